@@ -4,21 +4,25 @@
 
 namespace platform {
 
-Timer::Timer(RunLoop& loop, Duration interval, bool repeats, std::function<void()> action)
-    : loop_(&loop), interval_(interval), repeats_(repeats), action_(std::move(action)) {}
+namespace {
 
-void Timer::invalidate() {
-    if (!valid_) return;
-    valid_ = false;
-    loop_->unschedule(this);
+// a + d without overflow: a sum past the clock's range means "never".
+TimePoint later(TimePoint a, Duration d) {
+    if (d <= Duration::zero()) return a;
+    if (a > TimePoint::max() - d) return Timer::distantFuture();
+    return a + d;
 }
 
-void Timer::setFireDate(TimePoint when) {
-    if (!valid_) return;
-    fireDate_ = when;
-}
+}  // namespace
 
 RunLoop::RunLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
+
+RunLoop::~RunLoop() {
+    for (const auto& t : timers_) {
+        t->valid_ = false;
+        t->action_ = nullptr;
+    }
+}
 
 void RunLoop::post(std::function<void()> task) {
     {
@@ -29,8 +33,9 @@ void RunLoop::post(std::function<void()> task) {
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, std::function<void()> action) {
+    interval = std::max(interval, Duration::zero());
     std::shared_ptr<Timer> timer(new Timer(*this, interval, repeats, std::move(action)));
-    timer->fireDate_ = now() + interval;
+    timer->fireDate_ = later(now(), interval);
     timer->order_ = nextOrder_++;
     timers_.push_back(timer);
     return timer;
@@ -75,20 +80,19 @@ bool RunLoop::fireNextDueTimer(TimePoint now) {
 }
 
 void RunLoop::fire(const std::shared_ptr<Timer>& timer, TimePoint now) {
+    auto action = timer->action_;  // the action may invalidate or replace its own timer
     if (timer->repeats_ && timer->interval_ > Duration::zero()) {
         // A late timer fires once and resumes on its period; missed ticks are dropped.
-        TimePoint next = timer->fireDate_ == Timer::distantPast() ? now : timer->fireDate_;
-        do {
-            next += timer->interval_;
-        } while (next <= now);
-        timer->fireDate_ = next;
+        const TimePoint from = timer->fireDate_ == Timer::distantPast() ? now : timer->fireDate_;
+        const auto missed = (now - from) / timer->interval_;
+        timer->fireDate_ = later(from, timer->interval_ * (missed + 1));
         timer->order_ = nextOrder_++;
     } else {
         timer->valid_ = false;
+        timer->action_ = nullptr;
         unschedule(timer.get());
     }
-    auto action = timer->action_;  // the action may invalidate or replace its own timer
-    action();
+    if (action) action();
 }
 
 void RunLoop::runUntilIdle() {
@@ -106,7 +110,7 @@ void RunLoop::runUntilIdle() {
 void RunLoop::advance(Duration d) {
     auto* manual = dynamic_cast<ManualClock*>(clock_.get());
     if (!manual) return;
-    const TimePoint target = manual->now() + d;
+    const TimePoint target = later(manual->now(), d);
     runUntilIdle();
     for (;;) {
         TimePoint next = nextFireDate();
@@ -121,23 +125,23 @@ void RunLoop::advance(Duration d) {
 void RunLoop::run() { runFor(Duration::max()); }
 
 void RunLoop::runFor(Duration d) {
-    const TimePoint start = now();
-    const TimePoint end = d == Duration::max() || start > TimePoint::max() - d ? TimePoint::max() : start + d;
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = false;
-    }
+    const TimePoint end = later(now(), d);
     for (;;) {
         runUntilIdle();
         std::unique_lock lock(mutex_);
-        if (stopped_ || now() >= end) return;
+        if (stopped_) {
+            stopped_ = false;
+            return;
+        }
+        if (now() >= end) return;
         if (!posted_.empty()) continue;
-        TimePoint wakeAt = std::min(end, nextFireDate());
-        if (wakeAt == TimePoint::max()) {
-            wake_.wait(lock, [this] { return stopped_ || !posted_.empty(); });
+        const TimePoint wakeAt = std::min(end, nextFireDate());
+        const auto ready = [this] { return stopped_ || !posted_.empty(); };
+        if (wakeAt == Timer::distantFuture()) {
+            wake_.wait(lock, ready);
         } else {
-            // Convert to the system steady clock: the loop's clock is steady in real time.
-            wake_.wait_for(lock, wakeAt - now(), [this] { return stopped_ || !posted_.empty(); });
+            // The loop's clock runs in real time here, so its distance is a real wait.
+            wake_.wait_for(lock, wakeAt - now(), ready);
         }
     }
 }
@@ -151,18 +155,29 @@ void RunLoop::stop() {
 }
 
 namespace {
+
+std::mutex& mainLoopMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::shared_ptr<RunLoop>& mainLoopSlot() {
     static std::shared_ptr<RunLoop> loop;
     return loop;
 }
+
 }  // namespace
 
 RunLoop& mainLoop() {
+    std::lock_guard lock(mainLoopMutex());
     auto& slot = mainLoopSlot();
     if (!slot) slot = std::make_shared<RunLoop>();
     return *slot;
 }
 
-void installMainLoop(std::shared_ptr<RunLoop> loop) { mainLoopSlot() = std::move(loop); }
+void installMainLoop(std::shared_ptr<RunLoop> loop) {
+    std::lock_guard lock(mainLoopMutex());
+    mainLoopSlot() = std::move(loop);
+}
 
 }  // namespace platform

@@ -7,37 +7,9 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Timer.h"
 
 namespace platform {
-
-class RunLoop;
-
-// A one-shot or repeating timer on a run loop. Setting the fire date to distantPast() fires it
-// at the next turn of the loop, distantFuture() pauses it. Loop thread only.
-class Timer {
-public:
-    static TimePoint distantPast() { return TimePoint::min(); }
-    static TimePoint distantFuture() { return TimePoint::max(); }
-
-    void invalidate();
-    bool isValid() const { return valid_; }
-    void setFireDate(TimePoint when);
-    TimePoint fireDate() const { return fireDate_; }
-    Duration interval() const { return interval_; }
-    bool repeats() const { return repeats_; }
-
-private:
-    friend class RunLoop;
-    Timer(RunLoop& loop, Duration interval, bool repeats, std::function<void()> action);
-
-    RunLoop* loop_;
-    Duration interval_;
-    bool repeats_;
-    std::function<void()> action_;
-    TimePoint fireDate_{};
-    bool valid_ = true;
-    unsigned long long order_ = 0;  // ties between equal fire dates keep scheduling order
-};
 
 // The main run loop: posted tasks, timers and delayed steps, all run on the loop's thread.
 // post() may be called from any thread; everything else from the loop's thread.
@@ -46,6 +18,8 @@ public:
     explicit RunLoop(std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>());
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
+    // Timers still held elsewhere become invalid, so that invalidating them later is harmless.
+    ~RunLoop();
 
     TimePoint now() const { return clock_->now(); }
 
@@ -56,7 +30,8 @@ public:
 
     // Runs posted tasks and due timers until nothing is due now.
     void runUntilIdle();
-    // Real time: runs until stop() or until the duration has passed.
+    // Real time: runs until stop() or until the duration has passed. A stop() that comes
+    // before the loop runs ends the next run at once.
     void run();
     void runFor(Duration d);
     void stop();
@@ -66,7 +41,6 @@ public:
 
 private:
     friend class Timer;
-    void reschedule(const std::shared_ptr<Timer>& timer);
     void unschedule(const Timer* timer);
     bool runPostedTasks();
     bool fireNextDueTimer(TimePoint now);

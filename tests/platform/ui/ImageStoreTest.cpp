@@ -1,0 +1,59 @@
+#include "platform/ui/ImageStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace platform::ui {
+namespace {
+
+class ImageStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("imagestore-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "images.manifest") << "10s2.png\r\n\n基站.png\nloading@2x.gif\nlx.png\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ImageStoreTest, FindsNamesWithOrWithoutPngAndNothingElse) {
+    ImageStore store(folder_);
+    const struct {
+        const char* name;
+        std::optional<std::string> found;
+    } cases[] = {
+        {"10s2.png", "10s2.png"},  // a line ending in CR still names the image
+        {"10s2", "10s2.png"},
+        {"基站", "基站.png"},
+        {"loading@2x.gif", "loading@2x.gif"},
+        {"loading@2x", std::nullopt},  // only ".png" may be left out
+        {"10h.png", std::nullopt},
+        {"10h", std::nullopt},
+        {"", std::nullopt},
+        {"../images.manifest", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(store.imageNamed(c.name), c.found) << c.name;
+}
+
+TEST_F(ImageStoreTest, MissingManifestMeansNoImages) {
+    ImageStore store(folder_ / "nowhere");
+    EXPECT_FALSE(store.contains("10s2"));
+}
+
+TEST_F(ImageStoreTest, SharedStoreReadsTheProjectResourcesAndCanBeReplaced) {
+    ImageStore::install(nullptr);
+    EXPECT_TRUE(ImageStore::shared().contains("10s2"));
+    EXPECT_TRUE(ImageStore::shared().contains("努力加载小动画@2x.gif"));
+
+    ImageStore::install(std::make_shared<ImageStore>(folder_));
+    EXPECT_EQ(ImageStore::shared().folder(), folder_);
+    EXPECT_TRUE(ImageStore::shared().contains("loading@2x.gif"));
+    ImageStore::install(nullptr);
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -1,0 +1,186 @@
+#include "service/ASIServiceArgs.h"
+
+#include <chrono>
+
+#include "service/SoapText.h"
+
+namespace tracker {
+
+namespace {
+
+std::optional<std::string>& webServiceURLOverride() {
+    static std::optional<std::string> url;
+    return url;
+}
+
+std::optional<std::string>& nameSpaceOverride() {
+    static std::optional<std::string> nameSpace;
+    return nameSpace;
+}
+
+std::string classWebServiceURL() {
+    if (webServiceURLOverride()) return *webServiceURLOverride();
+    return "";
+}
+
+std::string classNameSpace() {
+    if (nameSpaceOverride()) return *nameSpaceOverride();
+    return "";
+}
+
+constexpr std::string_view soap11Open =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">";
+constexpr std::string_view soap12Open =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">";
+
+}  // namespace
+
+ASIServiceArgs::ASIServiceArgs() { setHttpWay(waySoap11); }
+
+void ASIServiceArgs::setWebServiceURL(std::string url) { webServiceURLOverride() = std::move(url); }
+
+void ASIServiceArgs::setNameSapce(std::string nameSpace) { nameSpaceOverride() = std::move(nameSpace); }
+
+std::shared_ptr<ASIServiceArgs> ASIServiceArgs::serviceMethodName(std::string methodName) {
+    return serviceMethodNameSoapMessage(std::move(methodName), std::nullopt);
+}
+
+std::shared_ptr<ASIServiceArgs> ASIServiceArgs::serviceMethodNameSoapMessage(
+    std::string methodName, std::optional<std::string> soapMessage) {
+    auto args = std::make_shared<ASIServiceArgs>();
+    args->setMethodName(std::move(methodName));
+    if (soapMessage && !soapMessage->empty()) {
+        args->setBodyMessage(std::move(*soapMessage));
+    } else {
+        args->setBodyMessage(args->stringSoapMessage(std::nullopt));
+    }
+    return args;
+}
+
+void ASIServiceArgs::setHttpWay(std::int32_t way) {
+    if (way != httpWay_) {
+        bodyMessage_.clear();
+        headers_.reset();
+    }
+    httpWay_ = way;
+}
+
+std::string ASIServiceArgs::webURL() const {
+    if (serviceURL_ && !serviceURL_->empty()) return *serviceURL_;
+    return classWebServiceURL();
+}
+
+std::string ASIServiceArgs::effectiveNameSpace() const {
+    if (serviceNameSpace_) return *serviceNameSpace_;
+    return classNameSpace();
+}
+
+std::string ASIServiceArgs::requestURL() const {
+    std::string url = webURL();
+    if (httpWay_ == waySoap11 || httpWay_ == waySoap12) return url;
+    url += "/";
+    url += methodName_.value_or("");
+    if (httpWay_ == wayGet) {
+        std::string query = paramsTostring();
+        if (!query.empty()) url += "?" + query;
+    }
+    return url;
+}
+
+std::string ASIServiceArgs::hostName() const { return SoapText::hostWithPort(requestURL()); }
+
+HeaderMap ASIServiceArgs::headers() const {
+    if (headers_ && !headers_->empty()) return *headers_;
+    HeaderMap headers{{"Host", hostName()}};
+    if (httpWay_ == wayGet) return headers;
+    if (httpWay_ == wayFormPost) {
+        headers["Content-Type"] = "application/x-www-form-urlencoded";
+    } else if (httpWay_ == waySoap11) {
+        headers["Content-Type"] = "text/xml; charset=utf-8";
+    } else if (httpWay_ == waySoap12) {
+        headers["Content-Type"] = "application/soap+xml; charset=utf-8";
+    }
+    headers["Content-Length"] = std::to_string(requestBodyMessage().size());
+    if (httpWay_ == waySoap11) {
+        std::string action = soapAction(effectiveNameSpace(), methodName_.value_or(""));
+        if (!action.empty()) headers["SOAPAction"] = std::move(action);
+    }
+    return headers;
+}
+
+std::string ASIServiceArgs::requestBodyMessage() const {
+    if (httpWay_ == wayGet) return {};
+    if (!bodyMessage_.empty()) return bodyMessage_;
+    if (httpWay_ == wayFormPost) return paramsTostring();
+    return stringSoapMessage(soapParams_);
+}
+
+std::string ASIServiceArgs::envelope(const std::string& header, const std::string& body) const {
+    const bool soap11 = httpWay_ == waySoap11;
+    const std::string prefix = soap11 ? "soap" : "soap12";
+    std::string text(soap11 ? soap11Open : soap12Open);
+    text += "<" + prefix + ":Header>" + header + "</" + prefix + ":Header>";
+    text += "<" + prefix + ":Body>" + body + "</" + prefix + ":Body>";
+    text += "</" + prefix + ":Envelope>";
+    return text;
+}
+
+std::string ASIServiceArgs::stringSoapMessage(const std::optional<SoapParams>& params) const {
+    const std::string header = soapHeader_.value_or("");
+    const std::string nameSpace = effectiveNameSpace();
+    const std::string attribute = nameSpace.empty() ? "" : " xmlns=\"" + nameSpace + "\"";
+    const std::string method = methodName_.value_or("");
+    std::string body;
+    if (params) {
+        body = "<" + method + attribute + ">" + paramsFormatString(*params) + "</" + method + ">";
+    } else {
+        body = "<" + method + attribute + " />";
+    }
+    return envelope(header, body);
+}
+
+std::string ASIServiceArgs::paramsFormatString(const SoapParams& params) {
+    std::string text;
+    for (const auto& [name, value] : params) {
+        text += "<" + name + ">" + SoapText::escaped(value) + "</" + name + ">";
+    }
+    return text;
+}
+
+std::string ASIServiceArgs::paramsTostring() const {
+    std::string text;
+    if (!soapParams_) return text;
+    for (const auto& [name, value] : *soapParams_) {
+        if (!text.empty()) text += "&";
+        text += name + "=" + value;
+    }
+    return text;
+}
+
+std::string ASIServiceArgs::soapAction(const std::optional<std::string>& nameSpace, std::string_view methodName) {
+    if (!nameSpace || nameSpace->empty()) return {};
+    if (nameSpace->back() == '/') return *nameSpace + std::string(methodName);
+    return *nameSpace + "/" + std::string(methodName);
+}
+
+platform::net::RequestSpec ASIServiceArgs::requestSpec() const {
+    platform::net::RequestSpec spec;
+    spec.url = requestURL();
+    spec.method = httpWay_ == wayGet ? "GET" : "POST";
+    for (const auto& [name, value] : headers()) spec.headers.emplace_back(name, value);
+    if (httpWay_ != wayGet) spec.body = requestBodyMessage();
+    spec.timeout = std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(timeOutSeconds_));
+    return spec;
+}
+
+std::shared_ptr<platform::net::Request> ASIServiceArgs::request() const {
+    return platform::net::http().newRequest(requestSpec());
+}
+
+}  // namespace tracker

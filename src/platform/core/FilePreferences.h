@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Preferences.h"
+
+namespace platform {
+
+// Preferences kept in one file, rewritten whole and atomically on every change. A missing or
+// unreadable file reads as empty and stays untouched until the next change.
+class FilePreferences final : public Preferences {
+public:
+    explicit FilePreferences(std::filesystem::path file, AtomicFile writer = AtomicFile());
+
+    // "preferences" in the configuration folder.
+    static std::filesystem::path defaultFile();
+
+    std::optional<std::string> get(const std::string& key) const override;
+    void set(const std::string& key, const std::string& value) override;
+    void remove(const std::string& key) override;
+    bool synchronize() override;
+
+private:
+    std::filesystem::path file_;
+    AtomicFile writer_;
+    std::map<std::string, std::string> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace platform

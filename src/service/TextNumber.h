@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tracker {
+
+// How the screens read a number out of a text field: no value reads as 0, a text by its leading
+// number after any leading blanks ("12abc" is 12, "abc" is 0).
+class TextNumber {
+public:
+    static double leadingNumber(std::optional<std::string_view> text);
+    // The leading whole number; larger values are held at the bounds of long long.
+    static long long leadingInteger(std::optional<std::string_view> text);
+};
+
+}  // namespace tracker

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Control.h"
+#include "platform/ui/Font.h"
+
+namespace platform::ui {
+
+enum class ControlState { Normal, Highlighted, Selected, Disabled };
+
+// A button with titles, title colours, images and background images per state; a state without
+// its own value shows the normal one. Images are names.
+class Button : public Control {
+public:
+    explicit Button(Rect frame = {});
+
+    void setTitle(std::optional<std::string> title, ControlState state = ControlState::Normal);
+    std::optional<std::string> title(ControlState state) const;
+    void setTitleColor(std::optional<Color> color, ControlState state = ControlState::Normal);
+    std::optional<Color> titleColor(ControlState state) const;
+    void setImage(std::optional<std::string> name, ControlState state = ControlState::Normal);
+    std::optional<std::string> image(ControlState state) const;
+    void setBackgroundImage(std::optional<std::string> name, ControlState state = ControlState::Normal);
+    std::optional<std::string> backgroundImage(ControlState state) const;
+
+    // The state shown now: disabled, then selected, then highlighted, else normal.
+    ControlState state() const;
+    std::optional<std::string> currentTitle() const { return title(state()); }
+    std::optional<Color> currentTitleColor() const { return titleColor(state()); }
+    std::optional<std::string> currentImage() const { return image(state()); }
+    std::optional<std::string> currentBackgroundImage() const { return backgroundImage(state()); }
+
+    const Font& titleFont() const { return font_; }
+    void setTitleFont(Font f) { font_ = std::move(f); }
+
+private:
+    template <class T>
+    static std::optional<T> lookup(const std::map<ControlState, T>& m, ControlState state);
+    template <class T>
+    static void store(std::map<ControlState, T>& m, std::optional<T> v, ControlState state);
+
+    std::map<ControlState, std::string> titles_;
+    std::map<ControlState, Color> titleColors_;
+    std::map<ControlState, std::string> images_;
+    std::map<ControlState, std::string> backgroundImages_;
+    Font font_ = Font::system(15);
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,91 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+View::View(Rect frame) : frame_(frame) {}
+
+View::~View() {
+    for (auto& child : subviews_) child->superview_ = nullptr;
+}
+
+void View::setCenter(Point c) {
+    frame_.x = c.x - frame_.width / 2;
+    frame_.y = c.y - frame_.height / 2;
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
+
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+    if (!view || view.get() == this) return;
+    auto keep = view;  // removing from the old parent may drop the last other reference
+    if (keep->superview_) keep->superview_->detach(keep.get());
+    index = std::min(index, subviews_.size());
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    keep->superview_ = this;
+}
+
+void View::removeFromSuperview() {
+    if (superview_) superview_->detach(this);
+}
+
+void View::detach(View* child) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [child](const auto& v) { return v.get() == child; });
+    if (it == subviews_.end()) return;
+    auto keep = *it;  // the child may be destroyed only after the list is consistent
+    subviews_.erase(it);
+    keep->superview_ = nullptr;
+}
+
+void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
+    if (view && view->superview_ == this) addSubview(view);
+}
+
+void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
+    if (view && view->superview_ == this) insertSubview(view, 0);
+}
+
+bool View::isDescendantOf(const View& other) const {
+    for (const View* v = this; v; v = v->superview_) {
+        if (v == &other) return true;
+    }
+    return false;
+}
+
+Window* View::window() const {
+    const View* top = this;
+    while (top->superview_) top = top->superview_;
+    return dynamic_cast<Window*>(const_cast<View*>(top));
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+    if (tag_ == tag) return shared_from_this();
+    for (const auto& child : subviews_) {
+        if (auto found = child->viewWithTag(tag)) return found;
+    }
+    return nullptr;
+}
+
+bool View::endEditing(bool force) {
+    if (isFirstResponder()) {
+        return resignFirstResponder() || force;
+    }
+    // Copy: resigning may change the tree through delegate calls.
+    auto children = subviews_;
+    for (const auto& child : children) {
+        if (!child->endEditing(force)) return false;
+    }
+    return true;
+}
+
+bool View::isVisibleInTree() const {
+    for (const View* v = this; v; v = v->superview_) {
+        if (v->hidden_ || v->alpha_ <= 0.01) return false;
+    }
+    return true;
+}
+
+}  // namespace platform::ui

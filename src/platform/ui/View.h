@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+
+class Window;
+
+// A node of the retained view tree. A view owns its subviews; the superview is a back pointer.
+// Views are made with std::make_shared (kinds: Label, Button, TextField, TableView, ...).
+class View : public std::enable_shared_from_this<View> {
+public:
+    explicit View(Rect frame = {});
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+    virtual ~View();
+
+    const Rect& frame() const { return frame_; }
+    void setFrame(const Rect& frame) { frame_ = frame; }
+    // The frame at the origin.
+    Rect bounds() const { return {0, 0, frame_.width, frame_.height}; }
+    Point center() const { return frame_.center(); }
+    void setCenter(Point c);
+
+    const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool h) { hidden_ = h; }
+    double alpha() const { return alpha_; }
+    void setAlpha(double a) { alpha_ = a; }
+    int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double r) { cornerRadius_ = r; }
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool c) { clipsToBounds_ = c; }
+    double borderWidth() const { return borderWidth_; }
+    void setBorderWidth(double w) { borderWidth_ = w; }
+    const std::optional<Color>& borderColor() const { return borderColor_; }
+    void setBorderColor(std::optional<Color> c) { borderColor_ = c; }
+
+    // Tree. Adding a view that has a superview moves it.
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    void addSubview(const std::shared_ptr<View>& view);
+    void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
+    void removeFromSuperview();
+    void bringSubviewToFront(const std::shared_ptr<View>& view);
+    void sendSubviewToBack(const std::shared_ptr<View>& view);
+    View* superview() const { return superview_; }
+    bool isDescendantOf(const View& other) const;
+    // The window this view is in, if any.
+    Window* window() const;
+
+    // This view or the first descendant (depth first, in subview order) with the tag.
+    std::shared_ptr<View> viewWithTag(int tag);
+
+    // Resigns the first responder if it is this view or inside it. Returns true when none is left.
+    bool endEditing(bool force);
+
+    // Shown on screen: not hidden, not transparent, and so are all its ancestors.
+    bool isVisibleInTree() const;
+
+    // Hooks for first-responder kinds (text fields).
+    virtual bool isFirstResponder() const { return false; }
+    virtual bool resignFirstResponder() { return true; }
+
+private:
+    void detach(View* child);
+
+    Rect frame_;
+    std::optional<Color> backgroundColor_;
+    bool hidden_ = false;
+    double alpha_ = 1;
+    int tag_ = 0;
+    bool userInteractionEnabled_ = true;
+    double cornerRadius_ = 0;
+    bool clipsToBounds_ = false;
+    double borderWidth_ = 0;
+    std::optional<Color> borderColor_;
+    std::vector<std::shared_ptr<View>> subviews_;
+    View* superview_ = nullptr;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,95 @@
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+
+namespace platform::ui {
+
+namespace {
+std::shared_ptr<Window>& keySlot() {
+    static std::shared_ptr<Window> key;
+    return key;
+}
+}  // namespace
+
+Window::Window() : Window(screen().bounds()) {}
+
+Window::Window(Rect frame) : View(frame) {}
+
+Window::~Window() = default;
+
+void Window::setRootViewController(std::shared_ptr<ViewController> vc) {
+    if (vc == root_) return;
+    auto old = std::move(root_);
+    root_ = std::move(vc);
+    if (old && old->isViewLoaded()) old->view()->removeFromSuperview();
+    if (visible_ && root_) insertSubview(root_->view(), 0);
+    if (visible_) transition(old.get(), root_.get(), false);
+}
+
+void Window::makeKeyAndVisible() {
+    auto self = std::static_pointer_cast<Window>(shared_from_this());
+    auto& slot = keySlot();
+    if (slot && slot != self) {
+        // The window that loses the key leaves the screen.
+        if (slot->root_ && slot->visible_) transition(slot->root_.get(), nullptr, false);
+        slot->visible_ = false;
+    }
+    slot = self;
+    if (visible_) return;
+    visible_ = true;
+    if (root_) {
+        insertSubview(root_->view(), 0);
+        transition(nullptr, root_.get(), false);
+    }
+}
+
+bool Window::isKeyWindow() const { return keySlot().get() == this; }
+
+void Window::removeOverlay(const std::shared_ptr<View>& view) {
+    if (view && view->superview() == this) view->removeFromSuperview();
+}
+
+std::vector<std::shared_ptr<View>> Window::overlays() const {
+    std::vector<const View*> screens;
+    for (auto* vc = root_.get(); vc; vc = vc->presentedViewController().get()) {
+        if (vc->isViewLoaded()) screens.push_back(const_cast<ViewController*>(vc)->view().get());
+    }
+    std::vector<std::shared_ptr<View>> out;
+    for (const auto& v : subviews()) {
+        if (std::find(screens.begin(), screens.end(), v.get()) == screens.end()) out.push_back(v);
+    }
+    return out;
+}
+
+std::shared_ptr<ViewController> Window::topViewController() const {
+    auto vc = root_;
+    while (vc) {
+        if (auto p = vc->presentedViewController()) {
+            vc = p;
+        } else if (auto* nav = dynamic_cast<NavigationController*>(vc.get()); nav && nav->topViewController()) {
+            vc = nav->topViewController();
+        } else if (auto* tabs = dynamic_cast<TabBarController*>(vc.get()); tabs && tabs->selectedViewController()) {
+            vc = tabs->selectedViewController();
+        } else {
+            break;
+        }
+    }
+    return vc;
+}
+
+std::shared_ptr<Window> Window::key() { return keySlot(); }
+
+void Window::resetKey() {
+    auto& slot = keySlot();
+    if (slot && slot->root_ && slot->visible_) transition(slot->root_.get(), nullptr, false);
+    if (slot) slot->visible_ = false;
+    slot.reset();
+}
+
+std::shared_ptr<Window> keyWindow() { return Window::key(); }
+
+}  // namespace platform::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Keychain.h"
+
+namespace platform {
+
+// A keychain kept in a file of its own, readable by its owner only and rewritten atomically on
+// every change. A missing or unreadable file reads as empty and stays untouched until a change.
+class FileKeychain final : public Keychain {
+public:
+    explicit FileKeychain(std::filesystem::path file, AtomicFile writer = AtomicFile());
+
+    // "keychain" in the configuration folder.
+    static std::filesystem::path defaultFile();
+
+    bool set(const std::string& service, const std::string& account, const std::string& value) override;
+    std::optional<std::string> get(const std::string& service, const std::string& account) const override;
+    bool remove(const std::string& service, const std::string& account) override;
+
+private:
+    using Items = std::map<std::pair<std::string, std::string>, std::string>;
+    bool store(const Items& items);
+
+    std::filesystem::path file_;
+    AtomicFile writer_;
+    Items items_;
+};
+
+}  // namespace platform

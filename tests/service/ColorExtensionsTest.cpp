@@ -1,0 +1,47 @@
+#include "service/ColorExtensions.h"
+
+#include <gtest/gtest.h>
+
+namespace tracker {
+namespace {
+
+using platform::ui::Color;
+
+TEST(ColorExtensions, HexValuesAndTexts) {
+    const Color orange = Color::rgb(1, 128.0 / 255, 0);
+    EXPECT_EQ(ColorExtensions::colorWithHex(0xFF8000), orange);
+    EXPECT_EQ(ColorExtensions::colorWithHex(0xAAFF8000), orange);  // the top byte is ignored
+    EXPECT_EQ(ColorExtensions::colorWithHexAlpha(0xFF8000, 0.5), Color::rgb(1, 128.0 / 255, 0, 0.5));
+
+    struct Case {
+        std::optional<std::string_view> text;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"FF8000", orange},
+        {"  0xff8000", orange},
+        {"FF8000zz", orange},
+        {"#FF8000", Color::black()},
+        {"", Color::black()},
+        {std::nullopt, Color::black()},
+        {"0x", Color::black()},
+        {"FFFFFFFFFF", Color::white()},  // overflow reads as the largest number
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ColorExtensions::colorFromHexRGB(c.text), c.expected) << c.text.value_or("(none)");
+    }
+}
+
+TEST(ColorExtensions, RandomChannelsStayBelowOne) {
+    for (int i = 0; i < 200; ++i) {
+        const auto color = ColorExtensions::randomColor();
+        for (double channel : {color.red, color.green, color.blue}) {
+            EXPECT_GE(channel, 0);
+            EXPECT_LE(channel, 254.0 / 255);
+        }
+        EXPECT_EQ(color.alpha, 1);
+    }
+}
+
+}  // namespace
+}  // namespace tracker

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Environment.h"
+#include "platform/core/Secret.h"
+
+namespace platform {
+
+// The values the program is built around: service addresses, fixed domain values, keys and
+// time-outs. Each has a compiled-in default (none for secrets), which the settings file in the
+// configuration folder overrides, which the environment variable TRACKER_<NAME> overrides.
+class Settings {
+public:
+    enum class Kind { Text, Seconds, Secret };
+    struct Definition {
+        std::string_view name;
+        Kind kind;
+        std::string_view fallback;  // the compiled-in default
+    };
+    static std::span<const Definition> definitions();
+
+    // The compiled-in defaults only.
+    Settings();
+    // Defaults, then the settings file of the configuration folder, then the environment.
+    static Settings load(const Environment& env = processEnvironment);
+    // "settings.conf" in the given configuration folder.
+    static std::filesystem::path fileIn(const std::filesystem::path& configDirectory);
+
+    // A text or seconds setting; empty for a secret or unknown name.
+    std::string value(std::string_view name) const;
+    std::chrono::seconds seconds(std::string_view name) const;
+    // A secret setting; empty for a non-secret or unknown name. The merchant private key, unless
+    // given directly, is read from the PEM file named by merchant_private_key_file.
+    Secret secret(std::string_view name) const;
+
+    // False, changing nothing, for an unknown name or a seconds setting that is not a number.
+    bool set(std::string_view name, std::string value);
+
+private:
+    void readFile(const std::filesystem::path& file);
+    void readEnvironment(const Environment& env);
+
+    std::map<std::string, std::string, std::less<>> values_;
+};
+
+// The program's settings, loaded on first use unless installed (tests install their own).
+const Settings& settings();
+void installSettings(Settings values);
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#include "platform/net/CurlTransfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace platform::net {
+
+namespace {
+
+long milliseconds(Duration d) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    return static_cast<long>(std::clamp<decltype(ms)>(ms, 1, 24L * 3600 * 1000));
+}
+
+bool validHeaderName(const std::string& name) {
+    return !name.empty() && name.find_first_of(":\r\n \t", 0) == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool validHeaderValue(const std::string& value) {
+    return value.find_first_of("\r\n") == std::string::npos && value.find('\0') == std::string::npos;
+}
+
+bool sameName(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+FailureKind kindOf(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+            return FailureKind::ConnectFailed;
+        case CURLE_OPERATION_TIMEDOUT:
+            return FailureKind::TimedOut;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return FailureKind::ConnectionClosed;
+        default:
+            return FailureKind::Other;
+    }
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(TransferSetup setup, Done done) : setup_(std::move(setup)), done_(std::move(done)) {}
+
+CurlTransfer::~CurlTransfer() {
+    if (easy_) curl_easy_cleanup(easy_);
+    curl_slist_free_all(headerList_);
+}
+
+std::optional<Error> CurlTransfer::buildHeaderList() {
+    bool hasContentType = false;
+    for (const auto& [name, value] : setup_.headers) {
+        if (!validHeaderName(name) || !validHeaderValue(value)) return Error{FailureKind::Other, "invalid header", 0};
+        // libcurl writes the length of the body itself, so it always matches what is sent.
+        if (sameName(name, "Content-Length")) continue;
+        hasContentType = hasContentType || sameName(name, "Content-Type");
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headerList_ = curl_slist_append(headerList_, line.c_str());
+    }
+    headerList_ = curl_slist_append(headerList_, "Expect:");
+    if (!hasContentType) headerList_ = curl_slist_append(headerList_, "Content-Type:");
+    return std::nullopt;
+}
+
+std::optional<Error> CurlTransfer::prepare() {
+    easy_ = curl_easy_init();
+    if (!easy_) return Error{FailureKind::Other, "no transfer handle", 0};
+    if (auto error = buildHeaderList()) return error;
+
+    curl_easy_setopt(easy_, CURLOPT_URL, setup_.url.c_str());
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(setup_.connectTimeout));
+    if (setup_.totalTimeout) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, milliseconds(*setup_.totalTimeout));
+    if (setup_.followRedirects) {
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    }
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+
+    if (setup_.method == "GET") {
+        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    } else if (setup_.method == "HEAD") {
+        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+    } else {
+        if (setup_.method != "POST") curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, setup_.method.c_str());
+        if (setup_.method == "POST" || !setup_.body.empty()) {
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(setup_.body.size()));
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, setup_.body.data());
+        }
+    }
+
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    lastActivity_ = WallClock::now();
+    return std::nullopt;
+}
+
+size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    transfer->response_.body.append(data, size * count);
+    transfer->lastActivity_ = WallClock::now();
+    return size * count;
+}
+
+size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    transfer->lastActivity_ = WallClock::now();
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        // A new answer (after a redirect or an interim one): only the last one's headers count.
+        transfer->response_.headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        transfer->response_.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return size * count;
+}
+
+int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    if (downNow + upNow != transfer->bytesMoved_) {
+        transfer->bytesMoved_ = downNow + upNow;
+        transfer->lastActivity_ = WallClock::now();
+    }
+    return 0;
+}
+
+CurlTransfer::WallClock::time_point CurlTransfer::inactivityDeadline() const {
+    return lastActivity_ + std::chrono::duration_cast<WallClock::duration>(setup_.inactivityTimeout);
+}
+
+Outcome CurlTransfer::outcome(CURLcode result) {
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    if (result != CURLE_OK) return Error{kindOf(result), curl_easy_strerror(result), status};
+    Response response = std::move(response_);
+    response.status = status;
+    setContentType(response, headerValue(response.headers, "Content-Type").value_or(""));
+    return response;
+}
+
+void CurlTransfer::finish(Outcome outcome) {
+    if (auto done = std::exchange(done_, nullptr)) done(std::move(outcome));
+}
+
+}  // namespace platform::net

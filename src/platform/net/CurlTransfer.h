@@ -1,0 +1,65 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/net/Http.h"
+
+namespace platform::net {
+
+struct TransferSetup {
+    std::string url;
+    std::string method = "GET";
+    Headers headers;
+    std::string body;
+    bool followRedirects = false;
+    Duration connectTimeout = std::chrono::seconds(30);
+    Duration inactivityTimeout = std::chrono::seconds(60);
+    std::optional<Duration> totalTimeout;
+};
+
+// One libcurl easy handle and what it gathers. Created on any thread; from add() on, the
+// worker owns it until it calls finish().
+class CurlTransfer {
+public:
+    using Done = std::function<void(Outcome)>;
+    using WallClock = std::chrono::steady_clock;
+
+    CurlTransfer(TransferSetup setup, Done done);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // Builds the easy handle; an error when the setup cannot go on the wire.
+    std::optional<Error> prepare();
+    CURL* handle() const { return easy_; }
+
+    // The moment at which the transfer has been idle for too long. Measured on the real
+    // monotonic clock, whatever clock the run loop has.
+    WallClock::time_point inactivityDeadline() const;
+    Outcome outcome(CURLcode result);
+    // Runs the completion at most once.
+    void finish(Outcome outcome);
+    bool finished() const { return !done_; }
+
+private:
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+                          curl_off_t upNow);
+    std::optional<Error> buildHeaderList();
+
+    TransferSetup setup_;
+    Done done_;
+    CURL* easy_ = nullptr;
+    curl_slist* headerList_ = nullptr;
+    Response response_;
+    curl_off_t bytesMoved_ = 0;
+    WallClock::time_point lastActivity_ = WallClock::now();
+};
+
+}  // namespace platform::net

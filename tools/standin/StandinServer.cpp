@@ -1,0 +1,155 @@
+#include "standin/StandinServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+namespace tracker::standin {
+
+namespace {
+
+ReceivedRequest received(const httplib::Request& request) {
+    ReceivedRequest out;
+    out.method = request.method;
+    out.path = request.path;
+    if (const auto mark = request.target.find('?'); mark != std::string::npos) out.query = request.target.substr(mark + 1);
+    for (const auto& [name, value] : request.headers) {
+        // The server adds the peer's address and port as headers of its own.
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+        out.headers.emplace_back(name, value);
+    }
+    out.body = request.body;
+    return out;
+}
+
+Reply notFound() {
+    Reply reply;
+    reply.status = 404;
+    reply.contentType = "text/plain";
+    reply.body = "not found";
+    return reply;
+}
+
+}  // namespace
+
+StandinServer::StandinServer() : server_(std::make_unique<httplib::Server>()) {
+    // One request per connection, so that stopping never waits for an idle client.
+    server_->set_keep_alive_max_count(1);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        const ReceivedRequest in = received(request);
+        {
+            std::lock_guard lock(mutex_);
+            received_.push_back(in);
+        }
+        const Reply reply = answer(in);
+        if (reply.silent) {
+            pause(std::chrono::milliseconds::max());
+            response.status = 503;
+            return;
+        }
+        if (!pause(reply.delay)) return;
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+        if (!reply.trickle.count() && !reply.closeAfter) {
+            if (reply.contentType.empty()) {
+                response.body = reply.body;
+            } else {
+                response.set_content(reply.body, reply.contentType);
+            }
+            return;
+        }
+        const std::size_t piece = reply.trickle.count() ? reply.body.size() / 4 + 1 : reply.body.size();
+        response.set_content_provider(
+            reply.body.size(), reply.contentType,
+            [this, reply, piece](size_t offset, size_t, httplib::DataSink& sink) {
+                const std::size_t end = std::min(reply.closeAfter.value_or(reply.body.size()), reply.body.size());
+                if (offset >= end) return false;  // closes the connection short of the announced length
+                if (!pause(reply.trickle)) return false;
+                const std::size_t count = std::min(piece, end - offset);
+                return sink.write(reply.body.data() + offset, count);
+            });
+    };
+    const std::string everything = ".*";
+    server_->Get(everything, handler);
+    server_->Post(everything, handler);
+    server_->Put(everything, handler);
+    server_->Patch(everything, handler);
+    server_->Delete(everything, handler);
+    server_->Options(everything, handler);
+}
+
+StandinServer::~StandinServer() { stop(); }
+
+bool StandinServer::start() {
+    if (thread_.joinable()) return true;
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = false;
+    }
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return false;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // The socket already listens; waiting for the accept loop keeps a quick stop() from being lost.
+    while (!server_->is_running()) std::this_thread::yield();
+    return true;
+}
+
+void StandinServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    if (!thread_.joinable()) return;
+    server_->stop();
+    thread_.join();
+}
+
+std::string StandinServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void StandinServer::route(std::string pathPrefix, Handler handler) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(routes_, [&](const auto& route) { return route.first == pathPrefix; });
+    routes_.emplace_back(std::move(pathPrefix), std::move(handler));
+}
+
+void StandinServer::route(std::string pathPrefix, Reply reply) {
+    route(std::move(pathPrefix), [reply = std::move(reply)](const ReceivedRequest&) { return reply; });
+}
+
+Reply StandinServer::answer(const ReceivedRequest& request) {
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t best = 0;
+        for (const auto& [prefix, candidate] : routes_) {
+            if (request.path.starts_with(prefix) && (!handler || prefix.size() > best)) {
+                handler = candidate;
+                best = prefix.size();
+            }
+        }
+    }
+    return handler ? handler(request) : notFound();
+}
+
+bool StandinServer::pause(std::chrono::milliseconds d) {
+    std::unique_lock lock(mutex_);
+    if (d == std::chrono::milliseconds::max()) {
+        stopping_.wait(lock, [this] { return stopped_; });
+    } else if (d.count() > 0) {
+        stopping_.wait_for(lock, d, [this] { return stopped_; });
+    }
+    return !stopped_;
+}
+
+std::vector<ReceivedRequest> StandinServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::size_t StandinServer::requestCount() const {
+    std::lock_guard lock(mutex_);
+    return received_.size();
+}
+
+}  // namespace tracker::standin

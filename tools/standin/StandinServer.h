@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace tracker::standin {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// A request as the server received it.
+struct ReceivedRequest {
+    std::string method;
+    std::string path;   // decoded by the server
+    std::string query;  // the raw query text, byte for byte as sent (no "?")
+    HeaderList headers;
+    std::string body;
+};
+
+// How to answer. The delays are real time on the server's threads; stopping the server cuts
+// every wait short.
+struct Reply {
+    int status = 200;
+    std::string contentType = "text/xml";
+    std::string body;
+    HeaderList headers;  // further headers, e.g. "Date"
+    std::chrono::milliseconds delay{0};  // before the status line
+    std::chrono::milliseconds trickle{0};  // when set, the body goes in four pieces, this long apart
+    std::optional<std::size_t> closeAfter;  // close the connection after this many body bytes
+    bool silent = false;                    // never answer; hold the connection until stop()
+};
+
+using Handler = std::function<Reply(const ReceivedRequest&)>;
+
+// An HTTP server on 127.0.0.1 and a free port, for wire tests and the stand-in service. Routes
+// are chosen by the longest matching path prefix; a request no route takes gets 404.
+class StandinServer {
+public:
+    StandinServer();
+    ~StandinServer();
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    // Binds and starts serving; false when no port could be bound.
+    bool start();
+    void stop();
+    int port() const { return port_; }
+    std::string baseUrl() const;  // "http://127.0.0.1:PORT"
+
+    void route(std::string pathPrefix, Handler handler);
+    void route(std::string pathPrefix, Reply reply);
+
+    std::vector<ReceivedRequest> requests() const;
+    std::size_t requestCount() const;
+
+private:
+    Reply answer(const ReceivedRequest& request);
+    // Waits for up to `d`; false when the server stops first.
+    bool pause(std::chrono::milliseconds d);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::vector<std::pair<std::string, Handler>> routes_;
+    std::vector<ReceivedRequest> received_;
+};
+
+}  // namespace tracker::standin

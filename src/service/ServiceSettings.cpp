@@ -1,24 +1,19 @@
 #include "service/ServiceSettings.h"
 
-#include <cstdlib>
+#include "platform/core/Settings.h"
 
 namespace tracker {
 
-namespace {
-
-std::string setting(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value != nullptr ? value : fallback;
-}
-
-}  // namespace
-
 std::string ServiceSettings::formBaseURL() {
-    return "http://" + setting("TRACKER_SERVICE_HOST", "127.0.0.1:8080") + "/gpsAPI.asmx/";
+    return "http://" + platform::settings().value("service_host") + "/gpsAPI.asmx/";
 }
 
-platform::Secret ServiceSettings::webKey() { return platform::Secret(setting("TRACKER_WEB_KEY", "")); }
+platform::Secret ServiceSettings::webKey() { return platform::settings().secret("web_key"); }
 
-std::string ServiceSettings::timeServerURL() { return setting("TRACKER_TIME_SERVER_URL", "http://127.0.0.1:8080"); }
+std::string ServiceSettings::timeServerURL() { return platform::settings().value("time_server_url"); }
+
+std::chrono::seconds ServiceSettings::serviceZoneOffset() {
+    return platform::settings().seconds("service_utc_offset");
+}
 
 }  // namespace tracker

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/core/Secret.h"
@@ -15,6 +16,8 @@ public:
     static platform::Secret webKey();
     // The public web server whose "Date" header gives the internet clock.
     static std::string timeServerURL();
+    // The service's zone, UTC+8 (28800 seconds).
+    static std::chrono::seconds serviceZoneOffset();
 };
 
 }  // namespace tracker

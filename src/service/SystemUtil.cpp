@@ -132,7 +132,7 @@ std::optional<SystemUtil::Date> SystemUtil::getInternetDate() {
     auto zone = localZone();
     auto date = parse(wall, "dd MMM yyyy HH:mm:ss", *zone);
     if (!date) return std::nullopt;
-    return *date + kServiceZoneOffset;
+    return *date + ServiceSettings::serviceZoneOffset();
 }
 
 std::optional<SystemUtil::Date> SystemUtil::nowinternetDate() {

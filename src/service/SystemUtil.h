@@ -16,8 +16,6 @@ class SystemUtil {
 public:
     using Date = std::chrono::sys_seconds;
 
-    // The service's zone, UTC+8.
-    static constexpr std::chrono::seconds kServiceZoneOffset{28800};
     // How long the clock waits for the time source.
     static constexpr std::chrono::seconds kClockTimeout{2};
 

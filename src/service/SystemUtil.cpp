@@ -6,6 +6,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -103,7 +104,10 @@ double corrected(const Car& car, Car::Field position, Car::Field lower, Car::Fie
     double a = car.number(position);
     double b = car.number(lower);
     double c = car.number(upper);
-    double f = a - std::floor(a * 100) / 100;
+    // a * 100 of a position on a cell's edge (39.91) may fall just short of the whole number
+    // (3990.9999999999995); without the nudge the position lands in the cell below with f = 0.01.
+    double cell = std::floor(a * 100 + 1e-9) / 100;
+    double f = std::max(0.0, a - cell);
     return a + b + f * (c - b) / 0.01;
 }
 

@@ -59,6 +59,13 @@ public:
     const std::shared_ptr<ViewController>& presentedViewController() const { return presented_; }
     ViewController* presentingViewController() const { return presenting_; }
 
+    // This controller as one of its interfaces (a delegate or data source), for views that hold
+    // it weakly: field->setDelegate(weakSelf<TextFieldDelegate>()).
+    template <class T>
+    std::weak_ptr<T> weakSelf() {
+        return std::dynamic_pointer_cast<T>(weak_from_this().lock());
+    }
+
     // The class name without namespaces ("LogonVC"), for reading the navigation stack.
     std::string className() const;
     // True between viewWillAppear and viewWillDisappear.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "platform/ui/Control.h"
+
+namespace platform::ui {
+
+// A date in local time, field by field.
+struct DateFields {
+    int year = 1970;
+    int month = 1;  // 1..12
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool operator==(const DateFields&) const = default;
+};
+
+// Picks a date, a time or both. The date stays within the minimum and maximum; value-changed is
+// sent for a user pick only.
+class DatePicker : public Control {
+public:
+    using Date = std::chrono::system_clock::time_point;
+    enum class Mode { Time, Date, DateAndTime };
+
+    explicit DatePicker(Rect frame = {});
+
+    Mode datePickerMode() const { return mode_; }
+    void setDatePickerMode(Mode m) { mode_ = m; }
+    Date date() const { return date_; }
+    void setDate(Date d, bool animated = false);
+    DateFields dateFields() const;
+    void setDateFields(const DateFields& f);
+    const std::optional<Date>& minimumDate() const { return min_; }
+    void setMinimumDate(std::optional<Date> d);
+    const std::optional<Date>& maximumDate() const { return max_; }
+    void setMaximumDate(std::optional<Date> d);
+
+    void userPick(Date d);
+
+    static DateFields toFields(Date d);
+    static Date fromFields(const DateFields& f);
+
+private:
+    Date clamp(Date d) const;
+
+    Mode mode_ = Mode::DateAndTime;
+    Date date_;
+    std::optional<Date> min_;
+    std::optional<Date> max_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,55 @@
+#include "platform/ui/TextField.h"
+
+namespace platform::ui {
+
+namespace {
+std::weak_ptr<TextField>& responderSlot() {
+    static std::weak_ptr<TextField> slot;
+    return slot;
+}
+}  // namespace
+
+std::shared_ptr<TextField> firstResponder() { return responderSlot().lock(); }
+
+TextField::TextField(Rect frame) : Control(frame) {}
+
+TextField::~TextField() = default;
+
+bool TextField::isFirstResponder() const { return firstResponder().get() == this; }
+
+bool TextField::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!isEnabled()) return false;
+    auto self = std::static_pointer_cast<TextField>(shared_from_this());
+    if (auto current = firstResponder(); current && !current->resignFirstResponder()) return false;
+    auto d = delegate();
+    if (d && !d->textFieldShouldBeginEditing(*this)) return false;
+    responderSlot() = self;
+    if (d) d->textFieldDidBeginEditing(*this);
+    return true;
+}
+
+bool TextField::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    auto keep = shared_from_this();
+    auto d = delegate();
+    if (d && !d->textFieldShouldEndEditing(*this)) return false;
+    responderSlot().reset();
+    if (d) d->textFieldDidEndEditing(*this);
+    return true;
+}
+
+bool TextField::userEdit(const std::string& newText) {
+    auto keep = shared_from_this();
+    if (auto d = delegate(); d && !d->textField(*this, {0, text_.size()}, newText)) return false;
+    text_ = newText;
+    sendActions(ControlEvent::EditingChanged);
+    return true;
+}
+
+void TextField::userPressReturn() {
+    auto keep = shared_from_this();
+    if (auto d = delegate()) d->textFieldShouldReturn(*this);
+}
+
+}  // namespace platform::ui

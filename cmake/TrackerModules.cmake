@@ -44,5 +44,6 @@ function(tracker_tests path)
   endif()
   target_link_libraries(${name}_tests PRIVATE ${module} tracker_test_support ${ARGN} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TRACKER_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+    PROPERTIES ENVIRONMENT
+      "TRACKER_RESOURCES=${PROJECT_SOURCE_DIR}/resources;TRACKER_CONFIG_DIR=${PROJECT_BINARY_DIR}/test-config")
 endfunction()

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/ui/Font.h"
+
+namespace tracker {
+
+// Static helpers: the toast, the empty-text test and trimming that the screens use, and a general
+// library of validators, text and date conversions, device queries and file helpers.
+class QNBUTL {
+public:
+    using Date = std::chrono::sys_seconds;
+
+    // Empty: no value, the null object, anything that is not a text, or a text that is empty
+    // once white space and line breaks are cut from both ends.
+    static bool isEmptyStr(const std::optional<std::string>& value);
+    static bool isEmptyStr(std::string_view text);
+    static bool isEmptyStr(const std::string& text) { return isEmptyStr(std::string_view(text)); }
+    static bool isEmptyStr(const char* text) { return text == nullptr || isEmptyStr(std::string_view(text)); }
+    static bool isEmptyStr(std::nullptr_t) { return true; }
+    template <class T>
+        requires(!std::is_convertible_v<const T&, std::string_view> &&
+                 !std::is_convertible_v<const T&, std::optional<std::string>>)
+    static bool isEmptyStr(const T&) {
+        return true;
+    }
+
+    // The text without white space and line breaks at both ends; the empty text for a value
+    // that is not a text.
+    static std::string trim(const std::optional<std::string>& value);
+    static std::string trim(std::string_view text);
+    static std::string trim(const std::string& text) { return trim(std::string_view(text)); }
+    static std::string trim(const char* text) { return text == nullptr ? std::string() : trim(std::string_view(text)); }
+    static std::string trim(std::nullptr_t) { return {}; }
+    template <class T>
+        requires(!std::is_convertible_v<const T&, std::string_view> &&
+                 !std::is_convertible_v<const T&, std::optional<std::string>>)
+    static std::string trim(const T&) {
+        return {};
+    }
+
+    // Validators and counters.
+    static bool isValidateEmail(std::string_view text);
+    static bool isValidateUserName(std::string_view text);
+    static bool isValidatePassword(std::string_view text);
+    static bool isPureInt(std::string_view text);
+    static int wordCount(std::string_view text);
+
+    // Texts.
+    static std::string getAppVersion();
+    static std::optional<std::string> constrainString(const std::optional<std::string>& text,
+                                                      const ::platform::ui::Font& font, double width);
+    static std::string percentEscapesWithString(std::string_view text);
+    static std::map<std::string, std::string> parseUrlString(std::string_view query);
+    static std::string ArrayToJsonText(const std::vector<std::string>& list);
+    // Each element's value under the key (the empty text where it has none), joined with ",".
+    static std::string arrarTojsonText(const std::vector<std::map<std::string, std::string>>& list,
+                                       const std::string& keyPath);
+    static std::optional<std::string> charToNSString(const char* bytes);
+    static std::string getPreferredLanguage();
+
+    // Dates; ms are milliseconds since 1970 (UTC). Operations that need the internet clock give
+    // no value when it gives none.
+    static std::optional<long long> daysIntervalForTimeIntervalSince(long long startMs, long long endMs);
+    static std::string timeIntervalToString(long long ms, const std::string& pattern);
+    static std::optional<std::string> timeInterValAgoToString(long long ms);
+    static std::string timeInterValAgoToStringSinceNow(long long seconds);
+    // Against the phone's own clock.
+    static std::string intervalSinceNow(const std::string& dateText);
+    static long long convertDateStringToNumber(const std::string& dayText);
+    static std::optional<Date> convertDateStringToNSDate(const std::string& dayText);
+    static std::string formatVoiceTime(int seconds);
+    static std::optional<int> calculateAgeForString(const std::string& birthday);
+    static std::string getConstellationWithTimeInterval(long long ms);
+    static std::string getConstellationWithBirthday(const std::string& birthday);
+
+    // Device queries.
+    static bool isWiFI();
+    static std::optional<std::string> macAddress();
+    static std::string platform();
+    // Worked out on the first call and kept for the run.
+    static int IOSplatform();
+
+    // Files.
+    static std::string getDocumentFolderPath();
+    static std::uint64_t fileSizeAtPath(const std::string& path);
+};
+
+}  // namespace tracker

@@ -1,0 +1,251 @@
+#include "service/QNBUTL.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/RunLoop.h"
+#include "platform/kits/DeviceInfo.h"
+#include "service/SystemUtil.h"
+#include "support/ScriptedHttp.h"
+
+namespace tracker {
+namespace {
+
+TEST(QNBUTL, IsEmptyStrAndTrimOfAnyValue) {
+    EXPECT_TRUE(QNBUTL::isEmptyStr(std::optional<std::string>()));
+    EXPECT_TRUE(QNBUTL::isEmptyStr(nullptr));
+    EXPECT_TRUE(QNBUTL::isEmptyStr(42));  // not a text
+    EXPECT_TRUE(QNBUTL::isEmptyStr(3.5));
+    EXPECT_EQ(QNBUTL::trim(42), "");
+    EXPECT_EQ(QNBUTL::trim(std::optional<std::string>()), "");
+    EXPECT_EQ(QNBUTL::trim(nullptr), "");
+
+    struct Case {
+        std::string text;
+        bool empty;
+        std::string trimmed;
+    };
+    const Case cases[] = {
+        {"", true, ""},
+        {"   \n", true, ""},
+        {"\t\r\n \xE3\x80\x80", true, ""},  // ideographic space
+        {"0", false, "0"},
+        {" a b \n", false, "a b"},
+        {"中文", false, "中文"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QNBUTL::isEmptyStr(c.text), c.empty) << c.text;
+        EXPECT_EQ(QNBUTL::isEmptyStr(std::optional<std::string>(c.text)), c.empty) << c.text;
+        EXPECT_EQ(QNBUTL::isEmptyStr(c.text.c_str()), c.empty) << c.text;
+        EXPECT_EQ(QNBUTL::trim(c.text), c.trimmed) << c.text;
+    }
+}
+
+TEST(QNBUTL, ValidatorsAndCounters) {
+    EXPECT_TRUE(QNBUTL::isValidateEmail("a.b_c%d+e-f@x-y.example.com"));
+    EXPECT_FALSE(QNBUTL::isValidateEmail("a@b.c"));
+    EXPECT_FALSE(QNBUTL::isValidateEmail("a@b.museum"));
+    EXPECT_FALSE(QNBUTL::isValidateEmail("a@b.com "));
+
+    for (std::string refused : {"@", "\\", ".", "+", "-", "%", "#", "!", "`", "*", "^", "[", "]", " ", ";", ":", "$",
+                                "&", "！", "；", "?"}) {
+        EXPECT_FALSE(QNBUTL::isValidateUserName("ab" + refused + "c")) << refused;
+        EXPECT_FALSE(QNBUTL::isValidatePassword(refused)) << refused;
+    }
+    EXPECT_TRUE(QNBUTL::isValidateUserName("张三_2024"));
+    EXPECT_TRUE(QNBUTL::isValidatePassword(""));
+
+    struct IntCase {
+        std::string text;
+        bool pure;
+    };
+    const IntCase ints[] = {{"123", true}, {"  -7", true}, {"+0", true}, {"", false}, {"-", false},
+                            {"12a", false}, {"1.5", false}, {"12 ", false}};
+    for (const auto& c : ints) EXPECT_EQ(QNBUTL::isPureInt(c.text), c.pure) << c.text;
+
+    EXPECT_EQ(QNBUTL::wordCount("ab 中"), 5);
+    EXPECT_EQ(QNBUTL::wordCount("   "), 0);
+    EXPECT_EQ(QNBUTL::wordCount("\t中\t"), 4);
+    EXPECT_EQ(QNBUTL::wordCount(""), 0);
+}
+
+TEST(QNBUTL, TextConversions) {
+    EXPECT_EQ(QNBUTL::parseUrlString("a=1&b&c=2=3"), (std::map<std::string, std::string>{{"a", "1"}}));
+    EXPECT_EQ(QNBUTL::parseUrlString("a=1&a=2&=x&y="),
+              (std::map<std::string, std::string>{{"", "x"}, {"a", "2"}, {"y", ""}}));
+
+    EXPECT_EQ(QNBUTL::percentEscapesWithString("a=b,c!$&'()*+;@?\n\"<>#\t :/~中\xEF\xBF\xBC"),
+              "a%3Db%2Cc%21%24%26%27%28%29%2A%2B%3B%40%3F%0A%22%3C%3E%23%09%20%3A%2F~%E4%B8%AD%EF%BF%BC");
+
+    EXPECT_EQ(QNBUTL::ArrayToJsonText({}), "");
+    EXPECT_EQ(QNBUTL::ArrayToJsonText({"1", "", "b"}), "1,,b");
+    EXPECT_EQ(QNBUTL::arrarTojsonText({{{"id", "7"}}, {{"other", "x"}}, {{"id", "9"}}}, "id"), "7,,9");
+
+    EXPECT_EQ(QNBUTL::charToNSString(nullptr), std::nullopt);
+    EXPECT_EQ(QNBUTL::charToNSString("中文"), "中文");
+    EXPECT_EQ(QNBUTL::charToNSString("\xFF"), std::nullopt);
+}
+
+TEST(QNBUTL, ConstrainStringCutsToTheWidth) {
+    const auto font = platform::ui::Font::system(14);
+    EXPECT_EQ(QNBUTL::constrainString(std::nullopt, font, 100), std::nullopt);
+    EXPECT_EQ(QNBUTL::constrainString("", font, 100), std::nullopt);
+    EXPECT_EQ(QNBUTL::constrainString("abc", font, 0), std::nullopt);
+    EXPECT_EQ(QNBUTL::constrainString("abc", font, 1000), "abc");
+
+    const auto cut = QNBUTL::constrainString("中文中文中文中文中文中文中文中文", font, 50);
+    ASSERT_TRUE(cut);
+    ASSERT_TRUE(cut->ends_with("..."));
+    const auto prefix = cut->substr(0, cut->size() - 3);
+    EXPECT_FALSE(prefix.empty());
+    EXPECT_LT(prefix.size(), std::string("中文中文中文中文中文中文中文中文").size());
+    EXPECT_EQ(prefix.size() % 3, 0u) << "cut inside a character";
+}
+
+TEST(QNBUTL, AgoTextsByMagnitude) {
+    struct Case {
+        long long seconds;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, "刚刚"},          {59, "刚刚"},         {-59, "刚刚"},          {60, "1分钟前"},
+        {3599, "59分钟前"},   {3600, "1小时前"},    {86399, "23小时前"},    {86400, "1天前"},
+        {2591999, "29天前"},  {2592000, "1个月前"}, {-60, "-1分钟前"},      {-3600, "-1小时前"},
+        {-86400, "-1天前"},   {-2592000, "-1个月前"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QNBUTL::timeInterValAgoToStringSinceNow(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(QNBUTL::formatVoiceTime(0), "00:00");
+    EXPECT_EQ(QNBUTL::formatVoiceTime(125), "02:05");
+}
+
+TEST(QNBUTL, ZodiacSignsChangeOnTheirFirstDay) {
+    struct Case {
+        std::string birthday, sign;
+    };
+    const Case cases[] = {
+        {"1990-01-19", "摩羯座"}, {"1990-01-20", "水瓶座"}, {"2001-12-21", "射手座"}, {"2001-12-22", "摩羯座"},
+        {"1990-10-24", "天蝎座"}, {"1990-13-01", ""},       {"", ""},                 {"1990", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QNBUTL::getConstellationWithBirthday(c.birthday), c.sign) << c.birthday;
+}
+
+// The phone in a pinned zone and an internet clock answered by a scripted time server.
+class QNBUTLClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::installMainLoop(loop);
+        SystemUtil::setLocalTimeZone("Asia/Shanghai");
+        http = support::ScriptedHttp::install();
+    }
+    void TearDown() override {
+        SystemUtil::setLocalTimeZone(std::nullopt);
+        platform::net::installHttp(nullptr);
+    }
+    // The time server says `header`; the clock's "now" is that moment plus 8 hours.
+    void serverDate(std::string header) {
+        support::Answer answer;
+        answer.contentType = "text/html";
+        answer.headers = {{"Date", std::move(header)}};
+        http->respondAlways("", answer);
+    }
+    static long long ms(int y, unsigned m, unsigned d, int hour = 0) {
+        const std::chrono::sys_seconds t = std::chrono::sys_days(std::chrono::year(y) / m / d) + std::chrono::hours(hour);
+        return t.time_since_epoch().count() * 1000;
+    }
+
+    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
+    std::shared_ptr<support::ScriptedHttp> http;
+};
+
+TEST_F(QNBUTLClock, PhoneZoneConversions) {
+    // Midnight in Shanghai is 16:00 UTC the day before.
+    EXPECT_EQ(QNBUTL::convertDateStringToNumber("2024-03-15"), ms(2024, 3, 14, 16));
+    EXPECT_EQ(QNBUTL::convertDateStringToNumber("2024-02-30"), 0);
+    EXPECT_EQ(QNBUTL::convertDateStringToNumber("15/03/2024"), 0);
+    EXPECT_EQ(QNBUTL::convertDateStringToNSDate("2024-03-15")->time_since_epoch().count() * 1000, ms(2024, 3, 14, 16));
+    EXPECT_EQ(QNBUTL::timeIntervalToString(ms(2024, 3, 14, 16) + 999, "yyyy/MM/dd HH:mm:ss"), "2024/03/15 00:00:00");
+    EXPECT_EQ(QNBUTL::getConstellationWithTimeInterval(ms(2024, 1, 19, 16)), "水瓶座");  // 20 January in Shanghai
+}
+
+TEST_F(QNBUTLClock, InternetClockOperations) {
+    // now = 2024-03-15 10:00:00 (the header in the phone's zone, plus 8 hours, plus the zone).
+    serverDate("Fri, 15 Mar 2024 02:00:00 GMT");
+    const long long now = ms(2024, 3, 15, 10);
+    EXPECT_EQ(QNBUTL::timeInterValAgoToString(now - 61 * 1000), "1分钟前");
+    EXPECT_EQ(QNBUTL::timeInterValAgoToString(now - 31LL * 86400 * 1000), "1月前");
+    EXPECT_EQ(QNBUTL::daysIntervalForTimeIntervalSince(now - 2 * 86400 * 1000 - 5, 0), 2);
+    EXPECT_EQ(QNBUTL::daysIntervalForTimeIntervalSince(ms(2024, 1, 10), ms(2024, 1, 1)), 9);
+}
+
+TEST_F(QNBUTLClock, AgeCountsWhetherTheBirthdayHasComeThisYear) {
+    serverDate("Fri, 15 Mar 2024 02:00:00 GMT");  // today is 2024-03-15 by the internet clock
+    struct Case {
+        std::string birthday;
+        std::optional<int> age;
+    };
+    const Case cases[] = {
+        {"2000-03-15", 24}, {"2000-03-14", 24}, {"2000-03-16", 23}, {"2000-02-20", 24},
+        {"2000-04-01", 23}, {"", 0},            {"2000-03", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QNBUTL::calculateAgeForString(c.birthday), c.age) << c.birthday;
+}
+
+TEST_F(QNBUTLClock, NoInternetClockNoAnswer) {
+    EXPECT_EQ(QNBUTL::timeInterValAgoToString(0), std::nullopt);
+    EXPECT_EQ(QNBUTL::calculateAgeForString("2000-03-15"), std::nullopt);
+    EXPECT_EQ(QNBUTL::daysIntervalForTimeIntervalSince(0, 0), std::nullopt);
+}
+
+TEST_F(QNBUTLClock, IntervalSinceNowAgainstThePhoneClock) {
+    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    auto text = [](std::chrono::sys_seconds moment) {
+        return QNBUTL::timeIntervalToString(moment.time_since_epoch().count() * 1000, "yyyy-MM-dd HH:mm:ss");
+    };
+    EXPECT_EQ(QNBUTL::intervalSinceNow(text(now - std::chrono::minutes(5) - std::chrono::seconds(10))), "5分钟前");
+    // Exactly one hour and exactly one day no longer fall between the rows.
+    EXPECT_EQ(QNBUTL::intervalSinceNow(text(now - std::chrono::hours(1) - std::chrono::seconds(10))), "1小时前");
+    EXPECT_EQ(QNBUTL::intervalSinceNow(text(now - std::chrono::hours(24) - std::chrono::seconds(10))), "1天前");
+    EXPECT_EQ(QNBUTL::intervalSinceNow("not a date"), "");
+}
+
+TEST(QNBUTLDevice, QueriesReadTheDeviceFacts) {
+    auto facts = std::make_shared<platform::kits::FixedDeviceInfo>();
+    facts->model = "iPhone4,1";
+    facts->interfaces = {{"lo", "127.0.0.1", std::nullopt, true},
+                         {"en0", std::nullopt, std::array<std::uint8_t, 6>{0x00, 0x1a, 0x2B, 0xff, 0x04, 0x50}, false}};
+    platform::kits::installDeviceInfo(facts);
+
+    EXPECT_FALSE(QNBUTL::isWiFI());  // en0 has no IPv4 address
+    EXPECT_EQ(QNBUTL::macAddress(), "001a2bff0450");
+    EXPECT_EQ(QNBUTL::platform(), "iPhone4,1");
+    EXPECT_EQ(QNBUTL::IOSplatform(), 5);
+    facts->model = "iPod1,1";
+    EXPECT_EQ(QNBUTL::IOSplatform(), 5) << "kept from the first call";
+
+    facts->interfaces = {{"en1", "192.0.2.7", std::nullopt, false}};
+    EXPECT_TRUE(QNBUTL::isWiFI());
+    EXPECT_EQ(QNBUTL::macAddress(), std::nullopt);
+    platform::kits::installDeviceInfo(nullptr);
+}
+
+TEST(QNBUTLFiles, DocumentsFolderAndFileSize) {
+    const auto home = std::filesystem::temp_directory_path() / "qnbutl-files-test";
+    std::filesystem::create_directories(home);
+    auto facts = std::make_shared<platform::kits::FixedDeviceInfo>();
+    facts->home = home.string();
+    platform::kits::installDeviceInfo(facts);
+
+    EXPECT_EQ(QNBUTL::getDocumentFolderPath(), (home / "Documents").string());
+    std::ofstream(home / "five") << "12345";
+    EXPECT_EQ(QNBUTL::fileSizeAtPath((home / "five").string()), 5u);
+    EXPECT_EQ(QNBUTL::fileSizeAtPath((home / "missing").string()), 0u);
+    EXPECT_EQ(QNBUTL::fileSizeAtPath(home.string()), 0u) << "a folder is no file";
+
+    std::filesystem::remove_all(home);
+    platform::kits::installDeviceInfo(nullptr);
+}
+
+}  // namespace
+}  // namespace tracker

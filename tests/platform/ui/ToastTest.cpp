@@ -1,0 +1,77 @@
+#include "platform/ui/Toast.h"
+
+#include <gtest/gtest.h>
+
+#include "support/KeyWindowFixture.h"
+
+namespace platform::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ToastTest : public support::KeyWindowFixture {
+protected:
+    std::string shownText() {
+        auto toast = Toast::current();
+        return toast ? toast->text() : "(none)";
+    }
+};
+
+TEST_F(ToastTest, ToastsShowOneAfterAnotherEachForItsDuration) {
+    Toast::show("待机未上线，暂时不能定位");
+    Toast::show("second", 1s);
+    Toast::show("third", 3s);
+    EXPECT_EQ(shownText(), "待机未上线，暂时不能定位");
+    EXPECT_EQ(Toast::pending(), (std::deque<std::string>{"second", "third"}));
+    ASSERT_EQ(window->overlays().size(), 1u);
+    EXPECT_EQ(window->overlays().front(), Toast::current());
+
+    const struct {
+        Duration step;
+        const char* shown;
+    } steps[] = {
+        {1999ms, "待机未上线，暂时不能定位"},
+        {1ms, "second"},
+        {999ms, "second"},
+        {1ms, "third"},
+        {3s, "(none)"},
+    };
+    for (const auto& s : steps) {
+        loop->advance(s.step);
+        EXPECT_EQ(shownText(), s.shown);
+    }
+    EXPECT_TRUE(Toast::pending().empty());
+    EXPECT_TRUE(window->overlays().empty());
+}
+
+TEST_F(ToastTest, AToastAfterTheQueueEmptiedShowsAtOnce) {
+    Toast::show("one", 1s);
+    loop->advance(5s);
+    Toast::show("two", 1s);
+    EXPECT_EQ(shownText(), "two");
+}
+
+TEST_F(ToastTest, ClearDropsTheShownToastAndTheQueue) {
+    Toast::show("one");
+    Toast::show("two");
+    Toast::clear();
+    EXPECT_FALSE(Toast::current());
+    EXPECT_TRUE(Toast::pending().empty());
+    EXPECT_TRUE(window->overlays().empty());
+    loop->advance(10s);  // the cleared toast's timer must not disturb a new one
+    Toast::show("three", 1s);
+    EXPECT_EQ(shownText(), "three");
+}
+
+TEST_F(ToastTest, AToastLeftOnAnOldLoopDoesNotBlockTheQueue) {
+    Toast::show("stale");
+    installMainLoop(std::make_shared<RunLoop>(std::make_shared<ManualClock>()));
+    loop.reset();  // its timers die with it
+    Toast::show("fresh", 1s);
+    EXPECT_EQ(shownText(), "fresh");
+    mainLoop().advance(1s);
+    EXPECT_FALSE(Toast::current());
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/core/Settings.h"
+
 #include "service/SoapText.h"
 
 namespace tracker {
@@ -20,12 +22,12 @@ std::optional<std::string>& nameSpaceOverride() {
 
 std::string classWebServiceURL() {
     if (webServiceURLOverride()) return *webServiceURLOverride();
-    return "";
+    return platform::settings().value("soap_url");
 }
 
 std::string classNameSpace() {
     if (nameSpaceOverride()) return *nameSpaceOverride();
-    return "";
+    return platform::settings().value("service_namespace");
 }
 
 constexpr std::string_view soap11Open =

@@ -31,7 +31,7 @@ public:
     ASIServiceArgs();
 
     // Class-wide endpoint and namespace; until replaced they come from the settings
-    // `soap_url` and `soap_namespace`.
+    // `soap_url` and `service_namespace`.
     static void setWebServiceURL(std::string url);
     static void setNameSapce(std::string nameSpace);
 

@@ -1,0 +1,9 @@
+#include "accounts/RegisterVC.h"
+
+#include "service/AppHelper.h"
+
+namespace tracker {
+
+void RegisterVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("RegisterVC")); }
+
+}  // namespace tracker

@@ -1,0 +1,9 @@
+#include "devices/DeviceMoveVC.h"
+
+#include "service/AppHelper.h"
+
+namespace tracker {
+
+void DeviceMoveVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("DeviceMoveVC")); }
+
+}  // namespace tracker

@@ -1,0 +1,11 @@
+#include "devices/EditMessageViewController.h"
+
+#include "service/AppHelper.h"
+
+namespace tracker {
+
+EditMessageViewController::EditMessageViewController(std::shared_ptr<Car> car) : car_(std::move(car)) {}
+
+void EditMessageViewController::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("EditMessageViewController")); }
+
+}  // namespace tracker

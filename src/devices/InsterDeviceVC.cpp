@@ -1,0 +1,9 @@
+#include "devices/InsterDeviceVC.h"
+
+#include "service/AppHelper.h"
+
+namespace tracker {
+
+void InsterDeviceVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("InsterDeviceVC")); }
+
+}  // namespace tracker

@@ -1,0 +1,9 @@
+#include "devices/MessageVC.h"
+
+#include "service/AppHelper.h"
+
+namespace tracker {
+
+void MessageVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("MessageVC")); }
+
+}  // namespace tracker

@@ -1,0 +1,9 @@
+#include "tracking/OtherTrackVC.h"
+
+#include "service/AppHelper.h"
+
+namespace tracker {
+
+void OtherTrackVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("OtherTrackVC")); }
+
+}  // namespace tracker

@@ -1,0 +1,11 @@
+#include "tracking/TrackingVC.h"
+
+#include "service/AppHelper.h"
+
+namespace tracker {
+
+TrackingVC::TrackingVC(std::string version, std::string sn) : version_(std::move(version)), sn_(std::move(sn)) {}
+
+void TrackingVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("TrackingVC")); }
+
+}  // namespace tracker

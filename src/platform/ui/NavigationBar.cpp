@@ -32,6 +32,7 @@ void NavigationBar::show(const NavigationItem& item, const std::optional<std::st
                          const std::optional<std::string>& back, std::function<void()> goBack) {
     while (!subviews().empty()) subviews().back()->removeFromSuperview();
     shownTitle_ = item.titleView() ? std::nullopt : title;
+    backButton_.reset();
 
     const double w = frame().width;
     const double h = frame().height;
@@ -58,6 +59,7 @@ void NavigationBar::show(const NavigationItem& item, const std::optional<std::st
             if (goBack) goBack();
         });
         left = button;
+        backButton_ = button;
     }
     if (left) {
         Rect f = left->frame();

@@ -46,6 +46,9 @@ public:
     // The title shown now (the title view's text is not included).
     const std::optional<std::string>& shownTitle() const { return shownTitle_; }
 
+    // The back button shown now, or null.
+    std::shared_ptr<View> backButton() const { return backButton_.lock(); }
+
     // Rebuilds the contents. back: the back button's title, or none when there is no back button.
     void show(const NavigationItem& item, const std::optional<std::string>& title,
               const std::optional<std::string>& back, std::function<void()> goBack);
@@ -58,6 +61,7 @@ private:
     std::optional<std::string> backgroundImage_;
     TitleTextAttributes titleTextAttributes_;
     std::optional<std::string> shownTitle_;
+    std::weak_ptr<View> backButton_;
 };
 
 }  // namespace platform::ui

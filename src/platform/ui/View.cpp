@@ -10,6 +10,20 @@ View::View(Rect frame) : frame_(frame) {}
 
 View::~View() {
     for (auto& child : subviews_) child->superview_ = nullptr;
+    for (auto& g : gestures_) g->view_ = nullptr;
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
+    if (!g || g->view_ == this) return;
+    if (g->view_) g->view_->removeGestureRecognizer(g);
+    g->view_ = this;
+    gestures_.push_back(g);
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
+    if (!g || g->view_ != this) return;
+    g->view_ = nullptr;
+    std::erase(gestures_, g);
 }
 
 void View::setCenter(Point c) {

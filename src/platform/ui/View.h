@@ -6,6 +6,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace platform::ui {
 
@@ -61,6 +62,10 @@ public:
     // This view or the first descendant (depth first, in subview order) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
 
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g);
+    void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
+
     // Resigns the first responder if it is this view or inside it. Returns true when none is left.
     bool endEditing(bool force);
 
@@ -86,6 +91,7 @@ private:
     std::optional<Color> borderColor_;
     std::vector<std::shared_ptr<View>> subviews_;
     View* superview_ = nullptr;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
 };
 
 }  // namespace platform::ui

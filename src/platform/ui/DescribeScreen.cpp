@@ -1,0 +1,205 @@
+#include "platform/ui/DescribeScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InfiniteScrollingView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/WebView.h"
+
+namespace platform::ui {
+
+namespace {
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string tagSuffix(const View& v) { return v.tag() != 0 ? " #" + std::to_string(v.tag()) : std::string(); }
+
+std::string masked(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) out += "•";
+    }
+    return out;
+}
+
+std::string buttonText(const Button& b) {
+    std::string out;
+    if (auto t = b.currentTitle(); t && !t->empty()) {
+        out = *t;
+    } else if (auto img = b.currentImage()) {
+        out = "<image " + *img + ">";
+    } else if (auto bg = b.currentBackgroundImage()) {
+        out = "<image " + *bg + ">";
+    }
+    return out;
+}
+
+std::string dateText(DatePicker::Date d) {
+    auto f = DatePicker::toFields(d);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+    return buf;
+}
+
+// The line of one element, or nothing for views that show nothing of their own.
+std::optional<std::string> describe(View& v) {
+    const std::string tag = tagSuffix(v);
+    if (auto* label = dynamic_cast<Label*>(&v)) {
+        if (label->text().empty()) return std::nullopt;
+        return "label: " + label->text() + tag;
+    }
+    if (auto* button = dynamic_cast<Button*>(&v)) {
+        std::string line = "button: " + buttonText(*button) + tag;
+        if (button->isSelected()) line += " [selected]";
+        if (!button->isEnabled()) line += " [disabled]";
+        return line;
+    }
+    if (auto* field = dynamic_cast<TextField*>(&v)) {
+        std::string line = "field: " + (field->isSecureTextEntry() ? masked(field->text()) : field->text());
+        if (field->placeholder()) line += " (placeholder " + *field->placeholder() + ")";
+        return line + tag;
+    }
+    if (auto* sw = dynamic_cast<Switch*>(&v)) return std::string("switch: ") + (sw->isOn() ? "on" : "off") + tag;
+    if (auto* slider = dynamic_cast<Slider*>(&v)) {
+        return "slider: " + number(slider->value()) + " (" + number(slider->minimumValue()) + ".." +
+               number(slider->maximumValue()) + ")" + tag;
+    }
+    if (auto* seg = dynamic_cast<SegmentedControl*>(&v)) {
+        std::string line = "segments: ";
+        for (int i = 0; i < seg->numberOfSegments(); ++i) {
+            if (i > 0) line += " | ";
+            auto t = *seg->titleForSegmentAtIndex(i);
+            line += i == seg->selectedSegmentIndex() ? "[" + t + "]" : t;
+        }
+        return line + tag;
+    }
+    if (auto* picker = dynamic_cast<PickerView*>(&v)) {
+        std::string line = "picker: ";
+        for (int c = 0; c < picker->numberOfComponents(); ++c) {
+            if (c > 0) line += " / ";
+            line += picker->titleForRow(picker->selectedRowInComponent(c), c).value_or("");
+        }
+        return line + tag;
+    }
+    if (auto* date = dynamic_cast<DatePicker*>(&v)) return "date: " + dateText(date->date()) + tag;
+    if (auto* image = dynamic_cast<ImageView*>(&v)) {
+        if (!image->image()) return std::nullopt;
+        return "image: " + *image->image() + tag;
+    }
+    if (auto* web = dynamic_cast<WebView*>(&v)) {
+        if (web->requests().empty()) return std::nullopt;
+        return "web: " + web->requests().back().url + tag;
+    }
+    if (auto* pull = dynamic_cast<PullToRefreshView*>(&v)) return "refresh: " + pull->stateText();
+    if (auto* more = dynamic_cast<InfiniteScrollingView*>(&v)) {
+        if (!more->isLoading()) return std::nullopt;
+        return std::string("loading more");
+    }
+    if (auto* spinner = dynamic_cast<ActivityIndicatorView*>(&v)) {
+        if (!spinner->isAnimating()) return std::nullopt;
+        return "activity" + tag;
+    }
+    if (dynamic_cast<TableView*>(&v)) return "table:" + tag;
+    return std::nullopt;
+}
+
+bool inside(const View& v, const View& ancestor) { return &v != &ancestor && v.isDescendantOf(ancestor); }
+
+// The texts of a cell's visible elements (labels, buttons, fields, images), in screen order.
+std::string cellText(const std::vector<std::shared_ptr<View>>& views, const TableViewCell& cell) {
+    std::string out;
+    for (const auto& v : views) {
+        if (!inside(*v, cell)) continue;
+        std::optional<std::string> part;
+        if (auto* image = dynamic_cast<ImageView*>(v.get())) {
+            if (image->image()) part = "<image " + *image->image() + ">";
+        } else if (auto* button = dynamic_cast<Button*>(v.get())) {
+            part = buttonText(*button);
+        } else if (auto* field = dynamic_cast<TextField*>(v.get()); field && field->isSecureTextEntry()) {
+            part = masked(field->text());
+        } else if (auto* sw = dynamic_cast<Switch*>(v.get())) {
+            part = sw->isOn() ? "<on>" : "<off>";
+        } else {
+            part = UiDriver::shownText(*v);
+        }
+        if (!part || part->empty()) continue;
+        if (!out.empty()) out += " | ";
+        out += *part;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string describeScreen(const std::shared_ptr<Window>& window) {
+    std::ostringstream out;
+    if (!window) return "(no window)\n";
+    UiDriver driver(window);
+    auto views = driver.visibleViews();
+
+    std::shared_ptr<NavigationBar> bar;
+    if (auto nav = driver.navigationController(); nav && nav->isViewLoaded()) {
+        bar = nav->navigationBar();
+        if (std::find(views.begin(), views.end(), bar) == views.end()) bar.reset();
+    }
+    if (bar) {
+        if (auto title = driver.title()) out << "title: " << *title << "\n";
+        auto back = bar->backButton();
+        for (const auto& v : views) {
+            if (!inside(*v, *bar)) continue;
+            auto* button = dynamic_cast<Button*>(v.get());
+            if (!button) continue;
+            const char* side = v == back ? "back" : button->frame().center().x < bar->frame().width / 2 ? "left" : "right";
+            out << "nav " << side << ": " << buttonText(*button) << "\n";
+        }
+    } else if (auto top = driver.topViewController(); top && top->title()) {
+        out << "title: " << *top->title() << "\n";
+    }
+
+    std::vector<const View*> skip;  // subtrees already described
+    auto skipped = [&skip](const View& v) {
+        return std::any_of(skip.begin(), skip.end(), [&v](const View* s) { return inside(v, *s); });
+    };
+    if (bar) skip.push_back(bar.get());
+    for (const auto& v : views) {
+        if (v == bar || skipped(*v)) continue;
+        if (auto* cell = dynamic_cast<TableViewCell*>(v.get())) {
+            skip.push_back(cell);
+            View* parent = cell->superview();
+            auto* table = dynamic_cast<TableView*>(parent);
+            auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
+            if (!ip) continue;
+            out << "  row " << ip->section << "." << ip->row << ": " << cellText(views, *cell);
+            if (cell->isSelected()) out << " [selected]";
+            out << "\n";
+            continue;
+        }
+        if (dynamic_cast<PickerView*>(v.get()) || dynamic_cast<PullToRefreshView*>(v.get()) ||
+            dynamic_cast<InfiniteScrollingView*>(v.get())) {
+            skip.push_back(v.get());
+        }
+        if (auto line = describe(*v)) out << *line << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+// The visible screen of a window as stable text, one line per element, in screen order:
+//   title: 登录                   the navigation bar's title
+//   nav back: 返回 / nav left: 取消 / nav right: 确定
+//   label: 文字 #tag
+//   button: 标题 #tag  (or button: <image 名.png> when it has no title; "[selected]" when selected,
+//                      "[disabled]" when disabled)
+//   field: 文字 (placeholder 提示) #tag   secure fields show one • per character
+//   switch: on|off   slider: 0.5 (0..1)   segments: a | [b] | c   picker: 行 / 行
+//   date: 2024-05-01 08:30:00
+//   table #tag: then "  row S.R: texts of the cell joined by " | "" ("[selected]" when selected)
+//   refresh: 拼命加载中...   loading more
+//   image: 名.png   web: URL
+// Tags are printed when not 0. Hidden views and what is in them are left out.
+std::string describeScreen(const std::shared_ptr<Window>& window = keyWindow());
+
+}  // namespace platform::ui

@@ -1,0 +1,353 @@
+#include "platform/ui/UiDriver.h"
+
+#include <algorithm>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InfiniteScrollingView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+
+namespace platform::ui {
+
+namespace {
+
+bool shown(const View& v) { return !v.isHidden() && v.alpha() > 0.01; }
+
+// Pre-order, bottom first. A pull-to-refresh header at rest sits above the content, out of sight.
+void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) {
+    if (!shown(*v)) return;
+    if (auto* pull = dynamic_cast<PullToRefreshView*>(v.get()); pull && pull->state() == PullToRefreshView::State::Stopped) {
+        return;
+    }
+    if (auto* table = dynamic_cast<TableView*>(v.get())) table->layoutIfNeeded();
+    out.push_back(v);
+    auto children = v->subviews();
+    for (const auto& child : children) collect(child, out);
+}
+
+// Touches reach a view when it and all its ancestors take them.
+bool touchable(const View& v) {
+    for (const View* u = &v; u; u = u->superview()) {
+        if (!u->isUserInteractionEnabled()) return false;
+    }
+    return true;
+}
+
+template <class T>
+std::shared_ptr<T> usable(const std::shared_ptr<View>& view, const Window* window) {
+    auto typed = std::dynamic_pointer_cast<T>(view);
+    if (!typed || !window || !typed->isDescendantOf(*window) || !typed->isVisibleInTree() || !touchable(*typed)) {
+        return nullptr;
+    }
+    if constexpr (std::is_base_of_v<Control, T>) {
+        if (!typed->isEnabled()) return nullptr;
+    }
+    return typed;
+}
+
+std::string masked(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) out += "•";
+    }
+    return out;
+}
+
+TableView* enclosingTable(const View& v) {
+    for (View* u = v.superview(); u; u = u->superview()) {
+        if (auto* t = dynamic_cast<TableView*>(u)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiDriver::UiDriver(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+
+std::vector<std::shared_ptr<View>> UiDriver::visibleViews() const {
+    std::vector<std::shared_ptr<View>> out;
+    if (!window_ || !shown(*window_)) return out;
+    // Of the screens in the window (the root's and those presented over it) only the last is seen.
+    std::vector<View*> screens;
+    for (auto vc = window_->rootViewController(); vc; vc = vc->presentedViewController()) {
+        if (vc->isViewLoaded()) screens.push_back(vc->view().get());
+    }
+    out.push_back(window_);
+    for (const auto& child : window_->subviews()) {
+        const bool isScreen = std::find(screens.begin(), screens.end(), child.get()) != screens.end();
+        if (isScreen && child.get() != screens.back()) continue;
+        collect(child, out);
+    }
+    return out;
+}
+
+std::shared_ptr<View> UiDriver::find(const std::function<bool(const View&)>& match) const {
+    auto views = visibleViews();
+    // Topmost first: later in screen order is drawn above, children above their parents.
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (match(**it)) return *it;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<View> UiDriver::findByTag(int tag) const {
+    return find([tag](const View& v) { return v.tag() == tag; });
+}
+
+std::optional<std::string> UiDriver::shownText(const View& view) {
+    if (auto* label = dynamic_cast<const Label*>(&view)) return label->text();
+    if (auto* button = dynamic_cast<const Button*>(&view)) return button->currentTitle();
+    if (auto* field = dynamic_cast<const TextField*>(&view)) {
+        if (!field->text().empty()) return field->text();
+        return field->placeholder();
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<View> UiDriver::findByText(std::string_view text) const {
+    return find([text](const View& v) {
+        if (auto* seg = dynamic_cast<const SegmentedControl*>(&v)) {
+            return std::find(seg->items().begin(), seg->items().end(), text) != seg->items().end();
+        }
+        auto t = shownText(v);
+        return t && *t == text;
+    });
+}
+
+std::shared_ptr<View> UiDriver::findByImage(std::string_view name) const {
+    return find([name](const View& v) {
+        if (auto* image = dynamic_cast<const ImageView*>(&v)) return image->image() && *image->image() == name;
+        if (auto* button = dynamic_cast<const Button*>(&v)) {
+            auto img = button->currentImage();
+            auto bg = button->currentBackgroundImage();
+            return (img && *img == name) || (bg && *bg == name);
+        }
+        return false;
+    });
+}
+
+bool UiDriver::tap(const std::shared_ptr<View>& view) {
+    if (!view || !window_ || !view->isDescendantOf(*window_) || !view->isVisibleInTree()) return false;
+    // A view that takes no touches lets them through to the view it sits in.
+    std::shared_ptr<View> target = view;
+    while (target && !target->isUserInteractionEnabled()) {
+        target = target->superview() ? target->superview()->shared_from_this() : nullptr;
+    }
+    if (!target || !touchable(*target)) return false;
+    for (auto u = target; u; u = u->superview() ? u->superview()->shared_from_this() : nullptr) {
+        if (auto* field = dynamic_cast<TextField*>(u.get())) return field->isEnabled() && field->becomeFirstResponder();
+        if (auto* sw = dynamic_cast<Switch*>(u.get())) {
+            if (!sw->isEnabled()) return false;
+            sw->userToggle();
+            return true;
+        }
+        if (auto* control = dynamic_cast<Control*>(u.get())) {
+            if (!control->isEnabled()) return false;
+            if (dynamic_cast<Button*>(control) == nullptr) return false;  // sliders and segments need a value
+            control->setHighlighted(true);
+            control->sendActions(ControlEvent::TouchDown);
+            control->setHighlighted(false);
+            control->sendActions(ControlEvent::TouchUpInside);
+            return true;
+        }
+        bool recognised = false;
+        for (const auto& g : std::vector(u->gestureRecognizers())) {
+            if (g->kind() == GestureRecognizer::Kind::Tap && g->isEnabled()) {
+                g->recognize();
+                recognised = true;
+            }
+        }
+        if (recognised) return true;
+        if (auto* cell = dynamic_cast<TableViewCell*>(u.get())) {
+            auto* table = enclosingTable(*cell);
+            if (!table) return false;
+            auto ip = table->indexPathForCell(*cell);
+            return ip && table->userSelectRow(*ip);
+        }
+    }
+    return false;
+}
+
+bool UiDriver::longPress(const std::shared_ptr<View>& view) {
+    if (!view || !window_ || !view->isDescendantOf(*window_) || !view->isVisibleInTree() || !touchable(*view)) {
+        return false;
+    }
+    for (View* u = view.get(); u; u = u->superview()) {
+        for (const auto& g : std::vector(u->gestureRecognizers())) {
+            if (g->kind() == GestureRecognizer::Kind::LongPress && g->isEnabled()) {
+                g->recognize();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void UiDriver::tapBackground() {
+    if (auto top = topViewController()) top->touchesBegan();
+}
+
+bool UiDriver::pressBack() {
+    auto nav = navigationController();
+    if (!nav) return false;
+    return tap(nav->navigationBar()->backButton());
+}
+
+bool UiDriver::typeText(const std::shared_ptr<View>& view, const std::string& text) {
+    auto field = usable<TextField>(view, window_.get());
+    if (!field || !field->becomeFirstResponder()) return false;
+    const bool accepted = field->userEdit(text);
+    field->resignFirstResponder();
+    return accepted;
+}
+
+bool UiDriver::pressReturn(const std::shared_ptr<View>& view) {
+    auto field = usable<TextField>(view, window_.get());
+    if (!field || !field->becomeFirstResponder()) return false;
+    field->userPressReturn();
+    return true;
+}
+
+bool UiDriver::toggleSwitch(const std::shared_ptr<View>& view) {
+    auto sw = usable<Switch>(view, window_.get());
+    if (!sw) return false;
+    sw->userToggle();
+    return true;
+}
+
+bool UiDriver::moveSlider(const std::shared_ptr<View>& view, double value) {
+    auto slider = usable<Slider>(view, window_.get());
+    if (!slider) return false;
+    slider->userMove(value);
+    return true;
+}
+
+bool UiDriver::chooseSegment(const std::shared_ptr<View>& view, int index) {
+    auto seg = usable<SegmentedControl>(view, window_.get());
+    if (!seg || index < 0 || index >= seg->numberOfSegments()) return false;
+    seg->userSelectSegment(index);
+    return true;
+}
+
+bool UiDriver::pickRow(const std::shared_ptr<View>& view, int row, int component) {
+    auto picker = usable<PickerView>(view, window_.get());
+    if (!picker || row < 0 || row >= picker->numberOfRowsInComponent(component)) return false;
+    picker->userSelectRow(row, component);
+    return true;
+}
+
+bool UiDriver::pickDate(const std::shared_ptr<View>& view, DatePicker::Date date) {
+    auto picker = usable<DatePicker>(view, window_.get());
+    if (!picker) return false;
+    picker->userPick(date);
+    return true;
+}
+
+std::shared_ptr<TableView> UiDriver::tableOrTop(std::shared_ptr<TableView> table) const {
+    if (!table) table = first<TableView>();
+    return usable<TableView>(table, window_.get());
+}
+
+bool UiDriver::selectRow(IndexPath ip, std::shared_ptr<TableView> table) {
+    table = tableOrTop(std::move(table));
+    return table && table->userSelectRow(ip);
+}
+
+bool UiDriver::selectRowWithText(std::string_view text) {
+    auto views = visibleViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        auto t = shownText(**it);
+        if (!t || *t != text) continue;
+        for (View* u = (*it)->superview(); u; u = u->superview()) {
+            if (auto* cell = dynamic_cast<TableViewCell*>(u)) {
+                auto* table = enclosingTable(*cell);
+                if (!table || !usable<TableView>(table->shared_from_this(), window_.get())) return false;
+                auto ip = table->indexPathForCell(*cell);
+                return ip && table->userSelectRow(*ip);
+            }
+        }
+    }
+    return false;
+}
+
+bool UiDriver::pullToRefresh(std::shared_ptr<TableView> table) {
+    table = tableOrTop(std::move(table));
+    if (!table || !table->pullToRefreshView() || !table->isScrollEnabled()) return false;
+    auto pull = table->pullToRefreshView();
+    pull->userPull();
+    pull->userRelease();
+    return true;
+}
+
+bool UiDriver::loadMore(std::shared_ptr<TableView> table) {
+    table = tableOrTop(std::move(table));
+    if (!table || !table->showsInfiniteScrolling() || table->infiniteScrollingView()->isLoading()) return false;
+    table->infiniteScrollingView()->userReachBottom();
+    return true;
+}
+
+std::shared_ptr<ViewController> UiDriver::topViewController() const {
+    return window_ ? window_->topViewController() : nullptr;
+}
+
+std::shared_ptr<NavigationController> UiDriver::navigationController() const {
+    auto vc = window_ ? window_->rootViewController() : nullptr;
+    while (vc) {
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) return nav;
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
+            vc = tabs->selectedViewController();
+        } else {
+            vc = vc->presentedViewController();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> UiDriver::navigationStack() const {
+    std::vector<std::string> out;
+    if (auto nav = navigationController()) {
+        for (const auto& vc : nav->viewControllers()) out.push_back(vc->className());
+    }
+    return out;
+}
+
+std::optional<std::string> UiDriver::title() const {
+    if (auto nav = navigationController(); nav && !nav->isNavigationBarHidden()) {
+        const auto& bar = nav->navigationBar();
+        if (bar->shownTitle()) return bar->shownTitle();
+        if (auto top = nav->topViewController(); top && top->navigationItem().titleView()) {
+            std::vector<std::shared_ptr<View>> views;
+            collect(top->navigationItem().titleView(), views);
+            for (const auto& v : views) {
+                if (auto t = shownText(*v)) return t;
+            }
+        }
+    }
+    auto top = topViewController();
+    return top ? top->title() : std::nullopt;
+}
+
+std::vector<std::string> UiDriver::visibleTexts() const {
+    std::vector<std::string> out;
+    for (const auto& v : visibleViews()) {
+        if (auto* seg = dynamic_cast<const SegmentedControl*>(v.get())) {
+            out.insert(out.end(), seg->items().begin(), seg->items().end());
+            continue;
+        }
+        auto t = shownText(*v);
+        if (!t || t->empty()) continue;
+        auto* field = dynamic_cast<const TextField*>(v.get());
+        out.push_back(field && field->isSecureTextEntry() && !field->text().empty() ? masked(*t) : *t);
+    }
+    return out;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+class NavigationController;
+class PickerView;
+class SegmentedControl;
+class Slider;
+class Switch;
+class TextField;
+
+// Finds, reads and drives what the user sees on a window (the key window by default): the top
+// screen, the navigation bar and the overlays, all as views of the window's tree. Hidden views,
+// and everything inside them, are not found. Searches go from the topmost view down, so an
+// alert's button is found before a screen's button with the same title. Actions do what a user
+// would and answer false when the user could not do it (not found, hidden, disabled).
+class UiDriver {
+public:
+    explicit UiDriver(std::shared_ptr<Window> window = keyWindow());
+
+    const std::shared_ptr<Window>& window() const { return window_; }
+
+    // Finding.
+    std::shared_ptr<View> find(const std::function<bool(const View&)>& match) const;
+    std::shared_ptr<View> findByTag(int tag) const;
+    // Label text, button title in its current state, field text or placeholder, segment title.
+    std::shared_ptr<View> findByText(std::string_view text) const;
+    // Image view image, button image or background image in the current state.
+    std::shared_ptr<View> findByImage(std::string_view name) const;
+    // Visible views of a kind, in screen order (bottom first).
+    template <class T>
+    std::vector<std::shared_ptr<T>> findAll() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& v : visibleViews()) {
+            if (auto typed = std::dynamic_pointer_cast<T>(v)) out.push_back(std::move(typed));
+        }
+        return out;
+    }
+    // The topmost visible view of a kind.
+    template <class T>
+    std::shared_ptr<T> first() const {
+        return std::dynamic_pointer_cast<T>(find([](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
+    }
+    // Every visible view, in screen order (bottom first, parents before children).
+    std::vector<std::shared_ptr<View>> visibleViews() const;
+
+    // Touches.
+    bool tap(const std::shared_ptr<View>& view);
+    bool tapText(std::string_view text) { return tap(findByText(text)); }
+    bool tapTag(int tag) { return tap(findByTag(tag)); }
+    bool longPress(const std::shared_ptr<View>& view);
+    // A touch on the background of the top screen.
+    void tapBackground();
+    // The back button of the navigation bar.
+    bool pressBack();
+
+    // Text entry: began, each change, ended, as a user edit is reported.
+    bool typeText(const std::shared_ptr<View>& field, const std::string& text);
+    bool pressReturn(const std::shared_ptr<View>& field);
+
+    // Controls.
+    bool toggleSwitch(const std::shared_ptr<View>& view);
+    bool moveSlider(const std::shared_ptr<View>& view, double value);
+    bool chooseSegment(const std::shared_ptr<View>& view, int index);
+    bool pickRow(const std::shared_ptr<View>& picker, int row, int component = 0);
+    bool pickDate(const std::shared_ptr<View>& picker, DatePicker::Date date);
+
+    // Tables: the given one, or the topmost visible table.
+    bool selectRow(IndexPath ip, std::shared_ptr<TableView> table = nullptr);
+    // The row whose cell shows the text.
+    bool selectRowWithText(std::string_view text);
+    bool pullToRefresh(std::shared_ptr<TableView> table = nullptr);
+    bool loadMore(std::shared_ptr<TableView> table = nullptr);
+
+    // Reading.
+    std::shared_ptr<ViewController> topViewController() const;
+    // The navigation stack of the root (or the first stack down from it), as class names.
+    std::vector<std::string> navigationStack() const;
+    std::shared_ptr<NavigationController> navigationController() const;
+    // The navigation bar's title, else the top screen's title.
+    std::optional<std::string> title() const;
+    // The texts of visible labels, buttons, fields (masked when secure) and segments, in screen order.
+    std::vector<std::string> visibleTexts() const;
+
+    // The text a view shows, for search and reading: label text, button title, field text (else
+    // its placeholder); none for other views.
+    static std::optional<std::string> shownText(const View& view);
+
+private:
+    std::shared_ptr<TableView> tableOrTop(std::shared_ptr<TableView> table) const;
+
+    std::shared_ptr<Window> window_;
+};
+
+}  // namespace platform::ui

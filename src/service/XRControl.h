@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+class View;
+}
+
+namespace tracker {
+
+// Static helpers: messages, phone calls, stored values, validators, date and size conversions.
+class XRControl {
+public:
+    using Date = std::chrono::sys_seconds;
+
+    static constexpr std::chrono::seconds kBottomToastDuration{5};
+    static constexpr std::chrono::seconds kErrorIndicatorDuration{2};
+    // Tag of the stand-in web view through which a view dials.
+    static constexpr int kDialViewTag = 0x7E1;
+
+    // Type 0: an alert "提示" with the single button "确定"; 1: a toast held 5 seconds with a line
+    // break after every "，"; 2: an error indicator over a clear mask; nothing for other types or
+    // an empty text.
+    static void showMessage(const std::optional<std::string>& text, int type);
+    // The transport keeps no answer cache and no cookies between requests, so there is nothing
+    // to empty; kept so that callers of the phone's version keep working.
+    static void cancelWebCache() {}
+    static bool checkPhoneNumber(std::string_view text);
+    // Values are texts, stored as they are.
+    static void saveLocalData(const std::string& value, const std::string& key);
+    static void removeLocalData(const std::string& key);
+    static std::optional<std::string> getLocalData(const std::string& key);
+    // A tablet cannot dial: a toast says so. Otherwise the view gets a stand-in web view that
+    // loads "tel:" and the number, percent-escaped so it cannot change what the link does.
+    static void makeCall(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber);
+    static std::string stringFromDateWithHourAndMinute(Date date);
+    // The size a label needs for the text, each side rounded up; 0 x 0 without text or font.
+    static platform::ui::Size labelAutoCalculateRectWithFontMaxSize(const std::optional<std::string>& text,
+                                                                    const std::optional<platform::ui::Font>& font,
+                                                                    platform::ui::Size maxSize);
+    static platform::ui::Size labelAutoCalculateRectWithFontSizeMaxSize(const std::optional<std::string>& text,
+                                                                        double fontSize, platform::ui::Size maxSize);
+    static bool isNumber(std::string_view text);
+    static bool isNumberAndString(std::string_view text);
+    // Any character of the CJK Unified Ideographs, U+4E00 to U+9FFF.
+    static bool isContainChinese(std::string_view text);
+};
+
+}  // namespace tracker

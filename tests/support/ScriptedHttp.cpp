@@ -32,6 +32,14 @@ Outcome outcomeOf(const Answer& answer) {
 
 }  // namespace
 
+Answer::Answer(long status, std::string contentType, std::string body, platform::net::Headers headers,
+               platform::Duration delay)
+    : status(status),
+      contentType(std::move(contentType)),
+      body(std::move(body)),
+      headers(std::move(headers)),
+      delay(delay) {}
+
 Answer Answer::failing(FailureKind kind, platform::Duration delay) {
     Answer answer;
     answer.failure = kind;

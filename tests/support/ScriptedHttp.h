@@ -28,16 +28,19 @@ struct SentRequest {
     bool cancelled = false;
 };
 
-// A scripted answer. `{200, "text/xml", body}`; a failure with Answer::failing(kind).
+// A scripted answer: `{200, "text/xml", body}`, or a failure with Answer::failing(kind).
 struct Answer {
+    Answer() = default;
+    Answer(long status, std::string contentType, std::string body, platform::net::Headers headers = {},
+           platform::Duration delay = {});
+    static Answer failing(platform::net::FailureKind kind, platform::Duration delay = {});
+
     long status = 200;
     std::string contentType = "text/xml";  // sent as the Content-Type header; may carry a charset
     std::string body;
     platform::net::Headers headers;  // further headers
     platform::Duration delay{};      // on the run loop's clock: answered by loop.advance(delay)
     std::optional<platform::net::FailureKind> failure;
-
-    static Answer failing(platform::net::FailureKind kind, platform::Duration delay = {});
 };
 
 // A transport for tests: records every request and answers from a script, through the main

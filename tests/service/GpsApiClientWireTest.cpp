@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/net/CurlHttp.h"
+#include "service/Car.h"
+#include "service/GpsApiClient.h"
+#include "standin/StandinServer.h"
+
+namespace tracker {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real transport against a server on 127.0.0.1: the bytes that reach the service.
+TEST(GpsApiClientWireTest, DeviceListRequestArrivesSortedAndEscapedByteForByte) {
+    auto loop = std::make_shared<platform::RunLoop>();
+    platform::installMainLoop(loop);
+    standin::StandinServer server;
+    ASSERT_TRUE(server.start());
+    standin::Reply reply;
+    reply.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><GPS><result>1</result>"
+                 "<item><tname>京A·12345</tname><sn>868</sn><address/></item></GPS>";
+    server.route("/gpsAPI.asmx/", reply);
+    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
+    platform::Settings values;
+    values.set("service_host", "127.0.0.1:" + std::to_string(server.port()));
+    values.set("web_key", "0123456789abcdefghij");
+    platform::installSettings(std::move(values));
+
+    const std::string jm = GpsApiClient::jmWithFields({"1234"});
+    std::optional<GpsEnvelope> answer;
+    bool failed = false;
+    GpsApiClient::requestMethod(
+        "selTerList",
+        {{"vid", "1234"}, {"count", "20"}, {"page", "0"}, {"order", "tname asc"}, {"search", "北京"}, {"jm", jm}},
+        [&](GpsEnvelope envelope) {
+            answer = std::move(envelope);
+            loop->stop();
+        },
+        [&](platform::net::Error) {
+            failed = true;
+            loop->stop();
+        });
+    loop->runFor(5s);
+
+    platform::net::installHttp(nullptr);
+    server.stop();
+    platform::installSettings(platform::Settings());
+    platform::installMainLoop(nullptr);
+
+    ASSERT_FALSE(failed);
+    ASSERT_TRUE(answer);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& received = requests[0];
+    EXPECT_EQ(received.method, "GET");
+    EXPECT_EQ(received.path, "/gpsAPI.asmx/selTerList");
+    EXPECT_EQ(received.query, "count=20&jm=CC2E045560C52BA5104C6038EDAA4AE98118CEE4&order=tname%20asc&page=0"
+                              "&search=%E5%8C%97%E4%BA%AC&vid=1234");
+    EXPECT_EQ(received.body, "");
+    EXPECT_EQ(answer->result(), "1");
+    ASSERT_EQ(answer->items().size(), 1u);
+    auto car = Car::carWithItem(answer->items()[0], Car::Answer::list);
+    EXPECT_EQ(car->get(Car::tName), "京A·12345");
+    EXPECT_EQ(car->get(Car::addr), "");
+}
+
+}  // namespace
+}  // namespace tracker

@@ -1,7 +1,11 @@
 #include "platform/net/CurlHttp.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -232,16 +236,22 @@ TEST_F(CurlHttpWireTest, TransportFailuresAreTheirOwnKinds) {
     trickle.trickle = 120ms;
     server.route("/trickle", trickle);
 
-    StandinServer closed;
-    ASSERT_TRUE(closed.start());
-    const std::string refused = closed.baseUrl() + "/gone";
-    closed.stop();
+    // A port held by a socket that does not listen refuses, and no other process can take it.
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/gone";
 
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(errorOf(get({url("/silent"), {}, {}})).kind, FailureKind::TimedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     EXPECT_EQ(errorOf(get({url("/cut"), {}, {}})).kind, FailureKind::ConnectionClosed);
     EXPECT_EQ(errorOf(get({refused, {}, {}})).kind, FailureKind::ConnectFailed);
+    ::close(holder);
     EXPECT_EQ(responseOf(get({url("/trickle"), {}, {}})).body, std::string(400, 'b'));
 
     // A request object counts inactivity with its own time-out, not the transport's.
@@ -288,10 +298,8 @@ TEST_F(CurlHttpWireTest, DestroyingTheTransportCancelsWhatIsInFlight) {
     std::condition_variable arrived;
     int held = 0;
     server.route("/silent", [&](const tracker::standin::ReceivedRequest&) {
-        {
-            std::lock_guard lock(mutex);
-            ++held;
-        }
+        std::lock_guard lock(mutex);  // notify inside, so the test's wait cannot end before it
+        ++held;
         arrived.notify_all();
         Reply silent;
         silent.silent = true;

@@ -29,11 +29,11 @@ bool TextField::becomeFirstResponder() {
     return true;
 }
 
-bool TextField::resignFirstResponder() {
+bool TextField::resignFirstResponderForcing(bool force) {
     if (!isFirstResponder()) return true;
     auto keep = shared_from_this();
     auto d = delegate();
-    if (d && !d->textFieldShouldEndEditing(*this)) return false;
+    if (d && !d->textFieldShouldEndEditing(*this) && !force) return false;
     responderSlot().reset();
     if (d) d->textFieldDidEndEditing(*this);
     return true;

@@ -79,12 +79,15 @@ public:
     // Takes the keyboard from the current first responder; the delegate may refuse.
     bool becomeFirstResponder();
     bool isFirstResponder() const override;
-    bool resignFirstResponder() override;
+    bool resignFirstResponder() override { return resignFirstResponderForcing(false); }
 
     // What a user does: a tap to edit, an edit of the whole text, the return key.
     // userEdit answers false when the delegate refused the change.
     bool userEdit(const std::string& newText);
     void userPressReturn();
+
+protected:
+    bool resignFirstResponderForcing(bool force) override;
 
 private:
     std::string text_;

@@ -85,7 +85,7 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 
 bool View::endEditing(bool force) {
     if (isFirstResponder()) {
-        return resignFirstResponder() || force;
+        return resignFirstResponderForcing(force);
     }
     // Copy: resigning may change the tree through delegate calls.
     auto children = subviews_;

@@ -66,7 +66,8 @@ public:
     void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
 
-    // Resigns the first responder if it is this view or inside it. Returns true when none is left.
+    // Resigns the first responder if it is this view or inside it; force overrides a delegate
+    // that refuses. Returns true when none is left.
     bool endEditing(bool force);
 
     // Shown on screen: not hidden, not transparent, and so are all its ancestors.
@@ -75,6 +76,9 @@ public:
     // Hooks for first-responder kinds (text fields).
     virtual bool isFirstResponder() const { return false; }
     virtual bool resignFirstResponder() { return true; }
+
+protected:
+    virtual bool resignFirstResponderForcing(bool /*force*/) { return resignFirstResponder(); }
 
 private:
     void detach(View* child);

@@ -1,0 +1,237 @@
+#include "platform/ui/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
+
+namespace platform::ui {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::shared_ptr<Button> button(const std::string& title, int tag, std::shared_ptr<Log> log) {
+    auto b = std::make_shared<Button>(Rect{20, 100, 280, 44});
+    b->setTitle(title);
+    b->setTag(tag);
+    b->addTarget(ControlEvent::TouchDown, [log, title](Control&) { log->push_back(title + " down"); });
+    b->addTarget(ControlEvent::TouchUpInside, [log, title](Control&) { log->push_back(title + " up"); });
+    return b;
+}
+
+// A form: a name field, a secure password field, a login button, and controls that a user
+// cannot reach (hidden, inside a hidden box, transparent, disabled, inside a box that takes no
+// touches).
+class FormScreen : public ViewController, public TextFieldDelegate {
+public:
+    explicit FormScreen(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+
+    void viewDidLoad() override {
+        auto root = view();
+        name = std::make_shared<TextField>(Rect{92, 5, 180, 53});
+        name->setPlaceholder("请输入账号");
+        name->setTag(3);
+        name->setDelegate(weakSelf<TextFieldDelegate>());
+        name->addTarget(ControlEvent::EditingChanged, [log = log_](Control&) { log->push_back("changed"); });
+        root->addSubview(name);
+        password = std::make_shared<TextField>();
+        password->setPlaceholder("请输入密码");
+        password->setSecureTextEntry(true);
+        root->addSubview(password);
+        root->addSubview(button("登录", 1, log_));
+
+        auto hidden = button("隐藏", 10, log_);
+        hidden->setHidden(true);
+        root->addSubview(hidden);
+        auto box = std::make_shared<View>();
+        box->setHidden(true);
+        box->addSubview(button("内部", 11, log_));
+        root->addSubview(box);
+        auto clear = button("透明", 12, log_);
+        clear->setAlpha(0);
+        root->addSubview(clear);
+        auto off = button("停用", 13, log_);
+        off->setEnabled(false);
+        root->addSubview(off);
+        auto deaf = std::make_shared<View>();
+        deaf->setUserInteractionEnabled(false);
+        deaf->addSubview(button("无触摸", 14, log_));
+        root->addSubview(deaf);
+    }
+    void touchesBegan() override { view()->endEditing(true); }
+
+    void textFieldDidBeginEditing(TextField&) override { log_->push_back("began"); }
+    void textFieldDidEndEditing(TextField&) override { log_->push_back("ended"); }
+    bool textFieldShouldReturn(TextField&) override {
+        log_->push_back("return");
+        return true;
+    }
+    bool textField(TextField& f, TextRange range, const std::string& replacement) override {
+        log_->push_back("replace " + std::to_string(range.location) + "+" + std::to_string(range.length) + " " +
+                        replacement);
+        return f.text() != "locked";
+    }
+
+    std::shared_ptr<TextField> name;
+    std::shared_ptr<TextField> password;
+
+private:
+    std::shared_ptr<Log> log_;
+};
+
+class UiDriverTest : public ::testing::Test {
+protected:
+    UiDriverTest() {
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+    }
+    ~UiDriverTest() override { Window::resetKey(); }
+
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::shared_ptr<FormScreen> form = std::make_shared<FormScreen>(log);
+    std::shared_ptr<NavigationController> nav = std::make_shared<NavigationController>(form);
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 320, 568});
+    UiDriver ui{window};
+};
+
+TEST_F(UiDriverTest, TapsByTextAndTagWithTouchDownFirst) {
+    EXPECT_TRUE(ui.tapText("登录"));
+    EXPECT_TRUE(ui.tapTag(1));
+    EXPECT_EQ(*log, (Log{"登录 down", "登录 up", "登录 down", "登录 up"}));
+    EXPECT_EQ(ui.findByText("请输入账号"), form->name) << "an empty field is found by its placeholder";
+}
+
+TEST_F(UiDriverTest, WhatTheUserCannotReachIsNotFoundOrTapped) {
+    for (int tag : {10, 11, 12}) EXPECT_EQ(ui.findByTag(tag), nullptr) << tag;
+    EXPECT_EQ(ui.findByText("内部"), nullptr);
+    EXPECT_FALSE(ui.tapText("隐藏"));
+    ASSERT_NE(ui.findByText("停用"), nullptr);
+    EXPECT_FALSE(ui.tapText("停用"));
+    EXPECT_FALSE(ui.tapText("无触摸"));
+    EXPECT_TRUE(log->empty());
+
+    auto detached = std::make_shared<Button>();
+    EXPECT_FALSE(ui.tap(detached)) << "a view outside the window";
+}
+
+TEST_F(UiDriverTest, TheTopmostViewWins) {
+    auto overlay = std::make_shared<View>(window->bounds());
+    overlay->addSubview(button("登录", 99, log));
+    window->addOverlay(overlay);
+    EXPECT_EQ(ui.findByText("登录")->tag(), 99);
+    window->removeOverlay(overlay);
+    EXPECT_EQ(ui.findByText("登录")->tag(), 1);
+}
+
+TEST_F(UiDriverTest, TypingIsReportedAsAUserEdit) {
+    EXPECT_TRUE(ui.typeText(ui.findByTag(3), "abc"));
+    EXPECT_EQ(form->name->text(), "abc");
+    EXPECT_TRUE(ui.typeText(form->name, "abcd"));
+    EXPECT_TRUE(ui.pressReturn(form->name));
+    EXPECT_EQ(*log, (Log{"began", "replace 0+0 abc", "changed", "ended", "began", "replace 0+3 abcd", "changed",
+                         "ended", "began", "return"}));
+    EXPECT_TRUE(form->name->isFirstResponder());
+
+    ui.tapBackground();
+    EXPECT_FALSE(form->name->isFirstResponder());
+
+    form->name->setText("locked");
+    EXPECT_FALSE(ui.typeText(form->name, "x")) << "the delegate refused the change";
+    EXPECT_EQ(form->name->text(), "locked");
+}
+
+TEST_F(UiDriverTest, ReadsAndDrivesTheNavigationStack) {
+    form->setTitle("登录");
+    auto detail = std::make_shared<ViewController>();
+    detail->setTitle("详情");
+    int saved = 0;
+    detail->navigationItem().setRightBarButtonItem(
+        std::make_shared<BarButtonItem>("保存", BarButtonItem::Style::Done, [&saved] { ++saved; }));
+    nav->pushViewController(detail, true);
+
+    EXPECT_EQ(ui.navigationStack(), (std::vector<std::string>{"FormScreen", "ViewController"}));
+    EXPECT_EQ(ui.title(), "详情");
+    EXPECT_EQ(ui.topViewController(), detail);
+    EXPECT_EQ(ui.findByText("请输入账号"), nullptr) << "the covered screen is off the window";
+    EXPECT_TRUE(ui.tapText("保存"));
+    EXPECT_EQ(saved, 1);
+
+    EXPECT_TRUE(ui.tapText("登录")) << "the back button shows the previous title";
+    EXPECT_EQ(ui.navigationStack(), (std::vector<std::string>{"FormScreen"}));
+    EXPECT_FALSE(ui.pressBack()) << "no back button on the root";
+
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(ui.title(), "登录") << "without a bar, the screen's own title";
+}
+
+TEST_F(UiDriverTest, RecognisersOnlyHearViewsThatTakeTouches) {
+    auto label = std::make_shared<Label>(Rect{0, 300, 100, 20}, "60秒");
+    label->setTag(70);
+    int tappedTag = 0;
+    label->addGestureRecognizer(std::make_shared<GestureRecognizer>(
+        GestureRecognizer::Kind::Tap, [&tappedTag](GestureRecognizer& g) { tappedTag = g.view()->tag(); }));
+    form->view()->addSubview(label);
+
+    EXPECT_FALSE(ui.tapText("60秒")) << "a label takes no touches until told to";
+    label->setUserInteractionEnabled(true);
+    EXPECT_TRUE(ui.tapText("60秒"));
+    EXPECT_EQ(tappedTag, 70);
+}
+
+TEST_F(UiDriverTest, ControlsNeedAUserValue) {
+    auto slider = std::make_shared<Slider>();
+    int changes = 0;
+    slider->addTarget(ControlEvent::ValueChanged, [&changes](Control&) { ++changes; });
+    form->view()->addSubview(slider);
+    EXPECT_FALSE(ui.tap(slider));
+    EXPECT_TRUE(ui.moveSlider(slider, 0.5));
+    EXPECT_EQ(changes, 1);
+    slider->setHidden(true);
+    EXPECT_FALSE(ui.moveSlider(slider, 0.7));
+    EXPECT_EQ(slider->value(), 0.5);
+}
+
+class Devices : public TableViewDataSource, public TableViewDelegate {
+public:
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 2; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath ip) override {
+        auto cell = std::make_shared<TableViewCell>();
+        cell->textLabel()->setText(ip.row == 0 ? "粤B12345" : "粤B67890");
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView&, IndexPath ip) override { chosen.push_back(ip.row); }
+    std::vector<int> chosen;
+};
+
+TEST_F(UiDriverTest, RowsAreChosenByTapOrText) {
+    auto devices = std::make_shared<Devices>();
+    auto table = std::make_shared<TableView>(Rect{0, 64, 320, 400});
+    table->setDataSource(devices);
+    table->setDelegate(devices);
+    int refreshes = 0;
+    table->addPullToRefreshWithActionHandler([&refreshes] { ++refreshes; });
+    form->view()->addSubview(table);
+
+    EXPECT_TRUE(ui.tap(ui.findByText("粤B67890"))) << "a tap on the cell's label lands on the row";
+    EXPECT_TRUE(ui.selectRowWithText("粤B12345"));
+    EXPECT_TRUE(ui.selectRow({0, 1}));
+    EXPECT_FALSE(ui.selectRow({0, 2}));
+    EXPECT_EQ(devices->chosen, (std::vector<int>{1, 0, 1}));
+
+    EXPECT_EQ(ui.findByText("下拉刷新..."), nullptr) << "the resting header is out of sight";
+    EXPECT_TRUE(ui.pullToRefresh());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_NE(ui.findByText("拼命加载中..."), nullptr);
+    EXPECT_FALSE(ui.loadMore()) << "this table has no load-more";
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -10,24 +10,12 @@ namespace tracker {
 
 namespace {
 
-std::optional<std::string>& webServiceURLOverride() {
-    static std::optional<std::string> url;
-    return url;
-}
-
-std::optional<std::string>& nameSpaceOverride() {
-    static std::optional<std::string> nameSpace;
-    return nameSpace;
-}
-
-std::string classWebServiceURL() {
-    if (webServiceURLOverride()) return *webServiceURLOverride();
-    return platform::settings().value("soap_url");
-}
-
-std::string classNameSpace() {
-    if (nameSpaceOverride()) return *nameSpaceOverride();
-    return platform::settings().value("service_namespace");
+// The class-wide endpoint and namespace are the settings themselves, so that replacing them
+// and installing new settings (as tests do) cannot disagree.
+void replaceSetting(std::string_view name, std::string value) {
+    platform::Settings values = platform::settings();
+    values.set(name, std::move(value));
+    platform::installSettings(std::move(values));
 }
 
 constexpr std::string_view soap11Open =
@@ -45,9 +33,9 @@ constexpr std::string_view soap12Open =
 
 ASIServiceArgs::ASIServiceArgs() { setHttpWay(waySoap11); }
 
-void ASIServiceArgs::setWebServiceURL(std::string url) { webServiceURLOverride() = std::move(url); }
+void ASIServiceArgs::setWebServiceURL(std::string url) { replaceSetting("soap_url", std::move(url)); }
 
-void ASIServiceArgs::setNameSapce(std::string nameSpace) { nameSpaceOverride() = std::move(nameSpace); }
+void ASIServiceArgs::setNameSapce(std::string nameSpace) { replaceSetting("service_namespace", std::move(nameSpace)); }
 
 std::shared_ptr<ASIServiceArgs> ASIServiceArgs::serviceMethodName(std::string methodName) {
     return serviceMethodNameSoapMessage(std::move(methodName), std::nullopt);
@@ -75,12 +63,12 @@ void ASIServiceArgs::setHttpWay(std::int32_t way) {
 
 std::string ASIServiceArgs::webURL() const {
     if (serviceURL_ && !serviceURL_->empty()) return *serviceURL_;
-    return classWebServiceURL();
+    return platform::settings().value("soap_url");
 }
 
 std::string ASIServiceArgs::effectiveNameSpace() const {
     if (serviceNameSpace_) return *serviceNameSpace_;
-    return classNameSpace();
+    return platform::settings().value("service_namespace");
 }
 
 std::string ASIServiceArgs::requestURL() const {

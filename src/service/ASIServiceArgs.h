@@ -30,8 +30,8 @@ public:
 
     ASIServiceArgs();
 
-    // Class-wide endpoint and namespace; until replaced they come from the settings
-    // `soap_url` and `service_namespace`.
+    // Class-wide endpoint and namespace: they replace the settings `soap_url` and
+    // `service_namespace`, which every description reads.
     static void setWebServiceURL(std::string url);
     static void setNameSapce(std::string nameSpace);
 

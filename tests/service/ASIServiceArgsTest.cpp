@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Settings.h"
+
 namespace tracker {
 namespace {
 
@@ -19,9 +21,12 @@ const std::string kSoap11Tail = "</soap:Body></soap:Envelope>";
 class ASIServiceArgsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASIServiceArgs::setWebServiceURL(kEndpoint);
-        ASIServiceArgs::setNameSapce(kNameSpace);
+        platform::Settings values;
+        values.set("soap_url", kEndpoint);
+        values.set("service_namespace", kNameSpace);
+        platform::installSettings(std::move(values));
     }
+    void TearDown() override { platform::installSettings(platform::Settings()); }
 };
 
 struct EnvelopeCase {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "service/ASIServiceArgs.h"
+#include "service/ASIServiceHTTPRequest.h"
+#include "service/XmlNode.h"
+#include "service/XmlParseHelper.h"
+
+namespace tracker {
+
+// The answer of a SOAP-route call as the sending screen reads it: whether it succeeded, its
+// text with the service namespace filtered out, and the parser over it. Everything is computed
+// from the request's answer when asked for.
+class ASIServiceResult {
+public:
+    // `request` may be null: a wrapper without a request. The parser starts over `xmlString`.
+    static std::shared_ptr<ASIServiceResult> instanceWithRequest(const ASIServiceHTTPRequest* request,
+                                                                std::shared_ptr<ASIServiceArgs> args);
+
+    // No transport error and status 200 (yes without a request).
+    bool success() const;
+    // The answer text on success, else the empty text.
+    std::string xmlString() const;
+    // `xmlns="<namespace>"`, or the empty text without a namespace.
+    std::string xmlnsAttr() const;
+    // `xmlString` without any occurrence of `xmlnsAttr`, so that plain-name queries match the
+    // method's elements.
+    std::string filterXml() const;
+    std::string searchName() const;
+    std::string xpath() const;
+    // Gives the parser the filtered text and copies the method's result element, if any.
+    std::shared_ptr<XmlNode> methodNode();
+    XmlParseHelper& xmlParse() { return xmlParse_; }
+
+private:
+    ASIServiceResult(std::shared_ptr<const ASIServiceHTTPRequest::Reply> reply, std::shared_ptr<ASIServiceArgs> args);
+
+    std::shared_ptr<const ASIServiceHTTPRequest::Reply> reply_;  // none without a request
+    std::shared_ptr<ASIServiceArgs> args_;
+    XmlParseHelper xmlParse_;
+};
+
+}  // namespace tracker

@@ -46,6 +46,9 @@ GpsEnvelope GpsEnvelope::parse(std::string_view bytes) {
     const xmlNode* root = shared->root().raw();
     if (root == nullptr || !isNamed(root, "GPS")) return envelope;
 
+    std::size_t itemCount = 0;
+    for (const xmlNode* child = root->children; child != nullptr; child = child->next) itemCount += isNamed(child, "item");
+    envelope.items_.reserve(itemCount);
     for (xmlNode* child = root->children; child != nullptr; child = child->next) {
         if (!envelope.result_ && isNamed(child, "result")) {
             std::string scratch;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/kits/MapKit.h"
+
+namespace platform::kits {
+
+// The program's map kit: there is no map service to ask, so a start succeeds with any key and
+// fails without one, as the real kit does when the application has no key.
+class MapKitStandin final : public MapKit {
+public:
+    bool start(const Secret& accessKey, std::weak_ptr<MapKitGeneralDelegate> generalDelegate) override;
+
+    bool isStarted() const { return started_; }
+
+private:
+    bool started_ = false;
+    std::weak_ptr<MapKitGeneralDelegate> delegate_;
+};
+
+}  // namespace platform::kits

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform::kits {
+
+enum class StatusBarStyle { Default, LightContent };
+
+// What the phone's system does for the application outside its own screens: dialling, the
+// pasteboard, the photo album, opening other applications, the badge, local notifications, the
+// status bar and video playback.
+class PhoneServices {
+public:
+    virtual ~PhoneServices() = default;
+    virtual void call(const std::string& number) = 0;
+    virtual void copyToPasteboard(const std::string& text) = 0;
+    virtual void saveImageToPhotosAlbum(const std::string& imageName) = 0;
+    // False when no application takes the URL.
+    virtual bool openURL(const std::string& url) = 0;
+    virtual void playVideo(const std::string& resourcePath) = 0;
+    virtual void setApplicationIconBadgeNumber(int number) = 0;
+    virtual int applicationIconBadgeNumber() const = 0;
+    virtual void cancelAllLocalNotifications() = 0;
+    virtual void setStatusBarStyle(StatusBarStyle style) = 0;
+    virtual StatusBarStyle statusBarStyle() const = 0;
+};
+
+// The installed services: PhoneServicesStandin unless others were installed.
+PhoneServices& phoneServices();
+void installPhoneServices(std::shared_ptr<PhoneServices> services);
+
+}  // namespace platform::kits

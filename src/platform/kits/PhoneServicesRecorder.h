@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/kits/PhoneServices.h"
+
+namespace platform::kits {
+
+// Phone services for tests: every request is recorded as one line ("call 10086", "badge 0",
+// "cancel local notifications", "status bar light") in the order asked.
+class PhoneServicesRecorder final : public PhoneServices {
+public:
+    void call(const std::string& number) override { asked_.push_back("call " + number); }
+    void copyToPasteboard(const std::string& text) override { asked_.push_back("copy " + text); }
+    void saveImageToPhotosAlbum(const std::string& imageName) override { asked_.push_back("save image " + imageName); }
+    bool openURL(const std::string& url) override {
+        asked_.push_back("open " + url);
+        return true;
+    }
+    void playVideo(const std::string& resourcePath) override { asked_.push_back("play " + resourcePath); }
+    void setApplicationIconBadgeNumber(int number) override {
+        badge_ = number;
+        asked_.push_back("badge " + std::to_string(number));
+    }
+    int applicationIconBadgeNumber() const override { return badge_; }
+    void cancelAllLocalNotifications() override { asked_.push_back("cancel local notifications"); }
+    void setStatusBarStyle(StatusBarStyle style) override {
+        style_ = style;
+        asked_.push_back(style == StatusBarStyle::LightContent ? "status bar light" : "status bar default");
+    }
+    StatusBarStyle statusBarStyle() const override { return style_; }
+
+    const std::vector<std::string>& asked() const { return asked_; }
+    void clear() { asked_.clear(); }
+
+private:
+    std::vector<std::string> asked_;
+    int badge_ = 0;
+    StatusBarStyle style_ = StatusBarStyle::Default;
+};
+
+}  // namespace platform::kits

@@ -1,0 +1,28 @@
+#include "platform/kits/PhoneServicesStandin.h"
+
+#include "platform/core/Log.h"
+
+namespace platform::kits {
+
+void PhoneServicesStandin::call(const std::string& number) { log("phone: call " + number); }
+
+void PhoneServicesStandin::copyToPasteboard(const std::string& text) {
+    log("phone: copied " + std::to_string(text.size()) + " bytes to the pasteboard");
+}
+
+void PhoneServicesStandin::saveImageToPhotosAlbum(const std::string& imageName) {
+    log("phone: saved image " + imageName + " to the photo album");
+}
+
+bool PhoneServicesStandin::openURL(const std::string& url) {
+    log("phone: open " + url);
+    return true;
+}
+
+void PhoneServicesStandin::playVideo(const std::string& resourcePath) { log("phone: play video " + resourcePath); }
+
+void PhoneServicesStandin::setApplicationIconBadgeNumber(int number) { badge_ = number; }
+
+void PhoneServicesStandin::cancelAllLocalNotifications() {}
+
+}  // namespace platform::kits

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/kits/PhoneServices.h"
+
+namespace platform::kits {
+
+// The program's phone services: there is no phone, so each request becomes one log line
+// ("phone: call 10086") for the person at the console, and the badge and status bar are kept.
+// The pasteboard's text is not written out: it may be anything the user copied.
+class PhoneServicesStandin final : public PhoneServices {
+public:
+    void call(const std::string& number) override;
+    void copyToPasteboard(const std::string& text) override;
+    void saveImageToPhotosAlbum(const std::string& imageName) override;
+    bool openURL(const std::string& url) override;
+    void playVideo(const std::string& resourcePath) override;
+    void setApplicationIconBadgeNumber(int number) override;
+    int applicationIconBadgeNumber() const override { return badge_; }
+    void cancelAllLocalNotifications() override;
+    void setStatusBarStyle(StatusBarStyle style) override { style_ = style; }
+    StatusBarStyle statusBarStyle() const override { return style_; }
+
+private:
+    int badge_ = 0;
+    StatusBarStyle style_ = StatusBarStyle::Default;
+};
+
+}  // namespace platform::kits

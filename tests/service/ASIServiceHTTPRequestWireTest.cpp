@@ -1,0 +1,149 @@
+#include "service/ASIServiceHTTPRequest.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/net/CurlHttp.h"
+#include "service/ASIServiceResult.h"
+#include "standin/StandinServer.h"
+
+namespace tracker {
+namespace {
+
+using namespace std::chrono_literals;
+using tracker::standin::ReceivedRequest;
+using tracker::standin::Reply;
+
+std::optional<std::string> header(const ReceivedRequest& request, std::string_view name) {
+    for (const auto& [key, value] : request.headers) {
+        if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+Reply reply(int status, std::string body) {
+    Reply r;
+    r.status = status;
+    r.contentType = "text/xml; charset=utf-8";
+    r.body = std::move(body);
+    return r;
+}
+
+// The real libcurl transport against the stand-in server on 127.0.0.1; the test waits by
+// running the real main loop, with a bound.
+class ASIServiceHTTPRequestWireTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::installMainLoop(loop);
+        platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
+        ASSERT_TRUE(server.start());
+        platform::Settings values;
+        values.set("soap_url", server.baseUrl());
+        values.set("service_namespace", "http://tempuri.org/");
+        platform::installSettings(std::move(values));
+    }
+    void TearDown() override {
+        loop->runUntilIdle();  // requests let go of themselves on a later turn
+        platform::net::installHttp(nullptr);
+        server.stop();
+        platform::installSettings(platform::Settings());
+        platform::installMainLoop(nullptr);
+    }
+
+    struct Calls {
+        int completions = 0;
+        int failures = 0;
+    };
+
+    Calls send(const std::shared_ptr<ASIServiceHTTPRequest>& request) {
+        Calls calls;
+        request->success([&] { ++calls.completions, loop->stop(); }, [&] { ++calls.failures, loop->stop(); });
+        loop->runFor(5s);
+        loop->runUntilIdle();
+        return calls;
+    }
+
+    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>();
+    tracker::standin::StandinServer server;
+};
+
+TEST_F(ASIServiceHTTPRequestWireTest, SelTerGoesOnTheWireAndItsAnswerReads) {
+    server.route("/", reply(200,
+                            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                            "<selTerResponse xmlns=\"http://tempuri.org/\"><selTerResult><TerminalList>"
+                            "<Terminal><sn>1</sn><tName>车</tName></Terminal></TerminalList></selTerResult>"
+                            "</selTerResponse></soap:Body></soap:Envelope>"));
+    auto args = std::make_shared<ASIServiceArgs>();
+    args->setMethodName("selTer");
+    args->setSoapParams(SoapParams{{"search", "车辆 & <b>"}, {"vip_id", "42"}, {"jm", "ABC"}});
+    auto request = ASIServiceHTTPRequest::requestWithArgs(args);
+
+    const Calls calls = send(request);
+    EXPECT_EQ(calls.completions, 1);
+    EXPECT_EQ(calls.failures, 0);
+
+    ASSERT_EQ(server.requestCount(), 1u);
+    const ReceivedRequest sent = server.requests().front();
+    const std::string body =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+        "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<soap:Header></soap:Header><soap:Body><selTer xmlns=\"http://tempuri.org/\">"
+        "<search>车辆 &amp; &lt;b&gt;</search><vip_id>42</vip_id><jm>ABC</jm></selTer></soap:Body></soap:Envelope>";
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/");
+    EXPECT_EQ(sent.body, body);
+    EXPECT_EQ(header(sent, "Host"), "127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(header(sent, "Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(header(sent, "Content-Length"), std::to_string(body.size()));
+    EXPECT_EQ(header(sent, "SOAPAction"), "http://tempuri.org/selTer");
+
+    auto result = request->ServiceResult();
+    ASSERT_TRUE(result->success());
+    result->xmlParse().setDataSource(result->filterXml());
+    const auto read = result->xmlParse().soapMessageResultXml("selTer");
+    ASSERT_TRUE(std::holds_alternative<CarList>(read));
+    ASSERT_EQ(std::get<CarList>(read).size(), 1u);
+    EXPECT_EQ(std::get<CarList>(read)[0]->get(Car::tName), "车");
+}
+
+TEST_F(ASIServiceHTTPRequestWireTest, ASoapFaultCompletesWithoutSuccess) {
+    server.route("/", reply(500,
+                            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                            "<soap:Fault><faultcode>soap:Server</faultcode></soap:Fault></soap:Body></soap:Envelope>"));
+    auto args = std::make_shared<ASIServiceArgs>();
+    args->setMethodName("getTerminalB");
+    auto request = ASIServiceHTTPRequest::requestWithArgs(args);
+
+    const Calls calls = send(request);
+    EXPECT_EQ(calls.completions, 1);
+    EXPECT_EQ(calls.failures, 0);
+    EXPECT_EQ(request->responseStatusCode(), 500);
+    EXPECT_FALSE(request->ServiceResult()->success());
+    EXPECT_EQ(request->ServiceResult()->filterXml(), "");
+}
+
+TEST_F(ASIServiceHTTPRequestWireTest, ASilentServerTimesOutIntoTheFailureCallback) {
+    Reply silent;
+    silent.silent = true;
+    server.route("/", silent);
+    auto args = std::make_shared<ASIServiceArgs>();
+    args->setMethodName("selTer");
+    args->setTimeOutSeconds(0.3);
+    auto request = ASIServiceHTTPRequest::requestWithArgs(args);
+
+    const Calls calls = send(request);
+    EXPECT_EQ(calls.completions, 0);
+    EXPECT_EQ(calls.failures, 1);
+    ASSERT_TRUE(request->error());
+    EXPECT_EQ(request->error()->kind, platform::net::FailureKind::TimedOut);
+    EXPECT_FALSE(request->ServiceResult()->success());
+}
+
+}  // namespace
+}  // namespace tracker

@@ -14,7 +14,7 @@ void Control::removeTargets(ControlEvent event) {
 
 void Control::sendActions(ControlEvent event) {
     // Copies: an action may add or remove actions, or drop the last reference to this control.
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     auto actions = actions_;
     for (auto& [e, action] : actions) {
         if (e == event) action(*this);

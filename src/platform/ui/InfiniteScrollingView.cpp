@@ -22,7 +22,7 @@ void InfiniteScrollingView::startAnimating() {
     if (loading_) return;
     loading_ = true;
     indicator_->startAnimating();
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (handler_) handler_();
 }
 

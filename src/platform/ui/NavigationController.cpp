@@ -21,6 +21,11 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
     updateNavigationBar();
 }
 
+NavigationController::~NavigationController() {
+    // Screens kept elsewhere must not point back at a stack that is gone.
+    for (auto& c : stack_) disown(*c);
+}
+
 void NavigationController::loadView() {
     ViewController::loadView();
     view()->setBackgroundColor(std::nullopt);

@@ -12,6 +12,7 @@ namespace platform::ui {
 class NavigationController : public ViewController {
 public:
     explicit NavigationController(std::shared_ptr<ViewController> root);
+    ~NavigationController() override;
 
     void pushViewController(std::shared_ptr<ViewController> vc, bool animated);
     // Returns the popped controller; the root is never popped.

@@ -73,7 +73,7 @@ void PickerView::reloadComponent(int) { fitSelection(); }
 void PickerView::userSelectRow(int row, int component) {
     if (row < 0 || row >= numberOfRowsInComponent(component)) return;
     selectRow(row, component);
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock()) d->pickerViewDidSelectRowInComponent(*this, row, component);
 }
 

@@ -44,7 +44,7 @@ void PullToRefreshView::userRelease() {
 void PullToRefreshView::startAnimating() {
     if (state_ == State::Loading) return;
     setState(State::Loading);
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (handler_) handler_();
 }
 

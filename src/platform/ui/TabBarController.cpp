@@ -13,6 +13,10 @@ TabBarController::TabBarController()
     : tabBar_(std::make_shared<View>(
           Rect{0, screen().size.height - kTabBarHeight, screen().size.width, kTabBarHeight})) {}
 
+TabBarController::~TabBarController() {
+    for (auto& c : tabs_) disown(*c);
+}
+
 void TabBarController::loadView() {
     ViewController::loadView();
     view()->setBackgroundColor(std::nullopt);

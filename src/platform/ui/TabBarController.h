@@ -12,6 +12,7 @@ namespace platform::ui {
 class TabBarController : public ViewController {
 public:
     TabBarController();
+    ~TabBarController() override;
 
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> vcs);
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return tabs_; }

@@ -67,7 +67,7 @@ void TableView::layoutIfNeeded() {
     if (!dirty_ || loading_) return;
     dirty_ = false;
     loading_ = true;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
 
     for (auto& section : cells_) {
         for (auto& cell : section) {
@@ -248,7 +248,7 @@ bool TableView::userSelectRow(IndexPath ip) {
     const bool selectable = editing_ ? allowsSelectionDuringEditing_ || allowsMultipleSelectionDuringEditing_
                                      : allowsSelection_;
     if (!selectable) return false;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     auto dl = delegate();
     if (multipleSelectionNow() && selected_.contains(ip)) {
         markSelected(ip, false);

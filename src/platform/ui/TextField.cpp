@@ -19,8 +19,8 @@ bool TextField::isFirstResponder() const { return firstResponder().get() == this
 
 bool TextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
-    if (!isEnabled()) return false;
-    auto self = std::static_pointer_cast<TextField>(shared_from_this());
+    auto self = std::static_pointer_cast<TextField>(weak_from_this().lock());
+    if (!isEnabled() || !self) return false;
     if (auto current = firstResponder(); current && !current->resignFirstResponder()) return false;
     auto d = delegate();
     if (d && !d->textFieldShouldBeginEditing(*this)) return false;
@@ -31,7 +31,7 @@ bool TextField::becomeFirstResponder() {
 
 bool TextField::resignFirstResponderForcing(bool force) {
     if (!isFirstResponder()) return true;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     auto d = delegate();
     if (d && !d->textFieldShouldEndEditing(*this) && !force) return false;
     responderSlot().reset();
@@ -40,7 +40,7 @@ bool TextField::resignFirstResponderForcing(bool force) {
 }
 
 bool TextField::userEdit(const std::string& newText) {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textField(*this, {0, text_.size()}, newText)) return false;
     text_ = newText;
     sendActions(ControlEvent::EditingChanged);
@@ -48,7 +48,7 @@ bool TextField::userEdit(const std::string& newText) {
 }
 
 void TextField::userPressReturn() {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate()) d->textFieldShouldReturn(*this);
 }
 

@@ -139,10 +139,10 @@ bool UiDriver::tap(const std::shared_ptr<View>& view) {
     // A view that takes no touches lets them through to the view it sits in.
     std::shared_ptr<View> target = view;
     while (target && !target->isUserInteractionEnabled()) {
-        target = target->superview() ? target->superview()->shared_from_this() : nullptr;
+        target = target->superview() ? target->superview()->weak_from_this().lock() : nullptr;
     }
     if (!target || !touchable(*target)) return false;
-    for (auto u = target; u; u = u->superview() ? u->superview()->shared_from_this() : nullptr) {
+    for (auto u = target; u; u = u->superview() ? u->superview()->weak_from_this().lock() : nullptr) {
         if (auto* field = dynamic_cast<TextField*>(u.get())) return field->isEnabled() && field->becomeFirstResponder();
         if (auto* sw = dynamic_cast<Switch*>(u.get())) {
             if (!sw->isEnabled()) return false;
@@ -269,7 +269,7 @@ bool UiDriver::selectRowWithText(std::string_view text) {
         for (View* u = (*it)->superview(); u; u = u->superview()) {
             if (auto* cell = dynamic_cast<TableViewCell*>(u)) {
                 auto* table = enclosingTable(*cell);
-                if (!table || !usable<TableView>(table->shared_from_this(), window_.get())) return false;
+                if (!table || !usable<TableView>(table->weak_from_this().lock(), window_.get())) return false;
                 auto ip = table->indexPathForCell(*cell);
                 return ip && table->userSelectRow(*ip);
             }

@@ -76,7 +76,7 @@ Window* View::window() const {
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
-    if (tag_ == tag) return shared_from_this();
+    if (tag_ == tag) return weak_from_this().lock();
     for (const auto& child : subviews_) {
         if (auto found = child->viewWithTag(tag)) return found;
     }

@@ -31,7 +31,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> vc) {
 }
 
 void Window::makeKeyAndVisible() {
-    auto self = std::static_pointer_cast<Window>(shared_from_this());
+    auto self = std::static_pointer_cast<Window>(weak_from_this().lock());
+    if (!self) return;  // only a shared window can be the key window
     auto& slot = keySlot();
     if (slot && slot != self) {
         // The window that loses the key leaves the screen.

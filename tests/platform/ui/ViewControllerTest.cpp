@@ -150,6 +150,20 @@ TEST(ViewControllerTest, ContainersAnswerForTheirChildren) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+TEST(ViewControllerTest, AScreenOutlivingItsContainersForgetsThem) {
+    auto a = std::make_shared<ViewController>();
+    auto t = std::make_shared<ViewController>();
+    {
+        auto nav = std::make_shared<NavigationController>(a);
+        auto tabs = std::make_shared<TabBarController>();
+        tabs->setViewControllers({t});
+        nav->pushViewController(tabs, false);
+    }
+    EXPECT_EQ(a->navigationController(), nullptr);
+    EXPECT_EQ(t->tabBarController(), nullptr);
+    EXPECT_EQ(t->parentViewController(), nullptr);
+}
+
 TEST(ViewControllerTest, TitleFeedsTheNavigationBarAndTheNextBackButton) {
     auto a = std::make_shared<ViewController>();
     auto b = std::make_shared<ViewController>();

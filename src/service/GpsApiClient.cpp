@@ -58,10 +58,11 @@ GpsApiClient::Params GpsApiClient::query(Params params) {
 
 std::string GpsApiClient::jmWithFields(const std::vector<std::string>& fields) {
     std::string subject;
-    for (const auto& field : fields) {
-        subject += field;
-        subject += '&';
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) subject += '&';
+        subject += fields[i];
     }
+    subject += '&';
     subject += ServiceSettings::webKey().reveal();
     return SystemUtil::sha1(subject);
 }

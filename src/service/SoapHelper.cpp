@@ -1,0 +1,44 @@
+#include "service/SoapHelper.h"
+
+#include "platform/core/Settings.h"
+
+namespace tracker {
+namespace {
+
+std::string fill(std::string text, std::string_view content) {
+    const auto at = text.find(SoapHelper::kPlaceholder);
+    if (at != std::string::npos) text.replace(at, SoapHelper::kPlaceholder.size(), content);
+    return text;
+}
+
+}  // namespace
+
+std::string SoapHelper::defaultSoapMesage() {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+           "<soap:Body>%@</soap:Body></soap:Envelope>";
+}
+
+std::string SoapHelper::methodSoapMessage(std::string_view methodName) {
+    return nameSpaceSoapMessage(platform::settings().value("service_namespace"), methodName);
+}
+
+std::string SoapHelper::nameSpaceSoapMessage(std::string_view nameSpace, std::string_view methodName) {
+    std::string element = "<";
+    element.append(methodName).append(" xmlns=\"").append(nameSpace).append("\">");
+    element.append(kPlaceholder).append("</").append(methodName).append(">");
+    return fill(defaultSoapMesage(), element);
+}
+
+std::string SoapHelper::arrayToDefaultSoapMessage(const std::optional<SoapParams>& params, std::string_view methodName) {
+    return fill(methodSoapMessage(methodName), params ? ASIServiceArgs::paramsFormatString(*params) : "");
+}
+
+std::string SoapHelper::arrayToNameSpaceSoapMessage(std::string_view nameSpace, const std::optional<SoapParams>& params,
+                                                    std::string_view methodName) {
+    return fill(nameSpaceSoapMessage(nameSpace, methodName), params ? ASIServiceArgs::paramsFormatString(*params) : "");
+}
+
+}  // namespace tracker

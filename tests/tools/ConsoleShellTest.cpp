@@ -1,0 +1,189 @@
+#include "shell/ConsoleShell.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toast.h"
+#include "support/KeyWindowFixture.h"
+
+namespace tracker::shell {
+namespace {
+
+using namespace platform::ui;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+// A list of two devices: the first refuses with a toast, the second asks with an alert.
+class DeviceListScreen : public ViewController,
+                         public TableViewDataSource,
+                         public TableViewDelegate,
+                         public AlertViewDelegate {
+public:
+    void viewDidLoad() override {
+        setTitle("设备列表");
+        table_ = std::make_shared<TableView>(view()->bounds());
+        auto self = std::static_pointer_cast<DeviceListScreen>(shared_from_this());
+        table_->setDataSource(self);
+        table_->setDelegate(self);
+        table_->addPullToRefreshWithActionHandler([] { Banner::showInfo("列表加载成功"); });
+        view()->addSubview(table_);
+    }
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 2; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath ip) override {
+        auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Cell");
+        cell->textLabel()->setText(ip.row == 0 ? "GT02A 待机" : "ET100 过期");
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView&, IndexPath ip) override {
+        if (ip.row == 0) {
+            Toast::show("待机未上线，暂时不能定位");
+            return;
+        }
+        auto alert = AlertView::create("提示", "设备已过期", std::static_pointer_cast<DeviceListScreen>(shared_from_this()),
+                                       "取消", {"续费"});
+        alert->setTag(552);
+        alert->show();
+    }
+    void alertView(AlertView& alert, int index) override { answers.emplace_back(alert.tag(), index); }
+
+    std::vector<std::pair<int, int>> answers;
+
+private:
+    std::shared_ptr<TableView> table_;
+};
+
+// A name field and a button that refuses an empty name and otherwise opens the list.
+class SignInScreen : public ViewController {
+public:
+    void viewDidLoad() override {
+        setTitle("登录");
+        name_ = std::make_shared<TextField>(Rect{20, 100, 280, 40});
+        name_->setPlaceholder("请输入账号");
+        view()->addSubview(name_);
+        auto button = std::make_shared<Button>(Rect{20, 160, 280, 44});
+        button->setTitle("登录");
+        button->setTag(1);
+        button->addTarget(ControlEvent::TouchUpInside, [this](Control&) { signIn(); });
+        view()->addSubview(button);
+    }
+
+    std::shared_ptr<DeviceListScreen> list = std::make_shared<DeviceListScreen>();
+
+private:
+    void signIn() {
+        if (name_->text().empty()) {
+            Banner::showError("请输入您的账号");
+            return;
+        }
+        navigationController()->pushViewController(list, true);
+    }
+
+    std::shared_ptr<TextField> name_;
+};
+
+class ConsoleShellTest : public support::KeyWindowFixture {
+protected:
+    ConsoleShellTest() {
+        window->setRootViewController(std::make_shared<NavigationController>(signIn));
+    }
+
+    std::string run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        ConsoleShell shell(in, out, {.echo = true, .wait = [this](platform::Duration d) { loop->advance(d); }});
+        shell.run();
+        return out.str();
+    }
+
+    std::shared_ptr<SignInScreen> signIn = std::make_shared<SignInScreen>();
+};
+
+TEST_F(ConsoleShellTest, APipedScriptSignsInAndWalksTheList) {
+    const std::string transcript = run(
+        "# a refused sign-in, then a good one\n"
+        "tap 登录\n"
+        "wait 2\n"
+        "type 请输入账号 demo\n"
+        "tap #1\n"
+        "row 0 0\n"
+        "row ET100 过期\n"
+        "alert 续费\n"
+        "pull\n"
+        "back\n"
+        "quit\n"
+        "tap 登录\n");
+    EXPECT_EQ(transcript,
+              "> tap 登录\n"
+              "banner (error): 请输入您的账号\n"
+              "> wait 2\n"
+              "gone: banner (error): 请输入您的账号\n"
+              "> type 请输入账号 demo\n"
+              "(nothing changed)\n"
+              "> tap #1\n"
+              "screen: 设备列表  [SignInScreen > DeviceListScreen]\n"
+              "> row 0 0\n"
+              "toast: 待机未上线，暂时不能定位\n"
+              "> row ET100 过期\n"
+              "alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}\n"
+              "> alert 续费\n"
+              "gone: alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}\n"
+              "> pull\n"
+              "banner (info): 列表加载成功\n"
+              "> back\n"
+              "screen: 登录  [SignInScreen]\n"
+              "> quit\n");
+    EXPECT_EQ(signIn->list->answers, (std::vector<std::pair<int, int>>{{552, 1}}));
+}
+
+TEST_F(ConsoleShellTest, ShowPrintsTheScreenAndItsOverlays) {
+    Toast::show("one");
+    Toast::show("two");
+    const std::string transcript = run("tap 登录\nshow\n");
+    EXPECT_THAT(transcript, HasSubstr("请输入账号"));
+    EXPECT_THAT(transcript, HasSubstr("button: 登录 #1"));
+    EXPECT_THAT(transcript, HasSubstr("toast: one\nbanner (error): 请输入您的账号\ntoasts waiting: 1\n"));
+}
+
+TEST_F(ConsoleShellTest, MistakesAreReportedAndTheShellGoesOn) {
+    const std::string transcript = run(
+        "fly away\n"
+        "tap 注册\n"
+        "tap #99\n"
+        "type \"no such field\" text\n"
+        "row 3 7\n"
+        "alert 确定\n"
+        "back\n"
+        "more\n"
+        "wait soon\n"
+        "wait -1\n"
+        "tap 登录\n");
+    for (const char* message : {"unknown command \"fly\"", "no view named \"注册\"", "no view named \"#99\"",
+                                "no view named \"no such field\"", "no row \"3 7\"", "no alert is shown",
+                                "no back button", "no table that loads more",
+                                "wait takes a number of seconds"}) {
+        EXPECT_THAT(transcript, HasSubstr(message));
+    }
+    EXPECT_THAT(transcript, HasSubstr("banner (error): 请输入您的账号"));
+}
+
+TEST_F(ConsoleShellTest, AnAlertButtonMayBeNamedByIndexAndAWrongOneListsTheChoices) {
+    const std::string transcript = run(
+        "type 请输入账号 demo\n"
+        "tap 登录\n"
+        "row 0 1\n"
+        "alert 续 费\n"
+        "alert 0\n");
+    EXPECT_THAT(transcript, HasSubstr("no button \"续 费\" (取消 | 续费)"));
+    EXPECT_EQ(signIn->list->answers, (std::vector<std::pair<int, int>>{{552, 0}}));
+}
+
+}  // namespace
+}  // namespace tracker::shell

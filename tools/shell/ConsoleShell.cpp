@@ -1,0 +1,324 @@
+#include "shell/ConsoleShell.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/CustomDialog.h"
+#include "platform/ui/DescribeScreen.h"
+#include "platform/ui/GifHud.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/ui/ViewController.h"
+
+namespace tracker::shell {
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kHelp =
+    "commands:\n"
+    "  show                  print the screen\n"
+    "  tap X                 tap a view (#TAG, or its text, title, placeholder or image)\n"
+    "  type X TEXT           type TEXT into the field X\n"
+    "  row SECTION ROW       pick a table row by position\n"
+    "  row TEXT              pick the table row showing TEXT\n"
+    "  alert BUTTON          press a button of the alert, sheet or dialog on top\n"
+    "  back                  press the back button\n"
+    "  pull                  pull the table to refresh\n"
+    "  more                  load more rows of the table\n"
+    "  wait SECONDS          let time pass\n"
+    "  quit                  leave\n";
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+// A word, or a "quoted text" (the quotes removed); s keeps what follows.
+std::string takeToken(std::string_view& s) {
+    s = trimmed(s);
+    std::string token;
+    if (!s.empty() && s.front() == '"') {
+        const auto close = s.find('"', 1);
+        token = std::string(s.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        s = close == std::string_view::npos ? std::string_view{} : s.substr(close + 1);
+    } else {
+        const auto end = s.find_first_of(" \t");
+        token = std::string(s.substr(0, end));
+        s = end == std::string_view::npos ? std::string_view{} : s.substr(end);
+    }
+    s = trimmed(s);
+    return token;
+}
+
+// The rest of a line as one name: quotes around the whole of it are dropped.
+std::string unquoted(std::string_view s) {
+    s = trimmed(s);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return std::string(s);
+}
+
+std::optional<int> integer(std::string_view s) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) out += separator;
+        out += p;
+    }
+    return out;
+}
+
+std::string tagText(int tag) { return tag ? " [tag " + std::to_string(tag) + "]" : ""; }
+
+// One line for a ready-made view of the overlay layer; other overlays are left to describeScreen.
+std::optional<std::string> overlayLine(const View& view) {
+    if (auto* alert = dynamic_cast<const AlertView*>(&view)) {
+        std::string line = "alert" + tagText(alert->tag()) + ": " + alert->title().value_or("");
+        if (alert->message()) line += " / " + *alert->message();
+        return line + " {" + joined(alert->buttonTitles(), " | ") + "}";
+    }
+    if (auto* sheet = dynamic_cast<const ActionSheet*>(&view)) {
+        return "sheet" + tagText(sheet->tag()) + ": " + sheet->title().value_or("") + " {" +
+               joined(sheet->buttonTitles(), " | ") + "}";
+    }
+    if (auto* dialog = dynamic_cast<const CustomDialog*>(&view)) {
+        return "dialog" + tagText(dialog->tag()) + " {" + joined(dialog->buttonTitles(), " | ") + "}";
+    }
+    if (auto* banner = dynamic_cast<const Banner*>(&view)) {
+        return std::string("banner (") + (banner->style() == BannerStyle::Error ? "error" : "info") +
+               "): " + banner->text();
+    }
+    if (auto* hud = dynamic_cast<const Hud*>(&view)) {
+        return hud->labelText() ? "hud: " + *hud->labelText() : std::string("hud");
+    }
+    if (auto* gif = dynamic_cast<const GifHud*>(&view)) {
+        return "loading: " + gif->gifName().value_or("(no image)") + (gif->hasOverlay() ? " (covers the screen)" : "");
+    }
+    if (auto* toast = dynamic_cast<const Toast*>(&view)) return "toast: " + toast->text();
+    return std::nullopt;
+}
+
+std::string screenLine(const UiDriver& driver) {
+    auto top = driver.topViewController();
+    std::optional<std::string> title;
+    if (top) {
+        if (auto label = std::dynamic_pointer_cast<Label>(top->navigationItem().titleView())) title = label->text();
+    }
+    if (!title) title = driver.title();
+    std::string line = "screen: " + title.value_or("(untitled)");
+    auto stack = driver.navigationStack();
+    if (top && (stack.empty() || stack.back() != top->className())) stack.push_back(top->className());
+    if (!stack.empty()) line += "  [" + joined(stack, " > ") + "]";
+    return line;
+}
+
+}  // namespace
+
+struct ConsoleShell::Snapshot {
+    std::string screen;
+    std::vector<std::pair<const View*, std::string>> overlays;
+    std::size_t toastsWaiting = 0;
+};
+
+ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out, Options options)
+    : in_(in), out_(out), options_(std::move(options)) {
+    if (!options_.wait) options_.wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
+}
+
+ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out) : ConsoleShell(in, out, Options{}) {}
+
+void ConsoleShell::run() {
+    std::string line;
+    while (std::getline(in_, line)) {
+        if (!execute(line)) break;
+    }
+}
+
+bool ConsoleShell::execute(std::string_view line) {
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') return true;
+    if (options_.echo) out_ << "> " << line << '\n';
+    std::string_view rest = line;
+    const std::string command = takeToken(rest);
+    if (command == "quit" || command == "exit") return false;
+    if (!keyWindow()) {
+        out_ << "no window is shown\n";
+        return true;
+    }
+    const Snapshot before = snapshot();
+    const bool done = runCommand(command, rest);
+    platform::mainLoop().runUntilIdle();
+    if (command != "show" && command != "help") reportChanges(before, done);
+    out_.flush();
+    return true;
+}
+
+bool ConsoleShell::runCommand(const std::string& command, std::string_view rest) {
+    UiDriver driver(keyWindow());
+    auto fail = [this](const std::string& message) {
+        out_ << message << '\n';
+        return false;
+    };
+    auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
+    if (command == "show") {
+        out_ << screenText();
+    } else if (command == "help") {
+        out_ << kHelp;
+    } else if (command == "tap") {
+        const std::string name = unquoted(rest);
+        auto view = findView(driver, name);
+        if (!view) return fail("no view named " + quoted(name));
+        if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now");
+    } else if (command == "type") {
+        const std::string name = takeToken(rest);
+        const std::string text = unquoted(rest);
+        auto view = findView(driver, name);
+        if (!view) return fail("no view named " + quoted(name));
+        if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name));
+    } else if (command == "row") {
+        std::string_view numbers = rest;
+        const auto section = integer(takeToken(numbers));
+        const auto row = integer(takeToken(numbers));
+        const bool done = section && row && numbers.empty() ? driver.selectRow({*section, *row})
+                                                            : driver.selectRowWithText(unquoted(rest));
+        if (!done) return fail("no row " + quoted(unquoted(rest)));
+    } else if (command == "alert") {
+        return pressOverlayButton(unquoted(rest));
+    } else if (command == "back") {
+        if (!driver.pressBack()) return fail("no back button");
+    } else if (command == "pull") {
+        if (!driver.pullToRefresh()) return fail("no table to pull");
+    } else if (command == "more") {
+        if (!driver.loadMore()) return fail("no table that loads more");
+    } else if (command == "wait") {
+        double seconds = -1;
+        std::istringstream number{std::string(trimmed(rest))};
+        if (!(number >> seconds) || !number.eof() || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
+            return fail("wait takes a number of seconds (0 to 3600)");
+        }
+        options_.wait(std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(seconds)));
+    } else {
+        return fail("unknown command " + quoted(command) + " (help lists the commands)");
+    }
+    return true;
+}
+
+std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::string& name) const {
+    if (name.size() > 1 && name.front() == '#') {
+        if (auto tag = integer(std::string_view(name).substr(1))) return driver.findByTag(*tag);
+    }
+    if (name.empty()) return nullptr;
+    // A title often repeats a button's text ("登录"): a control the user can touch comes first.
+    auto control = driver.find([&name](const View& v) {
+        auto* c = dynamic_cast<const Control*>(&v);
+        return c && c->acceptsTouches() && UiDriver::shownText(v) == name;
+    });
+    if (control) return control;
+    if (auto view = driver.findByText(name)) return view;
+    if (auto view = driver.findByImage(name)) return view;
+    return driver.findByImage(name + ".png");
+}
+
+bool ConsoleShell::pressOverlayButton(const std::string& button) {
+    auto overlays = keyWindow()->overlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+        const auto& view = *it;
+        std::vector<std::string> titles;
+        std::function<bool(int)> press;
+        if (auto alert = std::dynamic_pointer_cast<AlertView>(view)) {
+            titles = alert->buttonTitles();
+            press = [alert](int i) { return alert->pressButtonAtIndex(i); };
+        } else if (auto sheet = std::dynamic_pointer_cast<ActionSheet>(view)) {
+            titles = sheet->buttonTitles();
+            press = [sheet](int i) { return sheet->pressButtonAtIndex(i); };
+        } else if (auto dialog = std::dynamic_pointer_cast<CustomDialog>(view)) {
+            titles = dialog->buttonTitles();
+            press = [dialog](int i) { return dialog->pressButtonAtIndex(i); };
+        } else {
+            continue;
+        }
+        // A title first; a number that is no title is the button's index.
+        int index = -1;
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            if (titles[i] == button) index = static_cast<int>(i);
+        }
+        if (auto number = integer(button); index < 0 && number) index = *number;
+        if (index >= 0 && press(index)) return true;
+        out_ << "no button \"" << button << "\" (" << joined(titles, " | ") << ")\n";
+        return false;
+    }
+    out_ << "no alert is shown\n";
+    return false;
+}
+
+std::string ConsoleShell::screenText() const {
+    auto window = keyWindow();
+    if (!window) return "no window is shown\n";
+    std::string text = describeScreen(window);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    for (const auto& view : window->overlays()) {
+        if (auto line = overlayLine(*view)) text += *line + '\n';
+    }
+    if (auto waiting = Toast::pending().size()) text += "toasts waiting: " + std::to_string(waiting) + '\n';
+    return text;
+}
+
+ConsoleShell::Snapshot ConsoleShell::snapshot() const {
+    Snapshot s;
+    auto window = keyWindow();
+    if (!window) return s;
+    Toast::current();  // moves a stalled queue on before it is read
+    s.screen = screenLine(UiDriver(window));
+    for (const auto& view : window->overlays()) {
+        if (auto line = overlayLine(*view)) s.overlays.emplace_back(view.get(), *line);
+    }
+    s.toastsWaiting = Toast::pending().size();
+    return s;
+}
+
+void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {
+    const Snapshot after = snapshot();
+    std::vector<std::string> lines;
+    if (after.screen != before.screen) lines.push_back(after.screen);
+    auto holds = [](const Snapshot& s, const std::pair<const View*, std::string>& o) {
+        for (const auto& other : s.overlays) {
+            if (other == o) return true;
+        }
+        return false;
+    };
+    for (const auto& o : before.overlays) {
+        if (!holds(after, o)) lines.push_back("gone: " + o.second);
+    }
+    for (const auto& o : after.overlays) {
+        if (!holds(before, o)) lines.push_back(o.second);
+    }
+    if (after.toastsWaiting > before.toastsWaiting) {
+        auto waiting = Toast::pending();
+        for (auto i = waiting.size() - (after.toastsWaiting - before.toastsWaiting); i < waiting.size(); ++i) {
+            lines.push_back("toast waiting: " + waiting[i]);
+        }
+    }
+    if (lines.empty() && commandDone) lines.emplace_back("(nothing changed)");
+    for (const auto& l : lines) out_ << l << '\n';
+}
+
+}  // namespace tracker::shell

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Clock.h"
+
+namespace platform::ui {
+class UiDriver;
+class View;
+}  // namespace platform::ui
+
+namespace tracker::shell {
+
+// Drives the key window from typed commands and prints what the user would see:
+//   show | tap X | type X TEXT | row SECTION ROW | row TEXT | alert BUTTON | back | pull | more
+//   wait SECONDS | help | quit
+// X names a view by "#TAG" or by its visible text, title, placeholder or image name; a name with
+// spaces goes in double quotes. After each command the shell prints what changed: the screen,
+// and any alert, banner, HUD or toast that appeared. Lines starting with '#' are comments.
+class ConsoleShell {
+public:
+    struct Options {
+        // Prints each command before its effect, so that a piped script reads as a transcript.
+        bool echo = false;
+        // Lets the main loop run for that long; the default runs it in real time.
+        std::function<void(platform::Duration)> wait;
+    };
+
+    ConsoleShell(std::istream& in, std::ostream& out, Options options);
+    ConsoleShell(std::istream& in, std::ostream& out);
+
+    // Runs commands until "quit" or the end of the input.
+    void run();
+    // Runs one command line; false once the shell should stop.
+    bool execute(std::string_view line);
+
+    // The screen as text: describeScreen of the key window, then the overlays.
+    std::string screenText() const;
+
+private:
+    struct Snapshot;
+
+    Snapshot snapshot() const;
+    void reportChanges(const Snapshot& before, bool commandDone);
+    std::shared_ptr<platform::ui::View> findView(const platform::ui::UiDriver& driver, const std::string& name) const;
+    // False when the command could not be done (the reason is printed).
+    bool runCommand(const std::string& command, std::string_view rest);
+    bool pressOverlayButton(const std::string& button);
+
+    std::istream& in_;
+    std::ostream& out_;
+    Options options_;
+};
+
+}  // namespace tracker::shell

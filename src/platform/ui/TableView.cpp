@@ -119,6 +119,7 @@ void TableView::layoutIfNeeded() {
             if (!cell) cell = std::make_shared<TableViewCell>();
             const double height = dl ? dl->tableViewHeightForRowAtIndexPath(*this, ip) : rowHeight_;
             place(cell, height);
+            cell->contentView()->setFrame(cell->bounds());
             cell->setSelected(selected_.contains(ip));
             row[r] = std::move(cell);
         }

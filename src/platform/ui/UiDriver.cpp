@@ -76,14 +76,11 @@ std::vector<std::shared_ptr<View>> UiDriver::visibleViews() const {
     std::vector<std::shared_ptr<View>> out;
     if (!window_ || !shown(*window_)) return out;
     // Of the screens in the window (the root's and those presented over it) only the last is seen.
-    std::vector<View*> screens;
-    for (auto vc = window_->rootViewController(); vc; vc = vc->presentedViewController()) {
-        if (vc->isViewLoaded()) screens.push_back(vc->view().get());
-    }
+    auto screens = window_->screenViews();
     out.push_back(window_);
     for (const auto& child : window_->subviews()) {
-        const bool isScreen = std::find(screens.begin(), screens.end(), child.get()) != screens.end();
-        if (isScreen && child.get() != screens.back()) continue;
+        const bool isScreen = std::find(screens.begin(), screens.end(), child) != screens.end();
+        if (isScreen && child != screens.back()) continue;
         collect(child, out);
     }
     return out;

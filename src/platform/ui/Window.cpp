@@ -55,13 +55,30 @@ void Window::removeOverlay(const std::shared_ptr<View>& view) {
 }
 
 std::vector<std::shared_ptr<View>> Window::overlays() const {
-    std::vector<const View*> screens;
-    for (auto* vc = root_.get(); vc; vc = vc->presentedViewController().get()) {
-        if (vc->isViewLoaded()) screens.push_back(const_cast<ViewController*>(vc)->view().get());
-    }
+    auto screens = screenViews();
     std::vector<std::shared_ptr<View>> out;
     for (const auto& v : subviews()) {
-        if (std::find(screens.begin(), screens.end(), v.get()) == screens.end()) out.push_back(v);
+        if (std::find(screens.begin(), screens.end(), v) == screens.end()) out.push_back(v);
+    }
+    return out;
+}
+
+std::vector<std::shared_ptr<View>> Window::screenViews() const {
+    std::vector<std::shared_ptr<View>> out;
+    if (root_ && root_->isViewLoaded()) out.push_back(root_->view());
+    // Down the visible chain; a screen presented by any controller on it covers what is below.
+    auto vc = root_;
+    while (vc) {
+        if (auto p = vc->presentedViewController()) {
+            if (p->isViewLoaded()) out.push_back(p->view());
+            vc = p;
+        } else if (auto* nav = dynamic_cast<NavigationController*>(vc.get()); nav && nav->topViewController()) {
+            vc = nav->topViewController();
+        } else if (auto* tabs = dynamic_cast<TabBarController*>(vc.get()); tabs && tabs->selectedViewController()) {
+            vc = tabs->selectedViewController();
+        } else {
+            break;
+        }
     }
     return out;
 }

@@ -30,6 +30,10 @@ public:
     // The subviews above the root's view and the presented screens.
     std::vector<std::shared_ptr<View>> overlays() const;
 
+    // The views of the root and of the screens presented over it, bottom first; the last one is
+    // the screen the user sees.
+    std::vector<std::shared_ptr<View>> screenViews() const;
+
     // The controller the user sees: down the root through stacks, tabs and presented screens.
     std::shared_ptr<ViewController> topViewController() const;
 

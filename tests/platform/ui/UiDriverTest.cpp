@@ -172,6 +172,20 @@ TEST_F(UiDriverTest, ReadsAndDrivesTheNavigationStack) {
     EXPECT_EQ(ui.title(), "登录") << "without a bar, the screen's own title";
 }
 
+TEST_F(UiDriverTest, APresentedScreenCoversTheOneBelow) {
+    auto modal = std::make_shared<ViewController>();
+    modal->view()->addSubview(button("关闭", 20, log));
+    form->presentViewController(modal, true);
+    EXPECT_EQ(ui.topViewController(), modal);
+    EXPECT_EQ(ui.findByText("请输入账号"), nullptr);
+    EXPECT_EQ(ui.visibleTexts(), (std::vector<std::string>{"关闭"}));
+    EXPECT_TRUE(window->overlays().empty()) << "a presented screen is no overlay";
+
+    modal->dismissViewControllerAnimated(true);
+    EXPECT_EQ(ui.findByText("关闭"), nullptr);
+    EXPECT_EQ(ui.findByText("请输入账号"), form->name);
+}
+
 TEST_F(UiDriverTest, RecognisersOnlyHearViewsThatTakeTouches) {
     auto label = std::make_shared<Label>(Rect{0, 300, 100, 20}, "60秒");
     label->setTag(70);

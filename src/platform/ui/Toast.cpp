@@ -1,6 +1,5 @@
 #include "platform/ui/Toast.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/core/RunLoop.h"
@@ -45,12 +44,12 @@ void showNext() {
     q.shown = toast;
     if (showInKeyWindow(toast, false)) toast->setCenter(toast->superview()->bounds().center());
     q.timer = mainLoop().after(duration, [shown = std::weak_ptr<Toast>(toast)] {
-        auto& q = queue();
-        auto toast = shown.lock();
-        if (!toast || toast != q.shown) return;  // cleared meanwhile
-        toast->removeFromSuperview();
-        q.shown.reset();
-        q.timer.reset();
+        auto& current = queue();
+        auto hiding = shown.lock();
+        if (!hiding || hiding != current.shown) return;  // cleared meanwhile
+        hiding->removeFromSuperview();
+        current.shown.reset();
+        current.timer.reset();
         showNext();
     });
 }

@@ -63,4 +63,12 @@ std::shared_ptr<XmlNode> ASIServiceResult::methodNode() {
     return xmlParse_.soapXmlSelectSingleNode(xpath());
 }
 
+std::optional<nlohmann::json> ASIServiceResult::json() {
+    const auto node = methodNode();
+    if (!node || node->InnerText().empty()) return std::nullopt;
+    auto value = nlohmann::json::parse(node->InnerText(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
 }  // namespace tracker

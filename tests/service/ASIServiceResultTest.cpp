@@ -99,6 +99,22 @@ TEST_F(ASIServiceResultTest, ResultNamesFollowTheMethod) {
     EXPECT_EQ(result->xpath(), "//selTerResult");
 }
 
+TEST_F(ASIServiceResultTest, ResultTextReadAsJson) {
+    const auto withResult = [](const std::string& text) {
+        return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+               "<selTerResponse><selTerResult>" + text + "</selTerResult></selTerResponse></soap:Body></soap:Envelope>";
+    };
+    auto json = answered(withResult("{\"count\":[1,2]}"))->json();
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["count"][1], 2);
+    (*json)["count"].push_back(3);  // containers are mutable
+    EXPECT_EQ((*json)["count"].size(), 3u);
+
+    EXPECT_FALSE(answered(withResult(""))->json());
+    EXPECT_FALSE(answered(withResult("not json {"))->json());
+    EXPECT_FALSE(answered("<a/>")->json());
+}
+
 TEST_F(ASIServiceResultTest, AWrapperWithoutARequest) {
     auto result = ASIServiceResult::instanceWithRequest(nullptr, std::make_shared<ASIServiceArgs>());
     EXPECT_TRUE(result->success());

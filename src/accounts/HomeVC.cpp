@@ -1,9 +1,538 @@
 #include "accounts/HomeVC.h"
 
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <string_view>
+#include <variant>
+
+#include "accounts/AboutVC.h"
+#include "accounts/HomeCustomCell.h"
+#include "accounts/SearchVC.h"
+#include "app/CustomTabBar.h"
+#include "devices/InsterDeviceVC.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GifHud.h"
+#include "platform/ui/InfiniteScrollingView.h"
+#include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toast.h"
+#include "service/ASIServiceArgs.h"
+#include "service/ASIServiceHTTPRequest.h"
+#include "service/ASIServiceResult.h"
 #include "service/AppHelper.h"
+#include "service/GpsApiClient.h"
+#include "tracking/MonitorVC.h"
+#include "tracking/TrackingVC.h"
 
 namespace tracker {
 
-void HomeVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("HomeVC")); }
+namespace {
+
+using platform::ui::Banner;
+using platform::ui::BarButtonItem;
+using platform::ui::Color;
+using platform::ui::IndexPath;
+using platform::ui::Rect;
+
+constexpr std::chrono::seconds kGestureDelay{2};
+constexpr const char* kLoadingGif = "努力加载小动画@2x.gif";
+constexpr const char* kNetworkError = "网络通讯异常";
+constexpr const char* kSortFailed = "加载失败，网络通讯异常";
+
+void toast(const std::string& text) { platform::ui::Toast::show(text); }
+
+Color grey(double level) { return Color::rgb255(level, level, level); }
+
+bool isElectricModel(std::string_view model) {
+    for (std::string_view electric : {"ZU02REDAR", "RI02D电动车", "GT02D电动车"}) {
+        if (model.find(electric) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+void writePreference(const std::string& key, const std::string& value) {
+    auto& store = platform::preferences();
+    store.remove(key);
+    store.set(key, value);
+    store.synchronize();
+}
+
+}  // namespace
+
+void HomeVC::backToList(const std::shared_ptr<platform::ui::NavigationController>& navigationController,
+                        std::string userid, std::vector<std::shared_ptr<Car>> homeList,
+                        std::optional<std::string> wxbd) {
+    if (!navigationController) return;
+    const auto& stack = navigationController->viewControllers();
+    const bool listBelow = std::any_of(stack.begin(), stack.end(), [](const auto& vc) {
+        return std::dynamic_pointer_cast<HomeVC>(vc) != nullptr;
+    });
+    if (listBelow) {
+        navigationController->popViewControllerAnimated(true);
+        return;
+    }
+    auto list = std::make_shared<HomeVC>();
+    list->setUserid(std::move(userid));
+    list->setHomeList(std::move(homeList));
+    if (wxbd) list->setWxbd(std::move(wxbd));
+    navigationController->pushViewController(list, true);
+}
+
+std::shared_ptr<HomeVC> HomeVC::self() { return std::static_pointer_cast<HomeVC>(shared_from_this()); }
+
+void HomeVC::viewDidLoad() {
+    if (auto stored = platform::preferences().get("UserID")) userid_ = *stored;
+
+    navigationItem().setTitleView(AppHelper::setTitleView("设备列表"));
+    navigationItem().setHidesBackButton(true);
+    showSortItem();
+
+    const auto& shown = platform::ui::screen();
+    const double width = shown.size.width;
+    const double height = shown.size.height;
+    buildSearchStrip(width);
+    buildTable(width, height);
+    optionsViewShow(width, height);
+    homeTable_->reloadData();
+}
+
+void HomeVC::viewWillAppear(bool /*animated*/) {
+    getListDataServer();
+    cancelEditing();
+    platform::preferences().remove("CueMark");
+    platform::preferences().synchronize();
+}
+
+void HomeVC::buildSearchStrip(double width) {
+    auto strip = std::make_shared<platform::ui::View>(Rect{0, 0, width, 50});
+    strip->setBackgroundColor(grey(229));
+    view()->addSubview(strip);
+
+    searchTF_ = std::make_shared<platform::ui::TextField>(Rect{20, 8, width - 120, 34});
+    searchTF_->setPlaceholder("请输入终端名");
+    searchTF_->setClearButtonMode(platform::ui::ClearButtonMode::WhileEditing);
+    searchTF_->setAutocapitalizationType(platform::ui::AutocapitalizationType::Words);
+    searchTF_->setReturnKeyType(platform::ui::ReturnKeyType::Done);
+    searchTF_->setBorderWidth(1);
+    searchTF_->setBorderColor(grey(229));
+    searchTF_->setCornerRadius(17);
+    searchTF_->setBackgroundColor(Color::white());
+    searchTF_->setDelegate(weakSelf<platform::ui::TextFieldDelegate>());
+    strip->addSubview(searchTF_);
+
+    auto searchButton = std::make_shared<platform::ui::Button>(Rect{width - 80, 5, 60, 40});
+    searchButton->setTag(kSearchTag);
+    searchButton->setImage("搜索.png");
+    searchButton->setCornerRadius(5);
+    std::weak_ptr<HomeVC> weak = self();
+    searchButton->addTarget(platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
+        if (auto screen = weak.lock()) screen->toolbarBtn(sender.tag());
+    });
+    strip->addSubview(searchButton);
+}
+
+void HomeVC::buildTable(double width, double height) {
+    const auto& shown = platform::ui::screen();
+    const bool tallPhone = shown.size.width * shown.scale == 640 && shown.size.height * shown.scale == 1136;
+    homeTable_ = std::make_shared<platform::ui::TableView>(Rect{0, 50, width, height - (tallPhone ? 118 : 124)});
+    homeTable_->setDataSource(weakSelf<platform::ui::TableViewDataSource>());
+    homeTable_->setDelegate(weakSelf<platform::ui::TableViewDelegate>());
+    homeTable_->setRowHeight(HomeCustomCell::kRowHeight);
+    homeTable_->setSeparatorColor(grey(229));
+    homeTable_->setAllowsMultipleSelectionDuringEditing(true);
+    // An empty footer: no separators below the last row.
+    auto footer = std::make_shared<platform::ui::View>();
+    footer->setBackgroundColor(Color::clear());
+    homeTable_->setTableFooterView(footer);
+
+    std::weak_ptr<HomeVC> weak = self();
+    homeTable_->addPullToRefreshWithActionHandler([weak] {
+        if (auto screen = weak.lock()) screen->insertRowAtTop();
+    });
+    homeTable_->addInfiniteScrollingWithActionHandler([weak] {
+        if (auto screen = weak.lock()) screen->insertRowAtBottom();
+    });
+    view()->addSubview(homeTable_);
+}
+
+void HomeVC::optionsViewShow(double width, double height) {
+    auto bar = std::make_shared<platform::ui::View>(Rect{0, height - 114, width, 50});
+    bar->setBackgroundColor(grey(244));
+    auto divider = std::make_shared<platform::ui::View>(Rect{0, 0, width, 0.7});
+    divider->setBackgroundColor(grey(190));
+    bar->addSubview(divider);
+
+    struct Item {
+        int tag;
+        const char* image;
+        const char* highlighted;
+    };
+    const double buttonWidth = width / 3;
+    double x = 0;
+    std::weak_ptr<HomeVC> weak = self();
+    for (const Item& item : {Item{kMonitorTag, "monitor.png", "monitorHigh.png"},
+                             Item{kAddDeviceTag, "addTerminal.png", "addTerminalHigh.png"},
+                             Item{kAboutTag, "about.png", "aboutHigh.png"}}) {
+        auto button = std::make_shared<platform::ui::Button>(Rect{x, 0, buttonWidth, 50});
+        button->setTag(item.tag);
+        button->setImage(item.image);
+        button->setImage(item.highlighted, platform::ui::ControlState::Highlighted);
+        button->addTarget(platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
+            if (auto screen = weak.lock()) screen->toolbarBtn(sender.tag());
+        });
+        bar->addSubview(button);
+        x += buttonWidth;
+    }
+    view()->addSubview(bar);
+}
+
+void HomeVC::showSortItem() {
+    std::weak_ptr<HomeVC> weak = self();
+    sortItem_ = std::make_shared<BarButtonItem>("排序", BarButtonItem::Style::Done, [weak] {
+        if (auto screen = weak.lock()) screen->getListSort();
+    });
+    navigationItem().setRightBarButtonItem(sortItem_);
+}
+
+void HomeVC::getListDataServer() {
+    const std::string count = std::to_string(page_ * (currentPage_ + 1));
+    GpsApiClient::Params params{{"vid", userid_},     {"count", count}, {"page", "0"},
+                                {"order", "tname asc"}, {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
+    auto screen = self();
+    GpsApiClient::requestMethod(
+        "selTerList", std::move(params), [screen](GpsEnvelope envelope) { screen->listAnswer(envelope); },
+        [](platform::net::Error) { Banner::showError(kNetworkError); });
+}
+
+void HomeVC::listAnswer(const GpsEnvelope& envelope) {
+    const auto& result = envelope.result();
+    if (result == "0") {
+        // No devices (any more): a device moved away must not stay on screen.
+        homeList_.clear();
+        isBinding_ = true;
+        homeTable_->reloadData();
+        showBindingPrompt();
+        return;
+    }
+    if (result != "1") {
+        Banner::showError(std::string(kNetworkError) + ",错误" + result.value_or(""));
+        return;
+    }
+
+    Banner::showInfo("列表加载成功");
+    std::vector<std::shared_ptr<Car>> homeArr;
+    homeArr.reserve(envelope.items().size());
+    for (const auto& item : envelope.items()) homeArr.push_back(Car::carWithItem(item, Car::Answer::list));
+    if (homeArr.empty()) {
+        isBinding_ = true;
+        if (isPull_) showBindingPrompt();
+    }
+    const std::size_t shownBefore = homeList_.size();
+    homeList_ = std::move(homeArr);
+
+    if (!isPull_) {
+        isPull_ = true;
+        isBinding_ = false;
+        const std::string shown = std::to_string(homeList_.size());
+        // The stored count belongs to no account, so the banner goes by this list alone.
+        if (homeList_.size() <= shownBefore) Banner::showInfo("已显示全部设备");
+        if (platform::preferences().get("count") != shown) saveUserID(shown);
+    }
+    homeTable_->reloadData();
+}
+
+void HomeVC::saveUserID(const std::string& count) { writePreference("count", count); }
+
+void HomeVC::insertRowAtTop() {
+    std::weak_ptr<HomeVC> weak = self();
+    platform::mainLoop().after(kGestureDelay, [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->getListDataServer();
+        screen->homeTable_->pullToRefreshView()->stopAnimating();
+    });
+}
+
+void HomeVC::insertRowAtBottom() {
+    std::weak_ptr<HomeVC> weak = self();
+    platform::mainLoop().after(kGestureDelay, [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        ++screen->currentPage_;
+        screen->isPull_ = false;
+        screen->getListDataServer();
+        screen->homeTable_->infiniteScrollingView()->stopAnimating();
+    });
+}
+
+void HomeVC::getListSort() {
+    platform::ui::GifHud::setGifWithImageName(kLoadingGif);
+    platform::ui::GifHud::showWithOverlay();
+    const std::string order = isDesc_ ? "tname asc" : "addtime desc";
+    Banner::showInfo(isDesc_ ? "按字母排序" : "按时间排序");
+
+    auto args = std::make_shared<ASIServiceArgs>();
+    args->setMethodName("getTerminalB");
+    args->setSoapParams(SoapParams{{"VipID", userid_},
+                                   {"pageSize", "100"},
+                                   {"currentPage", "0"},
+                                   {"order", order},
+                                   {"search", ""},
+                                   {"jm", GpsApiClient::jmWithFields({userid_, "100", "0", order, ""})}});
+    isDesc_ = !isDesc_;
+
+    auto request = ASIServiceHTTPRequest::requestWithArgs(args);
+    auto screen = self();
+    request->success(
+        [screen, request] {
+            platform::ui::GifHud::dismiss();
+            auto result = request->ServiceResult();
+            if (!result->success()) {
+                Banner::showError(kSortFailed);
+                return;
+            }
+            result->xmlParse().setDataSource(result->filterXml());
+            screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"));
+        },
+        [] {
+            platform::ui::GifHud::dismiss();
+            Banner::showError(kSortFailed);
+        });
+}
+
+void HomeVC::sortAnswer(const SoapResult& result) {
+    const auto* cars = std::get_if<CarList>(&result);
+    // An answer without the result element is a broken answer, not an account without devices.
+    if (!cars) {
+        Banner::showError(kSortFailed);
+        return;
+    }
+    homeList_ = *cars;
+    if (homeList_.empty()) {
+        isBinding_ = true;
+        showBindingPrompt();
+    }
+    homeTable_->reloadData();
+}
+
+void HomeVC::showAlert(const std::string& message, int tag, std::vector<std::string> others, std::string title,
+                       std::string cancel) {
+    auto alert = platform::ui::AlertView::create(std::move(title), message, weakSelf<platform::ui::AlertViewDelegate>(),
+                                                 std::move(cancel), std::move(others));
+    alert->setTag(tag);
+    alert->show();
+}
+
+void HomeVC::showBindingPrompt() {
+    showAlert("您目前还没有绑定设备，请先绑定设备", kBindingAlertTag, {"绑定设备"}, "绑定提示", "暂不绑定");
+}
+
+void HomeVC::toolbarBtn(int tag) {
+    switch (tag) {
+        case kMonitorTag:
+            intentToMontor();
+            break;
+        case kAddDeviceTag:
+            intentToAddDevice();
+            break;
+        case kAboutTag:
+            intentToAbout();
+            break;
+        case kSearchTag:
+            search();
+            break;
+        default:
+            break;
+    }
+}
+
+void HomeVC::search() {
+    if (isBinding_) {
+        Banner::showError("请您先添加设备");
+    } else if (searchTF_->text().empty()) {
+        Banner::showError("请输入终端名");
+    } else if (auto nav = navigationController()) {
+        nav->pushViewController(std::make_shared<SearchVC>(searchTF_->text()), true);
+    }
+}
+
+void HomeVC::intentToAddDevice() {
+    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<InsterDeviceVC>(), true);
+}
+
+void HomeVC::intentToAbout() {
+    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<AboutVC>(), true);
+}
+
+bool HomeVC::textFieldShouldReturn(platform::ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+int HomeVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int /*section*/) {
+    return static_cast<int>(homeList_.size());
+}
+
+double HomeVC::tableViewHeightForRowAtIndexPath(platform::ui::TableView&, IndexPath) {
+    return HomeCustomCell::kRowHeight;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HomeVC::tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
+                                                                                    IndexPath ip) {
+    auto cell = std::dynamic_pointer_cast<HomeCustomCell>(
+        table.dequeueReusableCellWithIdentifier(HomeCustomCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<HomeCustomCell>();
+    cell->setCar(*homeList_.at(static_cast<std::size_t>(ip.row)));
+    return cell;
+}
+
+void HomeVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, IndexPath ip) {
+    const auto& car = homeList_.at(static_cast<std::size_t>(ip.row));
+    if (isEditing_) {
+        selectedDic_.push_back(car);
+        return;
+    }
+    if (refuseByStatus(*car, ip)) return;
+    if (isBinding_) {
+        Banner::showError("添加设备后才能进行跟踪哦！");
+        return;
+    }
+    openDevice(car, ip);
+}
+
+void HomeVC::tableViewDidDeselectRowAtIndexPath(platform::ui::TableView&, IndexPath ip) {
+    if (static_cast<std::size_t>(ip.row) >= homeList_.size()) return;
+    const auto& car = homeList_[static_cast<std::size_t>(ip.row)];
+    std::erase(selectedDic_, car);
+}
+
+bool HomeVC::refuseByStatus(const Car& car, IndexPath ip) {
+    const std::string status = car.get(Car::carstate).value_or("");
+    bool deselect = true;
+    if (status == "待机未上线") {
+        toast("待机未上线，暂时不能定位");
+    } else if (status == "设备已过期") {
+        showAlert("您查询的终端已过期，请即时续费或联系卖家，以便继续享受我们的服务！", kExpiredAlertTag);
+    } else if (status == "电压不符") {
+        toast("您查询的终端电压不符，请联系卖家，以便继续享受我们的服务");
+    } else if (status == "在线未定位") {
+        showAlert("设备数据上传平台成功,但暂未搜索到卫星信号,请确保安装位置上方无金属覆盖物,首次定位时建议您行驶或移动一小段路程!",
+                  kNoFixAlertTag);
+    } else if (status == "离线未定位") {
+        toast("离线未定位，待机子上先后查询");
+        deselect = false;
+    } else if (status == "潜伏未定位") {
+        toast("潜伏未定位，待机子上先后查询");
+        deselect = false;
+    } else {
+        return false;
+    }
+    if (deselect) homeTable_->deselectRowAtIndexPath(ip, true);
+    return true;
+}
+
+void HomeVC::openDevice(const std::shared_ptr<Car>& car, IndexPath ip) {
+    auto nav = navigationController();
+    std::shared_ptr<platform::ui::ViewController> next;
+    if (isElectricModel(car->get(Car::model).value_or(""))) {
+        next = std::make_shared<CustomTabBar>(car, userid_, homeList_, 1);
+    } else {
+        auto tracking = std::make_shared<TrackingVC>(car->get(Car::version).value_or(""), car->get(Car::sn).value_or(""));
+        tracking->setCar(car);
+        tracking->setWxbd(wxbd_);
+        tracking->setUserID1(userid_);
+        next = tracking;
+    }
+    homeTable_->deselectRowAtIndexPath(ip, true);
+    if (nav) nav->pushViewController(next, true);
+}
+
+void HomeVC::intentToMontor() {
+    if (isBinding_) {
+        Banner::showError("添加设备后才能进行多车监控哦！");
+        return;
+    }
+    isEditing_ = true;
+    selectedDic_.clear();
+    homeTable_->setEditing(true, true);
+    std::weak_ptr<HomeVC> weak = self();
+    auto action = [weak](void (HomeVC::*step)()) {
+        return [weak, step] {
+            if (auto screen = weak.lock()) (screen.get()->*step)();
+        };
+    };
+    navigationItem().setLeftBarButtonItem(
+        std::make_shared<BarButtonItem>("取消", BarButtonItem::Style::Done, action(&HomeVC::cancelEditing)));
+    navigationItem().setRightBarButtonItems(
+        {std::make_shared<BarButtonItem>("确定", BarButtonItem::Style::Done, action(&HomeVC::sureItemClick)),
+         std::make_shared<BarButtonItem>("全选", BarButtonItem::Style::Done, action(&HomeVC::selectAllItemClick))});
+}
+
+void HomeVC::selectAllItemClick() {
+    homeTable_->setEditing(false, true);
+    const std::size_t n = homeList_.size();
+    if (n == 0) {
+        Banner::showError("没有可监控设备!");
+    } else if (n >= 9) {
+        showAlert("您确定要监控全部设备吗？信息量太多会延长您的等待...", kMonitorAllAlertTag, {"确定"}, "温馨提示：", "取消");
+    } else {
+        showAlert("您选择了" + std::to_string(n) + "辆车，确定进行全部监控吗？", kMonitorAllAlertTag, {"确定"}, "温馨提示：",
+                  "取消");
+    }
+}
+
+void HomeVC::sureItemClick() {
+    const std::size_t k = selectedDic_.size();
+    if (k == 0) {
+        Banner::showError("请选择你所要监控的车辆!");
+        return;
+    }
+    isEditing_ = false;
+    showAlert("您选择了" + std::to_string(k) + "辆车，确定进行监控吗？", kMonitorTickedAlertTag, {"确定"}, "温馨提示：",
+              "取消");
+}
+
+void HomeVC::cancelEditing() {
+    isEditing_ = false;
+    if (homeTable_) homeTable_->setEditing(false, true);
+    navigationItem().setLeftBarButtonItem(nullptr);
+    navigationItem().setRightBarButtonItems({});
+    showSortItem();
+}
+
+void HomeVC::pushMonitor(std::vector<std::shared_ptr<Car>> cars) {
+    auto monitor = std::make_shared<MonitorVC>(std::move(cars));
+    cancelEditing();
+    if (auto nav = navigationController()) nav->pushViewController(monitor, true);
+}
+
+void HomeVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
+    const bool confirmed = buttonIndex != alertView.cancelButtonIndex();
+    switch (alertView.tag()) {
+        case kBindingAlertTag:
+            if (confirmed) intentToAddDevice();
+            break;
+        case kMonitorAllAlertTag:
+            if (confirmed) {
+                pushMonitor(homeList_);
+            } else {
+                cancelEditing();
+            }
+            break;
+        case kMonitorTickedAlertTag:
+            if (confirmed) {
+                pushMonitor(selectedDic_);
+            } else {
+                isEditing_ = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace tracker

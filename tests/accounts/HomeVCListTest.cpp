@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HomeVCTestFixture.h"
+#include "platform/ui/GifHud.h"
+#include "platform/ui/InfiniteScrollingView.h"
+#include "platform/ui/PullToRefreshView.h"
+#include "service/GpsApiClient.h"
+
+namespace tracker::testing_home {
+namespace {
+
+using platform::net::FailureKind;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class HomeVCList : public HomeVCFixture {};
+
+TEST_F(HomeVCList, AsksForTheFirstPageWithACountGrowingByOnePagePerLoadMore) {
+    open();
+    answerList("1", 20);
+    const std::string jm = GpsApiClient::jmWithFields({kUserId});
+    auto first = queryOf(listRequests().front());
+    EXPECT_EQ(first["vid"], kUserId);  // the stored id, not the handed one
+    EXPECT_EQ(first["count"], "20");
+    EXPECT_EQ(first["page"], "0");
+    EXPECT_EQ(first["order"], "tname%20asc");
+    EXPECT_EQ(first["search"], "");
+    EXPECT_EQ(first["jm"], jm);
+
+    // The gesture's request waits two seconds.
+    ASSERT_TRUE(driver().loadMore(home->homeTable()));
+    loop->advance(milliseconds(1999));
+    EXPECT_EQ(listRequests().size(), 1u);
+    loop->advance(milliseconds(1));
+    ASSERT_EQ(listRequests().size(), 2u);
+    EXPECT_FALSE(home->homeTable()->infiniteScrollingView()->isLoading());
+
+    struct Step {
+        const char* gesture;
+        const char* count;
+    };
+    answerList("1", 25);
+    for (const Step& step : {Step{"more", "60"}, Step{"pull", "60"}, Step{"more", "80"}}) {
+        SCOPED_TRACE(step.gesture);
+        if (std::string(step.gesture) == "more") {
+            loadMore();
+        } else {
+            pullToRefresh();
+        }
+        EXPECT_EQ(lastCount(), step.count);
+        EXPECT_EQ(queryOf(listRequests().back())["page"], "0");
+        answerList("1", 25);
+    }
+    EXPECT_EQ(home->homeTable()->pullToRefreshView()->state(), platform::ui::PullToRefreshView::State::Stopped);
+
+    // Coming back into view repeats the current count.
+    nav->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(lastCount(), "80");
+}
+
+struct Step {
+    enum Trigger { Appear, LoadMore, Pull } trigger;
+    std::string result;
+    int devices;
+    int shown;
+    std::optional<std::string> banner;
+    std::optional<std::string> storedCount;
+    bool prompt = false;
+};
+
+struct MergeCase {
+    const char* name;
+    int handed;
+    std::optional<std::string> storedBefore;
+    std::vector<Step> steps;
+};
+
+class HomeVCMerge : public HomeVCFixture, public testing::WithParamInterface<MergeCase> {};
+
+TEST_P(HomeVCMerge, ReplacesTheShownListAndTellsWhenAllAreShown) {
+    const auto& c = GetParam();
+    if (c.storedBefore) prefs->set("count", *c.storedBefore);
+    open(c.handed);
+    int index = 0;
+    for (const auto& step : c.steps) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        if (step.trigger == Step::LoadMore) loadMore();
+        if (step.trigger == Step::Pull) pullToRefresh();
+        answerList(step.result, step.devices);
+        EXPECT_EQ(shownRows(), step.shown);
+        EXPECT_EQ(bannerText(), step.banner);
+        EXPECT_EQ(prefs->get("count"), step.storedCount);
+        auto alert = topAlert();
+        EXPECT_EQ(alert && alert->tag() == HomeVC::kBindingAlertTag, step.prompt);
+        if (alert) alert->pressButton("暂不绑定");
+    }
+}
+
+const std::optional<std::string> none;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, HomeVCMerge,
+    testing::Values(
+        MergeCase{"TwentyFiveDevices",
+                  0,
+                  none,
+                  {{Step::Appear, "1", 20, 20, "列表加载成功", none},
+                   {Step::LoadMore, "1", 25, 25, "列表加载成功", "25"},
+                   {Step::LoadMore, "1", 25, 25, "已显示全部设备", "25"}}},
+        // A count stored by another account says nothing about this one.
+        MergeCase{"StaleStoredCount",
+                  0,
+                  "25",
+                  {{Step::Appear, "1", 20, 20, "列表加载成功", "25"},
+                   {Step::LoadMore, "1", 25, 25, "列表加载成功", "25"},
+                   {Step::LoadMore, "1", 25, 25, "已显示全部设备", "25"}}},
+        MergeCase{"FewerAfterLoadMore",
+                  0,
+                  "30",
+                  {{Step::Appear, "1", 20, 20, "列表加载成功", "30"},
+                   {Step::LoadMore, "1", 18, 18, "已显示全部设备", "18"}}},
+        // A pull is no load-more: nothing stored, no "all shown".
+        MergeCase{"PullReplaces",
+                  3,
+                  none,
+                  {{Step::Appear, "1", 5, 5, "列表加载成功", none}, {Step::Pull, "1", 5, 5, "列表加载成功", none}}},
+        // Devices moved away do not stay on screen.
+        MergeCase{"EmptyAnswerEmptiesTheList",
+                  4,
+                  none,
+                  {{Step::Appear, "1", 0, 0, "列表加载成功", none, true}}},
+        MergeCase{"NoDevicesEmptiesTheList", 4, none, {{Step::Appear, "0", 0, 0, none, none, true}}},
+        // The prompt of an empty answer waits for a pull-style answer; a load-more answer clears
+        // the no-devices state.
+        MergeCase{"EmptyLoadMoreAnswer",
+                  0,
+                  none,
+                  {{Step::Appear, "1", 3, 3, "列表加载成功", none},
+                   {Step::LoadMore, "1", 0, 0, "已显示全部设备", "0"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeVCList, AFailedLoadMoreMakesTheNextAnswerALoadMoreAnswer) {
+    open();
+    answerList("1", 20);
+    loadMore();
+    ASSERT_TRUE(http->answerPending("selTerList", support::Answer::failing(FailureKind::ConnectFailed)));
+    loop->runUntilIdle();
+    EXPECT_EQ(bannerText(), "网络通讯异常");
+    EXPECT_EQ(shownRows(), 20);
+
+    pullToRefresh();
+    EXPECT_EQ(lastCount(), "40");
+    answerList("1", 20);
+    EXPECT_EQ(bannerText(), "已显示全部设备");
+    EXPECT_EQ(prefs->get("count"), "20");
+}
+
+struct ListResultCase {
+    const char* name;
+    support::Answer answer;
+    std::optional<std::string> banner;
+    platform::ui::BannerStyle style;
+};
+
+class HomeVCListResult : public HomeVCFixture, public testing::WithParamInterface<ListResultCase> {};
+
+TEST_P(HomeVCListResult, ShowsTheBannerAndKeepsTheList) {
+    open(2);
+    ASSERT_TRUE(http->answerPending("selTerList", GetParam().answer));
+    loop->runUntilIdle();
+    EXPECT_EQ(bannerText(), GetParam().banner);
+    EXPECT_EQ(platform::ui::Banner::current()->style(), GetParam().style);
+    EXPECT_EQ(shownRows(), 2);
+    EXPECT_EQ(topAlert(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, HomeVCListResult,
+    testing::Values(
+        ListResultCase{"ServerFault", {200, "text/xml", listAnswer("500", fleet(1))}, "网络通讯异常,错误500",
+                       platform::ui::BannerStyle::Error},
+        ListResultCase{"NoResult", {200, "text/xml", "<GPS></GPS>"}, "网络通讯异常,错误",
+                       platform::ui::BannerStyle::Error},
+        ListResultCase{"NotXml", {200, "text/html", "<html>busy</html>"}, "网络通讯异常,错误",
+                       platform::ui::BannerStyle::Error},
+        ListResultCase{"HttpError", {500, "text/html", "fault"}, "网络通讯异常", platform::ui::BannerStyle::Error},
+        ListResultCase{"Transport", support::Answer::failing(FailureKind::TimedOut), "网络通讯异常",
+                       platform::ui::BannerStyle::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HomeVCSort : public HomeVCFixture {
+protected:
+    void pressSort() { ASSERT_TRUE(driver().tapText("排序")); }
+    void answerSort(support::Answer answer) {
+        ASSERT_TRUE(http->answerPending("127.0.0.1:8080", std::move(answer)));
+        loop->runUntilIdle();
+    }
+};
+
+TEST_F(HomeVCSort, AlternatesTimeAndNameOrderWithOneRequestForAHundredDevices) {
+    open();
+    answerList("1", 3);
+    struct Press {
+        const char* order;
+        const char* banner;
+    };
+    for (const Press& press : {Press{"addtime desc", "按时间排序"}, Press{"tname asc", "按字母排序"},
+                               Press{"addtime desc", "按时间排序"}}) {
+        SCOPED_TRACE(press.order);
+        pressSort();
+        EXPECT_EQ(bannerText(), press.banner);
+        ASSERT_NE(platform::ui::GifHud::current(), nullptr);
+        const auto& sent = http->lastRequest();
+        EXPECT_EQ(sent.method, "POST");
+        const std::string jm = GpsApiClient::jmWithFields({kUserId, "100", "0", press.order, ""});
+        EXPECT_NE(sent.body.find("<getTerminalB xmlns=\"http://tempuri.org/\"><VipID>1001</VipID><pageSize>100</pageSize>"
+                                 "<currentPage>0</currentPage><order>" +
+                                 std::string(press.order) + "</order><search></search><jm>" + jm + "</jm>"),
+                  std::string::npos)
+            << sent.body;
+        answerSort({200, "text/xml", sortAnswer(terminalList({"甲", "乙"}))});
+        EXPECT_EQ(platform::ui::GifHud::current(), nullptr);
+        EXPECT_EQ(shownRows(), 2);
+    }
+}
+
+struct SortResultCase {
+    const char* name;
+    support::Answer answer;
+    int shown;
+    std::optional<std::string> banner;
+    bool prompt;
+};
+
+class HomeVCSortResult : public HomeVCSort, public testing::WithParamInterface<SortResultCase> {};
+
+TEST_P(HomeVCSortResult, ReplacesTheListOrReportsTheFailure) {
+    open();
+    answerList("1", 3);
+    pressSort();
+    answerSort(GetParam().answer);
+    EXPECT_EQ(shownRows(), GetParam().shown);
+    EXPECT_EQ(platform::ui::GifHud::current(), nullptr);
+    EXPECT_EQ(bannerText(), GetParam().banner);
+    auto alert = topAlert();
+    EXPECT_EQ(alert && alert->tag() == HomeVC::kBindingAlertTag, GetParam().prompt);
+    EXPECT_EQ(home->isBinding(), GetParam().prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, HomeVCSortResult,
+    testing::Values(
+        SortResultCase{"Devices", {200, "text/xml", sortAnswer(terminalList({"甲", "乙", "丙", "丁"}))}, 4, "按时间排序",
+                       false},
+        SortResultCase{"NoDevices", {200, "text/xml", sortAnswer(terminalList({}))}, 0, "按时间排序", true},
+        // A 200 without the result element is a broken answer, not an empty account.
+        SortResultCase{"NoResultElement", {200, "text/xml", sortAnswer("")}, 3, "加载失败，网络通讯异常", false},
+        SortResultCase{"NotXml", {200, "text/html", "<html>"}, 3, "加载失败，网络通讯异常", false},
+        SortResultCase{"SoapFault", {500, "text/xml", "<soap:Fault/>"}, 3, "加载失败，网络通讯异常", false},
+        SortResultCase{"Transport", support::Answer::failing(FailureKind::ConnectFailed), 3, "加载失败，网络通讯异常",
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tracker::testing_home

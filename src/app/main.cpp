@@ -1,6 +1,82 @@
-#include <cstdio>
+// The program: installs the real seams, launches the application and drives it from the console
+// shell on standard input.
+#include <unistd.h>
+
+#include <future>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "app/ScreenRegistry.h"
+#include "platform/core/FileKeychain.h"
+#include "platform/core/FilePreferences.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/net/CurlHttp.h"
+#include "platform/ui/ControllerRegistry.h"
+#include "platform/ui/Window.h"
+#include "shell/ConsoleShell.h"
+
+namespace {
+
+void installSeams() {
+    platform::installSettings(platform::Settings::load());
+    platform::installPreferences(
+        std::make_shared<platform::FilePreferences>(platform::FilePreferences::defaultFile()));
+    platform::installKeychain(std::make_shared<platform::FileKeychain>(platform::FileKeychain::defaultFile()));
+    const auto& settings = platform::settings();
+    platform::net::CurlOptions options;
+    options.connectTimeout = settings.seconds("http_connect_timeout");
+    options.inactivityTimeout = settings.seconds("http_inactivity_timeout");
+    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>(options));
+}
+
+// A person at a terminal: lines are read on a thread of their own, so that answers and timers
+// keep arriving on the main loop while nobody types.
+void runInteractive(tracker::shell::ConsoleShell& shell) {
+    auto& loop = platform::mainLoop();
+    std::thread reader([&shell, &loop] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::promise<bool> more;
+            auto answer = more.get_future();
+            loop.post([&shell, &more, line] { more.set_value(shell.execute(line)); });
+            if (!answer.get()) break;
+        }
+        loop.stop();
+    });
+    loop.run();
+    reader.join();
+}
+
+}  // namespace
 
 int main() {
-    std::puts("tracker: starting");
+    installSeams();
+    tracker::registerScreens(platform::ui::controllerRegistry());
+
+    auto delegate = std::make_shared<tracker::AppDelegate>();
+    delegate->applicationDidFinishLaunchingWithOptions();
+    platform::mainLoop().runUntilIdle();
+
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    // A piped script reads back as a transcript: each command is printed before its effect.
+    tracker::shell::ConsoleShell shell(std::cin, std::cout, {.echo = !terminal, .wait = {}});
+    std::cout << shell.screenText() << std::flush;
+    if (terminal) {
+        std::cout << "type help for the commands\n" << std::flush;
+        runInteractive(shell);
+    } else {
+        shell.run();
+    }
+
+    // Screens go while the seams they use are still there; the transport's worker posts to the
+    // main loop, so it goes before the loop.
+    platform::ui::Window::resetKey();
+    delegate.reset();
+    platform::mainLoop().runUntilIdle();
+    platform::net::installHttp(nullptr);
     return 0;
 }

@@ -1,0 +1,76 @@
+#include "standin/DemoFleet.h"
+
+#include <algorithm>
+
+namespace tracker::standin {
+
+namespace {
+
+// What every device answers unless its own line says otherwise.
+const DeviceFields kCommon = {
+    {"parent", "demo"},         {"sim", "13800000000"},  {"simpwd", ""},
+    {"chepai", ""},             {"carimg", "1.png"},     {"addtime", "2015/03/01 09:00:00"},
+    {"endtime", "2030/03/01 09:00:00"},                  {"address", "广东省深圳市南山区科技园"},
+    {"simmsg", "-1"},           {"spe", "0"},            {"dir", "0"},
+    {"gpstime", "2015/06/01 08:00:00"},                  {"stoptime", "30"},
+    {"model", "ZI06R"},         {"ctrl", "3"},           {"stat", "32"},
+    {"sosnumber", ""},          {"lon", "113.9436"},     {"lat", "22.5405"},
+    {"nowtime", "2015/06/01 08:05:00"},                  {"jzstate", "0"},
+    {"versions", "1.0"},        {"carid", ""},           {"simstate", "0"},
+    {"feedback", "0"},          {"commstate", "1"},      {"gztime", "1"},
+    {"oldgztime", "1"},         {"dl", "80"},            {"lbs", "0"},
+    {"vol", "12.6"},            {"carstate", "静止"},    {"wlkendtime", ""},
+    {"oldgztime03ddj", ""},     {"gztime03ddj", ""},     {"usertname", ""},
+};
+
+DemoDevice device(std::string owner, DeviceFields own) {
+    DeviceFields fields = kCommon;
+    for (auto& [tag, value] : own) {
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
+        if (it == fields.end()) {
+            fields.emplace_back(tag, std::move(value));
+        } else {
+            it->second = std::move(value);
+        }
+    }
+    return {std::move(owner), std::move(fields)};
+}
+
+}  // namespace
+
+const std::vector<DemoAccount>& DemoFleet::accounts() {
+    static const std::vector<DemoAccount> accounts = {
+        {"demo", "demo123", "1001", "1", "0", "0"},
+        {"ebike", "ebike123", "1002", "9", "0", "1"},
+    };
+    return accounts;
+}
+
+const std::vector<DemoDevice>& DemoFleet::devices() {
+    static const std::vector<DemoDevice> devices = {
+        device("1001", {{"t_id", "1"}, {"tname", "奥迪A6"}, {"sn", "868120001000001"}, {"model", "ZI06R"},
+                        {"carstate", "行驶"}, {"spe", "52"}, {"dir", "90"}, {"stoptime", "0"},
+                        {"addtime", "2015/03/02 10:00:00"}}),
+        device("1001", {{"t_id", "2"}, {"tname", "宝马X5"}, {"sn", "868120001000002"}, {"model", "ZI06R"},
+                        {"carstate", "静止"}, {"carimg", "103.png"}, {"addtime", "2015/03/05 10:00:00"}}),
+        device("1001", {{"t_id", "3"}, {"tname", "小电驴"}, {"sn", "868120001000003"}, {"model", "ZU02REDAR"},
+                        {"carstate", "静止"}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"}}),
+        device("1001", {{"t_id", "4"}, {"tname", "绿源电动车"}, {"sn", "868120001000004"},
+                        {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"}}),
+        device("1001", {{"t_id", "5"}, {"tname", "雅迪电动车"}, {"sn", "868120001000005"},
+                        {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"}}),
+        device("1001", {{"t_id", "6"}, {"tname", "货车一号"}, {"sn", "868120001000006"}, {"model", "VE03V+"},
+                        {"carstate", "潜伏未定位"}, {"gztime03ddj", "1d"}, {"addtime", "2015/04/20 10:00:00"},
+                        {"sim", "10646000000006"}}),
+        device("1001", {{"t_id", "7"}, {"tname", "旧车"}, {"sn", "868120001000007"}, {"model", "ET200"},
+                        {"carstate", "设备已过期"}, {"endtime", "2015/01/01 00:00:00"},
+                        {"addtime", "2014/01/01 10:00:00"}}),
+        device("1001", {{"t_id", "8"}, {"tname", "摩托车"}, {"sn", "868120001000008"}, {"model", "H1"},
+                        {"carstate", "离线"}, {"dl", "15"}, {"addtime", "2015/05/01 10:00:00"}}),
+        device("1002", {{"t_id", "21"}, {"tname", "新日电动车"}, {"sn", "868120002000001"},
+                        {"model", "GT02D电动车"}, {"carstate", "静止"}, {"parent", "ebike"}}),
+    };
+    return devices;
+}
+
+}  // namespace tracker::standin

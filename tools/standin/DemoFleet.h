@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tracker::standin {
+
+// A device's fields under their form-route answer tags ("tname", "carstate", "model", ...).
+using DeviceFields = std::vector<std::pair<std::string, std::string>>;
+
+struct DemoAccount {
+    std::string name;
+    std::string password;  // as typed; the service keeps only its digest
+    std::string vid;
+    std::string rid;  // account role: "9" is the experience account that may only look
+    std::string permision;
+    std::string wxbd;
+};
+
+struct DemoDevice {
+    std::string ownerVid;
+    DeviceFields fields;
+};
+
+// The accounts and devices the stand-in service starts with. Add a device by adding a line to
+// the table in DemoFleet.cpp: it lists only the tags that differ from the common defaults.
+class DemoFleet {
+public:
+    static const std::vector<DemoAccount>& accounts();
+    static const std::vector<DemoDevice>& devices();
+};
+
+}  // namespace tracker::standin

@@ -1,0 +1,326 @@
+#include "standin/TrackerService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
+#include "platform/crypto/Digest.h"
+#include "platform/xml/XmlDocument.h"
+
+namespace tracker::standin {
+
+namespace {
+
+constexpr std::string_view kFormPrefix = "/gpsAPI.asmx/";
+// A request whose `jm` does not match: the service's refusal code.
+constexpr const char* kBadSignature = "-1";
+
+std::string escapeXml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string element(std::string_view name, std::string_view text) {
+    return "<" + std::string(name) + ">" + escapeXml(text) + "</" + std::string(name) + ">";
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::size_t number(const std::map<std::string, std::string, std::less<>>& params, std::string_view name,
+                   std::size_t fallback) {
+    auto it = params.find(name);
+    if (it == params.end()) return fallback;
+    std::size_t value = 0;
+    auto [end, error] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), value);
+    return error == std::errc() && end == it->second.data() + it->second.size() ? value : fallback;
+}
+
+std::string fieldOf(const DeviceFields& fields, std::string_view tag) {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
+    return it == fields.end() ? std::string() : it->second;
+}
+
+// The SOAP Terminal record names the fields that differ from the form route's tags.
+std::string_view soapTag(std::string_view formTag) {
+    static const std::map<std::string_view, std::string_view> renamed = {
+        {"tname", "tName"},      {"carimg", "carImg"},  {"sosnumber", "comm"},   {"totalcount", "totalCount"},
+        {"jzstate", "jzsta"},    {"commstate", "state"}, {"gztime", "XMtime"},   {"oldgztime", "oldXMtime"},
+        {"lbs", "LBS"},          {"carid", "car_id"},
+    };
+    auto it = renamed.find(formTag);
+    return it == renamed.end() ? formTag : it->second;
+}
+
+Reply xmlReply(std::string body, int status = 200) {
+    Reply reply;
+    reply.status = status;
+    reply.contentType = "text/xml; charset=utf-8";
+    reply.body = std::move(body);
+    return reply;
+}
+
+Reply gpsAnswer(std::string_view result, const std::string& items = {}) {
+    return xmlReply("<?xml version=\"1.0\" encoding=\"utf-8\"?><GPS>" + element("result", result) + items + "</GPS>");
+}
+
+Reply plain(int status, std::string text) {
+    Reply reply;
+    reply.status = status;
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.body = std::move(text);
+    return reply;
+}
+
+constexpr std::string_view kEnvelopeStart =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+    "<soap:Body>";
+constexpr std::string_view kEnvelopeEnd = "</soap:Body></soap:Envelope>";
+
+Reply soapFault(std::string_view text) {
+    return xmlReply(std::string(kEnvelopeStart) + "<soap:Fault><faultcode>soap:Client</faultcode>" +
+                        element("faultstring", text) + "</soap:Fault>" + std::string(kEnvelopeEnd),
+                    500);
+}
+
+std::string httpDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    return text;
+}
+
+}  // namespace
+
+TrackerService::TrackerService(platform::Secret webKey, std::string serviceNamespace)
+    : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), devices_(DemoFleet::devices()) {
+    for (const auto& demo : DemoFleet::accounts()) {
+        accounts_.push_back({demo.name, platform::crypto::md5Hex(demo.password), demo.vid, demo.rid, demo.permision,
+                             demo.wxbd});
+    }
+}
+
+void TrackerService::serve(StandinServer& server) {
+    server.route("/", [this](const ReceivedRequest& request) { return answer(request); });
+}
+
+std::vector<std::pair<std::string, std::string>> TrackerService::queryItems(std::string_view query) {
+    std::vector<std::pair<std::string, std::string>> items;
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        const auto eq = pair.find('=');
+        if (pair.empty()) continue;
+        items.emplace_back(percentDecoded(pair.substr(0, eq)),
+                           eq == std::string_view::npos ? std::string() : percentDecoded(pair.substr(eq + 1)));
+    }
+    return items;
+}
+
+Reply TrackerService::answer(const ReceivedRequest& request) {
+    if (request.method == "GET" && request.path.starts_with(kFormPrefix)) {
+        Params params;
+        for (auto& [name, value] : queryItems(request.query)) params.emplace(std::move(name), std::move(value));
+        return formRoute(request.path.substr(kFormPrefix.size()), params);
+    }
+    if (request.method == "POST") return soapRoute(request);
+    if (request.method == "GET") {
+        // The time server: only its Date header is read.
+        Reply reply = plain(200, "ok");
+        reply.headers.emplace_back("Date", httpDate());
+        return reply;
+    }
+    return plain(405, "method not allowed");
+}
+
+Reply TrackerService::formRoute(const std::string& method, const Params& params) {
+    if (method == "userLogin") return userLogin(params);
+    if (method == "selTerList") return selTerList(params);
+    return plain(404, "unknown method");
+}
+
+Reply TrackerService::soapRoute(const ReceivedRequest& request) {
+    auto parsed = platform::xml::XmlDocument::parse(request.body);
+    auto* document = std::get_if<platform::xml::XmlDocument>(&parsed);
+    if (!document) return soapFault("the request is no XML");
+    platform::xml::XmlNode body;
+    for (auto child : document->root().children()) {
+        if (child.name() == "Body") body = child;
+    }
+    const platform::xml::XmlNode call = body ? body.firstChild() : platform::xml::XmlNode();
+    if (!call) return soapFault("the request names no method");
+    Params params;
+    for (auto parameter : call.children()) params.emplace(std::string(parameter.name()), parameter.text());
+    const std::string method(call.name());
+    if (method == "getTerminalB") return getTerminalB(params);
+    if (method == "selTer") return selTer(params);
+    if (method == "AddUser" || method == "AddUserDL") return addUser(method, params);
+    if (method == "addinfophone") return addinfophone(params);
+    return soapFault("unknown method " + method);
+}
+
+bool TrackerService::signedBy(const Params& params, const std::vector<std::string>& subjectNames) const {
+    std::string subject;
+    for (const auto& name : subjectNames) {
+        auto it = params.find(name);
+        if (it == params.end()) return false;
+        subject += it->second + "&";
+    }
+    auto jm = params.find("jm");
+    return jm != params.end() && jm->second == platform::crypto::sha1Hex(subject + webKey_.reveal());
+}
+
+std::vector<const DeviceFields*> TrackerService::devicesOf(const std::string& vid, const std::string& search,
+                                                           const std::string& order) const {
+    std::vector<const DeviceFields*> found;
+    for (const auto& device : devices_) {
+        if (device.ownerVid != vid) continue;
+        if (!search.empty() && fieldOf(device.fields, "tname").find(search) == std::string::npos &&
+            fieldOf(device.fields, "sn").find(search) == std::string::npos) {
+            continue;
+        }
+        found.push_back(&device.fields);
+    }
+    const auto space = order.find(' ');
+    const std::string key = order.substr(0, space) == "addtime" ? "addtime" : "tname";
+    const bool descending = space != std::string::npos && order.substr(space + 1) == "desc";
+    std::stable_sort(found.begin(), found.end(), [&](const DeviceFields* a, const DeviceFields* b) {
+        return descending ? fieldOf(*b, key) < fieldOf(*a, key) : fieldOf(*a, key) < fieldOf(*b, key);
+    });
+    return found;
+}
+
+Reply TrackerService::userLogin(const Params& params) {
+    auto name = params.find("username");
+    auto password = params.find("password");
+    if (name == params.end() || password == params.end()) return gpsAnswer("0");
+    std::lock_guard lock(mutex_);
+    auto account = std::find_if(accounts_.begin(), accounts_.end(), [&](const Account& a) {
+        return a.name == name->second && a.passwordDigest == password->second;
+    });
+    if (account == accounts_.end()) return gpsAnswer("0");
+    auto domain = params.find("domain");
+    return gpsAnswer("1", "<item>" + element("vid", account->vid) +
+                              element("domain", domain == params.end() ? "" : domain->second) +
+                              element("rid", account->rid) + element("isroad", "0") +
+                              element("permision", account->permision) + element("wxbd", account->wxbd) + "</item>");
+}
+
+Reply TrackerService::selTerList(const Params& params) {
+    if (!signedBy(params, {"vid"})) return gpsAnswer(kBadSignature);
+    const auto get = [&](std::string_view name) {
+        auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+    };
+    std::lock_guard lock(mutex_);
+    const auto all = devicesOf(get("vid"), get("search"), get("order"));
+    const std::size_t count = number(params, "count", 20);
+    const std::size_t first = std::min(all.size(), number(params, "page", 0) * count);
+    const std::size_t last = std::min(all.size(), first + count);
+    if (first == last) return gpsAnswer("0");
+    std::string items;
+    for (std::size_t i = first; i < last; ++i) {
+        items += "<item>";
+        for (const auto& [tag, value] : *all[i]) items += element(tag, value);
+        items += element("vip_id", get("vid")) + element("totalcount", std::to_string(all.size())) + "</item>";
+    }
+    return gpsAnswer("1", items);
+}
+
+Reply TrackerService::soapAnswer(const std::string& method, const std::string& resultContent) const {
+    return xmlReply(std::string(kEnvelopeStart) + "<" + method + "Response xmlns=\"" + escapeXml(namespace_) + "\"><" +
+                    method + "Result>" + resultContent + "</" + method + "Result></" + method + "Response>" +
+                    std::string(kEnvelopeEnd));
+}
+
+namespace {
+
+std::string terminalList(const std::vector<const DeviceFields*>& devices, const std::string& vid, std::size_t total) {
+    std::string list = "<TerminalList>";
+    for (const auto* fields : devices) {
+        list += "<Terminal>";
+        for (const auto& [tag, value] : *fields) list += element(soapTag(tag), value);
+        list += element("vip_id", vid) + element("totalCount", std::to_string(total)) + "</Terminal>";
+    }
+    return list + "</TerminalList>";
+}
+
+}  // namespace
+
+Reply TrackerService::getTerminalB(const Params& params) {
+    if (!signedBy(params, {"VipID", "pageSize", "currentPage", "order", "search"})) return soapFault("bad signature");
+    const std::string vid = params.at("VipID");
+    std::lock_guard lock(mutex_);
+    const auto all = devicesOf(vid, params.at("search"), params.at("order"));
+    const std::size_t size = number(params, "pageSize", 100);
+    const std::size_t first = std::min(all.size(), number(params, "currentPage", 0) * size);
+    const std::size_t last = std::min(all.size(), first + size);
+    return soapAnswer("getTerminalB", terminalList({all.begin() + first, all.begin() + last}, vid, all.size()));
+}
+
+Reply TrackerService::selTer(const Params& params) {
+    if (!signedBy(params, {"search", "vip_id"})) return soapFault("bad signature");
+    const std::string vid = params.at("vip_id");
+    std::lock_guard lock(mutex_);
+    const auto found = devicesOf(vid, params.at("search"), "tname asc");
+    return soapAnswer("selTer", terminalList(found, vid, found.size()));
+}
+
+Reply TrackerService::addUser(const std::string& method, const Params& params) {
+    std::vector<std::string> subject = {"username", "password", "email", "tel", "domain", "ip"};
+    if (method == "AddUserDL") subject.push_back("parent");
+    if (!signedBy(params, subject)) return soapFault("bad signature");
+    const auto reply = [&](std::string_view result) {
+        return soapAnswer(method, "<Login>" + element("Result", result) + "</Login>");
+    };
+    const std::string& name = params.at("username");
+    std::lock_guard lock(mutex_);
+    const bool taken = std::any_of(accounts_.begin(), accounts_.end(), [&](const Account& a) { return a.name == name; });
+    const bool parentKnown = method == "AddUser" || std::any_of(accounts_.begin(), accounts_.end(), [&](const Account& a) {
+                                 return a.vid == params.at("parent");
+                             });
+    if (name.empty() || taken || !parentKnown) return reply("False");
+    // A sub-account gets the role that may look but not recharge; a new account is a full one.
+    accounts_.push_back({name, params.at("password"), std::to_string(nextVid_++), method == "AddUser" ? "1" : "2",
+                         "0", "0"});
+    return reply("True");
+}
+
+Reply TrackerService::addinfophone(const Params& params) {
+    if (!signedBy(params, {"vip_id", "contents"})) return soapFault("bad signature");
+    return soapAnswer("addinfophone", "1");
+}
+
+}  // namespace tracker::standin

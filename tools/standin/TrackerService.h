@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Secret.h"
+#include "standin/DemoFleet.h"
+#include "standin/StandinServer.h"
+
+namespace tracker::standin {
+
+// A stand-in of the tracking service for running the program on this machine: the form route
+// (GET /gpsAPI.asmx/<method>), the SOAP route (POST of a SOAP 1.1 envelope) and the time
+// server (the Date header of any other GET), over the demo fleet. Every signed request must carry
+// the `jm` of its subject fields with the same signing salt as the program. Accounts registered
+// through it live in memory until it stops. Safe to call from the server's threads.
+class TrackerService {
+public:
+    TrackerService(platform::Secret webKey, std::string serviceNamespace);
+
+    // Routes every request of the server to answer().
+    void serve(StandinServer& server);
+    Reply answer(const ReceivedRequest& request);
+
+    // Percent-decoded "name=value" pairs of a query, in order.
+    static std::vector<std::pair<std::string, std::string>> queryItems(std::string_view query);
+
+private:
+    using Params = std::map<std::string, std::string, std::less<>>;
+
+    struct Account {
+        std::string name;
+        std::string passwordDigest;
+        std::string vid;
+        std::string rid;
+        std::string permision;
+        std::string wxbd;
+    };
+
+    Reply formRoute(const std::string& method, const Params& params);
+    Reply soapRoute(const ReceivedRequest& request);
+    Reply userLogin(const Params& params);
+    Reply selTerList(const Params& params);
+    Reply getTerminalB(const Params& params);
+    Reply selTer(const Params& params);
+    Reply addUser(const std::string& method, const Params& params);
+    Reply addinfophone(const Params& params);
+
+    bool signedBy(const Params& params, const std::vector<std::string>& subjectNames) const;
+    // The owner's devices whose name or serial holds `search`, in the given order ("tname asc",
+    // "addtime desc", ...).
+    std::vector<const DeviceFields*> devicesOf(const std::string& vid, const std::string& search,
+                                               const std::string& order) const;
+    Reply soapAnswer(const std::string& method, const std::string& resultContent) const;
+
+    platform::Secret webKey_;
+    std::string namespace_;
+    mutable std::mutex mutex_;
+    std::vector<Account> accounts_;
+    std::vector<DemoDevice> devices_;
+    int nextVid_ = 2001;
+};
+
+}  // namespace tracker::standin

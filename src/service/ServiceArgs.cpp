@@ -1,0 +1,86 @@
+#include "service/ServiceArgs.h"
+
+#include "platform/core/Settings.h"
+#include "service/SoapText.h"
+
+namespace tracker {
+namespace {
+
+std::optional<std::string>& endpointOverride() {
+    static std::optional<std::string> url;
+    return url;
+}
+
+std::optional<std::string>& nameSpaceOverride() {
+    static std::optional<std::string> nameSpace;
+    return nameSpace;
+}
+
+}  // namespace
+
+void ServiceArgs::setWebServiceURL(std::string url) { endpointOverride() = std::move(url); }
+
+void ServiceArgs::setNameSapce(std::string nameSpace) { nameSpaceOverride() = std::move(nameSpace); }
+
+std::shared_ptr<ServiceArgs> ServiceArgs::serviceMethodName(std::string methodName) {
+    auto args = std::make_shared<ServiceArgs>();
+    args->setMethodName(std::move(methodName));
+    return args;
+}
+
+std::shared_ptr<ServiceArgs> ServiceArgs::serviceMethodNameSoapMessage(std::string methodName, std::string soapMessage) {
+    auto args = serviceMethodName(std::move(methodName));
+    args->setSoapMessage(std::move(soapMessage));
+    return args;
+}
+
+std::string ServiceArgs::webURL() const {
+    if (serviceURL_ && !serviceURL_->empty()) return *serviceURL_;
+    return endpointOverride().value_or(platform::settings().value("soap_url"));
+}
+
+std::string ServiceArgs::effectiveNameSpace() const {
+    if (serviceNameSpace_) return *serviceNameSpace_;
+    return nameSpaceOverride().value_or(platform::settings().value("service_namespace"));
+}
+
+std::string ServiceArgs::soapMessage() const {
+    return soapMessage_.empty() ? stringSoapMessage(soapParams_) : soapMessage_;
+}
+
+std::string ServiceArgs::stringSoapMessage(const std::optional<SoapParams>& params) const {
+    const std::string method = methodName_.value_or("");
+    const std::string nameSpace = effectiveNameSpace();
+    const std::string attribute = nameSpace.empty() ? "" : " xmlns=\"" + nameSpace + "\"";
+    std::string body = "<" + method + attribute;
+    if (params) {
+        body += ">" + paramsFormatString(*params) + "</" + method + ">";
+    } else {
+        body += " />";
+    }
+    return defaultSoapMesage(soapHeader_.value_or(""), body);
+}
+
+std::string ServiceArgs::defaultSoapMesage(std::string_view header, std::string_view body) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+        "<soap:Header>";
+    text.append(header).append("</soap:Header><soap:Body>").append(body).append("</soap:Body></soap:Envelope>");
+    return text;
+}
+
+HeaderMap ServiceArgs::headers() const {
+    if (!headers_.empty()) return headers_;
+    const std::string message = soapMessage();
+    // The Host header names the port too when the endpoint has one, as HTTP requires.
+    HeaderMap headers{{"Host", SoapText::hostWithPort(webURL())},
+                      {"Content-Type", "text/xml; charset=utf-8"},
+                      {"Content-Length", std::to_string(message.size())}};
+    const std::string action = soapAction(effectiveNameSpace(), methodName_.value_or(""));
+    if (!action.empty()) headers["SOAPAction"] = action;
+    return headers;
+}
+
+}  // namespace tracker

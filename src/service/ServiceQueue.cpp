@@ -1,0 +1,53 @@
+#include "service/ServiceQueue.h"
+
+#include "platform/core/RunLoop.h"
+
+namespace tracker {
+
+void ServiceQueue::reset() {
+    for (const auto& request : requests_) request->cancel();
+    requests_.clear();
+    running_ = 0;
+    finished_ = nullptr;
+    failed_ = nullptr;
+    queueFinished_ = nullptr;
+    // Steps posted for the old run no longer reach this queue.
+    *alive_ = false;
+    alive_ = std::make_shared<bool>(true);
+}
+
+void ServiceQueue::setCallbacks(RequestCallback finished, RequestCallback failed, QueueCallback queueFinished) {
+    finished_ = std::move(finished);
+    failed_ = std::move(failed);
+    queueFinished_ = std::move(queueFinished);
+}
+
+void ServiceQueue::go() {
+    if (requests_.empty()) {
+        platform::mainLoop().post([this, alive = alive_] {
+            if (*alive) reportQueueFinished();
+        });
+        return;
+    }
+    running_ = requests_.size();
+    for (const auto& request : requests_) {
+        request->startAsynchronous(
+            [this](ServiceRequest& r) { report(finished_, r); },
+            [this](ServiceRequest& r) { report(failed_, r); });
+    }
+}
+
+// Callbacks run from copies: one may reset the queue, which drops the stored ones.
+void ServiceQueue::report(const RequestCallback& callback, ServiceRequest& request) {
+    const auto alive = alive_;
+    if (auto copy = callback) copy(request);
+    if (!*alive || running_ == 0 || --running_ > 0) return;
+    requests_.clear();
+    reportQueueFinished();
+}
+
+void ServiceQueue::reportQueueFinished() {
+    if (auto copy = queueFinished_) copy();
+}
+
+}  // namespace tracker

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/net/Http.h"
+
+namespace tracker {
+
+using UserInfo = std::map<std::string, std::string>;
+
+// A request of the queued SOAP clients: what goes on the wire, the caller's user information and,
+// once it has run, its answer or transport error. While it runs it keeps itself alive; exactly
+// one of its callbacks runs, on the main loop, and none after cancel() or clearCallbacks().
+class ServiceRequest : public std::enable_shared_from_this<ServiceRequest> {
+public:
+    using Callback = std::function<void(ServiceRequest&)>;
+
+    static std::shared_ptr<ServiceRequest> create(platform::net::RequestSpec spec);
+    ServiceRequest(const ServiceRequest&) = delete;
+    ServiceRequest& operator=(const ServiceRequest&) = delete;
+    ~ServiceRequest();
+
+    const platform::net::RequestSpec& spec() const { return spec_; }
+    std::optional<std::string> header(std::string_view name) const;
+    const UserInfo& userInfo() const { return userInfo_; }
+    void setUserInfo(UserInfo info) { userInfo_ = std::move(info); }
+
+    // A request starts once; later starts do nothing.
+    void startAsynchronous(Callback finished, Callback failed);
+    void startSynchronous();
+    void clearCallbacks();
+    void cancel();
+
+    const std::optional<platform::net::Response>& response() const { return response_; }
+    const std::optional<platform::net::Error>& error() const { return error_; }
+    // The answer text, decoded by the charset it names (UTF-8 when it names none).
+    std::string responseString() const;
+
+private:
+    explicit ServiceRequest(platform::net::RequestSpec spec) : spec_(std::move(spec)) {}
+    void finish(platform::net::Outcome outcome);
+
+    platform::net::RequestSpec spec_;
+    UserInfo userInfo_;
+    std::shared_ptr<platform::net::Request> request_;
+    std::shared_ptr<ServiceRequest> self_;
+    Callback finished_;
+    Callback failed_;
+    std::optional<platform::net::Response> response_;
+    std::optional<platform::net::Error> error_;
+    bool started_ = false;
+};
+
+}  // namespace tracker

@@ -1,0 +1,55 @@
+#include "service/ASIServiceHelper.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
+#include "support/ScriptedHttp.h"
+
+namespace tracker {
+namespace {
+
+std::shared_ptr<ServiceRequest> requestTo(const std::string& url) {
+    platform::net::RequestSpec spec;
+    spec.url = url;
+    spec.body = "<e/>";
+    return ServiceRequest::create(std::move(spec));
+}
+
+TEST(ASIServiceHelper, QueueListsEachRequestOnceAndReportsThemAll) {
+    auto loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
+    platform::installMainLoop(loop);
+    auto http = support::ScriptedHttp::install();
+    support::Answer ok;
+    ok.body = "<a/>";
+    http->respondTo("ok.example", ok);
+    http->respondTo("bad.example", support::Answer::failing(platform::net::FailureKind::ConnectionClosed));
+
+    ASIServiceHelper helper;
+    auto first = requestTo("http://ok.example/");
+    auto second = requestTo("http://bad.example/");
+    second->setUserInfo({{"id", "2"}});
+    helper.addQueue(first);
+    helper.addQueue(first);
+    helper.addQueue(second);
+    EXPECT_EQ(helper.requestList().size(), 2u);
+
+    std::vector<std::string> events;
+    helper.startQueueFailedComplete(
+        [&](ServiceRequest& r) { events.push_back("finish " + r.spec().url); },
+        [&](const platform::net::Error&, const UserInfo& info) { events.push_back("failed " + info.at("id")); },
+        [&](const ASIServiceHelper::RequestList& results, ServiceQueue&) {
+            events.push_back("complete " + std::to_string(results.size()));
+            EXPECT_EQ(results.front(), first);
+        });
+    loop->runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"finish http://ok.example/", "failed 2", "complete 1"}));
+    EXPECT_TRUE(helper.requestList().empty());
+    EXPECT_TRUE(helper.queueResults().empty());
+
+    helper.addQueues({second, second});
+    EXPECT_EQ(helper.requestList().size(), 2u) << "a given list is taken as it is";
+    platform::net::installHttp(nullptr);
+}
+
+}  // namespace
+}  // namespace tracker

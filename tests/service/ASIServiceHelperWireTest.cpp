@@ -1,0 +1,66 @@
+#include "service/ASIServiceHelper.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
+#include "platform/net/CurlHttp.h"
+#include "standin/StandinServer.h"
+
+namespace tracker {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real transport against the stand-in server on 127.0.0.1: a queue of an answered request
+// and one the server answers with a fault.
+TEST(ASIServiceHelperWireTest, QueueOnTheWire) {
+    auto loop = std::make_shared<platform::RunLoop>();
+    platform::installMainLoop(loop);
+    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
+    standin::StandinServer server;
+    ASSERT_TRUE(server.start());
+    standin::Reply ok;
+    ok.body = "<ok/>";
+    server.route("/ok", ok);
+    standin::Reply fault;
+    fault.status = 500;
+    fault.body = "<soap:Fault/>";
+    server.route("/fault", fault);
+
+    auto requestTo = [&](const std::string& path) {
+        platform::net::RequestSpec spec;
+        spec.url = server.baseUrl() + path;
+        spec.body = "<e/>";
+        spec.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+        return ServiceRequest::create(std::move(spec));
+    };
+
+    std::vector<std::string> events;
+    {
+        ASIServiceHelper helper;
+        helper.addQueue(requestTo("/ok"));
+        helper.addQueue(requestTo("/fault"));
+        helper.startQueueFailedComplete(
+            [&](ServiceRequest& r) {
+                events.push_back(std::to_string(r.response()->status) + " " + r.responseString());
+            },
+            [&](const platform::net::Error&, const UserInfo&) { events.push_back("failed"); },
+            [&](const ASIServiceHelper::RequestList& results, ServiceQueue&) {
+                events.push_back("complete " + std::to_string(results.size()));
+                loop->stop();
+            });
+        loop->runFor(5s);
+    }
+    ASSERT_EQ(events.size(), 3u);
+    std::sort(events.begin(), events.begin() + 2);  // the two requests may answer in either order
+    EXPECT_EQ(events, (std::vector<std::string>{"200 <ok/>", "500 <soap:Fault/>", "complete 2"}));
+    EXPECT_EQ(server.requestCount(), 2u);
+
+    loop->runUntilIdle();
+    platform::net::installHttp(nullptr);
+    server.stop();
+    platform::installMainLoop(nullptr);
+}
+
+}  // namespace
+}  // namespace tracker

@@ -101,6 +101,8 @@ void HomeVC::viewDidLoad() {
 }
 
 void HomeVC::viewWillAppear(bool /*animated*/) {
+    // The login screen hides the bar; the list shows it.
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
     getListDataServer();
     cancelEditing();
     platform::preferences().remove("CueMark");

@@ -114,6 +114,14 @@ TEST_F(HomeVCNavigation, AnAccountWithoutDevicesIsPromptedToBindOne) {
     EXPECT_EQ(depth(), 2u);
 }
 
+TEST_F(HomeVCNavigation, ShowsTheBarTheLoginHidWithoutAWayBack) {
+    nav->setNavigationBarHidden(true);
+    open();
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_TRUE(home->navigationItem().hidesBackButton());
+    EXPECT_EQ(driver().title(), "设备列表");
+}
+
 TEST_F(HomeVCNavigation, BottomBarAndSearchOpenTheirScreens) {
     openWith({{"甲"}});
     ASSERT_TRUE(driver().tapTag(HomeVC::kSearchTag));

@@ -60,4 +60,12 @@ std::shared_ptr<XmlNode> ServiceResult::methodNode() {
     return xmlParse_.soapXmlSelectSingleNode(xpath());
 }
 
+std::optional<nlohmann::json> ServiceResult::json() {
+    const auto node = methodNode();
+    if (!node || node->InnerText().empty()) return std::nullopt;
+    auto value = nlohmann::json::parse(node->InnerText(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
 }  // namespace tracker

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "service/ServiceRequest.h"
 #include "service/XmlNode.h"
@@ -32,6 +35,9 @@ public:
     std::string filterXml() const;
     // Gives the parser the filtered text and copies the method's result element, if any.
     std::shared_ptr<XmlNode> methodNode();
+    // The method's result text read as JSON; none without a result element, with an empty text,
+    // or when the text is no JSON.
+    std::optional<nlohmann::json> json();
     XmlParseHelper& xmlParse() { return xmlParse_; }
 
 private:

@@ -48,6 +48,12 @@ TEST(ServiceResult, ReadsTheAnswerByItsSoapAction) {
     const auto node = result->methodNode();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->InnerText(), "ok");
+    EXPECT_EQ(result->json(), std::nullopt) << "ok is no JSON";
+
+    const std::string jsonBody = "<r><getTerminalBResult>{\"a\":[1,2]}</getTerminalBResult></r>";
+    auto withJson = ServiceResult::requestResult(answered("http://tempuri.org/getTerminalB", reply(200, jsonBody), http));
+    ASSERT_TRUE(withJson->json());
+    EXPECT_EQ((*withJson->json())["a"][1], 2);
 
     struct Case {
         std::string action, nameSpace, method;

@@ -10,12 +10,19 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/kits/DeviceInfo.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextMeasure.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "service/StringExtensions.h"
 #include "service/SystemUtil.h"
 
@@ -118,6 +125,136 @@ bool isSignedInteger(std::string_view text) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every screen reachable from the key window: roots, navigation stacks, tabs and presented ones.
+void collectControllers(const std::shared_ptr<::platform::ui::ViewController>& controller,
+                        std::vector<std::shared_ptr<::platform::ui::ViewController>>& out) {
+    if (!controller) return;
+    out.push_back(controller);
+    if (auto nav = std::dynamic_pointer_cast<::platform::ui::NavigationController>(controller)) {
+        for (const auto& child : nav->viewControllers()) collectControllers(child, out);
+    }
+    if (auto tabs = std::dynamic_pointer_cast<::platform::ui::TabBarController>(controller)) {
+        for (const auto& child : tabs->viewControllers()) collectControllers(child, out);
+    }
+    collectControllers(controller->presentedViewController(), out);
+}
+
+// Walks up from the view's parent; the first ancestor that is a screen's view, and passes the test, names it.
+std::shared_ptr<::platform::ui::ViewController> ownerOf(
+    const ::platform::ui::View& view, const std::function<bool(const ::platform::ui::ViewController&)>& accept) {
+    std::vector<std::shared_ptr<::platform::ui::ViewController>> controllers;
+    if (auto window = ::platform::ui::keyWindow()) collectControllers(window->rootViewController(), controllers);
+    for (const auto* ancestor = view.superview(); ancestor != nullptr; ancestor = ancestor->superview()) {
+        for (const auto& controller : controllers) {
+            if (controller->isViewLoaded() && controller->view().get() == ancestor && accept(*controller)) return controller;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void QNBUTL::alert(const std::string& message) { ::platform::ui::Toast::show(message); }
+
+void QNBUTL::setView(const std::shared_ptr<::platform::ui::View>& view,
+                     const std::vector<std::shared_ptr<::platform::ui::View>>& subviews) {
+    if (!view) return;
+    for (const auto& subview : subviews) {
+        if (!subview) break;
+        view->addSubview(subview);
+    }
+}
+
+void QNBUTL::setLable(::platform::ui::Label& label, const ::platform::ui::Font& font,
+                      const std::optional<::platform::ui::Color>& textColor,
+                      const std::optional<::platform::ui::Color>& background) {
+    label.setFont(font);
+    if (textColor) label.setTextColor(*textColor);
+    label.setBackgroundColor(background);
+}
+
+std::shared_ptr<::platform::ui::Button> QNBUTL::creatButtonWithTilte(const std::string& title, ::platform::ui::Rect frame,
+                                                                     ::platform::ui::Control::Action action,
+                                                                     const std::string& background) {
+    auto button = std::make_shared<::platform::ui::Button>(frame);
+    button->addTarget(::platform::ui::ControlEvent::TouchUpInside, std::move(action));
+    button->setBackgroundImage(background);
+    button->setTitle(title);
+    button->setTitleFont(::platform::ui::Font::system(16));
+    return button;
+}
+
+std::shared_ptr<::platform::ui::Button> QNBUTL::creatButtonWithBackground(const std::string& background,
+                                                                          const std::string& title,
+                                                                          ::platform::ui::Rect frame,
+                                                                          ::platform::ui::Control::Action action) {
+    return creatButtonWithTilte(title, frame, std::move(action), background);
+}
+
+std::shared_ptr<::platform::ui::TextField> QNBUTL::creatTextFieldWithFrame(::platform::ui::Rect frame,
+                                                                           const std::string& placeholder,
+                                                                           double textSize) {
+    auto field = std::make_shared<::platform::ui::TextField>(frame);
+    field->setBorderStyle(::platform::ui::BorderStyle::RoundedRect);
+    field->setClearButtonMode(::platform::ui::ClearButtonMode::WhileEditing);
+    field->setPlaceholder(placeholder);
+    field->setFont(::platform::ui::Font::system(textSize));
+    return field;
+}
+
+std::shared_ptr<::platform::ui::BarButtonItem> QNBUTL::createBackBarButton() {
+    auto item = std::make_shared<::platform::ui::BarButtonItem>("返回", ::platform::ui::BarButtonItem::Style::Bordered,
+                                                                nullptr);
+    item->setTintColor(::platform::ui::Color::rgb255(100, 189, 6));
+    return item;
+}
+
+std::shared_ptr<::platform::ui::Label> QNBUTL::creatLabelWithFont(const std::optional<::platform::ui::Font>& font,
+                                                                  const std::optional<::platform::ui::Color>& backgroundColor,
+                                                                  const std::optional<::platform::ui::Color>& textColor,
+                                                                  ::platform::ui::TextAlignment textAlignment,
+                                                                  ::platform::ui::Rect frame) {
+    auto label = std::make_shared<::platform::ui::Label>(frame);
+    label->setBackgroundColor(backgroundColor.value_or(::platform::ui::Color::clear()));
+    if (font) label->setFont(*font);
+    if (textColor) label->setTextColor(*textColor);
+    if (textAlignment != ::platform::ui::TextAlignment::Left) label->setTextAlignment(textAlignment);
+    return label;
+}
+
+std::shared_ptr<::platform::ui::ViewController> QNBUTL::getViewControllerByBackButtonWithNav(
+    const std::shared_ptr<::platform::ui::NavigationController>& nav) {
+    if (!nav) return nullptr;
+    auto top = nav->topViewController();
+    if (top) {
+        top->navigationItem().setBackBarButtonItem(std::make_shared<::platform::ui::BarButtonItem>(
+            "返回", ::platform::ui::BarButtonItem::Style::Bordered, nullptr));
+    }
+    return top;
+}
+
+void QNBUTL::shadingAnimation(::platform::ui::View& view, double /*duration*/, bool isShow) {
+    view.setAlpha(isShow ? 1 : 0);
+}
+
+std::shared_ptr<::platform::ui::Button> QNBUTL::createBarButtonCustomWithTitle(const std::string& title) {
+    const auto size = ::platform::ui::TextMeasure::sizeOf(title, ::platform::ui::Font::boldSystem(14), {});
+    auto button = std::make_shared<::platform::ui::Button>(::platform::ui::Rect{0, 0, size.width + 10, size.height + 10});
+    button->setTitle(title);
+    button->setTitleFont(::platform::ui::Font::system(14));
+    return button;
+}
+
+std::shared_ptr<::platform::ui::ViewController> QNBUTL::getControllerFromView(const ::platform::ui::View& view) {
+    return ownerOf(view, [](const ::platform::ui::ViewController&) { return true; });
+}
+
+std::shared_ptr<::platform::ui::ViewController> QNBUTL::getNavControllerOwnerFromView(const ::platform::ui::View& view) {
+    return ownerOf(view, [](const ::platform::ui::ViewController& c) { return c.navigationController() != nullptr; });
+}
 
 bool QNBUTL::isEmptyStr(const std::optional<std::string>& value) {
     return !value || isEmptyStr(std::string_view(*value));
@@ -351,6 +488,20 @@ int QNBUTL::IOSplatform() {
 }
 
 std::string QNBUTL::getDocumentFolderPath() { return ::platform::kits::deviceInfo().homeFolder() + "/Documents"; }
+
+bool QNBUTL::saveImage(const std::string& pngData, const std::string& name) {
+    const std::filesystem::path file(name);
+    if (name.empty() || file.is_absolute() || file.has_parent_path() || name.find('/') != std::string::npos ||
+        name == "." || name == "..") {
+        return false;
+    }
+    const std::filesystem::path folder(getDocumentFolderPath());
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
+    out.write(pngData.data(), static_cast<std::streamsize>(pngData.size()));
+    return static_cast<bool>(out);
+}
 
 std::uint64_t QNBUTL::fileSizeAtPath(const std::string& path) {
     std::error_code error;

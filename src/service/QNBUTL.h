@@ -9,7 +9,19 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+namespace platform::ui {
+class NavigationController;
+class View;
+class ViewController;
+}  // namespace platform::ui
 
 namespace tracker {
 
@@ -18,6 +30,9 @@ namespace tracker {
 class QNBUTL {
 public:
     using Date = std::chrono::sys_seconds;
+
+    // Shows the message as a toast; several show one after the other.
+    static void alert(const std::string& message);
 
     // Empty: no value, the null object, anything that is not a text, or a text that is empty
     // once white space and line breaks are cut from both ends.
@@ -46,6 +61,43 @@ public:
     static std::string trim(const T&) {
         return {};
     }
+
+    // View factories and helpers.
+    // Adds the views in order, up to the first null one; nothing without a view to add them to.
+    static void setView(const std::shared_ptr<::platform::ui::View>& view,
+                        const std::vector<std::shared_ptr<::platform::ui::View>>& subviews);
+    static void setLable(::platform::ui::Label& label, const ::platform::ui::Font& font,
+                         const std::optional<::platform::ui::Color>& textColor,
+                         const std::optional<::platform::ui::Color>& background);
+    static std::shared_ptr<::platform::ui::Button> creatButtonWithTilte(const std::string& title,
+                                                                       ::platform::ui::Rect frame,
+                                                                       ::platform::ui::Control::Action action,
+                                                                       const std::string& background);
+    static std::shared_ptr<::platform::ui::Button> creatButtonWithBackground(const std::string& background,
+                                                                            const std::string& title,
+                                                                            ::platform::ui::Rect frame,
+                                                                            ::platform::ui::Control::Action action);
+    static std::shared_ptr<::platform::ui::TextField> creatTextFieldWithFrame(::platform::ui::Rect frame,
+                                                                             const std::string& placeholder,
+                                                                             double textSize);
+    static std::shared_ptr<::platform::ui::BarButtonItem> createBackBarButton();
+    // No background colour means clear; the font, the text colour and an alignment other than
+    // left are set only when given.
+    static std::shared_ptr<::platform::ui::Label> creatLabelWithFont(
+        const std::optional<::platform::ui::Font>& font, const std::optional<::platform::ui::Color>& backgroundColor,
+        const std::optional<::platform::ui::Color>& textColor, ::platform::ui::TextAlignment textAlignment,
+        ::platform::ui::Rect frame);
+    // The top screen of the stack, its back button set to "返回".
+    static std::shared_ptr<::platform::ui::ViewController> getViewControllerByBackButtonWithNav(
+        const std::shared_ptr<::platform::ui::NavigationController>& nav);
+    // Fades in (alpha 0 to 1) or out (1 to 0); the headless toolkit shows the end at once.
+    static void shadingAnimation(::platform::ui::View& view, double duration, bool isShow);
+    // A button the size of the title in bold 14-point type plus 10 points each way.
+    static std::shared_ptr<::platform::ui::Button> createBarButtonCustomWithTitle(const std::string& title);
+    // The screen whose view holds the given view, searched from the key window's screens.
+    static std::shared_ptr<::platform::ui::ViewController> getControllerFromView(const ::platform::ui::View& view);
+    // The same, the first such screen that sits in a navigation stack.
+    static std::shared_ptr<::platform::ui::ViewController> getNavControllerOwnerFromView(const ::platform::ui::View& view);
 
     // Validators and counters.
     static bool isValidateEmail(std::string_view text);
@@ -92,6 +144,9 @@ public:
     // Files.
     static std::string getDocumentFolderPath();
     static std::uint64_t fileSizeAtPath(const std::string& path);
+    // Writes PNG bytes to the name in the documents folder. A name that would leave the folder
+    // (a separator, "..", an absolute path) is refused: false, nothing written.
+    static bool saveImage(const std::string& pngData, const std::string& name);
 };
 
 }  // namespace tracker

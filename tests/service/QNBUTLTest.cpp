@@ -7,6 +7,10 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DeviceInfo.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "service/SystemUtil.h"
 #include "support/ScriptedHttp.h"
 
@@ -242,6 +246,119 @@ TEST(QNBUTLFiles, DocumentsFolderAndFileSize) {
     EXPECT_EQ(QNBUTL::fileSizeAtPath((home / "five").string()), 5u);
     EXPECT_EQ(QNBUTL::fileSizeAtPath((home / "missing").string()), 0u);
     EXPECT_EQ(QNBUTL::fileSizeAtPath(home.string()), 0u) << "a folder is no file";
+
+    std::filesystem::remove_all(home);
+    platform::kits::installDeviceInfo(nullptr);
+}
+
+}  // namespace
+}  // namespace tracker
+
+namespace tracker {
+namespace {
+
+class QNBUTLScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::installMainLoop(loop);
+        window->makeKeyAndVisible();
+        platform::ui::Toast::clear();
+    }
+    void TearDown() override {
+        platform::ui::Toast::clear();
+        platform::ui::Window::resetKey();
+    }
+    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
+    std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>();
+};
+
+TEST_F(QNBUTLScreen, AlertToastsOneAfterTheOther) {
+    QNBUTL::alert("设备不在线");
+    QNBUTL::alert("请稍后");
+    ASSERT_NE(platform::ui::Toast::current(), nullptr);
+    EXPECT_EQ(platform::ui::Toast::current()->text(), "设备不在线");
+    EXPECT_EQ(platform::ui::Toast::pending(), std::deque<std::string>{"请稍后"});
+    loop->advance(platform::ui::Toast::kDefaultDuration);
+    loop->runUntilIdle();
+    ASSERT_NE(platform::ui::Toast::current(), nullptr);
+    EXPECT_EQ(platform::ui::Toast::current()->text(), "请稍后");
+}
+
+TEST_F(QNBUTLScreen, ViewFactories) {
+    int taps = 0;
+    auto button = QNBUTL::creatButtonWithTilte("确定", {1, 2, 3, 4}, [&](platform::ui::Control&) { ++taps; }, "bg");
+    EXPECT_EQ(button->frame(), (platform::ui::Rect{1, 2, 3, 4}));
+    EXPECT_EQ(button->currentTitle(), "确定");
+    EXPECT_EQ(button->currentBackgroundImage(), "bg");
+    EXPECT_EQ(button->titleFont(), platform::ui::Font::system(16));
+    button->sendActions(platform::ui::ControlEvent::TouchDown);
+    button->sendActions(platform::ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(taps, 1);
+
+    auto parent = std::make_shared<platform::ui::View>();
+    auto a = std::make_shared<platform::ui::View>();
+    auto b = std::make_shared<platform::ui::View>();
+    QNBUTL::setView(parent, {a, nullptr, b});
+    EXPECT_EQ(parent->subviews(), std::vector<std::shared_ptr<platform::ui::View>>{a}) << "the list ends at no value";
+    QNBUTL::setView(nullptr, {b});
+    EXPECT_EQ(b->superview(), nullptr);
+
+    auto plain = QNBUTL::creatLabelWithFont(std::nullopt, std::nullopt, std::nullopt, platform::ui::TextAlignment::Left, {});
+    EXPECT_EQ(plain->backgroundColor(), platform::ui::Color::clear());
+    EXPECT_EQ(plain->textColor(), platform::ui::Color::black());
+    auto styled = QNBUTL::creatLabelWithFont(platform::ui::Font::system(12), platform::ui::Color::white(),
+                                             platform::ui::Color::gray(), platform::ui::TextAlignment::Center, {});
+    EXPECT_EQ(styled->font(), platform::ui::Font::system(12));
+    EXPECT_EQ(styled->textAlignment(), platform::ui::TextAlignment::Center);
+
+    const auto back = QNBUTL::createBackBarButton();
+    EXPECT_EQ(back->title(), "返回");
+    EXPECT_EQ(back->style(), platform::ui::BarButtonItem::Style::Bordered);
+    EXPECT_EQ(back->tintColor(), platform::ui::Color::rgb255(100, 189, 6));
+
+    auto field = QNBUTL::creatTextFieldWithFrame({0, 0, 100, 30}, "IMEI", 13);
+    EXPECT_EQ(field->placeholder(), "IMEI");
+    EXPECT_EQ(field->font(), platform::ui::Font::system(13));
+    EXPECT_EQ(field->clearButtonMode(), platform::ui::ClearButtonMode::WhileEditing);
+
+    const auto bar = QNBUTL::createBarButtonCustomWithTitle("编辑");
+    EXPECT_GT(bar->frame().width, 10);
+    EXPECT_GT(bar->frame().height, 10);
+}
+
+TEST_F(QNBUTLScreen, ControllerOfAView) {
+    auto root = std::make_shared<platform::ui::ViewController>();
+    auto nav = std::make_shared<platform::ui::NavigationController>(root);
+    window->setRootViewController(nav);
+    auto inner = std::make_shared<platform::ui::View>();
+    auto deeper = std::make_shared<platform::ui::View>();
+    root->view()->addSubview(inner);
+    inner->addSubview(deeper);
+
+    EXPECT_EQ(QNBUTL::getControllerFromView(*deeper), root);
+    EXPECT_EQ(QNBUTL::getNavControllerOwnerFromView(*deeper), root);
+    EXPECT_EQ(QNBUTL::getControllerFromView(*root->view()), nav) << "the walk starts at the parent";
+    EXPECT_EQ(QNBUTL::getControllerFromView(platform::ui::View()), nullptr);
+
+    EXPECT_EQ(QNBUTL::getViewControllerByBackButtonWithNav(nav), root);
+    ASSERT_NE(root->navigationItem().backBarButtonItem(), nullptr);
+    EXPECT_EQ(root->navigationItem().backBarButtonItem()->title(), "返回");
+}
+
+TEST(QNBUTLFiles, SavedImagesStayInTheDocumentsFolder) {
+    const auto home = std::filesystem::temp_directory_path() / "qnbutl-save-test";
+    std::filesystem::remove_all(home);
+    auto facts = std::make_shared<platform::kits::FixedDeviceInfo>();
+    facts->home = home.string();
+    platform::kits::installDeviceInfo(facts);
+
+    EXPECT_TRUE(QNBUTL::saveImage("\x89PNG", "qr.png"));
+    EXPECT_EQ(QNBUTL::fileSizeAtPath((home / "Documents" / "qr.png").string()), 4u);
+    for (const char* name : {"../escape.png", "/tmp/abs.png", "sub/x.png", "..", ".", ""}) {
+        EXPECT_FALSE(QNBUTL::saveImage("\x89PNG", name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "escape.png"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home / "Documents"), {}), 1);
 
     std::filesystem::remove_all(home);
     platform::kits::installDeviceInfo(nullptr);

@@ -1,8 +1,42 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release program and starts it in the console shell.
+# Unless a service address is configured (TRACKER_SERVICE_HOST or service_host in the settings
+# file), it first starts the stand-in tracking service on 127.0.0.1 and points the program at it;
+# the stand-in stops when the program ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-packages.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRACKER_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" >/dev/null
-exec build/release/tools/tracker "$@"
+
+config_dir="${TRACKER_CONFIG_DIR:-${XDG_CONFIG_HOME:-$HOME/.config}/tracker}"
+settings_file="$config_dir/settings.conf"
+configured() { [ -f "$settings_file" ] && grep -Eq "^[[:space:]]*$1[[:space:]]*=" "$settings_file"; }
+
+if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
+    if [ -z "${TRACKER_WEB_KEY:-}" ] && ! configured web_key; then
+        # Program and stand-in sign with the same salt; a fresh one each run is as good as any.
+        TRACKER_WEB_KEY="$(head -c 400 /dev/urandom | LC_ALL=C tr -dc 'A-Za-z0-9' | head -c 20)"
+        export TRACKER_WEB_KEY
+    fi
+    work="$(mktemp -d)"
+    build/release/tools/tracker-standin --port-file "$work/port" 2>"$work/standin.log" &
+    standin=$!
+    trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [ -s "$work/port" ] && break
+        kill -0 "$standin" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$work/port" ]; then
+        cat "$work/standin.log" >&2
+        echo "run.sh: the stand-in tracking service did not start" >&2
+        exit 1
+    fi
+    port="$(cat "$work/port")"
+    export TRACKER_SERVICE_HOST="127.0.0.1:$port"
+    export TRACKER_SOAP_URL="http://127.0.0.1:$port"
+    export TRACKER_WEB_SERVICES_URL="http://127.0.0.1:$port/"
+    export TRACKER_TIME_SERVER_URL="http://127.0.0.1:$port/"
+fi
+build/release/tools/tracker "$@"

@@ -19,12 +19,12 @@
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/PullToRefreshView.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Toast.h"
 #include "service/ASIServiceArgs.h"
 #include "service/ASIServiceHTTPRequest.h"
 #include "service/ASIServiceResult.h"
 #include "service/AppHelper.h"
 #include "service/GpsApiClient.h"
+#include "service/QNBUTL.h"
 #include "tracking/MonitorVC.h"
 #include "tracking/TrackingVC.h"
 
@@ -42,8 +42,6 @@ constexpr std::chrono::seconds kGestureDelay{2};
 constexpr const char* kLoadingGif = "努力加载小动画@2x.gif";
 constexpr const char* kNetworkError = "网络通讯异常";
 constexpr const char* kSortFailed = "加载失败，网络通讯异常";
-
-void toast(const std::string& text) { platform::ui::Toast::show(text); }
 
 Color grey(double level) { return Color::rgb255(level, level, level); }
 
@@ -416,19 +414,19 @@ bool HomeVC::refuseByStatus(const Car& car, IndexPath ip) {
     const std::string status = car.get(Car::carstate).value_or("");
     bool deselect = true;
     if (status == "待机未上线") {
-        toast("待机未上线，暂时不能定位");
+        QNBUTL::alert("待机未上线，暂时不能定位");
     } else if (status == "设备已过期") {
         showAlert("您查询的终端已过期，请即时续费或联系卖家，以便继续享受我们的服务！", kExpiredAlertTag);
     } else if (status == "电压不符") {
-        toast("您查询的终端电压不符，请联系卖家，以便继续享受我们的服务");
+        QNBUTL::alert("您查询的终端电压不符，请联系卖家，以便继续享受我们的服务");
     } else if (status == "在线未定位") {
         showAlert("设备数据上传平台成功,但暂未搜索到卫星信号,请确保安装位置上方无金属覆盖物,首次定位时建议您行驶或移动一小段路程!",
                   kNoFixAlertTag);
     } else if (status == "离线未定位") {
-        toast("离线未定位，待机子上先后查询");
+        QNBUTL::alert("离线未定位，待机子上先后查询");
         deselect = false;
     } else if (status == "潜伏未定位") {
-        toast("潜伏未定位，待机子上先后查询");
+        QNBUTL::alert("潜伏未定位，待机子上先后查询");
         deselect = false;
     } else {
         return false;

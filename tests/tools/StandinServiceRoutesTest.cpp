@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "service/ASIServiceArgs.h"
+#include "service/ASIServiceHTTPRequest.h"
+#include "service/ASIServiceResult.h"
+#include "service/GpsApiClient.h"
+#include "service/SystemUtil.h"
+#include "service/XmlParseHelper.h"
+#include "StandinServiceFixture.h"
+
+namespace tracker::testing {
+namespace {
+
+// The stand-in's answers as the program's own routes send and read them.
+class StandinServiceRoutesTest : public StandinServiceFixture {
+protected:
+    struct SoapOutcome {
+        long status = 0;
+        SoapResult result;
+    };
+
+    // The SOAP call sequence: `jm` of the named subject parameters goes last.
+    SoapOutcome soap(const std::string& method, SoapParams params, const std::vector<std::string>& subject) {
+        std::vector<std::string> fields;
+        for (const auto& name : subject) {
+            auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == name; });
+            fields.push_back(it->second);
+        }
+        params.emplace_back("jm", GpsApiClient::jmWithFields(fields));
+        auto args = std::make_shared<ASIServiceArgs>();
+        args->setMethodName(method);
+        args->setSoapParams(params);
+        auto request = ASIServiceHTTPRequest::requestWithArgs(args);
+        bool done = false;
+        request->success([&] { done = true; }, [&] { done = true; });
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        SoapOutcome outcome{request->responseStatusCode(), {}};
+        auto result = request->ServiceResult();
+        if (result->success()) {
+            result->xmlParse().setDataSource(result->filterXml());
+            outcome.result = result->xmlParse().soapMessageResultXml(method);
+        }
+        return outcome;
+    }
+
+    GpsEnvelope form(const std::string& method, GpsApiClient::Params params) {
+        std::optional<GpsEnvelope> answer;
+        GpsApiClient::requestMethod(
+            method, std::move(params), [&](GpsEnvelope e) { answer = std::move(e); },
+            [&](platform::net::Error) { answer = GpsEnvelope(); });
+        EXPECT_TRUE(runUntil([&] { return answer.has_value(); }));
+        return answer.value_or(GpsEnvelope());
+    }
+
+    GpsEnvelope list(const std::string& vid, const std::string& count, const std::string& page,
+                     const std::string& order, const std::string& search) {
+        return form("selTerList", {{"vid", vid},
+                                   {"count", count},
+                                   {"page", page},
+                                   {"order", order},
+                                   {"search", search},
+                                   {"jm", GpsApiClient::jmWithFields({vid})}});
+    }
+
+    static std::vector<std::string> names(const GpsEnvelope& envelope) {
+        std::vector<std::string> out;
+        for (const auto& item : envelope.items()) out.push_back(item.text("tname").value_or("?"));
+        return out;
+    }
+    static std::vector<std::string> names(const SoapResult& result) {
+        std::vector<std::string> out;
+        if (const auto* cars = std::get_if<CarList>(&result)) {
+            for (const auto& car : *cars) out.push_back(car->get(Car::tName).value_or("?"));
+        }
+        return out;
+    }
+
+    GpsEnvelope login(const std::string& name, const std::string& password) {
+        return form("userLogin", {{"username", name}, {"password", SystemUtil::md5(password)}, {"domain", "d"}});
+    }
+};
+
+TEST_F(StandinServiceRoutesTest, TheDeviceListIsPagedOrderedAndSearched) {
+    const auto all = list("1001", "20", "0", "tname asc", "");
+    ASSERT_EQ(all.result(), "1");
+    auto sorted = names(all);
+    ASSERT_EQ(sorted.size(), 8u);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    EXPECT_EQ(all.items()[0].text("totalcount"), "8");
+    EXPECT_EQ(all.items()[0].text("vip_id"), "1001");
+
+    const auto secondPage = list("1001", "3", "1", "tname asc", "");
+    EXPECT_EQ(names(secondPage), (std::vector<std::string>(sorted.begin() + 3, sorted.begin() + 6)));
+    EXPECT_EQ(list("1001", "3", "3", "tname asc", "").result(), "0") << "past the last page";
+
+    const auto newest = list("1001", "1", "0", "addtime desc", "");
+    EXPECT_EQ(names(newest), std::vector<std::string>{"摩托车"});
+    EXPECT_EQ(names(list("1001", "20", "0", "tname asc", "电动车")), (std::vector<std::string>{"绿源电动车", "雅迪电动车"}));
+    EXPECT_EQ(list("9999", "20", "0", "tname asc", "").result(), "0");
+}
+
+TEST_F(StandinServiceRoutesTest, ASignatureMadeWithAnotherSaltIsRefusedOnBothRoutes) {
+    platform::installSettings(settingsFor("another-salt-0000000"));
+    EXPECT_EQ(list("1001", "20", "0", "tname asc", "").result(), "-1");
+    const auto terminals =
+        soap("selTer", {{"search", ""}, {"vip_id", "1001"}}, {"search", "vip_id"});
+    EXPECT_EQ(terminals.status, 500);
+}
+
+TEST_F(StandinServiceRoutesTest, SoapListsReadAsTheParserExpects) {
+    const auto byTime = soap("getTerminalB",
+                             {{"VipID", "1001"}, {"pageSize", "100"}, {"currentPage", "0"}, {"order", "addtime desc"},
+                              {"search", ""}},
+                             {"VipID", "pageSize", "currentPage", "order", "search"});
+    ASSERT_EQ(byTime.status, 200);
+    const auto* cars = std::get_if<CarList>(&byTime.result);
+    ASSERT_TRUE(cars);
+    ASSERT_EQ(cars->size(), 8u);
+    EXPECT_EQ(cars->front()->get(Car::tName), "摩托车");
+    EXPECT_EQ(cars->front()->get(Car::carstate), "离线");
+    EXPECT_EQ(cars->front()->get(Car::XMtime), "1");
+    EXPECT_EQ(cars->front()->get(Car::addr), "广东省深圳市南山区科技园");
+
+    const auto found = soap("selTer", {{"search", "宝马"}, {"vip_id", "1001"}}, {"search", "vip_id"});
+    EXPECT_EQ(names(found.result), std::vector<std::string>{"宝马X5"});
+    const auto none = soap("selTer", {{"search", "nothing like it"}, {"vip_id", "1001"}}, {"search", "vip_id"});
+    EXPECT_TRUE(names(none.result).empty());
+}
+
+TEST_F(StandinServiceRoutesTest, RegistrationCreatesAnAccountThatCanLogIn) {
+    const std::vector<std::string> subject = {"username", "password", "email", "tel", "domain", "ip"};
+    const SoapParams newcomer = {{"username", "newcomer"}, {"password", SystemUtil::md5("secret1")},
+                                 {"email", ""}, {"tel", "13900000000"}, {"domain", "d"}, {"ip", "10.0.0.2"}};
+    EXPECT_EQ(login("newcomer", "secret1").result(), "0");
+    EXPECT_EQ(std::get<std::string>(soap("AddUser", newcomer, subject).result), "True");
+    EXPECT_EQ(std::get<std::string>(soap("AddUser", newcomer, subject).result), "False") << "the name is taken";
+
+    const auto answer = login("newcomer", "secret1");
+    ASSERT_EQ(answer.result(), "1");
+    const auto vid = answer.items().at(0).text("vid").value_or("");
+    EXPECT_EQ(list(vid, "20", "0", "tname asc", "").result(), "0") << "a new account has no devices";
+
+    auto child = newcomer;
+    child[0].second = "child";
+    child.emplace_back("parent", vid);
+    auto childSubject = subject;
+    childSubject.push_back("parent");
+    EXPECT_EQ(std::get<std::string>(soap("AddUserDL", child, childSubject).result), "True");
+    EXPECT_EQ(login("child", "secret1").items().at(0).text("rid"), "2");
+
+    const auto note = soap("addinfophone", {{"vip_id", "0"}, {"contents", "apple新用户注册:newcomer"}},
+                           {"vip_id", "contents"});
+    EXPECT_EQ(std::get<std::string>(note.result), "1");
+}
+
+TEST_F(StandinServiceRoutesTest, TheDemoLoginsAnswerTheirRoles) {
+    const auto demo = login("demo", "demo123");
+    ASSERT_EQ(demo.result(), "1");
+    EXPECT_EQ(demo.items().at(0).text("rid"), "1");
+    const auto ebike = login("ebike", "ebike123");
+    ASSERT_EQ(ebike.result(), "1");
+    EXPECT_EQ(ebike.items().at(0).text("rid"), "9");
+    EXPECT_EQ(ebike.items().at(0).text("wxbd"), "1");
+}
+
+}  // namespace
+}  // namespace tracker::testing

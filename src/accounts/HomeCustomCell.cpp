@@ -71,8 +71,8 @@ HomeCustomCell::HomeCustomCell()
     setFrame({0, 0, frame().width, kRowHeight});
     contentView()->setFrame(bounds());
     carImg_->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
-    for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{carImg_, numberLab_, siteLab_,
-                                                                                        dateLab_}) {
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<platform::ui::View>>{carImg_, numberLab_, siteLab_, dateLab_}) {
         contentView()->addSubview(view);
     }
 }

@@ -66,9 +66,8 @@ void HomeVC::backToList(const std::shared_ptr<platform::ui::NavigationController
                         std::optional<std::string> wxbd) {
     if (!navigationController) return;
     const auto& stack = navigationController->viewControllers();
-    const bool listBelow = std::any_of(stack.begin(), stack.end(), [](const auto& vc) {
-        return std::dynamic_pointer_cast<HomeVC>(vc) != nullptr;
-    });
+    const bool listBelow = std::any_of(stack.begin(), stack.end(),
+                                       [](const auto& vc) { return std::dynamic_pointer_cast<HomeVC>(vc) != nullptr; });
     if (listBelow) {
         navigationController->popViewControllerAnimated(true);
         return;
@@ -200,8 +199,9 @@ void HomeVC::showSortItem() {
 
 void HomeVC::getListDataServer() {
     const std::string count = std::to_string(page_ * (currentPage_ + 1));
-    GpsApiClient::Params params{{"vid", userid_},     {"count", count}, {"page", "0"},
-                                {"order", "tname asc"}, {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
+    GpsApiClient::Params params{{"vid", userid_}, {"count", count},
+                                {"page", "0"},    {"order", "tname asc"},
+                                {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
     auto screen = self();
     GpsApiClient::requestMethod(
         "selTerList", std::move(params), [screen](GpsEnvelope envelope) { screen->listAnswer(envelope); },
@@ -420,8 +420,10 @@ bool HomeVC::refuseByStatus(const Car& car, IndexPath ip) {
     } else if (status == "电压不符") {
         QNBUTL::alert("您查询的终端电压不符，请联系卖家，以便继续享受我们的服务");
     } else if (status == "在线未定位") {
-        showAlert("设备数据上传平台成功,但暂未搜索到卫星信号,请确保安装位置上方无金属覆盖物,首次定位时建议您行驶或移动一小段路程!",
-                  kNoFixAlertTag);
+        showAlert(
+            "设备数据上传平台成功,但暂未搜索到卫星信号,请确保安装位置上方无金属覆盖物,"
+            "首次定位时建议您行驶或移动一小段路程!",
+            kNoFixAlertTag);
     } else if (status == "离线未定位") {
         QNBUTL::alert("离线未定位，待机子上先后查询");
         deselect = false;
@@ -441,7 +443,8 @@ void HomeVC::openDevice(const std::shared_ptr<Car>& car, IndexPath ip) {
     if (isElectricModel(car->get(Car::model).value_or(""))) {
         next = std::make_shared<CustomTabBar>(car, userid_, homeList_, 1);
     } else {
-        auto tracking = std::make_shared<TrackingVC>(car->get(Car::version).value_or(""), car->get(Car::sn).value_or(""));
+        auto tracking =
+            std::make_shared<TrackingVC>(car->get(Car::version).value_or(""), car->get(Car::sn).value_or(""));
         tracking->setCar(car);
         tracking->setWxbd(wxbd_);
         tracking->setUserID1(userid_);
@@ -478,10 +481,11 @@ void HomeVC::selectAllItemClick() {
     if (n == 0) {
         Banner::showError("没有可监控设备!");
     } else if (n >= 9) {
-        showAlert("您确定要监控全部设备吗？信息量太多会延长您的等待...", kMonitorAllAlertTag, {"确定"}, "温馨提示：", "取消");
-    } else {
-        showAlert("您选择了" + std::to_string(n) + "辆车，确定进行全部监控吗？", kMonitorAllAlertTag, {"确定"}, "温馨提示：",
+        showAlert("您确定要监控全部设备吗？信息量太多会延长您的等待...", kMonitorAllAlertTag, {"确定"}, "温馨提示：",
                   "取消");
+    } else {
+        showAlert("您选择了" + std::to_string(n) + "辆车，确定进行全部监控吗？", kMonitorAllAlertTag, {"确定"},
+                  "温馨提示：", "取消");
     }
 }
 

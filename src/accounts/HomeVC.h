@@ -69,7 +69,6 @@ public:
 
     bool isEditing() const { return isEditing_; }
     bool isBinding() const { return isBinding_; }
-    const std::vector<std::shared_ptr<Car>>& selectedDic() const { return selectedDic_; }
     const std::shared_ptr<platform::ui::TableView>& homeTable() const { return homeTable_; }
     const std::shared_ptr<platform::ui::TextField>& searchTF() const { return searchTF_; }
 

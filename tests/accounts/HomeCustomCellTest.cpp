@@ -1,9 +1,9 @@
-#include "accounts/HomeCustomCell.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "accounts/HomeCustomCell.h"
 
 namespace tracker {
 namespace {
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"GT03AOfflineSleeping", "GT03A", "离线休眠", "地址", none, "0", none, none, "地址"},
         RowCase{"GT03ALurking", "ZA03D", "潜伏未定位", "地址", none, "0", none, none, "潜伏未定位"},
         RowCase{"GT03ALurkingLbs", "GT03A", "潜伏未定位", "地址", none, "0", "1", "基站.png", "潜伏未定位"},
-        RowCase{"GT03ANeverOnline", "GT03A", "待机未上线", "地址", "103.png", "0", none, "105_leaved.png", "待机未上线"},
+        RowCase{"GT03ANeverOnline", "GT03A", "待机未上线", "地址", "103.png", "0", none, "105_leaved.png",
+                "待机未上线"},
         RowCase{"GT03ANegativeStop", "GT03A", "在线", "地址", "103.png", "-5", none, "105_still.png", "地址"},
         // ET100 group: the 103 set; its leaved and voltage cases read the address and write no site line.
         RowCase{"ET100AddressNeverOnline", "ET100", "行驶", "待机未上线", none, "0", none, "103_leaved_ZD.png", ""},

@@ -120,29 +120,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Step::Appear, "1", 20, 20, "列表加载成功", "25"},
                    {Step::LoadMore, "1", 25, 25, "列表加载成功", "25"},
                    {Step::LoadMore, "1", 25, 25, "已显示全部设备", "25"}}},
-        MergeCase{"FewerAfterLoadMore",
-                  0,
-                  "30",
-                  {{Step::Appear, "1", 20, 20, "列表加载成功", "30"},
-                   {Step::LoadMore, "1", 18, 18, "已显示全部设备", "18"}}},
+        MergeCase{
+            "FewerAfterLoadMore",
+            0,
+            "30",
+            {{Step::Appear, "1", 20, 20, "列表加载成功", "30"}, {Step::LoadMore, "1", 18, 18, "已显示全部设备", "18"}}},
         // A pull is no load-more: nothing stored, no "all shown".
         MergeCase{"PullReplaces",
                   3,
                   none,
                   {{Step::Appear, "1", 5, 5, "列表加载成功", none}, {Step::Pull, "1", 5, 5, "列表加载成功", none}}},
         // Devices moved away do not stay on screen.
-        MergeCase{"EmptyAnswerEmptiesTheList",
-                  4,
-                  none,
-                  {{Step::Appear, "1", 0, 0, "列表加载成功", none, true}}},
+        MergeCase{"EmptyAnswerEmptiesTheList", 4, none, {{Step::Appear, "1", 0, 0, "列表加载成功", none, true}}},
         MergeCase{"NoDevicesEmptiesTheList", 4, none, {{Step::Appear, "0", 0, 0, none, none, true}}},
         // The prompt of an empty answer waits for a pull-style answer; a load-more answer clears
         // the no-devices state.
-        MergeCase{"EmptyLoadMoreAnswer",
-                  0,
-                  none,
-                  {{Step::Appear, "1", 3, 3, "列表加载成功", none},
-                   {Step::LoadMore, "1", 0, 0, "已显示全部设备", "0"}}}),
+        MergeCase{
+            "EmptyLoadMoreAnswer",
+            0,
+            none,
+            {{Step::Appear, "1", 3, 3, "列表加载成功", none}, {Step::LoadMore, "1", 0, 0, "已显示全部设备", "0"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeVCList, AFailedLoadMoreMakesTheNextAnswerALoadMoreAnswer) {
@@ -183,12 +180,14 @@ TEST_P(HomeVCListResult, ShowsTheBannerAndKeepsTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Results, HomeVCListResult,
     testing::Values(
-        ListResultCase{"ServerFault", {200, "text/xml", listAnswer("500", fleet(1))}, "网络通讯异常,错误500",
+        ListResultCase{"ServerFault",
+                       {200, "text/xml", listAnswer("500", fleet(1))},
+                       "网络通讯异常,错误500",
                        platform::ui::BannerStyle::Error},
-        ListResultCase{"NoResult", {200, "text/xml", "<GPS></GPS>"}, "网络通讯异常,错误",
-                       platform::ui::BannerStyle::Error},
-        ListResultCase{"NotXml", {200, "text/html", "<html>busy</html>"}, "网络通讯异常,错误",
-                       platform::ui::BannerStyle::Error},
+        ListResultCase{
+            "NoResult", {200, "text/xml", "<GPS></GPS>"}, "网络通讯异常,错误", platform::ui::BannerStyle::Error},
+        ListResultCase{
+            "NotXml", {200, "text/html", "<html>busy</html>"}, "网络通讯异常,错误", platform::ui::BannerStyle::Error},
         ListResultCase{"HttpError", {500, "text/html", "fault"}, "网络通讯异常", platform::ui::BannerStyle::Error},
         ListResultCase{"Transport", support::Answer::failing(FailureKind::TimedOut), "网络通讯异常",
                        platform::ui::BannerStyle::Error}),
@@ -210,8 +209,8 @@ TEST_F(HomeVCSort, AlternatesTimeAndNameOrderWithOneRequestForAHundredDevices) {
         const char* order;
         const char* banner;
     };
-    for (const Press& press : {Press{"addtime desc", "按时间排序"}, Press{"tname asc", "按字母排序"},
-                               Press{"addtime desc", "按时间排序"}}) {
+    for (const Press& press :
+         {Press{"addtime desc", "按时间排序"}, Press{"tname asc", "按字母排序"}, Press{"addtime desc", "按时间排序"}}) {
         SCOPED_TRACE(press.order);
         pressSort();
         EXPECT_EQ(bannerText(), press.banner);
@@ -219,10 +218,11 @@ TEST_F(HomeVCSort, AlternatesTimeAndNameOrderWithOneRequestForAHundredDevices) {
         const auto& sent = http->lastRequest();
         EXPECT_EQ(sent.method, "POST");
         const std::string jm = GpsApiClient::jmWithFields({kUserId, "100", "0", press.order, ""});
-        EXPECT_NE(sent.body.find("<getTerminalB xmlns=\"http://tempuri.org/\"><VipID>1001</VipID><pageSize>100</pageSize>"
-                                 "<currentPage>0</currentPage><order>" +
-                                 std::string(press.order) + "</order><search></search><jm>" + jm + "</jm>"),
-                  std::string::npos)
+        EXPECT_NE(
+            sent.body.find("<getTerminalB xmlns=\"http://tempuri.org/\"><VipID>1001</VipID><pageSize>100</pageSize>"
+                           "<currentPage>0</currentPage><order>" +
+                           std::string(press.order) + "</order><search></search><jm>" + jm + "</jm>"),
+            std::string::npos)
             << sent.body;
         answerSort({200, "text/xml", sortAnswer(terminalList({"甲", "乙"}))});
         EXPECT_EQ(platform::ui::GifHud::current(), nullptr);
@@ -256,8 +256,8 @@ TEST_P(HomeVCSortResult, ReplacesTheListOrReportsTheFailure) {
 INSTANTIATE_TEST_SUITE_P(
     Results, HomeVCSortResult,
     testing::Values(
-        SortResultCase{"Devices", {200, "text/xml", sortAnswer(terminalList({"甲", "乙", "丙", "丁"}))}, 4, "按时间排序",
-                       false},
+        SortResultCase{
+            "Devices", {200, "text/xml", sortAnswer(terminalList({"甲", "乙", "丙", "丁"}))}, 4, "按时间排序", false},
         SortResultCase{"NoDevices", {200, "text/xml", sortAnswer(terminalList({}))}, 0, "按时间排序", true},
         // A 200 without the result element is a broken answer, not an empty account.
         SortResultCase{"NoResultElement", {200, "text/xml", sortAnswer("")}, 3, "加载失败，网络通讯异常", false},

@@ -24,7 +24,9 @@ protected:
         answerList(devices);
     }
     bool tapRow(int row) { return driver().selectRow({0, row}, home->homeTable()); }
-    bool rowSelected(int row) { return home->homeTable()->indexPathsForSelectedRows() == std::vector<IndexPath>{{0, row}}; }
+    bool rowSelected(int row) {
+        return home->homeTable()->indexPathsForSelectedRows() == std::vector<IndexPath>{{0, row}};
+    }
     std::size_t depth() const { return nav->viewControllers().size(); }
 };
 
@@ -52,14 +54,14 @@ TEST_P(HomeVCRowStatus, RefusesTheDeviceAndOpensNothing) {
     EXPECT_EQ(depth(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, HomeVCRowStatus,
-                         testing::Values(StatusCase{"待机未上线", "待机未上线，暂时不能定位", 0, true},
-                                         StatusCase{"设备已过期", std::nullopt, HomeVC::kExpiredAlertTag, true},
-                                         StatusCase{"电压不符", "您查询的终端电压不符，请联系卖家，以便继续享受我们的服务",
-                                                    0, true},
-                                         StatusCase{"在线未定位", std::nullopt, HomeVC::kNoFixAlertTag, true},
-                                         StatusCase{"离线未定位", "离线未定位，待机子上先后查询", 0, false},
-                                         StatusCase{"潜伏未定位", "潜伏未定位，待机子上先后查询", 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, HomeVCRowStatus,
+    testing::Values(StatusCase{"待机未上线", "待机未上线，暂时不能定位", 0, true},
+                    StatusCase{"设备已过期", std::nullopt, HomeVC::kExpiredAlertTag, true},
+                    StatusCase{"电压不符", "您查询的终端电压不符，请联系卖家，以便继续享受我们的服务", 0, true},
+                    StatusCase{"在线未定位", std::nullopt, HomeVC::kNoFixAlertTag, true},
+                    StatusCase{"离线未定位", "离线未定位，待机子上先后查询", 0, false},
+                    StatusCase{"潜伏未定位", "潜伏未定位，待机子上先后查询", 0, false}));
 
 TEST_F(HomeVCNavigation, OpensTrackingOrTheTabContainerByModel) {
     openWith({{"甲", "行驶", "VE03V+"}, {"乙", "静止", "ZU02REDAR"}, {"丙", "离线", "新RI02D电动车"}}, "1");
@@ -135,7 +137,8 @@ TEST_F(HomeVCNavigation, BottomBarAndSearchOpenTheirScreens) {
     EXPECT_EQ(search->searchText(), "粤B");
     nav->popViewControllerAnimated(false);
 
-    for (auto [tag, screen] : {std::pair{HomeVC::kAddDeviceTag, "InsterDeviceVC"}, std::pair{HomeVC::kAboutTag, "AboutVC"}}) {
+    for (auto [tag, screen] :
+         {std::pair{HomeVC::kAddDeviceTag, "InsterDeviceVC"}, std::pair{HomeVC::kAboutTag, "AboutVC"}}) {
         ASSERT_TRUE(driver().tapTag(tag));
         EXPECT_EQ(topClass(), screen);
         nav->popViewControllerAnimated(false);

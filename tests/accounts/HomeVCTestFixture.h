@@ -44,9 +44,9 @@ inline std::string listAnswer(const std::string& result, const std::vector<Devic
     std::string xml = "<GPS><result>" + result + "</result>";
     int i = 0;
     for (const auto& d : devices) {
-        xml += "<item><tname>" + d.name + "</tname><sn>35800000000" + std::to_string(i) +
-               "</sn><versions>v" + std::to_string(i) + "</versions><model>" + d.model + "</model><carstate>" +
-               d.carstate + "</carstate><address>深圳</address></item>";
+        xml += "<item><tname>" + d.name + "</tname><sn>35800000000" + std::to_string(i) + "</sn><versions>v" +
+               std::to_string(i) + "</versions><model>" + d.model + "</model><carstate>" + d.carstate +
+               "</carstate><address>深圳</address></item>";
         ++i;
     }
     return xml + "</GPS>";

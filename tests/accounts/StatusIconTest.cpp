@@ -1,11 +1,11 @@
-#include "accounts/StatusIcon.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "accounts/StatusIcon.h"
 
 namespace tracker {
 namespace {
@@ -29,27 +29,26 @@ TEST_P(StatusIconTable, PicksTheImageName) { EXPECT_EQ(StatusIcon::imageName(Get
 // The keywords in their order: the first one contained in the status text decides.
 INSTANTIATE_TEST_SUITE_P(
     Keywords, StatusIconTable,
-    testing::Values(IconCase{"OfflineBeforeOnlineNoFix", carWith({{Car::carstate, "离线未定位"}}), "lx"},
-                    IconCase{"Expired", carWith({{Car::carstate, "设备已过期"}}), "lx"},
-                    IconCase{"WrongVoltage", carWith({{Car::carstate, "电压不符"}}), "lx"},
-                    IconCase{"NeverOnline", carWith({{Car::carstate, "待机未上线"}}), "lx"},
-                    IconCase{"OnlineNoFix", carWith({{Car::carstate, "在线未定位"}}), "lx"},
-                    IconCase{"LurkingIsWorkInterval",
-                             carWith({{Car::carstate, "潜伏未定位"}, {Car::feedback, "1"}, {Car::XMtime, "6"}}),
-                             "6h.png"},
-                    IconCase{"LowBatteryBeforeOffline",
-                             carWith({{Car::carstate, "低电离线"}, {Car::state, "3"}}), "dd3.png"},
-                    IconCase{"Driving", carWith({{Car::carstate, "行驶中"}}), "10s1.png"},
-                    IconCase{"Paused", carWith({{Car::carstate, "暂停"}}), "10s1.png"},
-                    IconCase{"Moving", carWith({{Car::carstate, "移动"}}), "10s1.png"},
-                    IconCase{"Fast", carWith({{Car::carstate, "高速"}}), "10s1.png"},
-                    IconCase{"Stopped", carWith({{Car::carstate, "停止3分钟"}}), "10s2.png"},
-                    IconCase{"Sleeping", carWith({{Car::carstate, "休眠"}}), "10s2.png"},
-                    IconCase{"Still", carWith({{Car::carstate, "静止"}}), "10s2.png"},
-                    IconCase{"BaseStation", carWith({{Car::carstate, "基站定位"}}), "基站.png"},
-                    IconCase{"NoKeyword", carWith({{Car::carstate, "在线"}}), "10s2.png"},
-                    IconCase{"EmptyStatus", carWith({{Car::carstate, ""}}), "10s2.png"},
-                    IconCase{"NoStatus", carWith({}), "10s2.png"}),
+    testing::Values(
+        IconCase{"OfflineBeforeOnlineNoFix", carWith({{Car::carstate, "离线未定位"}}), "lx"},
+        IconCase{"Expired", carWith({{Car::carstate, "设备已过期"}}), "lx"},
+        IconCase{"WrongVoltage", carWith({{Car::carstate, "电压不符"}}), "lx"},
+        IconCase{"NeverOnline", carWith({{Car::carstate, "待机未上线"}}), "lx"},
+        IconCase{"OnlineNoFix", carWith({{Car::carstate, "在线未定位"}}), "lx"},
+        IconCase{"LurkingIsWorkInterval",
+                 carWith({{Car::carstate, "潜伏未定位"}, {Car::feedback, "1"}, {Car::XMtime, "6"}}), "6h.png"},
+        IconCase{"LowBatteryBeforeOffline", carWith({{Car::carstate, "低电离线"}, {Car::state, "3"}}), "dd3.png"},
+        IconCase{"Driving", carWith({{Car::carstate, "行驶中"}}), "10s1.png"},
+        IconCase{"Paused", carWith({{Car::carstate, "暂停"}}), "10s1.png"},
+        IconCase{"Moving", carWith({{Car::carstate, "移动"}}), "10s1.png"},
+        IconCase{"Fast", carWith({{Car::carstate, "高速"}}), "10s1.png"},
+        IconCase{"Stopped", carWith({{Car::carstate, "停止3分钟"}}), "10s2.png"},
+        IconCase{"Sleeping", carWith({{Car::carstate, "休眠"}}), "10s2.png"},
+        IconCase{"Still", carWith({{Car::carstate, "静止"}}), "10s2.png"},
+        IconCase{"BaseStation", carWith({{Car::carstate, "基站定位"}}), "基站.png"},
+        IconCase{"NoKeyword", carWith({{Car::carstate, "在线"}}), "10s2.png"},
+        IconCase{"EmptyStatus", carWith({{Car::carstate, ""}}), "10s2.png"},
+        IconCase{"NoStatus", carWith({}), "10s2.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Low battery: state 3, or 2 on two models, else the speed.
@@ -58,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         IconCase{"State3", carWith({{Car::carstate, "低电"}, {Car::state, "3"}, {Car::model, "VE03V+"}}), "dd3.png"},
         IconCase{"State2OnH1", carWith({{Car::carstate, "低电"}, {Car::state, "2"}, {Car::model, "H1"}}), "dd3.png"},
-        IconCase{"State2OnZE03Dudiz",
-                 carWith({{Car::carstate, "低电"}, {Car::state, "2"}, {Car::model, "ZE03Dudiz"}}), "dd3.png"},
+        IconCase{"State2OnZE03Dudiz", carWith({{Car::carstate, "低电"}, {Car::state, "2"}, {Car::model, "ZE03Dudiz"}}),
+                 "dd3.png"},
         IconCase{"State2ElsewhereMoving",
                  carWith({{Car::carstate, "低电"}, {Car::state, "2"}, {Car::model, "VE03V+"}, {Car::spe, "1"}}),
                  "dd1.png"},
@@ -91,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         IconCase{"PreviousIgnoresCurrent", lurking({{Car::feedback, "0"}, {Car::XMtime, "6"}}), "10s2"},
         IconCase{"DudizDays", lurking({{Car::model, "ZE03Dudiz"}, {Car::feedback, "1"}, {Car::gztime03ddj, "3天"}}),
                  "3d.png"},
-        IconCase{"DudizHours",
-                 lurking({{Car::model, "ZE03Dudiz"}, {Car::feedback, "1"}, {Car::gztime03ddj, "12小时"}}),
+        IconCase{"DudizHours", lurking({{Car::model, "ZE03Dudiz"}, {Car::feedback, "1"}, {Car::gztime03ddj, "12小时"}}),
                  "12h.png"},
         IconCase{"DudizPrevious",
                  lurking({{Car::model, "ZE03Dudiz"}, {Car::gztime03ddj, "3天"}, {Car::oldgztime03ddj, "7天"}}),

@@ -48,6 +48,13 @@ bool isElectricModel(std::string_view model) {
 
 }  // namespace
 
+SearchVC::~SearchVC() {
+    if (searching_) {
+        searching_->cancel();
+        AppHelper::removeHUD();
+    }
+}
+
 std::shared_ptr<SearchVC> SearchVC::self() { return std::static_pointer_cast<SearchVC>(shared_from_this()); }
 
 void SearchVC::viewDidLoad() {
@@ -127,13 +134,16 @@ void SearchVC::getHomeDataServer() {
         SoapParams{{"search", searchStr_}, {"vip_id", userid_}, {"jm", GpsApiClient::jmWithFields({searchStr_, userid_})}});
     searching_ = ASIServiceHTTPRequest::requestWithArgs(args);
     std::weak_ptr<ASIServiceHTTPRequest> weakRequest = searching_;
-    auto screen = self();
+    // The screen cancels its search when it goes, so the callbacks need not keep it.
+    std::weak_ptr<SearchVC> weak = self();
     searching_->success(
-        [screen, weakRequest] {
-            if (auto request = weakRequest.lock()) screen->searchAnswered(*request);
+        [weak, weakRequest] {
+            auto screen = weak.lock();
+            auto request = weakRequest.lock();
+            if (screen && request) screen->searchAnswered(*request);
         },
-        [screen] {
-            screen->searching_.reset();
+        [weak] {
+            if (auto screen = weak.lock()) screen->searching_.reset();
             AppHelper::removeHUD();
             Banner::showError(kNetworkFailure);
         });

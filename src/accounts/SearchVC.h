@@ -29,6 +29,8 @@ public:
     static constexpr int kMonitorTickedAlertTag = 10003;
 
     explicit SearchVC(std::string searchText) : searchStr_(std::move(searchText)) {}
+    // A search still under way is abandoned with its indicator.
+    ~SearchVC() override;
     const std::string& searchText() const { return searchStr_; }
 
     void viewDidLoad() override;

@@ -163,6 +163,19 @@ TEST_F(SearchVCTest, ARepeatedAppearanceLeavesOneSearchAndNoIndicator) {
     EXPECT_EQ(platform::ui::AlertView::visibleAlerts().size(), 1u);
 }
 
+TEST_F(SearchVCTest, LeavingAbandonsTheSearchWithItsIndicator) {
+    nav->pushViewController(std::make_shared<SearchVC>("粤B"), false);
+    loop->runUntilIdle();
+    ASSERT_EQ(platform::ui::Hud::visible().size(), 1u);
+    nav->popViewControllerAnimated(false);
+    loop->runUntilIdle();
+    EXPECT_TRUE(http->requests()[0].cancelled);
+    EXPECT_TRUE(platform::ui::Hud::visible().empty());
+    EXPECT_FALSE(http->answerPending("127.0.0.1", found({})));
+    loop->runUntilIdle();
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+}
+
 TEST_F(SearchVCTest, RowsGateOnTheAddressAndOpenTheDevice) {
     struct Case {
         Tags device;

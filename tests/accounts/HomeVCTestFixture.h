@@ -98,6 +98,10 @@ protected:
         window->setRootViewController(nav);
     }
     ~HomeVCFixture() override {
+        // Requests still waiting hold their screens until they end.
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
         platform::installSettings(platform::Settings());
         platform::installPreferences(std::make_shared<platform::MemoryPreferences>());
     }

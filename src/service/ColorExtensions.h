@@ -8,8 +8,7 @@
 
 namespace tracker {
 
-// Colours from hexadecimal values and the reading of colour components. The toolkit's colours
-// are all RGB, so the components never take the -1 that other colour spaces would give.
+// Colours from hexadecimal values and the reading of colour components.
 class ColorExtensions {
 public:
     // 0xRRGGBB; the top byte is ignored.
@@ -21,10 +20,16 @@ public:
     // Each channel (a random 32-bit number modulo 255) / 255: never quite 1.
     static platform::ui::Color randomColor();
 
-    static double red(const platform::ui::Color& color) { return color.red; }
-    static double green(const platform::ui::Color& color) { return color.green; }
-    static double blue(const platform::ui::Color& color) { return color.blue; }
+    // A component of an RGB colour; -1 for a grey or a pattern, which have none.
+    static double red(const platform::ui::Color& color) { return component(color, color.red); }
+    static double green(const platform::ui::Color& color) { return component(color, color.green); }
+    static double blue(const platform::ui::Color& color) { return component(color, color.blue); }
     static double alpha(const platform::ui::Color& color) { return color.alpha; }
+
+private:
+    static double component(const platform::ui::Color& color, double value) {
+        return color.space == platform::ui::ColorSpace::RGB ? value : -1;
+    }
 };
 
 }  // namespace tracker

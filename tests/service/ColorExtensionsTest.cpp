@@ -43,5 +43,31 @@ TEST(ColorExtensions, RandomChannelsStayBelowOne) {
     }
 }
 
+TEST(ColorExtensions, ComponentsOnlyOfRgbColours) {
+    struct Case {
+        Color color;
+        double red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        {Color::rgb(1, 0.5, 0.25, 0.75), 1, 0.5, 0.25, 0.75},
+        {ColorExtensions::colorWithHex(0xFF8000), 1, 128.0 / 255, 0, 1},
+        {Color::white(0.5, 0.5), -1, -1, -1, 0.5},
+        {Color::black(), -1, -1, -1, 1},
+        {Color::clear(), -1, -1, -1, 0},
+        {Color::pattern("history_buttom.png"), -1, -1, -1, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ColorExtensions::red(c.color), c.red) << c.color.describe();
+        EXPECT_EQ(ColorExtensions::green(c.color), c.green) << c.color.describe();
+        EXPECT_EQ(ColorExtensions::blue(c.color), c.blue) << c.color.describe();
+        EXPECT_EQ(ColorExtensions::alpha(c.color), c.alpha) << c.color.describe();
+    }
+    // A grey shows as the same colour as its RGB twin; a pattern only as the same pattern.
+    EXPECT_EQ(Color::white(), Color::rgb(1, 1, 1));
+    EXPECT_EQ(Color::pattern("a.png"), Color::pattern("a.png"));
+    EXPECT_NE(Color::pattern("a.png"), Color::pattern("b.png"));
+    EXPECT_NE(Color::pattern("a.png"), Color::black());
+}
+
 }  // namespace
 }  // namespace tracker

@@ -24,6 +24,10 @@ void Button::setTitle(std::optional<std::string> title, ControlState state) { st
 std::optional<std::string> Button::title(ControlState state) const { return lookup(titles_, state); }
 void Button::setTitleColor(std::optional<Color> color, ControlState state) { store(titleColors_, color, state); }
 std::optional<Color> Button::titleColor(ControlState state) const { return lookup(titleColors_, state); }
+void Button::setTitleShadowColor(std::optional<Color> color, ControlState state) {
+    store(titleShadowColors_, std::move(color), state);
+}
+std::optional<Color> Button::titleShadowColor(ControlState state) const { return lookup(titleShadowColors_, state); }
 void Button::setImage(std::optional<std::string> name, ControlState state) { store(images_, std::move(name), state); }
 std::optional<std::string> Button::image(ControlState state) const { return lookup(images_, state); }
 void Button::setBackgroundImage(std::optional<std::string> name, ControlState state) {

@@ -11,8 +11,8 @@ namespace platform::ui {
 
 enum class ControlState { Normal, Highlighted, Selected, Disabled };
 
-// A button with titles, title colours, images and background images per state; a state without
-// its own value shows the normal one. Images are names.
+// A button with titles, title colours, title shadow colours, images and background images per
+// state; a state without its own value shows the normal one. Images are names.
 class Button : public Control {
 public:
     explicit Button(Rect frame = {});
@@ -21,6 +21,8 @@ public:
     std::optional<std::string> title(ControlState state) const;
     void setTitleColor(std::optional<Color> color, ControlState state = ControlState::Normal);
     std::optional<Color> titleColor(ControlState state) const;
+    void setTitleShadowColor(std::optional<Color> color, ControlState state = ControlState::Normal);
+    std::optional<Color> titleShadowColor(ControlState state) const;
     void setImage(std::optional<std::string> name, ControlState state = ControlState::Normal);
     std::optional<std::string> image(ControlState state) const;
     void setBackgroundImage(std::optional<std::string> name, ControlState state = ControlState::Normal);
@@ -35,6 +37,12 @@ public:
 
     const Font& titleFont() const { return font_; }
     void setTitleFont(Font f) { font_ = std::move(f); }
+    // Where the title's shadow falls, in points (y grows downwards).
+    Size titleShadowOffset() const { return titleShadowOffset_; }
+    void setTitleShadowOffset(Size offset) { titleShadowOffset_ = offset; }
+    // A glow under the finger while the button is held.
+    bool showsTouchWhenHighlighted() const { return showsTouch_; }
+    void setShowsTouchWhenHighlighted(bool shows) { showsTouch_ = shows; }
 
 private:
     template <class T>
@@ -44,9 +52,12 @@ private:
 
     std::map<ControlState, std::string> titles_;
     std::map<ControlState, Color> titleColors_;
+    std::map<ControlState, Color> titleShadowColors_;
     std::map<ControlState, std::string> images_;
     std::map<ControlState, std::string> backgroundImages_;
     Font font_ = Font::system(15);
+    Size titleShadowOffset_;
+    bool showsTouch_ = false;
 };
 
 }  // namespace platform::ui

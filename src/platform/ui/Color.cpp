@@ -13,7 +13,14 @@ int channel(double v) {
 }
 }  // namespace
 
+bool Color::operator==(const Color& other) const {
+    if ((space == ColorSpace::Pattern) != (other.space == ColorSpace::Pattern)) return false;
+    if (space == ColorSpace::Pattern) return patternImage == other.patternImage;
+    return red == other.red && green == other.green && blue == other.blue && alpha == other.alpha;
+}
+
 std::string Color::describe() const {
+    if (space == ColorSpace::Pattern) return "pattern " + patternImage;
     char buf[16];
     if (channel(alpha) == 255) {
         std::snprintf(buf, sizeof buf, "#%02X%02X%02X", channel(red), channel(green), channel(blue));

@@ -2,15 +2,23 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace platform::ui {
 
-// An RGBA colour, each channel 0..1.
+// How a colour was made: from red, green and blue; from a level of white (the standard
+// greys, black, white and clear); or as a pattern that repeats an image.
+enum class ColorSpace { RGB, White, Pattern };
+
+// An RGBA colour, each channel 0..1. A grey keeps its level in all three channels; a pattern
+// keeps the name of its image, its channels are black and opaque.
 struct Color {
     double red = 0;
     double green = 0;
     double blue = 0;
     double alpha = 1;
+    ColorSpace space = ColorSpace::RGB;
+    std::string patternImage = {};
 
     static Color rgb(double r, double g, double b, double a = 1) { return {r, g, b, a}; }
     // Channels 0..255, as screens usually give them.
@@ -19,16 +27,19 @@ struct Color {
     static Color hex(std::uint32_t rgb, double a = 1) {
         return rgb255((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, a);
     }
-    static Color white(double w = 1, double a = 1) { return {w, w, w, a}; }
-    static Color black() { return {0, 0, 0, 1}; }
-    static Color clear() { return {0, 0, 0, 0}; }
-    static Color gray() { return {0.5, 0.5, 0.5, 1}; }
-    static Color lightGray() { return {2.0 / 3, 2.0 / 3, 2.0 / 3, 1}; }
-    static Color darkGray() { return {1.0 / 3, 1.0 / 3, 1.0 / 3, 1}; }
+    static Color white(double w = 1, double a = 1) { return {w, w, w, a, ColorSpace::White}; }
+    static Color black() { return white(0); }
+    static Color clear() { return white(0, 0); }
+    static Color gray() { return white(0.5); }
+    static Color lightGray() { return white(2.0 / 3); }
+    static Color darkGray() { return white(1.0 / 3); }
+    // The image repeated as a fill.
+    static Color pattern(std::string imageName) { return {0, 0, 0, 1, ColorSpace::Pattern, std::move(imageName)}; }
 
-    bool operator==(const Color&) const = default;
+    // The same colour on screen: equal channels (or the same pattern), whatever space made it.
+    bool operator==(const Color& other) const;
 
-    // "#RRGGBB" or "#RRGGBBAA" when not opaque; stable text for dumps.
+    // "#RRGGBB" or "#RRGGBBAA" when not opaque, "pattern NAME" for a pattern; stable text for dumps.
     std::string describe() const;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
@@ -72,6 +73,12 @@ std::optional<std::string> describe(View& v) {
         if (button->isSelected()) line += " [selected]";
         if (!button->isEnabled()) line += " [disabled]";
         return line;
+    }
+    if (auto* search = dynamic_cast<SearchBar*>(&v)) {
+        std::string line = "search: " + search->text();
+        if (search->placeholder()) line += " (placeholder " + *search->placeholder() + ")";
+        if (search->showsCancelButton()) line += " [" + search->cancelButtonTitle() + "]";
+        return line + tag;
     }
     if (auto* field = dynamic_cast<TextField*>(&v)) {
         std::string line = "field: " + (field->isSecureTextEntry() ? masked(field->text()) : field->text());
@@ -194,7 +201,7 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             continue;
         }
         if (dynamic_cast<PickerView*>(v.get()) || dynamic_cast<PullToRefreshView*>(v.get()) ||
-            dynamic_cast<InfiniteScrollingView*>(v.get())) {
+            dynamic_cast<InfiniteScrollingView*>(v.get()) || dynamic_cast<SearchBar*>(v.get())) {
             skip.push_back(v.get());
         }
         if (auto line = describe(*v)) out << *line << "\n";

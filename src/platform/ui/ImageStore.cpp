@@ -1,5 +1,7 @@
 #include "platform/ui/ImageStore.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -21,6 +23,45 @@ std::filesystem::path locateResources() {
         if (dir == dir.root_path()) break;
     }
     return "resources";
+}
+
+constexpr int kPlaceholderPixels = 64;
+constexpr double kPlaceholderCornerPixels = 10;
+
+// "name@2x.png" is drawn at twice the density: 2 pixels a point.
+double scaleOf(std::string_view name) {
+    const auto at = name.rfind('@');
+    if (at == std::string_view::npos || at + 2 >= name.size()) return 1;
+    const char digit = name[at + 1];
+    const bool suffix = name[at + 2] == 'x' && (at + 3 == name.size() || name[at + 3] == '.');
+    return suffix && digit >= '1' && digit <= '9' ? digit - '0' : 1;
+}
+
+// FNV-1a: the same number for the same name on every machine and run.
+std::uint32_t stableHash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+// A colour of the hue (degrees) at a fixed saturation and value, light enough to read text on.
+Color hueColor(double hue) {
+    constexpr double kSaturation = 0.55;
+    constexpr double kValue = 0.85;
+    const double chroma = kValue * kSaturation;
+    const double sector = hue / 60;
+    const double x = chroma * (1 - std::fabs(std::fmod(sector, 2) - 1));
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(sector) % 6) {
+        case 0: r = chroma, g = x; break;
+        case 1: r = x, g = chroma; break;
+        case 2: g = chroma, b = x; break;
+        case 3: g = x, b = chroma; break;
+        case 4: r = x, b = chroma; break;
+        default: r = chroma, b = x; break;
+    }
+    const double m = kValue - chroma;
+    return Color::rgb(r + m, g + m, b + m);
 }
 
 std::shared_ptr<ImageStore>& installed() {
@@ -52,6 +93,19 @@ std::optional<std::string> ImageStore::imageNamed(std::string_view name) const {
     if (auto it = names_.find(name); it != names_.end()) return *it;
     if (auto it = names_.find(std::string(name) + ".png"); it != names_.end()) return *it;
     return std::nullopt;
+}
+
+std::optional<Image> ImageStore::image(std::string_view name) const {
+    const auto found = imageNamed(name);
+    if (!found) return std::nullopt;
+    if (auto file = Image::fromFile(folder_ / "images" / *found, scaleOf(*found))) return file;
+    return placeholder(*found);
+}
+
+std::optional<Image> ImageStore::placeholder(std::string_view name) {
+    const double scale = scaleOf(name);
+    return Image::filled(kPlaceholderPixels, kPlaceholderPixels, hueColor(stableHash(name) % 360),
+                         kPlaceholderCornerPixels / scale, scale);
 }
 
 }  // namespace platform::ui

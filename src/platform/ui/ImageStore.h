@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Image.h"
+
 namespace platform::ui {
 
 // The application's images, known by the names listed in the resource folder's
 // "images.manifest" (one file name per line). A name without an extension finds the ".png" of
-// that name; a name the manifest does not hold is no image. The folder also holds the other
-// resources (layouts, lists, video), so screens ask the store where it is.
+// that name; a name the manifest does not hold is no image. The pixels of an image come from
+// the PNG file of its name under the folder's "images", and where there is none, from a
+// generated placeholder. The folder also holds the other resources (layouts, lists, video), so
+// screens ask the store where it is.
 class ImageStore {
 public:
     explicit ImageStore(std::filesystem::path folder);
@@ -28,6 +32,12 @@ public:
     // The manifest name of the image, or none when there is no such image.
     std::optional<std::string> imageNamed(std::string_view name) const;
     bool contains(std::string_view name) const { return imageNamed(name).has_value(); }
+    // The pixels of the image; none when there is no such image. "@2x" in the name gives scale 2.
+    std::optional<Image> image(std::string_view name) const;
+
+    // The stand-in for an image without a file: a rounded square of 64 pixels whose colour
+    // follows from the name, so that each image looks the same in every run.
+    static std::optional<Image> placeholder(std::string_view name);
 
 private:
     std::filesystem::path folder_;

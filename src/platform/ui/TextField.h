@@ -38,6 +38,8 @@ enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, Num
 enum class AutocorrectionType { Default, No, Yes };
 enum class AutocapitalizationType { None, Words, Sentences, AllCharacters };
 enum class BorderStyle { None, Line, Bezel, RoundedRect };
+// Where the text sits in a field taller than its line.
+enum class ContentVerticalAlignment { Top, Center, Bottom, Fill };
 
 // A one-line text entry. One text field at a time is the first responder (has the keyboard).
 // The delegate is held weakly.
@@ -70,6 +72,8 @@ public:
     void setAutocapitalizationType(AutocapitalizationType a) { autocapitalization_ = a; }
     BorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(BorderStyle b) { borderStyle_ = b; }
+    ContentVerticalAlignment contentVerticalAlignment() const { return verticalAlignment_; }
+    void setContentVerticalAlignment(ContentVerticalAlignment a) { verticalAlignment_ = a; }
     const std::shared_ptr<View>& leftView() const { return leftView_; }
     void setLeftView(std::shared_ptr<View> v) { leftView_ = std::move(v); }
 
@@ -102,6 +106,7 @@ private:
     AutocorrectionType autocorrection_ = AutocorrectionType::Default;
     AutocapitalizationType autocapitalization_ = AutocapitalizationType::Sentences;
     BorderStyle borderStyle_ = BorderStyle::None;
+    ContentVerticalAlignment verticalAlignment_ = ContentVerticalAlignment::Top;
     std::shared_ptr<View> leftView_;
     std::weak_ptr<TextFieldDelegate> delegate_;
 };

@@ -1,8 +1,10 @@
 #include "platform/ui/Toast.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ImageStore.h"
 #include "platform/ui/Overlays.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -12,12 +14,28 @@ namespace {
 
 constexpr double kMaxTextWidth = 240;
 constexpr double kPadding = 12;
+constexpr double kImageGap = 8;
+
+struct Entry {
+    std::string text;
+    Duration duration;
+    std::optional<std::string> image;
+};
 
 struct Queue {
     std::shared_ptr<Toast> shown;
     std::shared_ptr<Timer> timer;
-    std::deque<std::pair<std::string, Duration>> waiting;
+    std::deque<Entry> waiting;
 };
+
+// The image's size in points, narrowed (keeping its shape) to the width of the text area.
+std::optional<Size> imageSize(const std::string& name) {
+    const auto image = ImageStore::shared().image(name);
+    if (!image) return std::nullopt;
+    const Size size = image->size();
+    const double shrink = std::min(1.0, kMaxTextWidth / size.width);
+    return Size{size.width * shrink, size.height * shrink};
+}
 
 Queue& queue() {
     static Queue q;
@@ -38,9 +56,9 @@ void showNext() {
     auto& q = queue();
     dropOrphan();
     if (q.shown || q.waiting.empty()) return;
-    auto [text, duration] = std::move(q.waiting.front());
+    auto [text, duration, image] = std::move(q.waiting.front());
     q.waiting.pop_front();
-    auto toast = std::make_shared<Toast>(std::move(text), duration);
+    auto toast = std::make_shared<Toast>(std::move(text), duration, std::move(image));
     q.shown = toast;
     if (showInKeyWindow(toast, false)) toast->setCenter(toast->superview()->bounds().center());
     q.timer = mainLoop().after(duration, [shown = std::weak_ptr<Toast>(toast)] {
@@ -56,15 +74,25 @@ void showNext() {
 
 }  // namespace
 
-Toast::Toast(std::string text, Duration duration)
+Toast::Toast(std::string text, Duration duration, std::optional<std::string> image)
     : duration_(duration), label_(std::make_shared<Label>(Rect{}, std::move(text))) {
     const Font font = Font::system(14);
     const Size textSize = TextMeasure::sizeOf(label_->text(), font, {kMaxTextWidth, 0});
-    setFrame({0, 0, textSize.width + 2 * kPadding, textSize.height + 2 * kPadding});
+    const auto picture = image ? imageSize(*image) : std::nullopt;
+    const Size shown = picture.value_or(Size{});
+    const double gap = picture && textSize.height > 0 ? kImageGap : 0;
+    const double width = std::max(textSize.width, shown.width);
+    setFrame({0, 0, width + 2 * kPadding, shown.height + gap + textSize.height + 2 * kPadding});
     setBackgroundColor(Color::rgb(0, 0, 0, 0.8));
     setCornerRadius(8);
     setUserInteractionEnabled(false);
-    label_->setFrame({kPadding, kPadding, textSize.width, textSize.height});
+    if (picture) {
+        imageView_ = std::make_shared<ImageView>(
+            Rect{kPadding + (width - shown.width) / 2, kPadding, shown.width, shown.height}, std::move(image));
+        addSubview(imageView_);
+    }
+    label_->setFrame({kPadding + (width - textSize.width) / 2, kPadding + shown.height + gap, textSize.width,
+                      textSize.height});
     label_->setFont(font);
     label_->setTextColor(Color::white());
     label_->setTextAlignment(TextAlignment::Center);
@@ -72,8 +100,8 @@ Toast::Toast(std::string text, Duration duration)
     addSubview(label_);
 }
 
-void Toast::show(std::string text, Duration duration) {
-    queue().waiting.emplace_back(std::move(text), duration);
+void Toast::show(std::string text, Duration duration, std::optional<std::string> image) {
+    queue().waiting.push_back({std::move(text), duration, std::move(image)});
     showNext();
 }
 
@@ -84,7 +112,7 @@ std::shared_ptr<Toast> Toast::current() {
 
 std::deque<std::string> Toast::pending() {
     std::deque<std::string> texts;
-    for (const auto& [text, duration] : queue().waiting) texts.push_back(text);
+    for (const auto& entry : queue().waiting) texts.push_back(entry.text);
     return texts;
 }
 

@@ -3,23 +3,28 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Timer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
 
-// A short message in a dark rounded box near the middle of the key window. Toasts form one
-// queue: each stays for its duration on the main loop, hides itself, then the next one shows.
+// A short message in a dark rounded box near the middle of the key window, with an image of
+// the image store above it when one is given. Toasts form one queue: each stays for its
+// duration on the main loop, hides itself, then the next one shows.
 class Toast : public View {
 public:
     static constexpr std::chrono::seconds kDefaultDuration{2};
 
-    // Queues the message; it shows at once when no toast is up.
-    static void show(std::string text, Duration duration = kDefaultDuration);
+    // Queues the message; it shows at once when no toast is up. An image the store does not
+    // hold shows as no image.
+    static void show(std::string text, Duration duration = kDefaultDuration,
+                     std::optional<std::string> image = std::nullopt);
     // The toast on screen, or null.
     static std::shared_ptr<Toast> current();
     // The texts still waiting, in order.
@@ -27,14 +32,17 @@ public:
     // Drops the toast on screen and the queue (a new window, a test's clean start).
     static void clear();
 
-    Toast(std::string text, Duration duration);
+    Toast(std::string text, Duration duration, std::optional<std::string> image = std::nullopt);
 
     const std::string& text() const { return label_->text(); }
     Duration duration() const { return duration_; }
+    // The view of the image, or null when the toast shows none.
+    const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
 
 private:
     Duration duration_;
     std::shared_ptr<Label> label_;
+    std::shared_ptr<ImageView> imageView_;
 };
 
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
@@ -59,6 +60,12 @@ std::string masked(const std::string& text) {
         if ((c & 0xC0) != 0x80) out += "•";
     }
     return out;
+}
+
+// The field a user types into: the view itself, or a search bar's field.
+std::shared_ptr<View> entryOf(const std::shared_ptr<View>& view) {
+    if (auto bar = std::dynamic_pointer_cast<SearchBar>(view)) return bar->textField();
+    return view;
 }
 
 TableView* enclosingTable(const View& v) {
@@ -199,7 +206,7 @@ bool UiDriver::pressBack() {
 }
 
 bool UiDriver::typeText(const std::shared_ptr<View>& view, const std::string& text) {
-    auto field = usable<TextField>(view, window_.get());
+    auto field = usable<TextField>(entryOf(view), window_.get());
     if (!field || !field->becomeFirstResponder()) return false;
     const bool accepted = field->userEdit(text);
     field->resignFirstResponder();
@@ -207,7 +214,7 @@ bool UiDriver::typeText(const std::shared_ptr<View>& view, const std::string& te
 }
 
 bool UiDriver::pressReturn(const std::shared_ptr<View>& view) {
-    auto field = usable<TextField>(view, window_.get());
+    auto field = usable<TextField>(entryOf(view), window_.get());
     if (!field || !field->becomeFirstResponder()) return false;
     field->userPressReturn();
     return true;

@@ -66,7 +66,8 @@ public:
     // The back button of the navigation bar.
     bool pressBack();
 
-    // Text entry: began, each change, ended, as a user edit is reported.
+    // Text entry: began, each change, ended, as a user edit is reported. A search bar takes the
+    // text (and the return key) in its field.
     bool typeText(const std::shared_ptr<View>& field, const std::string& text);
     bool pressReturn(const std::shared_ptr<View>& field);
 

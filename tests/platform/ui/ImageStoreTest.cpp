@@ -55,5 +55,41 @@ TEST_F(ImageStoreTest, SharedStoreReadsTheProjectResourcesAndCanBeReplaced) {
     ImageStore::install(nullptr);
 }
 
+TEST_F(ImageStoreTest, PixelsFromTheFileElseAPlaceholderOfTheName) {
+    std::filesystem::create_directories(folder_ / "images");
+    ASSERT_TRUE(Image::filled(3, 5, Color::rgb(1, 0, 0))->writePng(folder_ / "images" / "lx.png"));
+    std::ofstream(folder_ / "images" / "loading@2x.gif") << "GIF89a";
+    ImageStore store(folder_);
+
+    const struct {
+        const char* name;
+        std::optional<Size> size;
+        double scale;
+    } cases[] = {
+        {"lx", Size{3, 5}, 1},               // the file
+        {"10s2", Size{64, 64}, 1},           // no file: the placeholder
+        {"loading@2x.gif", Size{32, 32}, 2},  // a file that is no PNG: the placeholder, twice as dense
+        {"missing", std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        const auto image = store.image(c.name);
+        ASSERT_EQ(image.has_value(), c.size.has_value()) << c.name;
+        if (!image) continue;
+        EXPECT_EQ(image->size(), *c.size) << c.name;
+        EXPECT_EQ(image->scale(), c.scale) << c.name;
+    }
+    EXPECT_EQ(store.image("lx")->pixel(1, 1), Color::rgb(1, 0, 0));
+}
+
+TEST(ImageStorePlaceholder, ARoundedSquareColouredByItsName) {
+    const auto first = ImageStore::placeholder("基站.png");
+    const auto second = ImageStore::placeholder("搜索.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->pixel(0, 0), Color::clear()) << "rounded corner";
+    EXPECT_EQ(first->pixel(32, 32).alpha, 1);
+    EXPECT_EQ(first->pixel(32, 32), ImageStore::placeholder("基站.png")->pixel(32, 32)) << "the same every time";
+    EXPECT_NE(first->pixel(32, 32), second->pixel(32, 32));
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/ImageStore.h"
 #include "support/KeyWindowFixture.h"
 
 namespace platform::ui {
@@ -71,6 +72,27 @@ TEST_F(ToastTest, AToastLeftOnAnOldLoopDoesNotBlockTheQueue) {
     EXPECT_EQ(shownText(), "fresh");
     mainLoop().advance(1s);
     EXPECT_FALSE(Toast::current());
+}
+
+TEST_F(ToastTest, AnImageSitsAboveTheTextWhenTheStoreHasIt) {
+    Toast::show("已保存", 1s, "搜索.png");
+    Toast::show("已保存", 1s, "no such image");
+    const auto withImage = Toast::current();
+    ASSERT_TRUE(withImage);
+    const auto& image = withImage->imageView();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->image(), "搜索.png");
+    EXPECT_EQ(image->frame().size(), ImageStore::shared().image("搜索.png")->size());
+    const auto label = std::dynamic_pointer_cast<Label>(withImage->subviews().back());
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->frame().y, image->frame().maxY()) << "the text is below the image";
+    EXPECT_LE(label->frame().maxY(), withImage->frame().height);
+
+    loop->advance(1s);
+    const auto without = Toast::current();
+    ASSERT_TRUE(without);
+    EXPECT_FALSE(without->imageView());
+    EXPECT_LT(without->frame().height, withImage->frame().height);
 }
 
 }  // namespace

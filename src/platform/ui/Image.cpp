@@ -1,0 +1,181 @@
+#include "platform/ui/Image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace platform::ui {
+
+namespace {
+
+// Cairo's image surfaces take no side above this.
+constexpr int kMaxSide = 32767;
+
+using Surface = std::shared_ptr<cairo_surface_t>;
+
+Surface adopt(cairo_surface_t* surface) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return Surface(surface, cairo_surface_destroy);
+}
+
+Surface blank(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+    return adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+// The whole pixels that hold a side of this many points; none when there is no such side.
+std::optional<int> pixelsFor(double points) {
+    if (!std::isfinite(points) || points < 1 || points > kMaxSide) return std::nullopt;
+    return static_cast<int>(std::ceil(points));
+}
+
+bool validScale(double scale) { return std::isfinite(scale) && scale > 0; }
+
+// Draws with a fresh context; false when cairo reports an error.
+template <class Paint>
+bool paint(const Surface& target, Paint&& draw) {
+    cairo_t* cr = cairo_create(target.get());
+    draw(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_flush(target.get());
+    return ok;
+}
+
+void roundedRectangle(cairo_t* cr, double width, double height, double radius) {
+    radius = std::clamp(radius, 0.0, std::min(width, height) / 2);
+    if (radius <= 0) {
+        cairo_rectangle(cr, 0, 0, width, height);
+        return;
+    }
+    const double right = width - radius;
+    const double bottom = height - radius;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, right, radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, right, bottom, radius, 0, M_PI / 2);
+    cairo_arc(cr, radius, bottom, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, radius, radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+struct Reader {
+    std::string_view bytes;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<Reader*>(closure);
+    if (reader->bytes.size() < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data(), length);
+    reader->bytes.remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writePngBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<Image> Image::filled(int pixelWidth, int pixelHeight, Color color, double cornerRadius, double scale) {
+    if (!validScale(scale)) return std::nullopt;
+    auto surface = blank(pixelWidth, pixelHeight);
+    if (!surface) return std::nullopt;
+    const bool ok = paint(surface, [&](cairo_t* cr) {
+        roundedRectangle(cr, pixelWidth, pixelHeight, cornerRadius * scale);
+        cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+        cairo_fill(cr);
+    });
+    if (!ok) return std::nullopt;
+    return Image(std::move(surface), scale);
+}
+
+std::optional<Image> Image::fromPng(std::string_view bytes, double scale) {
+    if (!validScale(scale)) return std::nullopt;
+    Reader reader{bytes};
+    auto decoded = adopt(cairo_image_surface_create_from_png_stream(readPng, &reader));
+    if (!decoded) return std::nullopt;
+    // Opaque and grey files decode to other formats: keep every image in one, so pixels read alike.
+    auto surface = blank(cairo_image_surface_get_width(decoded.get()), cairo_image_surface_get_height(decoded.get()));
+    if (!surface) return std::nullopt;
+    const bool ok = paint(surface, [&](cairo_t* cr) {
+        cairo_set_source_surface(cr, decoded.get(), 0, 0);
+        cairo_paint(cr);
+    });
+    if (!ok) return std::nullopt;
+    return Image(std::move(surface), scale);
+}
+
+std::optional<Image> Image::fromFile(const std::filesystem::path& path, double scale) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromPng(bytes, scale);
+}
+
+int Image::pixelWidth() const { return cairo_image_surface_get_width(surface_.get()); }
+
+int Image::pixelHeight() const { return cairo_image_surface_get_height(surface_.get()); }
+
+std::optional<std::string> Image::pngData() const {
+    std::string out;
+    if (cairo_surface_write_to_png_stream(surface_.get(), writePngBytes, &out) != CAIRO_STATUS_SUCCESS) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool Image::writePng(const std::filesystem::path& path) const {
+    const auto bytes = pngData();
+    if (!bytes) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::optional<Image> Image::drawnInto(Size canvas, Rect rect) const {
+    const auto width = pixelsFor(canvas.width);
+    const auto height = pixelsFor(canvas.height);
+    if (!width || !height) return std::nullopt;
+    auto surface = blank(*width, *height);
+    if (!surface) return std::nullopt;
+    const bool visible = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+                         std::isfinite(rect.height) && rect.width > 0 && rect.height > 0;
+    if (visible) {
+        const bool ok = paint(surface, [&](cairo_t* cr) {
+            cairo_translate(cr, rect.x, rect.y);
+            cairo_scale(cr, rect.width / pixelWidth(), rect.height / pixelHeight());
+            cairo_set_source_surface(cr, surface_.get(), 0, 0);
+            // Padding keeps the edges solid when the image is stretched; the clip keeps it in the rectangle.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, 0, 0, pixelWidth(), pixelHeight());
+            cairo_clip(cr);
+            cairo_paint(cr);
+        });
+        if (!ok) return std::nullopt;
+    }
+    return Image(std::move(surface), 1);
+}
+
+Color Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
+    cairo_surface_flush(surface_.get());
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_.get());
+    std::uint32_t value = 0;
+    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
+    const double alpha = static_cast<double>(value >> 24) / 255;
+    if (alpha == 0) return Color::clear();
+    auto channel = [&](int shift) { return static_cast<double>((value >> shift) & 0xFF) / 255 / alpha; };
+    return Color::rgb(channel(16), channel(8), channel(0), alpha);
+}
+
+}  // namespace platform::ui

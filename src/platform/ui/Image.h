@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::ui {
+
+// A bitmap with a scale: its size in points is its pixel size divided by the scale (2 for an
+// "@2x" resource). A value; the pixels are shared between copies and never change once made.
+// Images drawn by the operations below have scale 1, one pixel per point.
+class Image {
+public:
+    // A shape of the pixel size: the colour inside a rectangle with rounded corners of the radius
+    // (in points), clear outside it. None for a side below 1 pixel or above the drawable limit.
+    static std::optional<Image> filled(int pixelWidth, int pixelHeight, Color color, double cornerRadius = 0,
+                                       double scale = 1);
+    // None for bytes that are no PNG.
+    static std::optional<Image> fromPng(std::string_view bytes, double scale = 1);
+    static std::optional<Image> fromFile(const std::filesystem::path& path, double scale = 1);
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    double scale() const { return scale_; }
+    Size size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
+
+    // The PNG encoding; none when the encoder fails.
+    std::optional<std::string> pngData() const;
+    // Writes the PNG encoding over the file; false when it could not be written.
+    bool writePng(const std::filesystem::path& path) const;
+
+    // A new image of the canvas size with this whole image drawn into the rectangle (stretched
+    // to it, clipped by the canvas). None for a canvas under one point or too large to draw.
+    std::optional<Image> drawnInto(Size canvas, Rect rect) const;
+    std::optional<Image> scaledTo(Size size) const { return drawnInto(size, {0, 0, size.width, size.height}); }
+
+    // The colour of a pixel, not premultiplied; clear outside the image.
+    Color pixel(int x, int y) const;
+
+private:
+    Image(std::shared_ptr<cairo_surface_t> surface, double scale) : surface_(std::move(surface)), scale_(scale) {}
+
+    std::shared_ptr<cairo_surface_t> surface_;
+    double scale_ = 1;
+};
+
+}  // namespace platform::ui

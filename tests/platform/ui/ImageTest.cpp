@@ -1,0 +1,112 @@
+#include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <unistd.h>
+
+namespace platform::ui {
+namespace {
+
+// Channels as 0..255 after the round trip through 8-bit pixels.
+void expectPixel(const Image& image, int x, int y, Color expected) {
+    const Color got = image.pixel(x, y);
+    const double channels[][2] = {
+        {got.red, expected.red}, {got.green, expected.green}, {got.blue, expected.blue}, {got.alpha, expected.alpha}};
+    for (const auto& [g, e] : channels) {
+        EXPECT_NEAR(g, e, 2.0 / 255) << "pixel " << x << "," << y << " is " << got.describe() << ", not "
+                                     << expected.describe();
+    }
+}
+
+const Color kRed = Color::rgb(1, 0, 0);
+
+TEST(ImageTest, PngRoundTripKeepsPixelsAndSizes) {
+    const auto image = Image::filled(4, 2, Color::rgb(0, 0.5, 1, 0.5), 0, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (Size{2, 1})) << "points are pixels over the scale";
+
+    const auto png = image->pngData();
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(png->starts_with("\x89PNG"));
+    const auto back = Image::fromPng(*png, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 4);
+    EXPECT_EQ(back->pixelHeight(), 2);
+    EXPECT_EQ(back->scale(), 2);
+    expectPixel(*back, 3, 1, Color::rgb(0, 0.5, 1, 0.5));
+    EXPECT_EQ(back->pixel(4, 0), Color::clear()) << "outside the image";
+
+    const auto file = std::filesystem::temp_directory_path() / ("image-test-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(image->writePng(file));
+    const auto loaded = Image::fromFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->size(), (Size{4, 2}));
+}
+
+TEST(ImageTest, WhatIsNoImage) {
+    const std::string png = *Image::filled(8, 8, kRed)->pngData();
+    EXPECT_FALSE(Image::fromPng(""));
+    EXPECT_FALSE(Image::fromPng("GIF89a"));
+    EXPECT_FALSE(Image::fromPng(png.substr(0, png.size() / 2))) << "a cut file";
+    EXPECT_FALSE(Image::fromPng(png, 0)) << "no scale";
+    EXPECT_FALSE(Image::fromFile("/nonexistent/image.png"));
+    EXPECT_FALSE(Image::filled(0, 8, kRed));
+    EXPECT_FALSE(Image::filled(8, 40000, kRed));
+    EXPECT_FALSE(Image::filled(8, 8, kRed)->writePng("/nonexistent/folder/x.png"));
+}
+
+TEST(ImageTest, DrawingStretchesTheWholeImageIntoTheRectangle) {
+    const auto red = Image::filled(10, 10, kRed);
+    ASSERT_TRUE(red);
+
+    // Left half red, right half clear.
+    const auto half = red->drawnInto({20, 10}, {0, 0, 10, 10});
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->size(), (Size{20, 10}));
+    expectPixel(*half, 9, 5, kRed);
+    EXPECT_EQ(half->pixel(10, 5), Color::clear());
+
+    // Stretched to twice the size, the edge moves with it and stays sharp at the ends.
+    const auto stretched = half->scaledTo({40, 20});
+    ASSERT_TRUE(stretched);
+    EXPECT_EQ(stretched->size(), (Size{40, 20}));
+    expectPixel(*stretched, 0, 0, kRed);
+    expectPixel(*stretched, 18, 19, kRed);
+    EXPECT_EQ(stretched->pixel(22, 10), Color::clear());
+
+    // The rectangle's origin shifts the image inside the canvas; what falls outside is cut.
+    const auto shifted = red->drawnInto({10, 10}, {5, 5, 10, 10});
+    ASSERT_TRUE(shifted);
+    EXPECT_EQ(shifted->pixel(4, 4), Color::clear());
+    expectPixel(*shifted, 9, 9, kRed);
+
+    // A dense image is drawn by its size in points: 20 pixels at scale 2 fill 10 points.
+    const auto dense = Image::filled(20, 20, kRed, 0, 2)->drawnInto({20, 20}, {0, 0, 10, 10});
+    ASSERT_TRUE(dense);
+    EXPECT_EQ(dense->scale(), 1);
+    expectPixel(*dense, 9, 9, kRed);
+    EXPECT_EQ(dense->pixel(10, 10), Color::clear());
+
+    // A fractional canvas takes whole pixels; an empty rectangle draws nothing.
+    EXPECT_EQ(red->scaledTo({2.5, 3})->pixelWidth(), 3);
+    EXPECT_EQ(red->drawnInto({4, 4}, {0, 0, 0, 4})->pixel(0, 0), Color::clear());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (Size canvas : {Size{0.5, 10}, Size{10, 0}, Size{-4, 4}, Size{nan, 4}, Size{1e9, 4}}) {
+        EXPECT_FALSE(red->scaledTo(canvas)) << canvas.width << " x " << canvas.height;
+    }
+}
+
+TEST(ImageTest, RoundedCornersAreClear) {
+    const auto shape = Image::filled(40, 40, kRed, 10);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->pixel(0, 0), Color::clear());
+    EXPECT_EQ(shape->pixel(39, 39), Color::clear());
+    expectPixel(*shape, 20, 0, kRed);
+    expectPixel(*shape, 20, 20, kRed);
+}
+
+}  // namespace
+}  // namespace platform::ui

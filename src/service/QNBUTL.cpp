@@ -5,18 +5,19 @@
 #include <unicode/timezone.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <memory>
 #include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/kits/DeviceInfo.h"
+#include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextMeasure.h"
@@ -159,6 +160,10 @@ std::shared_ptr<::platform::ui::ViewController> ownerOf(
 
 void QNBUTL::alert(const std::string& message) { ::platform::ui::Toast::show(message); }
 
+void QNBUTL::alertImage(const std::string& message, const std::string& image) {
+    ::platform::ui::Toast::show(message, ::platform::ui::Toast::kDefaultDuration, image);
+}
+
 void QNBUTL::setView(const std::shared_ptr<::platform::ui::View>& view,
                      const std::vector<std::shared_ptr<::platform::ui::View>>& subviews) {
     if (!view) return;
@@ -191,7 +196,20 @@ std::shared_ptr<::platform::ui::Button> QNBUTL::creatButtonWithBackground(const 
                                                                           const std::string& title,
                                                                           ::platform::ui::Rect frame,
                                                                           ::platform::ui::Control::Action action) {
-    return creatButtonWithTilte(title, frame, std::move(action), background);
+    auto button = creatButtonWithTilte(title, frame, std::move(action), background);
+    button->setTitleShadowColor(::platform::ui::Color::darkGray());
+    button->setTitleShadowOffset({0, -1});
+    return button;
+}
+
+std::shared_ptr<::platform::ui::SearchBar> QNBUTL::creatSearchBarWithCancelTitle(const std::string& cancelTitle,
+                                                                                 ::platform::ui::Rect frame,
+                                                                                 const std::string& placeholder) {
+    auto bar = std::make_shared<::platform::ui::SearchBar>(frame);
+    bar->setPlaceholder(placeholder);
+    bar->setShowsCancelButton(true);
+    bar->setCancelButtonTitle(cancelTitle);
+    return bar;
 }
 
 std::shared_ptr<::platform::ui::TextField> QNBUTL::creatTextFieldWithFrame(::platform::ui::Rect frame,
@@ -202,6 +220,7 @@ std::shared_ptr<::platform::ui::TextField> QNBUTL::creatTextFieldWithFrame(::pla
     field->setClearButtonMode(::platform::ui::ClearButtonMode::WhileEditing);
     field->setPlaceholder(placeholder);
     field->setFont(::platform::ui::Font::system(textSize));
+    field->setContentVerticalAlignment(::platform::ui::ContentVerticalAlignment::Center);
     return field;
 }
 
@@ -245,6 +264,18 @@ std::shared_ptr<::platform::ui::Button> QNBUTL::createBarButtonCustomWithTitle(c
     auto button = std::make_shared<::platform::ui::Button>(::platform::ui::Rect{0, 0, size.width + 10, size.height + 10});
     button->setTitle(title);
     button->setTitleFont(::platform::ui::Font::system(14));
+    button->setShowsTouchWhenHighlighted(true);
+    return button;
+}
+
+std::shared_ptr<::platform::ui::Button> QNBUTL::createBarButtonWithImage(const std::string& image,
+                                                                         ::platform::ui::Control::Action action) {
+    const auto picture = ::platform::ui::ImageStore::shared().image(image);
+    const auto size = picture ? picture->size() : ::platform::ui::Size{};
+    auto button = std::make_shared<::platform::ui::Button>(::platform::ui::Rect{0, 0, size.width + 10, size.height + 10});
+    if (picture) button->setImage(image);
+    button->setShowsTouchWhenHighlighted(true);
+    button->addTarget(::platform::ui::ControlEvent::TouchUpInside, std::move(action));
     return button;
 }
 
@@ -489,7 +520,18 @@ int QNBUTL::IOSplatform() {
 
 std::string QNBUTL::getDocumentFolderPath() { return ::platform::kits::deviceInfo().homeFolder() + "/Documents"; }
 
-bool QNBUTL::saveImage(const std::string& pngData, const std::string& name) {
+std::optional<::platform::ui::Image> QNBUTL::drawImage(const ::platform::ui::Image& image, ::platform::ui::Rect rect) {
+    return image.drawnInto(rect.size(), rect);
+}
+
+std::optional<::platform::ui::Image> QNBUTL::imageScale(const ::platform::ui::Image& image, double w, double h) {
+    const auto size = image.size();
+    const double s = std::max(w / size.width, h / size.height);
+    if (s > 1) return image;
+    return image.drawnInto({w, h}, {0, 0, size.width * s, size.height * s});
+}
+
+bool QNBUTL::saveImage(const ::platform::ui::Image& image, const std::string& name) {
     const std::filesystem::path file(name);
     if (name.empty() || file.is_absolute() || file.has_parent_path() || name.find('/') != std::string::npos ||
         name == "." || name == "..") {
@@ -498,9 +540,7 @@ bool QNBUTL::saveImage(const std::string& pngData, const std::string& name) {
     const std::filesystem::path folder(getDocumentFolderPath());
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
-    out.write(pngData.data(), static_cast<std::streamsize>(pngData.size()));
-    return static_cast<bool>(out);
+    return image.writePng(folder / file);
 }
 
 std::uint64_t QNBUTL::fileSizeAtPath(const std::string& path) {

@@ -14,7 +14,9 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TextField.h"
 
 namespace platform::ui {
@@ -33,6 +35,8 @@ public:
 
     // Shows the message as a toast; several show one after the other.
     static void alert(const std::string& message);
+    // The same with the named image above the text.
+    static void alertImage(const std::string& message, const std::string& image);
 
     // Empty: no value, the null object, anything that is not a text, or a text that is empty
     // once white space and line breaks are cut from both ends.
@@ -77,6 +81,10 @@ public:
                                                                             const std::string& title,
                                                                             ::platform::ui::Rect frame,
                                                                             ::platform::ui::Control::Action action);
+    // A search bar showing its cancel button with the given title.
+    static std::shared_ptr<::platform::ui::SearchBar> creatSearchBarWithCancelTitle(const std::string& cancelTitle,
+                                                                                   ::platform::ui::Rect frame,
+                                                                                   const std::string& placeholder);
     static std::shared_ptr<::platform::ui::TextField> creatTextFieldWithFrame(::platform::ui::Rect frame,
                                                                              const std::string& placeholder,
                                                                              double textSize);
@@ -94,6 +102,10 @@ public:
     static void shadingAnimation(::platform::ui::View& view, double duration, bool isShow);
     // A button the size of the title in bold 14-point type plus 10 points each way.
     static std::shared_ptr<::platform::ui::Button> createBarButtonCustomWithTitle(const std::string& title);
+    // A button the size of the named image plus 10 points each way, showing it; an image the
+    // store does not hold counts as no image of no size.
+    static std::shared_ptr<::platform::ui::Button> createBarButtonWithImage(const std::string& image,
+                                                                           ::platform::ui::Control::Action action);
     // The screen whose view holds the given view, searched from the key window's screens.
     static std::shared_ptr<::platform::ui::ViewController> getControllerFromView(const ::platform::ui::View& view);
     // The same, the first such screen that sits in a navigation stack.
@@ -141,12 +153,18 @@ public:
     // Worked out on the first call and kept for the run.
     static int IOSplatform();
 
-    // Files.
+    // Images and files.
+    // A new image of the rectangle's size with the image drawn into the rectangle (so an origin
+    // other than 0, 0 shifts it within the new image); none for a size under one point.
+    static std::optional<::platform::ui::Image> drawImage(const ::platform::ui::Image& image, ::platform::ui::Rect rect);
+    // With s the larger of w / width and h / height: the image itself when s > 1, else the image
+    // drawn at s times its size, cut to w x h.
+    static std::optional<::platform::ui::Image> imageScale(const ::platform::ui::Image& image, double w, double h);
     static std::string getDocumentFolderPath();
     static std::uint64_t fileSizeAtPath(const std::string& path);
-    // Writes PNG bytes to the name in the documents folder. A name that would leave the folder
-    // (a separator, "..", an absolute path) is refused: false, nothing written.
-    static bool saveImage(const std::string& pngData, const std::string& name);
+    // Writes the image as PNG to the name in the documents folder. A name that would leave the
+    // folder (a separator, "..", an absolute path) is refused: false, nothing written.
+    static bool saveImage(const ::platform::ui::Image& image, const std::string& name);
 };
 
 }  // namespace tracker

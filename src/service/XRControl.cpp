@@ -93,6 +93,10 @@ void XRControl::makeCall(const std::shared_ptr<platform::ui::View>& view, const 
     dialer->loadRequest({"tel:" + StringExtensions::URLEncode(phoneNumber)});
 }
 
+std::optional<platform::ui::Image> XRControl::imageWithImage(const platform::ui::Image& image, platform::ui::Size size) {
+    return image.scaledTo(size);
+}
+
 std::string XRControl::stringFromDateWithHourAndMinute(Date date) {
     return QNBUTL::timeIntervalToString(static_cast<long long>(date.time_since_epoch().count()) * 1000, "HH:mm");
 }

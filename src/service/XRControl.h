@@ -8,6 +8,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
 
 namespace platform::ui {
 class View;
@@ -40,6 +41,8 @@ public:
     // A tablet cannot dial: a toast says so. Otherwise the view gets a stand-in web view that
     // loads "tel:" and the number, percent-escaped so it cannot change what the link does.
     static void makeCall(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber);
+    // A new image of the size with the whole image stretched into it; none under one point.
+    static std::optional<platform::ui::Image> imageWithImage(const platform::ui::Image& image, platform::ui::Size size);
     static std::string stringFromDateWithHourAndMinute(Date date);
     // The size a label needs for the text, each side rounded up; 0 x 0 without text or font.
     static platform::ui::Size labelAutoCalculateRectWithFontMaxSize(const std::optional<std::string>& text,

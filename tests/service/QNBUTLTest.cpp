@@ -7,6 +7,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DeviceInfo.h"
+#include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
@@ -320,10 +321,48 @@ TEST_F(QNBUTLScreen, ViewFactories) {
     EXPECT_EQ(field->placeholder(), "IMEI");
     EXPECT_EQ(field->font(), platform::ui::Font::system(13));
     EXPECT_EQ(field->clearButtonMode(), platform::ui::ClearButtonMode::WhileEditing);
+    EXPECT_EQ(field->contentVerticalAlignment(), platform::ui::ContentVerticalAlignment::Center);
 
     const auto bar = QNBUTL::createBarButtonCustomWithTitle("编辑");
     EXPECT_GT(bar->frame().width, 10);
     EXPECT_GT(bar->frame().height, 10);
+    EXPECT_TRUE(bar->showsTouchWhenHighlighted());
+
+    auto shadowed = QNBUTL::creatButtonWithBackground("bg", "登录", {0, 0, 80, 40}, nullptr);
+    EXPECT_EQ(shadowed->currentBackgroundImage(), "bg");
+    EXPECT_EQ(shadowed->titleShadowColor(platform::ui::ControlState::Normal), platform::ui::Color::darkGray());
+    EXPECT_EQ(shadowed->titleShadowOffset(), (platform::ui::Size{0, -1})) << "one point up";
+    EXPECT_EQ(button->titleShadowColor(platform::ui::ControlState::Normal), std::nullopt);
+
+    auto search = QNBUTL::creatSearchBarWithCancelTitle("取消搜索", {0, 0, 320, 44}, "输入设备名称");
+    EXPECT_EQ(search->frame(), (platform::ui::Rect{0, 0, 320, 44}));
+    EXPECT_EQ(search->placeholder(), "输入设备名称");
+    EXPECT_TRUE(search->showsCancelButton());
+    EXPECT_EQ(search->cancelButtonTitle(), "取消搜索");
+}
+
+TEST_F(QNBUTLScreen, BarButtonOfAnImage) {
+    int taps = 0;
+    const auto imageSize = platform::ui::ImageStore::shared().image("搜索.png")->size();
+    const auto withImage = QNBUTL::createBarButtonWithImage("搜索.png", [&](platform::ui::Control&) { ++taps; });
+    EXPECT_EQ(withImage->frame().size(), (platform::ui::Size{imageSize.width + 10, imageSize.height + 10}));
+    EXPECT_EQ(withImage->currentImage(), "搜索.png");
+    EXPECT_TRUE(withImage->showsTouchWhenHighlighted());
+    withImage->sendActions(platform::ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(taps, 1);
+
+    const auto missing = QNBUTL::createBarButtonWithImage("no such image", nullptr);
+    EXPECT_EQ(missing->frame().size(), (platform::ui::Size{10, 10}));
+    EXPECT_EQ(missing->currentImage(), std::nullopt);
+}
+
+TEST_F(QNBUTLScreen, AlertWithAnImage) {
+    QNBUTL::alertImage("已保存到相册", "搜索.png");
+    const auto toast = platform::ui::Toast::current();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text(), "已保存到相册");
+    ASSERT_NE(toast->imageView(), nullptr);
+    EXPECT_EQ(toast->imageView()->image(), "搜索.png");
 }
 
 TEST_F(QNBUTLScreen, ControllerOfAView) {
@@ -351,17 +390,60 @@ TEST(QNBUTLFiles, SavedImagesStayInTheDocumentsFolder) {
     auto facts = std::make_shared<platform::kits::FixedDeviceInfo>();
     facts->home = home.string();
     platform::kits::installDeviceInfo(facts);
+    const auto image = platform::ui::Image::filled(6, 4, platform::ui::Color::rgb(0, 1, 0));
 
-    EXPECT_TRUE(QNBUTL::saveImage("\x89PNG", "qr.png"));
-    EXPECT_EQ(QNBUTL::fileSizeAtPath((home / "Documents" / "qr.png").string()), 4u);
+    EXPECT_TRUE(QNBUTL::saveImage(*image, "qr.png"));
+    const auto saved = platform::ui::Image::fromFile(home / "Documents" / "qr.png");
+    ASSERT_TRUE(saved) << "written as PNG";
+    EXPECT_EQ(saved->size(), (platform::ui::Size{6, 4}));
     for (const char* name : {"../escape.png", "/tmp/abs.png", "sub/x.png", "..", ".", ""}) {
-        EXPECT_FALSE(QNBUTL::saveImage("\x89PNG", name)) << name;
+        EXPECT_FALSE(QNBUTL::saveImage(*image, name)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(home / "escape.png"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home / "Documents"), {}), 1);
 
     std::filesystem::remove_all(home);
     platform::kits::installDeviceInfo(nullptr);
+}
+
+TEST(QNBUTLImages, DrawAndScale) {
+    using platform::ui::Image;
+    using platform::ui::Size;
+    const auto red = platform::ui::Color::rgb(1, 0, 0);
+    const auto wide = Image::filled(80, 40, red, 0, 2);  // 40 x 20 points; what is drawn anew has scale 1
+    ASSERT_TRUE(wide);
+
+    const auto drawn = QNBUTL::drawImage(*wide, {10, 0, 20, 10});
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->size(), (Size{20, 10})) << "the rectangle's size";
+    EXPECT_EQ(drawn->pixel(5, 5), platform::ui::Color::clear()) << "drawn from the rectangle's origin";
+    EXPECT_EQ(drawn->pixel(15, 5), red);
+    EXPECT_FALSE(QNBUTL::drawImage(*wide, {0, 0, 0, 10}));
+
+    // s = max(w / 40, h / 20): above 1 the image comes back as it is; else it is drawn s times
+    // its size and cut to w x h.
+    struct Case {
+        double w, h;
+        std::optional<Size> size;
+        bool same;  // the image itself
+    };
+    const Case cases[] = {
+        {80, 10, Size{40, 20}, true},   // s = 2
+        {20, 30, Size{40, 20}, true},   // s = 1.5 from the height
+        {20, 5, Size{20, 5}, false},    // s = 0.5: 20 x 10 drawn, cut to 20 x 5
+        {10, 10, Size{10, 10}, false},  // s = 0.5 from the height: 20 x 10 drawn, cut to 10 x 10
+        {40, 20, Size{40, 20}, false},  // s = 1
+        {0, 0, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const auto scaled = QNBUTL::imageScale(*wide, c.w, c.h);
+        ASSERT_EQ(scaled.has_value(), c.size.has_value()) << c.w << " x " << c.h;
+        if (!scaled) continue;
+        EXPECT_EQ(scaled->size(), *c.size) << c.w << " x " << c.h;
+        EXPECT_EQ(scaled->scale() == 2, c.same) << c.w << " x " << c.h;
+        EXPECT_EQ(scaled->pixel(static_cast<int>(c.size->width) - 1, static_cast<int>(c.size->height) - 1), red)
+            << "filled to the corner " << c.w << " x " << c.h;
+    }
 }
 
 }  // namespace

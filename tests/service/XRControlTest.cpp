@@ -73,6 +73,18 @@ TEST(XRControl, SizesAndTimes) {
     SystemUtil::setLocalTimeZone(std::nullopt);
 }
 
+TEST(XRControl, ImageScaledToASize) {
+    const auto red = platform::ui::Color::rgb(1, 0, 0);
+    const auto image = platform::ui::Image::filled(40, 20, red, 0, 2);  // 20 x 10 points
+    ASSERT_TRUE(image);
+    const auto scaled = XRControl::imageWithImage(*image, {5, 30});
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->size(), (platform::ui::Size{5, 30}));
+    EXPECT_EQ(scaled->pixel(0, 0), red);
+    EXPECT_EQ(scaled->pixel(4, 29), red) << "the whole image, stretched";
+    EXPECT_FALSE(XRControl::imageWithImage(*image, {0, 30}));
+}
+
 class XRControlScreen : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -228,6 +228,7 @@ void CustomTabBar::callPhone() {
     if (!isDialNumber(number)) return;
     if (!dialer_) {
         dialer_ = std::make_shared<platform::ui::WebView>();
+        dialer_->setHidden(true);
         view()->addSubview(dialer_);
     }
     dialer_->loadRequest({"tel:" + number});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <numbers>
 
 namespace platform::ui {
 
@@ -57,11 +58,12 @@ void roundedRectangle(cairo_t* cr, double width, double height, double radius) {
     }
     const double right = width - radius;
     const double bottom = height - radius;
+    constexpr double pi = std::numbers::pi;
     cairo_new_sub_path(cr);
-    cairo_arc(cr, right, radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, right, bottom, radius, 0, M_PI / 2);
-    cairo_arc(cr, radius, bottom, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, radius, radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_arc(cr, right, radius, radius, -pi / 2, 0);
+    cairo_arc(cr, right, bottom, radius, 0, pi / 2);
+    cairo_arc(cr, radius, bottom, radius, pi / 2, pi);
+    cairo_arc(cr, radius, radius, radius, pi, 3 * pi / 2);
     cairo_close_path(cr);
 }
 

@@ -1,7 +1,5 @@
 #include "accounts/RegisterVC.h"
 
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
 
 #include "accounts/StoredLogin.h"
 #include "platform/core/Preferences.h"
@@ -16,6 +14,7 @@
 #include "service/ASIServiceResult.h"
 #include "service/AppHelper.h"
 #include "service/GpsApiClient.h"
+#include "service/StringExtensions.h"
 #include "service/SystemUtil.h"
 
 namespace tracker {
@@ -25,17 +24,6 @@ namespace {
 using platform::ui::Rect;
 
 constexpr const char* kNetworkFailure = "加载失败，网络通讯异常";
-
-// The whole text matches the pattern (Unicode-aware: the name may hold CJK ideographs).
-bool matchesWhole(const char* pattern, const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    // The matcher keeps a reference to its input, so the input must outlive it.
-    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(text);
-    icu::RegexMatcher matcher(icu::UnicodeString::fromUTF8(pattern), input, 0, status);
-    if (U_FAILURE(status)) return false;
-    const bool whole = matcher.matches(status);
-    return U_SUCCESS(status) && whole;
-}
 
 bool isEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
 
@@ -192,11 +180,11 @@ std::optional<std::string> RegisterVC::checkFailure(const std::optional<std::str
     if (isEmpty(pass)) return "账号密码必填";
     if (isEmpty(twoPass)) return "确认密码必填";
     if (isEmpty(phone)) return "联系电话必填";
-    if (!matchesWhole("^(?!_)(?!.*?_$)[a-zA-Z0-9_\\u4e00-\\u9fa5]{2,16}$", *name)) {
+    if (!StringExtensions::matchesWhole(*name, "^(?!_)(?!.*?_$)[a-zA-Z0-9_\\u4e00-\\u9fa5]{2,16}$")) {
         return "您输入的账号名称有误，请重新输入";
     }
-    if (!matchesWhole("^[a-zA-Z0-9\\.]{5,20}$", *pass)) return "您输入的密码有误，请重新输入";
-    if (!matchesWhole("^(?:(?:1\\d{10})|(?:0(?:10|2[0-57-9]|[3-9]\\d{2})-)?\\d{7,8})$", *phone)) {
+    if (!StringExtensions::matchesWhole(*pass, "^[a-zA-Z0-9\\.]{5,20}$")) return "您输入的密码有误，请重新输入";
+    if (!StringExtensions::matchesWhole(*phone, "^(?:(?:1\\d{10})|(?:0(?:10|2[0-57-9]|[3-9]\\d{2})-)?\\d{7,8})$")) {
         return "请输入如:13888888888 或 0574-83033377";
     }
     if (*pass != *twoPass) return "您两次输入的密码不相等，请重新输入";
@@ -205,7 +193,7 @@ std::optional<std::string> RegisterVC::checkFailure(const std::optional<std::str
 
 std::optional<std::string> RegisterVC::emailFailure(const std::optional<std::string>& email) {
     if (email && email->empty()) return "邮箱地址不能为空！";
-    if (!email || !matchesWhole("\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*", *email)) {
+    if (!email || !StringExtensions::matchesWhole(*email, "\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*")) {
         return "您输入的邮箱地址有误，请重新输入";
     }
     return std::nullopt;

@@ -51,12 +51,13 @@ std::string ServiceArgs::soapMessage() const {
 std::string ServiceArgs::stringSoapMessage(const std::optional<SoapParams>& params) const {
     const std::string method = methodName_.value_or("");
     const std::string nameSpace = effectiveNameSpace();
-    const std::string attribute = nameSpace.empty() ? "" : " xmlns=\"" + nameSpace + "\"";
-    std::string body = "<" + method + attribute;
+    std::string body = "<";
+    body.append(method);
+    if (!nameSpace.empty()) body.append(" xmlns=\"").append(nameSpace).append("\"");
     if (params) {
-        body += ">" + paramsFormatString(*params) + "</" + method + ">";
+        body.append(">").append(paramsFormatString(*params)).append("</").append(method).append(">");
     } else {
-        body += " />";
+        body.append(" />");
     }
     return defaultSoapMesage(soapHeader_.value_or(""), body);
 }

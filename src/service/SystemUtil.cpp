@@ -1,7 +1,6 @@
 #include "service/SystemUtil.h"
 
 #include <unicode/locid.h>
-#include <unicode/regex.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -17,6 +16,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/net/Http.h"
 #include "service/ServiceSettings.h"
+#include "service/StringExtensions.h"
 
 namespace tracker {
 
@@ -72,14 +72,6 @@ std::string format(SystemUtil::Date date, const char* pattern, const icu::TimeZo
     std::string text;
     out.toUTF8String(text);
     return text;
-}
-
-bool matchesWhole(const char* pattern, const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RegexMatcher matcher(icu::UnicodeString::fromUTF8(pattern), icu::UnicodeString::fromUTF8(text), 0, status);
-    if (U_FAILURE(status)) return false;
-    bool whole = matcher.matches(status);
-    return U_SUCCESS(status) && whole;
 }
 
 // A URL as typed may hold characters that cannot stand in a URL; those are escaped.
@@ -226,11 +218,11 @@ std::optional<std::string> SystemUtil::getTimeConversion(const std::string& serv
 }
 
 bool SystemUtil::isValidateMobile(const std::string& text) {
-    return matchesWhole("^((13[0-9])|(15[^4,\\D])|(18[0,0-9]))\\d{8}$", text);
+    return StringExtensions::matchesWhole(text, "^((13[0-9])|(15[^4,\\D])|(18[0,0-9]))\\d{8}$");
 }
 
 bool SystemUtil::isValidateEmail(const std::string& text) {
-    return matchesWhole("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}", text);
+    return StringExtensions::matchesWhole(text, "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}");
 }
 
 std::string SystemUtil::md5(std::string_view text) { return platform::crypto::md5Hex(text); }

@@ -203,6 +203,8 @@ TEST(SystemUtilChecks, ValidatorsMatchTheWholeText) {
         {"a.b@example.com", false, true},   {"user+tag@mail.example.cn", false, true},
         {"a@b.c", false, false},            {"a@b.museum", false, false}, {"a b@c.com", false, false},
         {"x a.b@example.com", false, false}, {"", false, false},
+        // Long enough that a matcher reading a released copy of the text would go wrong.
+        {"first.last.name+filter@mail.department.example.com", false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SystemUtil::isValidateMobile(c.text), c.mobile) << c.text;

@@ -10,22 +10,23 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view skipBlanks(std::string_view s) {
+// Drops leading blanks and a sign from `s`; yes when the sign was "-".
+bool takeSign(std::string_view& s) {
     std::size_t i = 0;
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    return s.substr(i);
+    s.remove_prefix(i);
+    if (s.empty() || (s[0] != '+' && s[0] != '-')) return false;
+    const bool negative = s[0] == '-';
+    s.remove_prefix(1);
+    return negative;
 }
 
 }  // namespace
 
 double TextNumber::leadingNumber(std::optional<std::string_view> text) {
     if (!text) return 0;
-    std::string_view s = skipBlanks(*text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    std::string_view s = *text;
+    const bool negative = takeSign(s);
     // Only the plain decimal form counts: digits, a point, digits, an exponent.
     std::size_t end = 0;
     while (end < s.size() && isDigit(s[end])) ++end;
@@ -58,12 +59,8 @@ double TextNumber::leadingNumber(std::optional<std::string_view> text) {
 
 long long TextNumber::leadingInteger(std::optional<std::string_view> text) {
     if (!text) return 0;
-    std::string_view s = skipBlanks(*text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    std::string_view s = *text;
+    const bool negative = takeSign(s);
     constexpr long long limit = std::numeric_limits<long long>::max();
     long long value = 0;
     for (char c : s) {

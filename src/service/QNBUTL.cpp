@@ -297,9 +297,7 @@ std::string QNBUTL::trim(const std::optional<std::string>& value) { return value
 
 std::string QNBUTL::trim(std::string_view text) { return StringExtensions::Trim(text); }
 
-bool QNBUTL::isValidateEmail(std::string_view text) {
-    return StringExtensions::matchesWhole(text, R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4})");
-}
+bool QNBUTL::isValidateEmail(std::string_view text) { return SystemUtil::isValidateEmail(text); }
 
 bool QNBUTL::isValidateUserName(std::string_view text) {
     static const auto refused = codePoints("@\\.+-%#!`*^[] ;:$&！!；?");

@@ -221,7 +221,7 @@ bool SystemUtil::isValidateMobile(const std::string& text) {
     return StringExtensions::matchesWhole(text, "^((13[0-9])|(15[^4,\\D])|(18[0,0-9]))\\d{8}$");
 }
 
-bool SystemUtil::isValidateEmail(const std::string& text) {
+bool SystemUtil::isValidateEmail(std::string_view text) {
     return StringExtensions::matchesWhole(text, "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}");
 }
 

@@ -45,7 +45,7 @@ public:
     static std::optional<std::string> getTimeConversion(const std::string& serviceTime);
 
     static bool isValidateMobile(const std::string& text);
-    static bool isValidateEmail(const std::string& text);
+    static bool isValidateEmail(std::string_view text);
 
     static std::string md5(std::string_view text);
     static std::string sha1(std::string_view text);

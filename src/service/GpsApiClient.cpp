@@ -1,21 +1,15 @@
 #include "service/GpsApiClient.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "service/ServiceSettings.h"
+#include "service/StringExtensions.h"
 #include "service/SystemUtil.h"
 
 namespace tracker {
 
 namespace {
-
-bool leftAsIs(unsigned char c, bool isName) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    if (c == '-' || c == '_' || c == '.' || c == '~') return true;
-    return isName && (c == '[' || c == ']');
-}
 
 bool accepted(const platform::net::Response& response) {
     const auto& types = GpsApiClient::acceptableContentTypes();
@@ -32,18 +26,7 @@ const std::vector<std::string>& GpsApiClient::acceptableContentTypes() {
 }
 
 std::string GpsApiClient::escape(std::string_view text, bool isName) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (leftAsIs(c, isName)) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
+    return StringExtensions::percentEscaped(text, isName ? "-_.~[]" : "-_.~");
 }
 
 GpsApiClient::Params GpsApiClient::query(Params params) {

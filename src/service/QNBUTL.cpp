@@ -344,17 +344,7 @@ std::optional<std::string> QNBUTL::constrainString(const std::optional<std::stri
 }
 
 std::string QNBUTL::percentEscapesWithString(std::string_view text) {
-    static constexpr std::string_view kLegal = "-_.~%";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (alnum || (c < 0x80 && kLegal.find(static_cast<char>(c)) != std::string_view::npos)) {
-            out += static_cast<char>(c);
-        } else {
-            out += printf1("%%%02llX", c);
-        }
-    }
-    return out;
+    return StringExtensions::URLEncodedParameterString(text);
 }
 
 std::map<std::string, std::string> QNBUTL::parseUrlString(std::string_view query) {

@@ -40,25 +40,6 @@ bool isAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Characters that may stand in a URL unescaped and are in none of the callers' escape sets.
-bool isUnreservedMark(unsigned char c) { return c == '-' || c == '_' || c == '.' || c == '~'; }
-
-template <class Keep>
-std::string percentEscape(std::string_view text, Keep keep) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (keep(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHexUpper[c >> 4];
-            out += kHexUpper[c & 0x0F];
-        }
-    }
-    return out;
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -180,13 +161,27 @@ std::string StringExtensions::SHA256Sum(std::string_view text) {
     return digestHex(EVP_sha256(), text.substr(0, text.find('\0')));
 }
 
+std::string StringExtensions::percentEscaped(std::string_view text, std::string_view kept) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (isAsciiAlnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHexUpper[c >> 4];
+            out += kHexUpper[c & 0x0F];
+        }
+    }
+    return out;
+}
+
 std::string StringExtensions::URLEncode(std::string_view text) {
-    return percentEscape(text, [](unsigned char c) { return isAsciiAlnum(c) || isUnreservedMark(c); });
+    return percentEscaped(text, "-_.~");
 }
 
 std::string StringExtensions::URLEncodedParameterString(std::string_view text) {
-    return percentEscape(text,
-                         [](unsigned char c) { return isAsciiAlnum(c) || isUnreservedMark(c) || c == '%'; });
+    return percentEscaped(text, "-_.~%");
 }
 
 std::optional<std::string> StringExtensions::URLDecodedString(std::string_view text) {
@@ -209,8 +204,7 @@ std::optional<std::string> StringExtensions::URLDecodedString(std::string_view t
 }
 
 std::string StringExtensions::stringByEscapingForURLQuery(std::string_view text) {
-    std::string escaped = percentEscape(
-        text, [](unsigned char c) { return isAsciiAlnum(c) || isUnreservedMark(c) || c == ' '; });
+    std::string escaped = percentEscaped(text, "-_.~ ");
     std::replace(escaped.begin(), escaped.end(), ' ', '+');
     return escaped;
 }

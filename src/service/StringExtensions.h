@@ -33,6 +33,9 @@ public:
     static std::string SHA1Sum(std::string_view text);
     static std::string SHA256Sum(std::string_view text);
 
+    // Every byte that is neither an ASCII letter or digit nor in `kept` as "%" and two uppercase
+    // hexadecimal digits.
+    static std::string percentEscaped(std::string_view text, std::string_view kept);
     static std::string URLEncode(std::string_view text);
     // Like URLEncode, but a "%" already in the text stays as it is.
     static std::string URLEncodedParameterString(std::string_view text);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <variant>
@@ -76,20 +75,7 @@ std::string format(SystemUtil::Date date, const char* pattern, const icu::TimeZo
 
 // A URL as typed may hold characters that cannot stand in a URL; those are escaped.
 std::string escapeUrl(std::string_view url) {
-    static constexpr std::string_view kLegal = "-._~:/?#[]@!$&'()*+,;=%";
-    std::string out;
-    for (unsigned char c : url) {
-        bool legal = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     kLegal.find(static_cast<char>(c)) != std::string_view::npos;
-        if (legal) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
+    return StringExtensions::percentEscaped(url, "-._~:/?#[]@!$&'()*+,;=%");
 }
 
 double corrected(const Car& car, Car::Field position, Car::Field lower, Car::Field upper) {

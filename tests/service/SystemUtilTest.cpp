@@ -71,6 +71,15 @@ TEST_F(SystemUtilTest, InternetClockReadsTheDateHeaderAsWallTimePlusEightHours) 
     EXPECT_EQ(sent.timeout, seconds(2));
 }
 
+TEST_F(SystemUtilTest, TypedTimeServerUrlIsEscapedWhereItCannotStandInAUrl) {
+    platform::Settings values;
+    values.set("time_server_url", "http://127.0.0.1:9/时 间?a=1&b=[x]%41\"");
+    platform::installSettings(std::move(values));
+    timeServerSends("Thu, 12 May 2016 10:00:00 GMT");
+    EXPECT_TRUE(SystemUtil::getInternetDate());
+    EXPECT_EQ(http->lastRequest().url, "http://127.0.0.1:9/%E6%97%B6%20%E9%97%B4?a=1&b=[x]%41%22");
+}
+
 TEST_F(SystemUtilTest, InternetClockGivesNoDateWithoutAUsableHeader) {
     struct HeaderCase {
         const char* name;

@@ -1,5 +1,7 @@
 #include "service/ASIServiceResult.h"
 
+#include "service/SoapAnswer.h"
+
 namespace tracker {
 
 std::shared_ptr<ASIServiceResult> ASIServiceResult::instanceWithRequest(const ASIServiceHTTPRequest* request,
@@ -31,44 +33,18 @@ std::string ASIServiceResult::xmlnsAttr() const {
     return "xmlns=\"" + nameSpace + "\"";
 }
 
-std::string ASIServiceResult::filterXml() const {
-    std::string text = xmlString();
-    const std::string attribute = xmlnsAttr();
-    if (text.empty() || attribute.empty()) return text;
-    std::string filtered;
-    filtered.reserve(text.size());
-    std::size_t from = 0;
-    for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, from)) {
-        filtered.append(text, from, at - from);
-        from = at + attribute.size();
-    }
-    filtered.append(text, from);
-    return filtered;
-}
+std::string ASIServiceResult::filterXml() const { return SoapAnswer::filterXml(xmlString(), xmlnsAttr()); }
 
 std::string ASIServiceResult::searchName() const {
-    const std::string method = args_ ? args_->methodName().value_or("") : "";
-    return method.empty() ? "" : method + "Result";
+    return SoapAnswer::searchName(args_ ? args_->methodName().value_or("") : "");
 }
 
-std::string ASIServiceResult::xpath() const {
-    const std::string name = searchName();
-    return name.empty() ? "" : "//" + name;
-}
+std::string ASIServiceResult::xpath() const { return SoapAnswer::xpath(searchName()); }
 
 std::shared_ptr<XmlNode> ASIServiceResult::methodNode() {
-    const std::string filtered = filterXml();
-    if (filtered.empty()) return nullptr;
-    xmlParse_.setDataSource(filtered);
-    return xmlParse_.soapXmlSelectSingleNode(xpath());
+    return SoapAnswer::methodNode(xmlParse_, filterXml(), xpath());
 }
 
-std::optional<nlohmann::json> ASIServiceResult::json() {
-    const auto node = methodNode();
-    if (!node || node->InnerText().empty()) return std::nullopt;
-    auto value = nlohmann::json::parse(node->InnerText(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
-}
+std::optional<nlohmann::json> ASIServiceResult::json() { return SoapAnswer::json(methodNode()); }
 
 }  // namespace tracker

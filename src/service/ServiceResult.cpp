@@ -1,5 +1,7 @@
 #include "service/ServiceResult.h"
 
+#include "service/SoapAnswer.h"
+
 namespace tracker {
 
 ServiceResult::ServiceResult(std::shared_ptr<ServiceRequest> request) : request_(std::move(request)) {
@@ -34,38 +36,14 @@ std::string ServiceResult::xmlString() const {
     return request_->responseString();
 }
 
-std::string ServiceResult::searchName() const {
-    const std::string method = methodName();
-    return method.empty() ? "" : method + "Result";
-}
+std::string ServiceResult::searchName() const { return SoapAnswer::searchName(methodName()); }
 
-std::string ServiceResult::xpath() const {
-    const std::string name = searchName();
-    return name.empty() ? "" : "//" + name;
-}
+std::string ServiceResult::xpath() const { return SoapAnswer::xpath(searchName()); }
 
-std::string ServiceResult::filterXml() const {
-    std::string text = xmlString();
-    const std::string attribute = xmlnsAttr();
-    for (auto at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at)) {
-        text.erase(at, attribute.size());
-    }
-    return text;
-}
+std::string ServiceResult::filterXml() const { return SoapAnswer::filterXml(xmlString(), xmlnsAttr()); }
 
-std::shared_ptr<XmlNode> ServiceResult::methodNode() {
-    const std::string filtered = filterXml();
-    if (filtered.empty()) return nullptr;
-    xmlParse_.setDataSource(filtered);
-    return xmlParse_.soapXmlSelectSingleNode(xpath());
-}
+std::shared_ptr<XmlNode> ServiceResult::methodNode() { return SoapAnswer::methodNode(xmlParse_, filterXml(), xpath()); }
 
-std::optional<nlohmann::json> ServiceResult::json() {
-    const auto node = methodNode();
-    if (!node || node->InnerText().empty()) return std::nullopt;
-    auto value = nlohmann::json::parse(node->InnerText(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
-}
+std::optional<nlohmann::json> ServiceResult::json() { return SoapAnswer::json(methodNode()); }
 
 }  // namespace tracker

@@ -122,17 +122,17 @@ std::string ASIServiceArgs::envelope(const std::string& header, const std::strin
 }
 
 std::string ASIServiceArgs::stringSoapMessage(const std::optional<SoapParams>& params) const {
-    const std::string header = soapHeader_.value_or("");
-    const std::string nameSpace = effectiveNameSpace();
-    const std::string attribute = nameSpace.empty() ? "" : " xmlns=\"" + nameSpace + "\"";
-    const std::string method = methodName_.value_or("");
-    std::string body;
-    if (params) {
-        body = "<" + method + attribute + ">" + paramsFormatString(*params) + "</" + method + ">";
-    } else {
-        body = "<" + method + attribute + " />";
-    }
-    return envelope(header, body);
+    return envelope(soapHeader_.value_or(""), methodElement(methodName_.value_or(""), effectiveNameSpace(), params));
+}
+
+std::string ASIServiceArgs::methodElement(std::string_view methodName, std::string_view nameSpace,
+                                          const std::optional<SoapParams>& params) {
+    // Appended piece by piece: gcc at -O3 misreads the temporaries of a chain of "+".
+    std::string element = "<";
+    element.append(methodName);
+    if (!nameSpace.empty()) element.append(" xmlns=\"").append(nameSpace).append("\"");
+    if (!params) return element.append(" />");
+    return element.append(">").append(paramsFormatString(*params)).append("</").append(methodName).append(">");
 }
 
 std::string ASIServiceArgs::paramsFormatString(const SoapParams& params) {

@@ -76,6 +76,9 @@ public:
     std::string requestBodyMessage() const;
     // The whole envelope; no list gives a self-closing method element.
     std::string stringSoapMessage(const std::optional<SoapParams>& params) const;
+    // The body's method element, in the namespace when there is one; no list makes it self-closing.
+    static std::string methodElement(std::string_view methodName, std::string_view nameSpace,
+                                     const std::optional<SoapParams>& params);
     // One element per parameter; values are XML-escaped.
     static std::string paramsFormatString(const SoapParams& params);
     // "name=value" pairs joined by "&", written unchanged.

@@ -49,17 +49,8 @@ std::string ServiceArgs::soapMessage() const {
 }
 
 std::string ServiceArgs::stringSoapMessage(const std::optional<SoapParams>& params) const {
-    const std::string method = methodName_.value_or("");
-    const std::string nameSpace = effectiveNameSpace();
-    std::string body = "<";
-    body.append(method);
-    if (!nameSpace.empty()) body.append(" xmlns=\"").append(nameSpace).append("\"");
-    if (params) {
-        body.append(">").append(paramsFormatString(*params)).append("</").append(method).append(">");
-    } else {
-        body.append(" />");
-    }
-    return defaultSoapMesage(soapHeader_.value_or(""), body);
+    return defaultSoapMesage(soapHeader_.value_or(""),
+                             ASIServiceArgs::methodElement(methodName_.value_or(""), effectiveNameSpace(), params));
 }
 
 std::string ServiceArgs::defaultSoapMesage(std::string_view header, std::string_view body) {

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <initializer_list>
-#include <string_view>
 #include <variant>
 
-#include "accounts/AboutVC.h"
 #include "accounts/HomeCustomCell.h"
 #include "accounts/SearchVC.h"
-#include "app/CustomTabBar.h"
-#include "devices/InsterDeviceVC.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
@@ -25,8 +20,6 @@
 #include "service/AppHelper.h"
 #include "service/GpsApiClient.h"
 #include "service/QNBUTL.h"
-#include "tracking/MonitorVC.h"
-#include "tracking/TrackingVC.h"
 
 namespace tracker {
 
@@ -44,13 +37,6 @@ constexpr const char* kNetworkError = "网络通讯异常";
 constexpr const char* kSortFailed = "加载失败，网络通讯异常";
 
 Color grey(double level) { return Color::rgb255(level, level, level); }
-
-bool isElectricModel(std::string_view model) {
-    for (std::string_view electric : {"ZU02REDAR", "RI02D电动车", "GT02D电动车"}) {
-        if (model.find(electric) != std::string_view::npos) return true;
-    }
-    return false;
-}
 
 void writePreference(const std::string& key, const std::string& value) {
     auto& store = platform::preferences();
@@ -92,7 +78,8 @@ void HomeVC::viewDidLoad() {
     const double width = shown.size.width;
     const double height = shown.size.height;
     buildSearchStrip(width);
-    buildTable(width, height);
+    buildTable(50);
+    setUpTable();
     optionsViewShow(width, height);
     homeTable_->reloadData();
 }
@@ -134,19 +121,9 @@ void HomeVC::buildSearchStrip(double width) {
     strip->addSubview(searchButton);
 }
 
-void HomeVC::buildTable(double width, double height) {
-    const auto& shown = platform::ui::screen();
-    const bool tallPhone = shown.size.width * shown.scale == 640 && shown.size.height * shown.scale == 1136;
-    homeTable_ = std::make_shared<platform::ui::TableView>(Rect{0, 50, width, height - (tallPhone ? 118 : 124)});
-    homeTable_->setDataSource(weakSelf<platform::ui::TableViewDataSource>());
-    homeTable_->setDelegate(weakSelf<platform::ui::TableViewDelegate>());
-    homeTable_->setRowHeight(HomeCustomCell::kRowHeight);
+void HomeVC::setUpTable() {
     homeTable_->setSeparatorColor(grey(229));
-    homeTable_->setAllowsMultipleSelectionDuringEditing(true);
-    // An empty footer: no separators below the last row.
-    auto footer = std::make_shared<platform::ui::View>();
-    footer->setBackgroundColor(Color::clear());
-    homeTable_->setTableFooterView(footer);
+    homeTable_->tableFooterView()->setBackgroundColor(Color::clear());
 
     std::weak_ptr<HomeVC> weak = self();
     homeTable_->addPullToRefreshWithActionHandler([weak] {
@@ -155,38 +132,6 @@ void HomeVC::buildTable(double width, double height) {
     homeTable_->addInfiniteScrollingWithActionHandler([weak] {
         if (auto screen = weak.lock()) screen->insertRowAtBottom();
     });
-    view()->addSubview(homeTable_);
-}
-
-void HomeVC::optionsViewShow(double width, double height) {
-    auto bar = std::make_shared<platform::ui::View>(Rect{0, height - 114, width, 50});
-    bar->setBackgroundColor(grey(244));
-    auto divider = std::make_shared<platform::ui::View>(Rect{0, 0, width, 0.7});
-    divider->setBackgroundColor(grey(190));
-    bar->addSubview(divider);
-
-    struct Item {
-        int tag;
-        const char* image;
-        const char* highlighted;
-    };
-    const double buttonWidth = width / 3;
-    double x = 0;
-    std::weak_ptr<HomeVC> weak = self();
-    for (const Item& item : {Item{kMonitorTag, "monitor.png", "monitorHigh.png"},
-                             Item{kAddDeviceTag, "addTerminal.png", "addTerminalHigh.png"},
-                             Item{kAboutTag, "about.png", "aboutHigh.png"}}) {
-        auto button = std::make_shared<platform::ui::Button>(Rect{x, 0, buttonWidth, 50});
-        button->setTag(item.tag);
-        button->setImage(item.image);
-        button->setImage(item.highlighted, platform::ui::ControlState::Highlighted);
-        button->addTarget(platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
-            if (auto screen = weak.lock()) screen->toolbarBtn(sender.tag());
-        });
-        bar->addSubview(button);
-        x += buttonWidth;
-    }
-    view()->addSubview(bar);
 }
 
 void HomeVC::showSortItem() {
@@ -319,34 +264,15 @@ void HomeVC::sortAnswer(const SoapResult& result) {
     homeTable_->reloadData();
 }
 
-void HomeVC::showAlert(const std::string& message, int tag, std::vector<std::string> others, std::string title,
-                       std::string cancel) {
-    auto alert = platform::ui::AlertView::create(std::move(title), message, weakSelf<platform::ui::AlertViewDelegate>(),
-                                                 std::move(cancel), std::move(others));
-    alert->setTag(tag);
-    alert->show();
-}
-
 void HomeVC::showBindingPrompt() {
-    showAlert("您目前还没有绑定设备，请先绑定设备", kBindingAlertTag, {"绑定设备"}, "绑定提示", "暂不绑定");
+    showAlert("绑定提示", "您目前还没有绑定设备，请先绑定设备", kBindingAlertTag, "暂不绑定", {"绑定设备"});
 }
 
 void HomeVC::toolbarBtn(int tag) {
-    switch (tag) {
-        case kMonitorTag:
-            intentToMontor();
-            break;
-        case kAddDeviceTag:
-            intentToAddDevice();
-            break;
-        case kAboutTag:
-            intentToAbout();
-            break;
-        case kSearchTag:
-            search();
-            break;
-        default:
-            break;
+    if (tag == kSearchTag) {
+        search();
+    } else {
+        CarListVC::toolbarBtn(tag);
     }
 }
 
@@ -360,54 +286,25 @@ void HomeVC::search() {
     }
 }
 
-void HomeVC::intentToAddDevice() {
-    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<InsterDeviceVC>(), true);
-}
-
-void HomeVC::intentToAbout() {
-    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<AboutVC>(), true);
-}
-
 bool HomeVC::textFieldShouldReturn(platform::ui::TextField& field) {
     field.resignFirstResponder();
     return true;
 }
 
-int HomeVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int /*section*/) {
-    return static_cast<int>(homeList_.size());
-}
-
-double HomeVC::tableViewHeightForRowAtIndexPath(platform::ui::TableView&, IndexPath) {
-    return HomeCustomCell::kRowHeight;
-}
-
 std::shared_ptr<platform::ui::TableViewCell> HomeVC::tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
                                                                                     IndexPath ip) {
-    auto cell = std::dynamic_pointer_cast<HomeCustomCell>(
-        table.dequeueReusableCellWithIdentifier(HomeCustomCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<HomeCustomCell>();
+    auto cell = dequeueCell(table);
     cell->setCar(*homeList_.at(static_cast<std::size_t>(ip.row)));
     return cell;
 }
 
-void HomeVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, IndexPath ip) {
-    const auto& car = homeList_.at(static_cast<std::size_t>(ip.row));
-    if (isEditing_) {
-        selectedDic_.push_back(car);
-        return;
-    }
-    if (refuseByStatus(*car, ip)) return;
+bool HomeVC::refuseRow(const Car& car, IndexPath ip) {
+    if (refuseByStatus(car, ip)) return true;
     if (isBinding_) {
         Banner::showError("添加设备后才能进行跟踪哦！");
-        return;
+        return true;
     }
-    openDevice(car, ip);
-}
-
-void HomeVC::tableViewDidDeselectRowAtIndexPath(platform::ui::TableView&, IndexPath ip) {
-    if (static_cast<std::size_t>(ip.row) >= homeList_.size()) return;
-    const auto& car = homeList_[static_cast<std::size_t>(ip.row)];
-    std::erase(selectedDic_, car);
+    return false;
 }
 
 bool HomeVC::refuseByStatus(const Car& car, IndexPath ip) {
@@ -416,14 +313,14 @@ bool HomeVC::refuseByStatus(const Car& car, IndexPath ip) {
     if (status == "待机未上线") {
         QNBUTL::alert("待机未上线，暂时不能定位");
     } else if (status == "设备已过期") {
-        showAlert("您查询的终端已过期，请即时续费或联系卖家，以便继续享受我们的服务！", kExpiredAlertTag);
+        showAlert("温馨提示", "您查询的终端已过期，请即时续费或联系卖家，以便继续享受我们的服务！", kExpiredAlertTag, "确定");
     } else if (status == "电压不符") {
         QNBUTL::alert("您查询的终端电压不符，请联系卖家，以便继续享受我们的服务");
     } else if (status == "在线未定位") {
-        showAlert(
-            "设备数据上传平台成功,但暂未搜索到卫星信号,请确保安装位置上方无金属覆盖物,"
-            "首次定位时建议您行驶或移动一小段路程!",
-            kNoFixAlertTag);
+        showAlert("温馨提示",
+                  "设备数据上传平台成功,但暂未搜索到卫星信号,请确保安装位置上方无金属覆盖物,"
+                  "首次定位时建议您行驶或移动一小段路程!",
+                  kNoFixAlertTag, "确定");
     } else if (status == "离线未定位") {
         QNBUTL::alert("离线未定位，待机子上先后查询");
         deselect = false;
@@ -437,105 +334,24 @@ bool HomeVC::refuseByStatus(const Car& car, IndexPath ip) {
     return true;
 }
 
-void HomeVC::openDevice(const std::shared_ptr<Car>& car, IndexPath ip) {
-    auto nav = navigationController();
-    std::shared_ptr<platform::ui::ViewController> next;
-    if (isElectricModel(car->get(Car::model).value_or(""))) {
-        next = std::make_shared<CustomTabBar>(car, userid_, homeList_, 1);
-    } else {
-        auto tracking =
-            std::make_shared<TrackingVC>(car->get(Car::version).value_or(""), car->get(Car::sn).value_or(""));
-        tracking->setCar(car);
-        tracking->setWxbd(wxbd_);
-        tracking->setUserID1(userid_);
-        next = tracking;
-    }
-    homeTable_->deselectRowAtIndexPath(ip, true);
-    if (nav) nav->pushViewController(next, true);
-}
-
 void HomeVC::intentToMontor() {
     if (isBinding_) {
         Banner::showError("添加设备后才能进行多车监控哦！");
         return;
     }
-    isEditing_ = true;
-    selectedDic_.clear();
-    homeTable_->setEditing(true, true);
-    std::weak_ptr<HomeVC> weak = self();
-    auto action = [weak](void (HomeVC::*step)()) {
-        return [weak, step] {
-            if (auto screen = weak.lock()) (screen.get()->*step)();
-        };
-    };
-    navigationItem().setLeftBarButtonItem(
-        std::make_shared<BarButtonItem>("取消", BarButtonItem::Style::Done, action(&HomeVC::cancelEditing)));
-    navigationItem().setRightBarButtonItems(
-        {std::make_shared<BarButtonItem>("确定", BarButtonItem::Style::Done, action(&HomeVC::sureItemClick)),
-         std::make_shared<BarButtonItem>("全选", BarButtonItem::Style::Done, action(&HomeVC::selectAllItemClick))});
-}
-
-void HomeVC::selectAllItemClick() {
-    homeTable_->setEditing(false, true);
-    const std::size_t n = homeList_.size();
-    if (n == 0) {
-        Banner::showError("没有可监控设备!");
-    } else if (n >= 9) {
-        showAlert("您确定要监控全部设备吗？信息量太多会延长您的等待...", kMonitorAllAlertTag, {"确定"}, "温馨提示：",
-                  "取消");
-    } else {
-        showAlert("您选择了" + std::to_string(n) + "辆车，确定进行全部监控吗？", kMonitorAllAlertTag, {"确定"},
-                  "温馨提示：", "取消");
-    }
-}
-
-void HomeVC::sureItemClick() {
-    const std::size_t k = selectedDic_.size();
-    if (k == 0) {
-        Banner::showError("请选择你所要监控的车辆!");
-        return;
-    }
-    isEditing_ = false;
-    showAlert("您选择了" + std::to_string(k) + "辆车，确定进行监控吗？", kMonitorTickedAlertTag, {"确定"}, "温馨提示：",
-              "取消");
+    CarListVC::intentToMontor();
 }
 
 void HomeVC::cancelEditing() {
-    isEditing_ = false;
-    if (homeTable_) homeTable_->setEditing(false, true);
-    navigationItem().setLeftBarButtonItem(nullptr);
-    navigationItem().setRightBarButtonItems({});
+    CarListVC::cancelEditing();
     showSortItem();
 }
 
-void HomeVC::pushMonitor(std::vector<std::shared_ptr<Car>> cars) {
-    auto monitor = std::make_shared<MonitorVC>(std::move(cars));
-    cancelEditing();
-    if (auto nav = navigationController()) nav->pushViewController(monitor, true);
-}
-
 void HomeVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
-    const bool confirmed = buttonIndex != alertView.cancelButtonIndex();
-    switch (alertView.tag()) {
-        case kBindingAlertTag:
-            if (confirmed) intentToAddDevice();
-            break;
-        case kMonitorAllAlertTag:
-            if (confirmed) {
-                pushMonitor(homeList_);
-            } else {
-                cancelEditing();
-            }
-            break;
-        case kMonitorTickedAlertTag:
-            if (confirmed) {
-                pushMonitor(selectedDic_);
-            } else {
-                isEditing_ = true;
-            }
-            break;
-        default:
-            break;
+    if (alertView.tag() != kBindingAlertTag) {
+        CarListVC::alertView(alertView, buttonIndex);
+    } else if (buttonIndex != alertView.cancelButtonIndex()) {
+        intentToAddDevice();
     }
 }
 

@@ -4,46 +4,28 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "accounts/AboutVC.h"
 #include "accounts/HomeCustomCell.h"
 #include "accounts/SearchStatusIcon.h"
-#include "app/CustomTabBar.h"
-#include "devices/InsterDeviceVC.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/ASIServiceResult.h"
 #include "service/AppHelper.h"
 #include "service/GpsApiClient.h"
-#include "tracking/MonitorVC.h"
-#include "tracking/TrackingVC.h"
 
 namespace tracker {
 
 namespace {
 
 using platform::ui::Banner;
-using platform::ui::BarButtonItem;
-using platform::ui::Color;
 using platform::ui::IndexPath;
-using platform::ui::Rect;
 
 constexpr const char* kNetworkFailure = "加载失败，网络通讯异常";
 
-Color grey(double level) { return Color::rgb255(level, level, level); }
-
 bool isOneOf(std::string_view value, std::initializer_list<std::string_view> candidates) {
     return std::find(candidates.begin(), candidates.end(), value) != candidates.end();
-}
-
-bool isElectricModel(std::string_view model) {
-    for (std::string_view name : {"ZU02REDAR", "RI02D电动车", "GT02D电动车"}) {
-        if (model.find(name) != std::string_view::npos) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -65,19 +47,8 @@ void SearchVC::viewDidLoad() {
     }
     userid_ = platform::preferences().get("UserID").value_or(std::string());
 
-    const double width = shown.size.width;
-    const double height = shown.size.height;
-    const bool tallPhone = width * shown.scale == 640 && height * shown.scale == 1136;
-    homeTable_ = std::make_shared<platform::ui::TableView>(Rect{0, 0, width, height - 60 - (tallPhone ? 58 : 64)});
-    homeTable_->setDataSource(weakSelf<platform::ui::TableViewDataSource>());
-    homeTable_->setDelegate(weakSelf<platform::ui::TableViewDelegate>());
-    homeTable_->setRowHeight(HomeCustomCell::kRowHeight);
-    homeTable_->setAllowsMultipleSelectionDuringEditing(true);
-    // An empty footer: no separators below the last row.
-    homeTable_->setTableFooterView(std::make_shared<platform::ui::View>());
-    view()->addSubview(homeTable_);
-
-    optionsViewShow(width, height);
+    buildTable(0);
+    optionsViewShow(shown.size.width, shown.size.height);
     selectedDic_.clear();
     isEditing_ = false;
 }
@@ -88,40 +59,6 @@ void SearchVC::viewWillAppear(bool /*animated*/) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
     getHomeDataServer();
     cancelEditing();
-}
-
-void SearchVC::optionsViewShow(double width, double height) {
-    auto bar = std::make_shared<platform::ui::View>(Rect{0, height - 114, width, 50});
-    bar->setBackgroundColor(grey(244));
-    auto divider = std::make_shared<platform::ui::View>(Rect{0, 0, width, 0.7});
-    divider->setBackgroundColor(grey(190));
-    bar->addSubview(divider);
-
-    struct Item {
-        int tag;
-        const char* image;
-        const char* highlighted;
-    };
-    const double buttonWidth = width / 3;
-    double x = 0;
-    std::weak_ptr<SearchVC> weak = self();
-    for (const Item& item : {Item{kMonitorTag, "monitor.png", "monitorHigh.png"},
-                             Item{kAddDeviceTag, "addTerminal.png", "addTerminalHigh.png"},
-                             Item{kAboutTag, "about.png", "aboutHigh.png"}}) {
-        auto button = std::make_shared<platform::ui::Button>(Rect{x, 0, buttonWidth, 50});
-        button->setTag(item.tag);
-        button->setImage(item.image);
-        button->setImage(item.highlighted, platform::ui::ControlState::Highlighted);
-        button->setTitleFont(platform::ui::Font::system(12));
-        button->setTitleColor(grey(125));
-        button->setTitleColor(Color::white(), platform::ui::ControlState::Highlighted);
-        button->addTarget(platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
-            if (auto screen = weak.lock()) screen->toolbarBtn(sender.tag());
-        });
-        bar->addSubview(button);
-        x += buttonWidth;
-    }
-    view()->addSubview(bar);
 }
 
 void SearchVC::getHomeDataServer() {
@@ -172,27 +109,9 @@ void SearchVC::searchAnswered(ASIServiceHTTPRequest& request) {
     homeTable_->reloadData();
 }
 
-void SearchVC::showAlert(std::string title, const std::string& message, int tag, std::string cancel,
-                         std::vector<std::string> others) {
-    auto alert = platform::ui::AlertView::create(std::move(title), message, weakSelf<platform::ui::AlertViewDelegate>(),
-                                                 std::move(cancel), std::move(others));
-    alert->setTag(tag);
-    alert->show();
-}
-
-int SearchVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int) {
-    return static_cast<int>(homeList_.size());
-}
-
-double SearchVC::tableViewHeightForRowAtIndexPath(platform::ui::TableView&, IndexPath) {
-    return HomeCustomCell::kRowHeight;
-}
-
 std::shared_ptr<platform::ui::TableViewCell> SearchVC::tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
                                                                                       IndexPath ip) {
-    auto cell = std::dynamic_pointer_cast<HomeCustomCell>(
-        table.dequeueReusableCellWithIdentifier(HomeCustomCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<HomeCustomCell>();
+    auto cell = dequeueCell(table);
     const Car& car = *homeList_.at(static_cast<std::size_t>(ip.row));
     const std::string model = car.get(Car::model).value_or(std::string());
     if (model == "ZE03Dudiz") {
@@ -207,22 +126,7 @@ std::shared_ptr<platform::ui::TableViewCell> SearchVC::tableViewCellForRowAtInde
     return cell;
 }
 
-void SearchVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, IndexPath ip) {
-    const auto& car = homeList_.at(static_cast<std::size_t>(ip.row));
-    if (isEditing_) {
-        selectedDic_.push_back(car);
-        return;
-    }
-    if (refuseByAddress(*car, ip)) return;
-    openDevice(car, ip);
-}
-
-void SearchVC::tableViewDidDeselectRowAtIndexPath(platform::ui::TableView&, IndexPath ip) {
-    if (static_cast<std::size_t>(ip.row) >= homeList_.size()) return;
-    std::erase(selectedDic_, homeList_[static_cast<std::size_t>(ip.row)]);
-}
-
-bool SearchVC::refuseByAddress(const Car& car, IndexPath ip) {
+bool SearchVC::refuseRow(const Car& car, IndexPath ip) {
     const std::string addr = car.get(Car::addr).value_or(std::string());
     if (addr == "待机未上线") {
         Banner::showError("待机未上线，暂时不能定位哦!");
@@ -241,125 +145,14 @@ bool SearchVC::refuseByAddress(const Car& car, IndexPath ip) {
     return true;
 }
 
-void SearchVC::openDevice(const std::shared_ptr<Car>& car, IndexPath ip) {
-    std::shared_ptr<platform::ui::ViewController> next;
-    if (isElectricModel(car->get(Car::model).value_or(std::string()))) {
-        next = std::make_shared<CustomTabBar>(car, userid_, homeList_, 1);
-    } else {
-        auto tracking =
-            std::make_shared<TrackingVC>(car->get(Car::version).value_or(std::string()), car->get(Car::sn).value_or(std::string()));
-        tracking->setCar(car);
-        tracking->setUserID1(userid_);
-        next = tracking;
-    }
-    homeTable_->deselectRowAtIndexPath(ip, true);
-    if (auto nav = navigationController()) nav->pushViewController(next, true);
-}
-
-void SearchVC::toolbarBtn(int tag) {
-    switch (tag) {
-        case kMonitorTag:
-            intentToMontor();
-            break;
-        case kAddDeviceTag:
-            intentToAddDevice();
-            break;
-        case kAboutTag:
-            intentToAbout();
-            break;
-        default:
-            break;
-    }
-}
-
-void SearchVC::intentToAddDevice() {
-    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<InsterDeviceVC>(), true);
-}
-
-void SearchVC::intentToAbout() {
-    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<AboutVC>(), true);
-}
-
-void SearchVC::intentToMontor() {
-    isEditing_ = true;
-    selectedDic_.clear();
-    homeTable_->setEditing(true, true);
-    std::weak_ptr<SearchVC> weak = self();
-    auto action = [weak](void (SearchVC::*step)()) {
-        return [weak, step] {
-            if (auto screen = weak.lock()) (screen.get()->*step)();
-        };
-    };
-    navigationItem().setLeftBarButtonItem(
-        std::make_shared<BarButtonItem>("取消", BarButtonItem::Style::Done, action(&SearchVC::cancelEditing)));
-    navigationItem().setRightBarButtonItems(
-        {std::make_shared<BarButtonItem>("确定", BarButtonItem::Style::Done, action(&SearchVC::sureItemClick)),
-         std::make_shared<BarButtonItem>("全选", BarButtonItem::Style::Done, action(&SearchVC::selectAllItemClick))});
-}
-
-void SearchVC::cancelEditing() {
-    isEditing_ = false;
-    if (homeTable_) homeTable_->setEditing(false, true);
-    navigationItem().setLeftBarButtonItem(nullptr);
-    navigationItem().setRightBarButtonItems({});
-}
-
-void SearchVC::selectAllItemClick() {
-    homeTable_->setEditing(false, true);
-    const std::size_t n = homeList_.size();
-    if (n == 0) {
-        Banner::showError("没有可以监控的设备");
-    } else if (n >= 9) {
-        showAlert("温馨提示：", "您确定要监控全部设备吗？信息量太多会延长您的等待...", kMonitorAllAlertTag, "取消", {"确定"});
-    } else {
-        showAlert("温馨提示：", "您选择了" + std::to_string(n) + "辆车，确定进行全部监控吗？", kMonitorAllAlertTag, "取消",
-                  {"确定"});
-    }
-}
-
-void SearchVC::sureItemClick() {
-    const std::size_t k = selectedDic_.size();
-    if (k == 0) {
-        Banner::showError("请选择你所要监控的车辆!");
+void SearchVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() != kNotFoundAlertTag) {
+        CarListVC::alertView(alertView, buttonIndex);
         return;
     }
-    isEditing_ = false;
-    showAlert("温馨提示：", "您选择了" + std::to_string(k) + "辆车，确定进行监控吗？", kMonitorTickedAlertTag, "取消",
-              {"确定"});
-}
-
-void SearchVC::pushMonitor(std::vector<std::shared_ptr<Car>> cars) {
-    auto monitor = std::make_shared<MonitorVC>(std::move(cars));
-    cancelEditing();
-    if (auto nav = navigationController()) nav->pushViewController(monitor, true);
-}
-
-void SearchVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
-    const bool confirmed = buttonIndex != alertView.cancelButtonIndex();
-    switch (alertView.tag()) {
-        case kNotFoundAlertTag: {
-            // Back to the list, unless the user has already left this screen.
-            auto nav = navigationController();
-            if (nav && nav->topViewController().get() == this) nav->popViewControllerAnimated(true);
-            break;
-        }
-        case kMonitorAllAlertTag:
-            if (confirmed) {
-                pushMonitor(homeList_);
-            } else {
-                cancelEditing();
-            }
-            break;
-        case kMonitorTickedAlertTag:
-            if (confirmed) {
-                pushMonitor(selectedDic_);
-            } else {
-                isEditing_ = true;
-            }
-            break;
-        default:
-            break;
-    }
+    // Back to the list, unless the user has already left this screen.
+    auto nav = navigationController();
+    if (nav && nav->topViewController().get() == this) nav->popViewControllerAnimated(true);
 }
 
 }  // namespace tracker

@@ -1,36 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "StandinAppFixture.h"
 #include "accounts/HomeVC.h"
-#include "app/AppDelegate.h"
 #include "app/CustomTabBar.h"
 #include "platform/core/Preferences.h"
-#include "platform/ui/Banner.h"
 #include "platform/ui/UiDriver.h"
-#include "StandinServiceFixture.h"
 
 namespace tracker::testing {
 namespace {
 
-class LoginAgainstStandinServiceTest : public StandinServiceFixture {
+class LoginAgainstStandinServiceTest : public StandinAppFixture {
 protected:
-    LoginAgainstStandinServiceTest() { delegate->applicationDidFinishLaunchingWithOptions(); }
-
     void logIn(const std::string& name, const std::string& password) {
         platform::ui::UiDriver driver;
         ASSERT_TRUE(driver.typeText(delegate->logonVC()->userNameTF(), name));
         ASSERT_TRUE(driver.typeText(delegate->logonVC()->passwordTF(), password));
         ASSERT_TRUE(driver.tap(driver.findByImage("登录45.png")));
     }
-
-    std::shared_ptr<platform::ui::ViewController> top() const {
-        return delegate->navigationController()->topViewController();
-    }
-    static std::string bannerText() {
-        auto banner = platform::ui::Banner::current();
-        return banner ? banner->text() : "";
-    }
-
-    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
 };
 
 TEST_F(LoginAgainstStandinServiceTest, TheDemoAccountOpensItsDeviceList) {

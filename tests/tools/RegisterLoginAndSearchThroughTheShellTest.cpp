@@ -3,28 +3,24 @@
 #include <sstream>
 #include <string>
 
+#include "StandinAppFixture.h"
 #include "accounts/AboutVC.h"
 #include "accounts/HomeVC.h"
 #include "accounts/LogonVC.h"
 #include "accounts/RegisterVC.h"
 #include "accounts/SearchVC.h"
 #include "accounts/StoredLogin.h"
-#include "app/AppDelegate.h"
 #include "app/CustomTabBar.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Banner.h"
 #include "shell/ConsoleShell.h"
-#include "StandinServiceFixture.h"
 
 namespace tracker::testing {
 namespace {
 
 // A person at the console registers an account, logs in with it, comes back out and searches
 // the demo account's devices, all against the stand-in service.
-class RegisterLoginAndSearchThroughTheShellTest : public StandinServiceFixture {
+class RegisterLoginAndSearchThroughTheShellTest : public StandinAppFixture {
 protected:
-    RegisterLoginAndSearchThroughTheShellTest() { delegate->applicationDidFinishLaunchingWithOptions(); }
-
     void command(const std::string& line) {
         shell.execute(line);
         loop->runUntilIdle();
@@ -36,15 +32,6 @@ protected:
         return std::dynamic_pointer_cast<Screen>(top());
     }
 
-    std::shared_ptr<platform::ui::ViewController> top() const {
-        return delegate->navigationController()->topViewController();
-    }
-    static std::string bannerText() {
-        auto banner = platform::ui::Banner::current();
-        return banner ? banner->text() : "";
-    }
-
-    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
     std::istringstream input;
     std::ostringstream transcript;
     shell::ConsoleShell shell{input, transcript, {.echo = true, .wait = [this](platform::Duration d) { loop->runFor(d); }}};

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/MemoryKeychain.h"
 #include "platform/core/MemoryPreferences.h"
@@ -15,6 +25,8 @@
 #include "platform/ui/Window.h"
 #include "standin/StandinServer.h"
 #include "standin/TrackerService.h"
+
+extern char** environ;
 
 namespace tracker::testing {
 
@@ -61,6 +73,75 @@ protected:
             loop->runFor(std::chrono::milliseconds(20));
         }
         return true;
+    }
+
+    // What the program printed on its standard output, and how it ended.
+    struct ProgramRun {
+        int exitCode = -1;
+        std::string output;
+    };
+
+    // The program of this build.
+    static std::filesystem::path program() {
+        return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tracker";
+    }
+
+    // Runs the program as a person does with a piped script: the script on its standard input, its
+    // settings pointing at this stand-in service and a configuration folder of its own.
+    ProgramRun runProgram(const std::string& script) const {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(::testing::TempDir()) /
+                                ("tracker-piped-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+        std::ofstream(folder / "script") << script;
+
+        std::map<std::string, std::string> env;
+        for (char** entry = environ; *entry; ++entry) {
+            std::string text = *entry;
+            const auto eq = text.find('=');
+            if (eq != std::string::npos && !text.starts_with("TRACKER_")) env[text.substr(0, eq)] = text.substr(eq + 1);
+        }
+        if (const char* resources = std::getenv("TRACKER_RESOURCES")) env["TRACKER_RESOURCES"] = resources;
+        const std::string host = "127.0.0.1:" + std::to_string(server.port());
+        env["TRACKER_CONFIG_DIR"] = (folder / "config").string();
+        env["TRACKER_SERVICE_HOST"] = host;
+        env["TRACKER_SOAP_URL"] = "http://" + host;
+        env["TRACKER_TIME_SERVER_URL"] = "http://" + host + "/";
+        env["TRACKER_WEB_KEY"] = kWebKey;
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : env) texts.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (auto& text : texts) envp.push_back(text.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, (folder / "script").c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder / "out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const std::string path = program().string();
+        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        pid_t pid = 0;
+        ProgramRun run;
+        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::stringstream out;
+        out << std::ifstream(folder / "out").rdbuf();
+        run.output = out.str();
+        fs::remove_all(folder);
+        return run;
+    }
+
+    // The script lines that log in on the login screen.
+    static std::string loginScript(const std::string& name, const std::string& password) {
+        return "type 请输入账号 " + name + "\ntype 请输入密码 " + password + "\ntap 登录45.png\n";
     }
 
     standin::TrackerService service{platform::Secret(kWebKey), "http://tempuri.org/"};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "accounts/HomeCustomCell.h"
@@ -19,6 +20,8 @@ struct RowCase {
     std::optional<std::string> icon;
     std::string site;
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 Car carOf(const RowCase& c) {
     Car car;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct MergeCase {
     std::optional<std::string> storedBefore;
     std::vector<Step> steps;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeVCMerge : public HomeVCFixture, public testing::WithParamInterface<MergeCase> {};
 
@@ -165,6 +168,8 @@ struct ListResultCase {
     platform::ui::BannerStyle style;
 };
 
+void PrintTo(const ListResultCase& c, std::ostream* os) { *os << c.name; }
+
 class HomeVCListResult : public HomeVCFixture, public testing::WithParamInterface<ListResultCase> {};
 
 TEST_P(HomeVCListResult, ShowsTheBannerAndKeepsTheList) {
@@ -237,6 +242,8 @@ struct SortResultCase {
     std::optional<std::string> banner;
     bool prompt;
 };
+
+void PrintTo(const SortResultCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeVCSortResult : public HomeVCSort, public testing::WithParamInterface<SortResultCase> {};
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct StatusCase {
     int alertTag;  // 0: none
     bool deselected;
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.carstate; }
 
 class HomeVCRowStatus : public HomeVCNavigation, public testing::WithParamInterface<StatusCase> {};
 
@@ -172,6 +175,8 @@ struct SelectAllCase {
     std::optional<std::string> message;
     std::optional<std::string> banner;
 };
+
+void PrintTo(const SelectAllCase& c, std::ostream* os) { *os << c.devices << " devices"; }
 
 class HomeVCSelectAll : public HomeVCMonitor, public testing::WithParamInterface<SelectAllCase> {};
 

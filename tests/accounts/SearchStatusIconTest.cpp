@@ -3,26 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "CarFields.h"
 
 namespace tracker {
 namespace {
 
-using Fields = std::vector<std::pair<Car::Field, std::string>>;
-
-Car carWith(const Fields& fields) {
-    Car car;
-    for (const auto& [field, value] : fields) car.set(field, value);
-    return car;
-}
-
 struct IconCase {
     const char* name;
-    Fields fields;
+    CarFields fields;
     std::string image;
 };
+
+void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
 
 class SearchStatusIconRule : public testing::TestWithParam<IconCase> {};
 

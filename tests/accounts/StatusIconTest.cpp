@@ -1,26 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
-#include <utility>
 
+#include "CarFields.h"
 #include "accounts/StatusIcon.h"
 
 namespace tracker {
 namespace {
-
-Car carWith(std::initializer_list<std::pair<Car::Field, std::string>> fields) {
-    Car car;
-    for (const auto& [field, value] : fields) car.set(field, value);
-    return car;
-}
 
 struct IconCase {
     const char* name;
     Car car;
     std::string image;
 };
+
+void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
 
 class StatusIconTable : public testing::TestWithParam<IconCase> {};
 
@@ -68,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         IconCase{"NoStateNoSpeed", carWith({{Car::carstate, "低电"}}), "dd2.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-Car lurking(std::initializer_list<std::pair<Car::Field, std::string>> fields) {
+Car lurking(const CarFields& fields) {
     Car car = carWith(fields);
     car.set(Car::carstate, "潜伏");
     return car;

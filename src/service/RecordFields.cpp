@@ -33,6 +33,15 @@ const NamedField<WeiLan> weiLanFields[] = {
     {"latitude", &WeiLan::latitude},
 };
 
+// The geofence's answer tags, which differ from its field names in "typ" alone.
+const NamedField<WeiLan> weiLanTags[] = {
+    {"lon", &WeiLan::lon},     {"lat", &WeiLan::lat},       {"blng", &WeiLan::blng},
+    {"blng1", &WeiLan::blng1}, {"blat", &WeiLan::blat},     {"blat1", &WeiLan::blat1},
+    {"rad", &WeiLan::rad},     {"aco", &WeiLan::aco},       {"tel", &WeiLan::tel},
+    {"tname", &WeiLan::tname}, {"vip_id", &WeiLan::vip_id}, {"t_id", &WeiLan::t_id},
+    {"email", &WeiLan::email}, {"typ", &WeiLan::type},
+};
+
 const NamedField<MoveDevice> moveDeviceFields[] = {
     {"accoutName", &MoveDevice::accoutName},
     {"vipID", &MoveDevice::vipID},
@@ -62,6 +71,25 @@ bool RecordFields::set(MoveDevice& record, std::string_view name, std::string te
 
 bool RecordFields::set(User& record, std::string_view name, std::string text) {
     return setNamed(userFields, record, name, std::move(text));
+}
+
+std::shared_ptr<WeiLan> RecordFields::weiLanWithElement(platform::xml::XmlNode terminal) {
+    auto fence = std::make_shared<WeiLan>();
+    for (const auto& [tag, field] : weiLanTags) (*fence).*field = tagText(terminal, tag);
+    return fence;
+}
+
+std::shared_ptr<MoveDevice> RecordFields::moveDeviceWithElement(platform::xml::XmlNode vip) {
+    auto device = std::make_shared<MoveDevice>();
+    device->accoutName = tagText(vip, "vname");
+    device->vipID = tagText(vip, "vid");
+    return device;
+}
+
+std::optional<std::string> RecordFields::tagText(platform::xml::XmlNode element, std::string_view tag) {
+    const platform::xml::XmlNode child = element.firstChild(tag);
+    if (!child) return std::nullopt;
+    return child.text();
 }
 
 }  // namespace tracker

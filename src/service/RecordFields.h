@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/xml/XmlDocument.h"
 
 #include "service/Car.h"
 #include "service/MoveDevice.h"
@@ -18,6 +22,15 @@ public:
     static bool set(WeiLan& record, std::string_view name, std::string text);
     static bool set(MoveDevice& record, std::string_view name, std::string text);
     static bool set(User& record, std::string_view name, std::string text);
+
+    // Records of the SOAP answers, read by their answer tags; a tag that is missing reads as no
+    // value, and no element gives an empty record.
+    // A geofence from its "Terminal" element: the tag "typ" fills `type`.
+    static std::shared_ptr<WeiLan> weiLanWithElement(platform::xml::XmlNode terminal);
+    // A sub-account from its "vip" element: "vname" and "vid".
+    static std::shared_ptr<MoveDevice> moveDeviceWithElement(platform::xml::XmlNode vip);
+    // The complete text of the element's first child named `tag`.
+    static std::optional<std::string> tagText(platform::xml::XmlNode element, std::string_view tag);
 };
 
 }  // namespace tracker

@@ -1,7 +1,5 @@
 #include "service/SoapXmlParseHelper.h"
 
-#include <array>
-
 namespace tracker {
 namespace {
 
@@ -16,11 +14,6 @@ DocNode search(DocNode from, std::string_view name) {
     return {};
 }
 
-std::optional<std::string> tagText(DocNode record, std::string_view tag) {
-    const DocNode child = record.firstChild(tag);
-    return child ? std::optional(child.text()) : std::nullopt;
-}
-
 std::vector<DocNode> childrenNamed(DocNode node, std::string_view name) {
     std::vector<DocNode> out;
     if (!node) return out;
@@ -28,11 +21,6 @@ std::vector<DocNode> childrenNamed(DocNode node, std::string_view name) {
         if (child.qualifiedName() == name) out.push_back(child);
     }
     return out;
-}
-
-std::optional<std::string> firstChildText(DocNode node, std::string_view name) {
-    if (!node) return std::nullopt;
-    return tagText(node, name);
 }
 
 // The record tags of this reader: each fills the field that the device record's SOAP column
@@ -85,7 +73,7 @@ const Tags& historyTags() {
 }
 
 void fill(Car& car, DocNode terminal, const Tags& tags) {
-    for (const auto& mapping : tags) car.set(mapping.field, tagText(terminal, mapping.tag));
+    for (const auto& mapping : tags) car.set(mapping.field, RecordFields::tagText(terminal, mapping.tag));
 }
 
 CarList carList(DocNode root, const Tags& tags) {
@@ -107,38 +95,26 @@ SoapResult singleCar(DocNode root) {
 SoapResult userLogin(DocNode root) {
     auto user = std::make_shared<User>();
     for (const auto& login : childrenNamed(search(root, "UserLoginResult"), "Login")) {
-        user->result = tagText(login, "Result");
-        user->userID = tagText(login, "UserID");
-        user->userDomain = tagText(login, "UserDomain");
-        user->rid = tagText(login, "Rid");
+        user->result = RecordFields::tagText(login, "Result");
+        user->userID = RecordFields::tagText(login, "UserID");
+        user->userDomain = RecordFields::tagText(login, "UserDomain");
+        user->rid = RecordFields::tagText(login, "Rid");
     }
     return user;
 }
 
 SoapResult geofence(DocNode root) {
-    static constexpr std::array<std::pair<std::string_view, std::optional<std::string> WeiLan::*>, 14> kTags{{
-        {"lon", &WeiLan::lon},       {"lat", &WeiLan::lat},       {"blng", &WeiLan::blng},
-        {"blng1", &WeiLan::blng1},   {"blat", &WeiLan::blat},     {"blat1", &WeiLan::blat1},
-        {"rad", &WeiLan::rad},       {"aco", &WeiLan::aco},       {"tel", &WeiLan::tel},
-        {"tname", &WeiLan::tname},   {"vip_id", &WeiLan::vip_id}, {"t_id", &WeiLan::t_id},
-        {"email", &WeiLan::email},   {"typ", &WeiLan::type},
-    }};
     const DocNode target = search(root, "TerminalWL");
-    if (auto first = firstChildText(target, "Terminal"); first == "0") return std::string("0");
-    auto fence = std::make_shared<WeiLan>();
-    for (const auto& terminal : childrenNamed(target, "Terminal")) {
-        for (const auto& [tag, field] : kTags) (*fence).*field = tagText(terminal, tag);
-    }
-    return fence;
+    if (auto first = RecordFields::tagText(target, "Terminal"); first == "0") return std::string("0");
+    // Every terminal overwrites every tag, so the last one alone decides the fence.
+    const auto terminals = childrenNamed(target, "Terminal");
+    return RecordFields::weiLanWithElement(terminals.empty() ? DocNode() : terminals.back());
 }
 
 SoapResult subAccounts(DocNode root) {
     MoveDeviceList devices;
     for (const auto& vip : childrenNamed(search(root, "viplist"), "vip")) {
-        auto device = std::make_shared<MoveDevice>();
-        device->accoutName = tagText(vip, "vname");
-        device->vipID = tagText(vip, "vid");
-        devices.push_back(std::move(device));
+        devices.push_back(RecordFields::moveDeviceWithElement(vip));
     }
     return devices;
 }
@@ -146,7 +122,7 @@ SoapResult subAccounts(DocNode root) {
 // The "Result" tag of the target's children named `recordName`, the last one winning.
 SoapResult lastResultOf(DocNode target, std::string_view recordName) {
     std::optional<std::string> result;
-    for (const auto& record : childrenNamed(target, recordName)) result = tagText(record, "Result");
+    for (const auto& record : childrenNamed(target, recordName)) result = RecordFields::tagText(record, "Result");
     if (!result) return std::monostate{};
     return *result;
 }
@@ -186,7 +162,7 @@ SoapResult SoapXmlParseHelper::resultFor(const platform::xml::XmlDocument* docum
     if (m == "addter") return lastResultOf(search(root, method + "Result"), "Terminal");
     // "UpOrAddnew" answers in "UpOrAddnewResult" like the others, as the first reader expects.
     if (m == "upInfo" || m == "upWL" || m == "sendCommand" || m == "upTerChange" || m == "UpOrAddnew") {
-        return textOrNone(firstChildText(search(root, method + "Response"), method + "Result"));
+        return textOrNone(RecordFields::tagText(search(root, method + "Response"), method + "Result"));
     }
     if (m == "selWL") return geofence(root);
     if (m == "AddUser" || m == "AddUserDL") return lastResultOf(search(root, method + "Result"), "Login");

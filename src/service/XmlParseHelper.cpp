@@ -1,7 +1,5 @@
 #include "service/XmlParseHelper.h"
 
-#include <array>
-
 namespace tracker {
 
 namespace {
@@ -27,13 +25,6 @@ DocNode firstChildNamed(DocNode node, std::string_view name) {
     return children.front();
 }
 
-// A tag of a record element: the complete text of its first child element of that name.
-std::optional<std::string> tagText(DocNode record, std::string_view tag) {
-    const DocNode child = record.firstChild(tag);
-    if (!child) return std::nullopt;
-    return tracker::XmlNode::textOf(child);
-}
-
 std::vector<DocNode> childElementsNamed(DocNode node, std::string_view name) {
     std::vector<DocNode> elements;
     if (!node) return elements;
@@ -57,32 +48,10 @@ DocNode lastTerminal(DocNode result) {
     return terminals.empty() ? DocNode{} : terminals.back();
 }
 
-std::shared_ptr<WeiLan> geofence(DocNode result) {
-    struct GeofenceTag {
-        std::string_view tag;
-        std::optional<std::string> WeiLan::*field;
-    };
-    static constexpr std::array<GeofenceTag, 14> tags = {{
-        {"lon", &WeiLan::lon},     {"lat", &WeiLan::lat},       {"blng", &WeiLan::blng},
-        {"blng1", &WeiLan::blng1}, {"blat", &WeiLan::blat},     {"blat1", &WeiLan::blat1},
-        {"rad", &WeiLan::rad},     {"aco", &WeiLan::aco},       {"tel", &WeiLan::tel},
-        {"tname", &WeiLan::tname}, {"vip_id", &WeiLan::vip_id}, {"t_id", &WeiLan::t_id},
-        {"email", &WeiLan::email}, {"typ", &WeiLan::type},
-    }};
-    auto fence = std::make_shared<WeiLan>();
-    if (const DocNode terminal = lastTerminal(result)) {
-        for (const auto& [tag, field] : tags) (*fence).*field = tagText(terminal, tag);
-    }
-    return fence;
-}
-
 MoveDeviceList moveDevices(DocNode result) {
     MoveDeviceList devices;
     for (const DocNode& vip : childElementsNamed(descend(result, "viplist"), "vip")) {
-        auto device = std::make_shared<MoveDevice>();
-        device->accoutName = tagText(vip, "vname");
-        device->vipID = tagText(vip, "vid");
-        devices.push_back(std::move(device));
+        devices.push_back(RecordFields::moveDeviceWithElement(vip));
     }
     return devices;
 }
@@ -90,11 +59,11 @@ MoveDeviceList moveDevices(DocNode result) {
 std::shared_ptr<User> loginUser(DocNode result) {
     auto user = std::make_shared<User>();
     if (const DocNode login = firstChildNamed(result, "Login")) {
-        user->result = tagText(login, "Result");
-        user->userID = tagText(login, "UserID");
-        user->userDomain = tagText(login, "UserDomain");
-        user->rid = tagText(login, "Rid");
-        user->Permision = tagText(login, "Permision");
+        user->result = RecordFields::tagText(login, "Result");
+        user->userID = RecordFields::tagText(login, "UserID");
+        user->userDomain = RecordFields::tagText(login, "UserDomain");
+        user->rid = RecordFields::tagText(login, "Rid");
+        user->Permision = RecordFields::tagText(login, "Permision");
     }
     return user;
 }
@@ -107,7 +76,7 @@ SoapResult textOrNone(DocNode node) {
 SoapResult resultTagOf(DocNode result, std::string_view recordName) {
     const DocNode record = firstChildNamed(result, recordName);
     if (!record) return std::monostate{};
-    auto text = tagText(record, "Result");
+    auto text = RecordFields::tagText(record, "Result");
     if (!text) return std::monostate{};
     return std::move(*text);
 }
@@ -150,7 +119,7 @@ SoapResult XmlParseHelper::soapMessageResultXml(std::string_view m) const {
     if (m == "selWLnew") {
         const DocNode result = resultNode();
         if (!result) return std::monostate{};
-        return geofence(result);
+        return RecordFields::weiLanWithElement(lastTerminal(result));
     }
     if (m == "selChildVip") return moveDevices(resultNode());
     if (m == "UserLogin") {

@@ -67,21 +67,6 @@ struct XPathObjectFree {
     void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
 };
 
-bool isHandedOut(xmlElementType type) {
-    switch (type) {
-        case XML_ELEMENT_NODE:
-        case XML_ATTRIBUTE_NODE:
-        case XML_TEXT_NODE:
-        case XML_CDATA_SECTION_NODE:
-        case XML_ENTITY_REF_NODE:
-        case XML_PI_NODE:
-        case XML_COMMENT_NODE:
-            return true;
-        default:
-            return false;  // namespace nodes are copies of another layout; the document is no element
-    }
-}
-
 // libxml2 refuses entity loops and deep nesting, but without substitution it lets a small
 // document reference a large entity many times; text() would then expand it every time. This
 // measures what the references in the tree expand to, so such documents can be refused.
@@ -203,7 +188,7 @@ std::vector<XmlNode> XmlDocument::xpath(const std::string& expression, const Nam
     const xmlNodeSet* set = object->nodesetval;
     result.reserve(static_cast<size_t>(set->nodeNr));
     for (int i = 0; i < set->nodeNr; ++i) {
-        if (isHandedOut(set->nodeTab[i]->type)) result.emplace_back(set->nodeTab[i]);
+        if (XmlNode::canHold(set->nodeTab[i])) result.emplace_back(set->nodeTab[i]);
     }
     return result;
 }

@@ -13,25 +13,8 @@ std::string_view view(const xmlChar* text) {
     return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
 }
 
-// The kinds a caller may hold. Declarations, the DTD and the document node have other layouts
-// or no place in the element tree.
-bool isWalkable(const xmlNode* node) {
-    switch (node->type) {
-        case XML_ELEMENT_NODE:
-        case XML_ATTRIBUTE_NODE:
-        case XML_TEXT_NODE:
-        case XML_CDATA_SECTION_NODE:
-        case XML_ENTITY_REF_NODE:
-        case XML_PI_NODE:
-        case XML_COMMENT_NODE:
-            return true;
-        default:
-            return false;
-    }
-}
-
 const xmlNode* nextWalkable(const xmlNode* node) {
-    while (node && !isWalkable(node)) node = node->next;
+    while (node && !XmlNode::canHold(node)) node = node->next;
     return node;
 }
 
@@ -118,6 +101,21 @@ std::string textOf(const xmlNode* node) {
 
 }  // namespace
 
+bool XmlNode::canHold(const xmlNode* node) {
+    switch (node->type) {
+        case XML_ELEMENT_NODE:
+        case XML_ATTRIBUTE_NODE:
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+        case XML_ENTITY_REF_NODE:
+        case XML_PI_NODE:
+        case XML_COMMENT_NODE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string_view XmlNode::name() const { return node_ ? view(node_->name) : std::string_view(); }
 
 std::string_view XmlNode::prefix() const {
@@ -150,7 +148,7 @@ XmlNode XmlNode::firstChild() const {
 }
 
 XmlNode XmlNode::nextSibling() const {
-    if (!node_ || !isWalkable(node_) || node_->type == XML_ATTRIBUTE_NODE) return {};
+    if (!node_ || !canHold(node_) || node_->type == XML_ATTRIBUTE_NODE) return {};
     return XmlNode(const_cast<xmlNode*>(nextElement(node_->next)));
 }
 
@@ -168,12 +166,12 @@ XmlNode XmlNode::firstChildNode() const {
 }
 
 XmlNode XmlNode::nextSiblingNode() const {
-    if (!node_ || !isWalkable(node_)) return {};
+    if (!node_ || !canHold(node_)) return {};
     return XmlNode(const_cast<xmlNode*>(nextWalkable(node_->next)));
 }
 
 XmlNode XmlNode::parent() const {
-    if (!node_ || !isWalkable(node_)) return {};
+    if (!node_ || !canHold(node_)) return {};
     xmlNode* up = node_->parent;
     return up && up->type == XML_ELEMENT_NODE ? XmlNode(up) : XmlNode();
 }
@@ -198,7 +196,7 @@ std::optional<std::string> XmlNode::attribute(std::string_view name) const {
 }
 
 std::string XmlNode::outerXml() const {
-    if (!node_ || !isWalkable(node_)) return {};
+    if (!node_ || !canHold(node_)) return {};
     struct BufferFree {
         void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
     };

@@ -54,6 +54,10 @@ public:
 
     _xmlNode* raw() const { return node_; }
 
+    // Whether a handle may stand for this node. Namespace nodes, declarations, the DTD and the
+    // document node have other layouts or no place in the element tree.
+    static bool canHold(const _xmlNode* node);
+
 private:
     _xmlNode* node_ = nullptr;
 };

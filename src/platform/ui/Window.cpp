@@ -13,6 +13,20 @@ std::shared_ptr<Window>& keySlot() {
     static std::shared_ptr<Window> key;
     return key;
 }
+
+struct ChainStep {
+    std::shared_ptr<ViewController> controller;
+    bool presented = false;
+};
+
+// One step down the visible chain: a screen presented by a controller covers what is below it;
+// otherwise a stack shows its top and tabs their selected screen. No controller at the end.
+ChainStep nextOnVisibleChain(const ViewController& vc) {
+    if (auto p = vc.presentedViewController()) return {std::move(p), true};
+    if (auto* nav = dynamic_cast<const NavigationController*>(&vc)) return {nav->topViewController(), false};
+    if (auto* tabs = dynamic_cast<const TabBarController*>(&vc)) return {tabs->selectedViewController(), false};
+    return {};
+}
 }  // namespace
 
 Window::Window() : Window(screen().bounds()) {}
@@ -66,19 +80,10 @@ std::vector<std::shared_ptr<View>> Window::overlays() const {
 std::vector<std::shared_ptr<View>> Window::screenViews() const {
     std::vector<std::shared_ptr<View>> out;
     if (root_ && root_->isViewLoaded()) out.push_back(root_->view());
-    // Down the visible chain; a screen presented by any controller on it covers what is below.
-    auto vc = root_;
-    while (vc) {
-        if (auto p = vc->presentedViewController()) {
-            if (p->isViewLoaded()) out.push_back(p->view());
-            vc = p;
-        } else if (auto* nav = dynamic_cast<NavigationController*>(vc.get()); nav && nav->topViewController()) {
-            vc = nav->topViewController();
-        } else if (auto* tabs = dynamic_cast<TabBarController*>(vc.get()); tabs && tabs->selectedViewController()) {
-            vc = tabs->selectedViewController();
-        } else {
-            break;
-        }
+    for (auto vc = root_; vc;) {
+        auto [next, presented] = nextOnVisibleChain(*vc);
+        if (presented && next->isViewLoaded()) out.push_back(next->view());
+        vc = std::move(next);
     }
     return out;
 }
@@ -86,15 +91,9 @@ std::vector<std::shared_ptr<View>> Window::screenViews() const {
 std::shared_ptr<ViewController> Window::topViewController() const {
     auto vc = root_;
     while (vc) {
-        if (auto p = vc->presentedViewController()) {
-            vc = p;
-        } else if (auto* nav = dynamic_cast<NavigationController*>(vc.get()); nav && nav->topViewController()) {
-            vc = nav->topViewController();
-        } else if (auto* tabs = dynamic_cast<TabBarController*>(vc.get()); tabs && tabs->selectedViewController()) {
-            vc = tabs->selectedViewController();
-        } else {
-            break;
-        }
+        auto next = nextOnVisibleChain(*vc).controller;
+        if (!next) break;
+        vc = std::move(next);
     }
     return vc;
 }

@@ -1,35 +1,18 @@
 #include "platform/core/Keychain.h"
 
-#include <mutex>
-
 #include "platform/core/FileKeychain.h"
+#include "platform/core/Seam.h"
 
 namespace platform {
 
 namespace {
-
-std::mutex& slotMutex() {
-    static std::mutex mutex;
-    return mutex;
+constinit Seam<Keychain> seam;
 }
-
-std::shared_ptr<Keychain>& slot() {
-    static std::shared_ptr<Keychain> store;
-    return store;
-}
-
-}  // namespace
 
 Keychain& keychain() {
-    std::lock_guard lock(slotMutex());
-    auto& store = slot();
-    if (!store) store = std::make_shared<FileKeychain>(FileKeychain::defaultFile());
-    return *store;
+    return seam.get([] { return std::make_shared<FileKeychain>(FileKeychain::defaultFile()); });
 }
 
-void installKeychain(std::shared_ptr<Keychain> store) {
-    std::lock_guard lock(slotMutex());
-    slot() = std::move(store);
-}
+void installKeychain(std::shared_ptr<Keychain> store) { seam.install(std::move(store)); }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "platform/core/RunLoop.h"
+#include "platform/core/Seam.h"
 
 namespace platform {
 
@@ -46,29 +46,13 @@ void NotificationCenter::post(std::string name, std::map<std::string, std::strin
 }
 
 namespace {
-
-std::mutex& slotMutex() {
-    static std::mutex mutex;
-    return mutex;
+constinit Seam<NotificationCenter> seam;
 }
-
-std::shared_ptr<NotificationCenter>& slot() {
-    static std::shared_ptr<NotificationCenter> center;
-    return center;
-}
-
-}  // namespace
 
 NotificationCenter& notificationCenter() {
-    std::lock_guard lock(slotMutex());
-    auto& center = slot();
-    if (!center) center = std::make_shared<NotificationCenter>();
-    return *center;
+    return seam.get([] { return std::make_shared<NotificationCenter>(); });
 }
 
-void installNotificationCenter(std::shared_ptr<NotificationCenter> center) {
-    std::lock_guard lock(slotMutex());
-    slot() = std::move(center);
-}
+void installNotificationCenter(std::shared_ptr<NotificationCenter> center) { seam.install(std::move(center)); }
 
 }  // namespace platform

@@ -1,36 +1,18 @@
 #include "platform/core/Preferences.h"
 
-#include <mutex>
-
-#include "platform/core/ConfigDirectory.h"
 #include "platform/core/FilePreferences.h"
+#include "platform/core/Seam.h"
 
 namespace platform {
 
 namespace {
-
-std::mutex& slotMutex() {
-    static std::mutex mutex;
-    return mutex;
+constinit Seam<Preferences> seam;
 }
-
-std::shared_ptr<Preferences>& slot() {
-    static std::shared_ptr<Preferences> store;
-    return store;
-}
-
-}  // namespace
 
 Preferences& preferences() {
-    std::lock_guard lock(slotMutex());
-    auto& store = slot();
-    if (!store) store = std::make_shared<FilePreferences>(FilePreferences::defaultFile());
-    return *store;
+    return seam.get([] { return std::make_shared<FilePreferences>(FilePreferences::defaultFile()); });
 }
 
-void installPreferences(std::shared_ptr<Preferences> store) {
-    std::lock_guard lock(slotMutex());
-    slot() = std::move(store);
-}
+void installPreferences(std::shared_ptr<Preferences> store) { seam.install(std::move(store)); }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Seam.h"
+
 namespace platform {
 
 namespace {
@@ -155,29 +157,13 @@ void RunLoop::stop() {
 }
 
 namespace {
-
-std::mutex& mainLoopMutex() {
-    static std::mutex mutex;
-    return mutex;
+constinit Seam<RunLoop> mainLoopSeam;
 }
-
-std::shared_ptr<RunLoop>& mainLoopSlot() {
-    static std::shared_ptr<RunLoop> loop;
-    return loop;
-}
-
-}  // namespace
 
 RunLoop& mainLoop() {
-    std::lock_guard lock(mainLoopMutex());
-    auto& slot = mainLoopSlot();
-    if (!slot) slot = std::make_shared<RunLoop>();
-    return *slot;
+    return mainLoopSeam.get([] { return std::make_shared<RunLoop>(); });
 }
 
-void installMainLoop(std::shared_ptr<RunLoop> loop) {
-    std::lock_guard lock(mainLoopMutex());
-    mainLoopSlot() = std::move(loop);
-}
+void installMainLoop(std::shared_ptr<RunLoop> loop) { mainLoopSeam.install(std::move(loop)); }
 
 }  // namespace platform

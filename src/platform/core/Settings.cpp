@@ -4,12 +4,12 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <mutex>
 #include <sstream>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/Log.h"
+#include "platform/core/Seam.h"
 
 namespace platform {
 
@@ -163,29 +163,13 @@ bool Settings::set(std::string_view name, std::string value) {
 }
 
 namespace {
-
-std::mutex& slotMutex() {
-    static std::mutex mutex;
-    return mutex;
+constinit Seam<const Settings> seam;
 }
-
-std::shared_ptr<const Settings>& slot() {
-    static std::shared_ptr<const Settings> current;
-    return current;
-}
-
-}  // namespace
 
 const Settings& settings() {
-    std::lock_guard lock(slotMutex());
-    auto& current = slot();
-    if (!current) current = std::make_shared<const Settings>(Settings::load());
-    return *current;
+    return seam.get([] { return std::make_shared<const Settings>(Settings::load()); });
 }
 
-void installSettings(Settings values) {
-    std::lock_guard lock(slotMutex());
-    slot() = std::make_shared<const Settings>(std::move(values));
-}
+void installSettings(Settings values) { seam.install(std::make_shared<const Settings>(std::move(values))); }
 
 }  // namespace platform

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
+
+#include "platform/core/Seam.h"
 
 namespace platform::kits {
 namespace {
@@ -28,8 +29,7 @@ std::optional<std::string> languageTag(std::string locale) {
     return locale;
 }
 
-std::mutex installMutex;
-std::shared_ptr<DeviceInfo> installed;
+constinit Seam<DeviceInfo> seam;
 
 }  // namespace
 
@@ -103,14 +103,9 @@ std::vector<NetworkInterface> SystemDeviceInfo::networkInterfaces() const {
 }
 
 DeviceInfo& deviceInfo() {
-    std::lock_guard lock(installMutex);
-    if (!installed) installed = std::make_shared<SystemDeviceInfo>();
-    return *installed;
+    return seam.get([] { return std::make_shared<SystemDeviceInfo>(); });
 }
 
-void installDeviceInfo(std::shared_ptr<DeviceInfo> info) {
-    std::lock_guard lock(installMutex);
-    installed = std::move(info);
-}
+void installDeviceInfo(std::shared_ptr<DeviceInfo> info) { seam.install(std::move(info)); }
 
 }  // namespace platform::kits

@@ -1,27 +1,18 @@
 #include "platform/kits/MapKit.h"
 
-#include <mutex>
-
+#include "platform/core/Seam.h"
 #include "platform/kits/MapKitStandin.h"
 
 namespace platform::kits {
 
 namespace {
-
-std::mutex installMutex;
-std::shared_ptr<MapKit> installed;
-
-}  // namespace
+constinit Seam<MapKit> seam;
+}
 
 MapKit& mapKit() {
-    std::lock_guard lock(installMutex);
-    if (!installed) installed = std::make_shared<MapKitStandin>();
-    return *installed;
+    return seam.get([] { return std::make_shared<MapKitStandin>(); });
 }
 
-void installMapKit(std::shared_ptr<MapKit> kit) {
-    std::lock_guard lock(installMutex);
-    installed = std::move(kit);
-}
+void installMapKit(std::shared_ptr<MapKit> kit) { seam.install(std::move(kit)); }
 
 }  // namespace platform::kits

@@ -1,27 +1,18 @@
 #include "platform/kits/PaymentKit.h"
 
-#include <mutex>
-
+#include "platform/core/Seam.h"
 #include "platform/kits/PaymentKitStandin.h"
 
 namespace platform::kits {
 
 namespace {
-
-std::mutex installMutex;
-std::shared_ptr<PaymentKit> installed;
-
-}  // namespace
+constinit Seam<PaymentKit> seam;
+}
 
 PaymentKit& paymentKit() {
-    std::lock_guard lock(installMutex);
-    if (!installed) installed = std::make_shared<PaymentKitStandin>();
-    return *installed;
+    return seam.get([] { return std::make_shared<PaymentKitStandin>(); });
 }
 
-void installPaymentKit(std::shared_ptr<PaymentKit> kit) {
-    std::lock_guard lock(installMutex);
-    installed = std::move(kit);
-}
+void installPaymentKit(std::shared_ptr<PaymentKit> kit) { seam.install(std::move(kit)); }
 
 }  // namespace platform::kits

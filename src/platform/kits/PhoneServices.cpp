@@ -1,27 +1,18 @@
 #include "platform/kits/PhoneServices.h"
 
-#include <mutex>
-
+#include "platform/core/Seam.h"
 #include "platform/kits/PhoneServicesStandin.h"
 
 namespace platform::kits {
 
 namespace {
-
-std::mutex installMutex;
-std::shared_ptr<PhoneServices> installed;
-
-}  // namespace
+constinit Seam<PhoneServices> seam;
+}
 
 PhoneServices& phoneServices() {
-    std::lock_guard lock(installMutex);
-    if (!installed) installed = std::make_shared<PhoneServicesStandin>();
-    return *installed;
+    return seam.get([] { return std::make_shared<PhoneServicesStandin>(); });
 }
 
-void installPhoneServices(std::shared_ptr<PhoneServices> services) {
-    std::lock_guard lock(installMutex);
-    installed = std::move(services);
-}
+void installPhoneServices(std::shared_ptr<PhoneServices> services) { seam.install(std::move(services)); }
 
 }  // namespace platform::kits

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Seam.h"
 #include "platform/net/CurlHttp.h"
 
 namespace platform::net {
@@ -23,10 +24,7 @@ std::string_view trimmed(std::string_view text) {
 
 bool sameName(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
 
-std::shared_ptr<Http>& installedHttp() {
-    static std::shared_ptr<Http> transport;
-    return transport;
-}
+constinit Seam<Http> seam;
 
 }  // namespace
 
@@ -87,11 +85,9 @@ std::optional<Error> rejection(const GetRequest& request, const Response& respon
 }
 
 Http& http() {
-    auto& transport = installedHttp();
-    if (!transport) transport = std::make_shared<CurlHttp>();
-    return *transport;
+    return seam.get([] { return std::make_shared<CurlHttp>(); });
 }
 
-void installHttp(std::shared_ptr<Http> transport) { installedHttp() = std::move(transport); }
+void installHttp(std::shared_ptr<Http> transport) { seam.install(std::move(transport)); }
 
 }  // namespace platform::net

@@ -1,8 +1,6 @@
 #include "platform/core/FileKeychain.h"
 
 #include "platform/core/ConfigDirectory.h"
-#include "platform/core/FieldLines.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -11,15 +9,8 @@ constexpr std::string_view kHeader = "tracker keychain 1";
 }
 
 FileKeychain::FileKeychain(std::filesystem::path file, AtomicFile writer)
-    : file_(std::move(file)), writer_(std::move(writer)) {
-    const auto text = AtomicFile::read(file_);
-    if (!text) return;
-    const auto rows = FieldLines::decode(*text, kHeader, 3);
-    if (!rows) {
-        log("keychain: " + file_.string() + " is not readable, starting empty");
-        return;
-    }
-    for (const auto& row : *rows) items_[{row[0], row[1]}] = row[2];
+    : file_(std::move(file), std::move(writer), "keychain", kHeader, 3) {
+    for (const auto& row : file_.load()) items_[{row[0], row[1]}] = row[2];
 }
 
 std::filesystem::path FileKeychain::defaultFile() { return configDirectory() / "keychain"; }
@@ -49,10 +40,7 @@ bool FileKeychain::store(const Items& items) {
     std::vector<FieldLines::Row> rows;
     rows.reserve(items.size());
     for (const auto& [key, value] : items) rows.push_back({key.first, key.second, value});
-    if (!writer_.write(file_, FieldLines::encode(kHeader, rows), 0600)) {
-        log("keychain: cannot write " + file_.string());
-        return false;
-    }
+    if (!file_.store(rows)) return false;
     items_ = items;
     return true;
 }

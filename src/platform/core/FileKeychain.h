@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FieldLinesFile.h"
 #include "platform/core/Keychain.h"
 
 namespace platform {
@@ -26,8 +27,7 @@ private:
     using Items = std::map<std::pair<std::string, std::string>, std::string>;
     bool store(const Items& items);
 
-    std::filesystem::path file_;
-    AtomicFile writer_;
+    FieldLinesFile file_;
     Items items_;
 };
 

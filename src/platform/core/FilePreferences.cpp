@@ -1,8 +1,6 @@
 #include "platform/core/FilePreferences.h"
 
 #include "platform/core/ConfigDirectory.h"
-#include "platform/core/FieldLines.h"
-#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -11,15 +9,8 @@ constexpr std::string_view kHeader = "tracker preferences 1";
 }
 
 FilePreferences::FilePreferences(std::filesystem::path file, AtomicFile writer)
-    : file_(std::move(file)), writer_(std::move(writer)) {
-    const auto text = AtomicFile::read(file_);
-    if (!text) return;
-    const auto rows = FieldLines::decode(*text, kHeader, 2);
-    if (!rows) {
-        log("preferences: " + file_.string() + " is not readable, starting empty");
-        return;
-    }
-    for (const auto& row : *rows) values_[row[0]] = row[1];
+    : file_(std::move(file), std::move(writer), "preferences", kHeader, 2) {
+    for (const auto& row : file_.load()) values_[row[0]] = row[1];
 }
 
 std::filesystem::path FilePreferences::defaultFile() { return configDirectory() / "preferences"; }
@@ -48,10 +39,7 @@ bool FilePreferences::synchronize() {
     std::vector<FieldLines::Row> rows;
     rows.reserve(values_.size());
     for (const auto& [key, value] : values_) rows.push_back({key, value});
-    if (!writer_.write(file_, FieldLines::encode(kHeader, rows), 0600)) {
-        log("preferences: cannot write " + file_.string());
-        return false;
-    }
+    if (!file_.store(rows)) return false;
     dirty_ = false;
     return true;
 }

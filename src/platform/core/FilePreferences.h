@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FieldLinesFile.h"
 #include "platform/core/Preferences.h"
 
 namespace platform {
@@ -23,8 +24,7 @@ public:
     bool synchronize() override;
 
 private:
-    std::filesystem::path file_;
-    AtomicFile writer_;
+    FieldLinesFile file_;
     std::map<std::string, std::string> values_;
     bool dirty_ = false;
 };

@@ -1,7 +1,5 @@
 #include "platform/ui/ActionSheet.h"
 
-#include <algorithm>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/Overlays.h"
 
@@ -37,8 +35,7 @@ ActionSheet::ActionSheet(std::optional<std::string> title, std::weak_ptr<ActionS
 }
 
 std::optional<std::string> ActionSheet::buttonTitleAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return std::nullopt;
-    return buttonTitles_[static_cast<std::size_t>(index)];
+    return buttonTitleAt(buttonTitles_, index);
 }
 
 void ActionSheet::show() {
@@ -78,8 +75,7 @@ bool ActionSheet::pressButtonAtIndex(int index) {
 }
 
 bool ActionSheet::pressButton(std::string_view title) {
-    auto it = std::find(buttonTitles_.begin(), buttonTitles_.end(), title);
-    return it != buttonTitles_.end() && pressButtonAtIndex(static_cast<int>(it - buttonTitles_.begin()));
+    return pressButtonAtIndex(buttonIndexOf(buttonTitles_, title));
 }
 
 std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleSheets() { return keyWindowOverlays<ActionSheet>(); }

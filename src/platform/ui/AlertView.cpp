@@ -1,7 +1,5 @@
 #include "platform/ui/AlertView.h"
 
-#include <algorithm>
-
 #include "platform/ui/Overlays.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -56,8 +54,7 @@ void AlertView::setMessage(std::optional<std::string> message) {
 }
 
 std::optional<std::string> AlertView::buttonTitleAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return std::nullopt;
-    return buttonTitles_[static_cast<std::size_t>(index)];
+    return buttonTitleAt(buttonTitles_, index);
 }
 
 void AlertView::show() {
@@ -110,8 +107,7 @@ bool AlertView::pressButtonAtIndex(int index) {
 }
 
 bool AlertView::pressButton(std::string_view title) {
-    auto it = std::find(buttonTitles_.begin(), buttonTitles_.end(), title);
-    return it != buttonTitles_.end() && pressButtonAtIndex(static_cast<int>(it - buttonTitles_.begin()));
+    return pressButtonAtIndex(buttonIndexOf(buttonTitles_, title));
 }
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return keyWindowOverlays<AlertView>(); }

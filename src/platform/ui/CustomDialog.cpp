@@ -1,7 +1,5 @@
 #include "platform/ui/CustomDialog.h"
 
-#include <algorithm>
-
 #include "platform/ui/Overlays.h"
 
 namespace platform::ui {
@@ -62,8 +60,7 @@ bool CustomDialog::pressButtonAtIndex(int index) {
 }
 
 bool CustomDialog::pressButton(std::string_view title) {
-    auto it = std::find(buttonTitles_.begin(), buttonTitles_.end(), title);
-    return it != buttonTitles_.end() && pressButtonAtIndex(static_cast<int>(it - buttonTitles_.begin()));
+    return pressButtonAtIndex(buttonIndexOf(buttonTitles_, title));
 }
 
 std::vector<std::shared_ptr<CustomDialog>> CustomDialog::visibleDialogs() { return keyWindowOverlays<CustomDialog>(); }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Window.h"
@@ -27,6 +32,20 @@ template <class T>
 std::shared_ptr<T> topKeyWindowOverlay() {
     auto all = keyWindowOverlays<T>();
     return all.empty() ? nullptr : all.back();
+}
+
+// Alerts, sheets and dialogs number their buttons in the order of their titles.
+
+// The title of the button at index, or nothing out of range.
+inline std::optional<std::string> buttonTitleAt(const std::vector<std::string>& titles, int index) {
+    if (index < 0 || index >= static_cast<int>(titles.size())) return std::nullopt;
+    return titles[static_cast<std::size_t>(index)];
+}
+
+// The index of the first button with this title, or -1.
+inline int buttonIndexOf(const std::vector<std::string>& titles, std::string_view title) {
+    auto it = std::find(titles.begin(), titles.end(), title);
+    return it == titles.end() ? -1 : static_cast<int>(it - titles.begin());
 }
 
 // Puts the view on top of the key window, sized to it when fullScreen. False without a key window.

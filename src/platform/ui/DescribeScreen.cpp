@@ -34,14 +34,6 @@ std::string number(double v) {
 
 std::string tagSuffix(const View& v) { return v.tag() != 0 ? " #" + std::to_string(v.tag()) : std::string(); }
 
-std::string masked(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) out += "•";
-    }
-    return out;
-}
-
 std::string buttonText(const Button& b) {
     std::string out;
     if (auto t = b.currentTitle(); t && !t->empty()) {
@@ -81,7 +73,7 @@ std::optional<std::string> describe(View& v) {
         return line + tag;
     }
     if (auto* field = dynamic_cast<TextField*>(&v)) {
-        std::string line = "field: " + (field->isSecureTextEntry() ? masked(field->text()) : field->text());
+        std::string line = "field: " + field->displayedText();
         if (field->placeholder()) line += " (placeholder " + *field->placeholder() + ")";
         return line + tag;
     }
@@ -142,7 +134,7 @@ std::string cellText(const std::vector<std::shared_ptr<View>>& views, const Tabl
         } else if (auto* button = dynamic_cast<Button*>(v.get())) {
             part = buttonText(*button);
         } else if (auto* field = dynamic_cast<TextField*>(v.get()); field && field->isSecureTextEntry()) {
-            part = masked(field->text());
+            part = field->displayedText();
         } else if (auto* sw = dynamic_cast<Switch*>(v.get())) {
             part = sw->isOn() ? "<on>" : "<off>";
         } else {

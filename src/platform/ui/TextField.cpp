@@ -15,6 +15,15 @@ TextField::TextField(Rect frame) : Control(frame) {}
 
 TextField::~TextField() = default;
 
+std::string TextField::displayedText() const {
+    if (!secure_) return text_;
+    std::string out;
+    for (unsigned char c : text_) {
+        if ((c & 0xC0) != 0x80) out += "•";  // one per UTF-8 lead byte
+    }
+    return out;
+}
+
 bool TextField::isFirstResponder() const { return firstResponder().get() == this; }
 
 bool TextField::becomeFirstResponder() {

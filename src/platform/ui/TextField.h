@@ -50,6 +50,8 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string t) { text_ = std::move(t); }
+    // The text as the screen draws it: one • per character when secure.
+    std::string displayedText() const;
     const std::optional<std::string>& placeholder() const { return placeholder_; }
     void setPlaceholder(std::optional<std::string> p) { placeholder_ = std::move(p); }
     const Font& font() const { return font_; }

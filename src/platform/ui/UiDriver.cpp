@@ -54,14 +54,6 @@ std::shared_ptr<T> usable(const std::shared_ptr<View>& view, const Window* windo
     return typed;
 }
 
-std::string masked(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) out += "•";
-    }
-    return out;
-}
-
 // The field a user types into: the view itself, or a search bar's field.
 std::shared_ptr<View> entryOf(const std::shared_ptr<View>& view) {
     if (auto bar = std::dynamic_pointer_cast<SearchBar>(view)) return bar->textField();
@@ -349,7 +341,7 @@ std::vector<std::string> UiDriver::visibleTexts() const {
         auto t = shownText(*v);
         if (!t || t->empty()) continue;
         auto* field = dynamic_cast<const TextField*>(v.get());
-        out.push_back(field && field->isSecureTextEntry() && !field->text().empty() ? masked(*t) : *t);
+        out.push_back(field && !field->text().empty() ? field->displayedText() : *t);
     }
     return out;
 }

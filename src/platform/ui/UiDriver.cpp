@@ -113,8 +113,10 @@ std::shared_ptr<View> UiDriver::findByText(std::string_view text) const {
         if (auto* seg = dynamic_cast<const SegmentedControl*>(&v)) {
             return std::find(seg->items().begin(), seg->items().end(), text) != seg->items().end();
         }
-        auto t = shownText(v);
-        return t && *t == text;
+        if (auto t = shownText(v); t && *t == text) return true;
+        // A field filled in keeps answering to its placeholder, as a script names it.
+        auto* field = dynamic_cast<const TextField*>(&v);
+        return field && field->placeholder() == text;
     });
 }
 

@@ -35,7 +35,8 @@ public:
     // Finding.
     std::shared_ptr<View> find(const std::function<bool(const View&)>& match) const;
     std::shared_ptr<View> findByTag(int tag) const;
-    // Label text, button title in its current state, field text or placeholder, segment title.
+    // Label text, button title in its current state, field text or placeholder (either, once the
+    // field holds text), segment title.
     std::shared_ptr<View> findByText(std::string_view text) const;
     // Image view image, button image or background image in the current state.
     std::shared_ptr<View> findByImage(std::string_view name) const;

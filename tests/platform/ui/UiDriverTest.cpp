@@ -109,6 +109,12 @@ TEST_F(UiDriverTest, TapsByTextAndTagWithTouchDownFirst) {
     EXPECT_EQ(ui.findByText("请输入账号"), form->name) << "an empty field is found by its placeholder";
 }
 
+TEST_F(UiDriverTest, AFieldAnswersToItsPlaceholderAlsoOnceFilled) {
+    form->name->setText("demo");
+    EXPECT_EQ(ui.findByText("请输入账号"), form->name);
+    EXPECT_EQ(ui.findByText("demo"), form->name);
+}
+
 TEST_F(UiDriverTest, WhatTheUserCannotReachIsNotFoundOrTapped) {
     for (int tag : {10, 11, 12}) EXPECT_EQ(ui.findByTag(tag), nullptr) << tag;
     EXPECT_EQ(ui.findByText("内部"), nullptr);

@@ -60,7 +60,8 @@ private:
     std::shared_ptr<TableView> table_;
 };
 
-// A name field and a button that refuses an empty name and otherwise opens the list.
+// A name and a password field, and a button that refuses an empty name and otherwise opens the
+// list.
 class SignInScreen : public ViewController {
 public:
     void viewDidLoad() override {
@@ -68,6 +69,10 @@ public:
         name_ = std::make_shared<TextField>(Rect{20, 100, 280, 40});
         name_->setPlaceholder("请输入账号");
         view()->addSubview(name_);
+        auto password = std::make_shared<TextField>(Rect{20, 220, 280, 40});
+        password->setPlaceholder("请输入密码");
+        password->setSecureTextEntry(true);
+        view()->addSubview(password);
         auto button = std::make_shared<Button>(Rect{20, 160, 280, 44});
         button->setTitle("登录");
         button->setTag(1);
@@ -126,7 +131,7 @@ TEST_F(ConsoleShellTest, APipedScriptSignsInAndWalksTheList) {
               "> wait 2\n"
               "gone: banner (error): 请输入您的账号\n"
               "> type 请输入账号 demo\n"
-              "(nothing changed)\n"
+              "field: demo (placeholder 请输入账号)\n"
               "> tap #1\n"
               "screen: 设备列表  [SignInScreen > DeviceListScreen]\n"
               "> row 0 0\n"
@@ -141,6 +146,27 @@ TEST_F(ConsoleShellTest, APipedScriptSignsInAndWalksTheList) {
               "screen: 登录  [SignInScreen]\n"
               "> quit\n");
     EXPECT_EQ(signIn->list->answers, (std::vector<std::pair<int, int>>{{552, 1}}));
+}
+
+TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
+    const std::string transcript = run(
+        "type 请输入账号 demo\n"
+        "type demo demo\n"
+        "type 请输入密码 abc\n");
+    EXPECT_EQ(transcript,
+              "> type 请输入账号 demo\n"
+              "field: demo (placeholder 请输入账号)\n"
+              "> type demo demo\n"
+              "(nothing changed)\n"
+              "> type 请输入密码 abc\n"
+              "field: ••• (placeholder 请输入密码)\n");
+}
+
+TEST_F(ConsoleShellTest, AFilledFieldIsStillNamedByItsPlaceholder) {
+    const std::string transcript = run(
+        "type 请输入账号 demo\n"
+        "type 请输入账号 other\n");
+    EXPECT_THAT(transcript, HasSubstr("> type 请输入账号 other\nfield: other (placeholder 请输入账号)\n"));
 }
 
 TEST_F(ConsoleShellTest, ShowPrintsTheScreenAndItsOverlays) {

@@ -16,6 +16,8 @@
 #include "platform/ui/GifHud.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/ViewController.h"
@@ -85,6 +87,12 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
         out += p;
     }
     return out;
+}
+
+// The field typing into the view goes to: the view itself, or a search bar's field.
+std::shared_ptr<TextField> entryField(const std::shared_ptr<View>& view) {
+    if (auto bar = std::dynamic_pointer_cast<SearchBar>(view)) return bar->textField();
+    return std::dynamic_pointer_cast<TextField>(view);
 }
 
 std::string tagText(int tag) { return tag ? " [tag " + std::to_string(tag) + "]" : ""; }
@@ -165,6 +173,7 @@ bool ConsoleShell::execute(std::string_view line) {
         return true;
     }
     const Snapshot before = snapshot();
+    notes_.clear();
     const bool done = runCommand(command, rest);
     platform::mainLoop().runUntilIdle();
     if (command != "show" && command != "help") reportChanges(before, done);
@@ -193,7 +202,12 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::string text = unquoted(rest);
         auto view = findView(driver, name);
         if (!view) return fail("no view named " + quoted(name));
+        auto field = entryField(view);
+        const std::string old = field ? field->text() : std::string();
         if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name));
+        if (field && field->text() != old) {
+            if (auto line = describeView(*field)) notes_.push_back(*line);
+        }
     } else if (command == "row") {
         std::string_view numbers = rest;
         const auto section = integer(takeToken(numbers));
@@ -297,7 +311,7 @@ ConsoleShell::Snapshot ConsoleShell::snapshot() const {
 
 void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {
     const Snapshot after = snapshot();
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = notes_;
     if (after.screen != before.screen) lines.push_back(after.screen);
     auto holds = [](const Snapshot& s, const std::pair<const View*, std::string>& o) {
         for (const auto& other : s.overlays) {

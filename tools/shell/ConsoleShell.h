@@ -21,7 +21,8 @@ namespace tracker::shell {
 //   wait SECONDS | help | quit
 // X names a view by "#TAG" or by its visible text, title, placeholder or image name; a name with
 // spaces goes in double quotes. After each command the shell prints what changed: the screen,
-// and any alert, banner, HUD or toast that appeared. Lines starting with '#' are comments.
+// and any alert, banner, HUD or toast that appeared; after "type", the field as it now reads.
+// Lines starting with '#' are comments.
 class ConsoleShell {
 public:
     struct Options {
@@ -55,6 +56,8 @@ private:
     std::istream& in_;
     std::ostream& out_;
     Options options_;
+    // What the command itself has to report, ahead of what changed on the screen.
+    std::vector<std::string> notes_;
 };
 
 }  // namespace tracker::shell

@@ -53,8 +53,9 @@ std::string dateText(DatePicker::Date d) {
     return buf;
 }
 
-// The line of one element, or nothing for views that show nothing of their own.
-std::optional<std::string> describe(View& v) {
+}  // namespace
+
+std::optional<std::string> describeView(View& v) {
     const std::string tag = tagSuffix(v);
     if (auto* label = dynamic_cast<Label*>(&v)) {
         if (label->text().empty()) return std::nullopt;
@@ -120,6 +121,8 @@ std::optional<std::string> describe(View& v) {
     if (dynamic_cast<TableView*>(&v)) return "table:" + tag;
     return std::nullopt;
 }
+
+namespace {
 
 bool inside(const View& v, const View& ancestor) { return &v != &ancestor && v.isDescendantOf(ancestor); }
 
@@ -196,7 +199,7 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             dynamic_cast<InfiniteScrollingView*>(v.get()) || dynamic_cast<SearchBar*>(v.get())) {
             skip.push_back(v.get());
         }
-        if (auto line = describe(*v)) out << *line << "\n";
+        if (auto line = describeView(*v)) out << *line << "\n";
     }
     return out.str();
 }

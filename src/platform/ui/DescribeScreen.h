@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Window.h"
@@ -22,5 +23,8 @@ namespace platform::ui {
 //   image: 名.png   web: URL
 // Tags are printed when not 0. Hidden views and what is in them are left out.
 std::string describeScreen(const std::shared_ptr<Window>& window = keyWindow());
+
+// The line of one element as above, or nothing for a view that shows nothing of its own.
+std::optional<std::string> describeView(View& view);
 
 }  // namespace platform::ui

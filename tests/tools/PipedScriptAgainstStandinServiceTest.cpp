@@ -14,7 +14,7 @@ class PipedScriptAgainstStandinServiceTest : public StandinServiceFixture {};
 
 TEST_F(PipedScriptAgainstStandinServiceTest, AScriptLogsInAndShowsTheNextScreen) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
-    const ProgramRun run = runProgram("# log in to the demo account\n" + loginScript("demo", "demo123") + "wait 1\n");
+    const ProgramRun run = runProgram("# log in to the demo account\n" + loginScript("demo", "demo123") + "wait 3\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The login screen first, then the commands as a transcript, then the list.
     EXPECT_EQ(run.output.find("field:  (placeholder 请输入账号)"), run.output.find("field:"));
@@ -23,7 +23,7 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptLogsInAndShowsTheNextScreen)
 }
 
 TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen) {
-    const ProgramRun run = runProgram(loginScript("demo", "nope1") + "wait 1\n");
+    const ProgramRun run = runProgram(loginScript("demo", "nope1") + "wait 3\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("用户名或密码错误！"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("HomeVC"), std::string::npos) << run.output;

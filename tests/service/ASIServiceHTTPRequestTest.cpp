@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
 #include "service/ASIServiceResult.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -23,18 +21,12 @@ std::string selTerAnswer() {
            "</TerminalList></selTerResult></selTerResponse></soap:Body></soap:Envelope>";
 }
 
-class ASIServiceHTTPRequestTest : public testing::Test {
+class ASIServiceHTTPRequestTest : public testing::ScriptedServiceFixture {
 protected:
     void SetUp() override {
-        loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-        platform::installMainLoop(loop);
-        http = support::ScriptedHttp::install();
-        platform::Settings values;
-        values.set("soap_url", kEndpoint);
-        values.set("service_namespace", "http://tempuri.org/");
-        platform::installSettings(std::move(values));
+        ScriptedServiceFixture::SetUp();
+        testing::useSettings({{"soap_url", kEndpoint}, {"service_namespace", "http://tempuri.org/"}});
     }
-    void TearDown() override { platform::installSettings(platform::Settings()); }
 
     static std::shared_ptr<ASIServiceArgs> selTerArgs() {
         auto args = std::make_shared<ASIServiceArgs>();
@@ -54,9 +46,6 @@ protected:
         request->success([calls, request] { ++calls->completions; }, [calls, request] { ++calls->failures; });
         return calls;
     }
-
-    std::shared_ptr<platform::RunLoop> loop;
-    std::shared_ptr<support::ScriptedHttp> http;
 };
 
 TEST_F(ASIServiceHTTPRequestTest, TheCallSequenceSendsTheDescriptionAndReadsTheAnswer) {

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
-#include "platform/net/CurlHttp.h"
 #include "service/ASIServiceResult.h"
-#include "standin/StandinServer.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -15,43 +12,12 @@ using namespace std::chrono_literals;
 using tracker::standin::ReceivedRequest;
 using tracker::standin::Reply;
 
-std::optional<std::string> header(const ReceivedRequest& request, std::string_view name) {
-    for (const auto& [key, value] : request.headers) {
-        if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
-                       [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
-Reply reply(int status, std::string body) {
-    Reply r;
-    r.status = status;
-    r.contentType = "text/xml; charset=utf-8";
-    r.body = std::move(body);
-    return r;
-}
-
-// The real libcurl transport against the stand-in server on 127.0.0.1; the test waits by
-// running the real main loop, with a bound.
-class ASIServiceHTTPRequestWireTest : public testing::Test {
+// The SOAP endpoint is the stand-in server.
+class ASIServiceHTTPRequestWireTest : public testing::WireFixture {
 protected:
     void SetUp() override {
-        platform::installMainLoop(loop);
-        platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
-        ASSERT_TRUE(server.start());
-        platform::Settings values;
-        values.set("soap_url", server.baseUrl());
-        values.set("service_namespace", "http://tempuri.org/");
-        platform::installSettings(std::move(values));
-    }
-    void TearDown() override {
-        loop->runUntilIdle();  // requests let go of themselves on a later turn
-        platform::net::installHttp(nullptr);
-        server.stop();
-        platform::installSettings(platform::Settings());
-        platform::installMainLoop(nullptr);
+        WireFixture::SetUp();
+        testing::useSettings({{"soap_url", server.baseUrl()}, {"service_namespace", "http://tempuri.org/"}});
     }
 
     struct Calls {
@@ -66,9 +32,6 @@ protected:
         loop->runUntilIdle();
         return calls;
     }
-
-    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>();
-    tracker::standin::StandinServer server;
 };
 
 TEST_F(ASIServiceHTTPRequestWireTest, SelTerGoesOnTheWireAndItsAnswerReads) {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -15,10 +14,9 @@ std::shared_ptr<ServiceRequest> requestTo(const std::string& url) {
     return ServiceRequest::create(std::move(spec));
 }
 
-TEST(ASIServiceHelper, QueueListsEachRequestOnceAndReportsThemAll) {
-    auto loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-    platform::installMainLoop(loop);
-    auto http = support::ScriptedHttp::install();
+using ASIServiceHelperTest = testing::ScriptedServiceFixture;
+
+TEST_F(ASIServiceHelperTest, QueueListsEachRequestOnceAndReportsThemAll) {
     support::Answer ok;
     ok.body = "<a/>";
     http->respondTo("ok.example", ok);
@@ -48,7 +46,6 @@ TEST(ASIServiceHelper, QueueListsEachRequestOnceAndReportsThemAll) {
 
     helper.addQueues({second, second});
     EXPECT_EQ(helper.requestList().size(), 2u) << "a given list is taken as it is";
-    platform::net::installHttp(nullptr);
 }
 
 }  // namespace

@@ -2,23 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "platform/net/CurlHttp.h"
-#include "standin/StandinServer.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The real transport against the stand-in server on 127.0.0.1: a queue of an answered request
-// and one the server answers with a fault.
-TEST(ASIServiceHelperWireTest, QueueOnTheWire) {
-    auto loop = std::make_shared<platform::RunLoop>();
-    platform::installMainLoop(loop);
-    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
-    standin::StandinServer server;
-    ASSERT_TRUE(server.start());
+using ASIServiceHelperWireTest = testing::WireFixture;
+
+// A queue of an answered request and one the server answers with a fault.
+TEST_F(ASIServiceHelperWireTest, QueueOnTheWire) {
     standin::Reply ok;
     ok.body = "<ok/>";
     server.route("/ok", ok);
@@ -55,11 +49,6 @@ TEST(ASIServiceHelperWireTest, QueueOnTheWire) {
     std::sort(events.begin(), events.begin() + 2);  // the two requests may answer in either order
     EXPECT_EQ(events, (std::vector<std::string>{"200 <ok/>", "500 <soap:Fault/>", "complete 2"}));
     EXPECT_EQ(server.requestCount(), 2u);
-
-    loop->runUntilIdle();
-    platform::net::installHttp(nullptr);
-    server.stop();
-    platform::installMainLoop(nullptr);
 }
 
 }  // namespace

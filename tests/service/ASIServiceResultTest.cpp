@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -18,18 +16,12 @@ std::string answer(const std::string& responseAttributes) {
            "</soap:Body></soap:Envelope>";
 }
 
-class ASIServiceResultTest : public testing::Test {
+class ASIServiceResultTest : public testing::ScriptedServiceFixture {
 protected:
     void SetUp() override {
-        loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-        platform::installMainLoop(loop);
-        http = support::ScriptedHttp::install();
-        platform::Settings values;
-        values.set("soap_url", "http://127.0.0.1:8089");
-        values.set("service_namespace", kNameSpace);
-        platform::installSettings(std::move(values));
+        ScriptedServiceFixture::SetUp();
+        testing::useSettings({{"soap_url", "http://127.0.0.1:8089"}, {"service_namespace", kNameSpace}});
     }
-    void TearDown() override { platform::installSettings(platform::Settings()); }
 
     // The wrapper of a "selTer" request answered with `body`.
     std::shared_ptr<ASIServiceResult> answered(const std::string& body,
@@ -47,9 +39,6 @@ protected:
     static bool matches(const std::string& text, const std::string& query) {
         return bool(XmlParseHelper(text).getSingleNode(query));
     }
-
-    std::shared_ptr<platform::RunLoop> loop;
-    std::shared_ptr<support::ScriptedHttp> http;
 };
 
 TEST_F(ASIServiceResultTest, FilterRemovesExactlyTheNamespaceAttribute) {

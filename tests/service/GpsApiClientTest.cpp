@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "platform/core/LogCapture.h"
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -19,25 +17,14 @@ using platform::net::FailureKind;
 
 constexpr const char* kWebKey = "0123456789abcdefghij";
 
-support::Answer answer(long status, std::string contentType, std::string body) {
-    support::Answer a;
-    a.status = status;
-    a.contentType = std::move(contentType);
-    a.body = std::move(body);
-    return a;
-}
+using support::Answer;
 
-class GpsApiClientTest : public testing::Test {
+class GpsApiClientTest : public testing::ScriptedServiceFixture {
 protected:
     void SetUp() override {
-        platform::installMainLoop(std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>()));
-        http = support::ScriptedHttp::install();
-        platform::Settings values;
-        values.set("service_host", "127.0.0.1:8080");
-        values.set("web_key", kWebKey);
-        platform::installSettings(std::move(values));
+        ScriptedServiceFixture::SetUp();
+        testing::useSettings({{"service_host", "127.0.0.1:8080"}, {"web_key", kWebKey}});
     }
-    void TearDown() override { platform::installSettings(platform::Settings()); }
 
     struct Outcome {
         int successes = 0;
@@ -62,11 +49,9 @@ protected:
                 outcome->failure = error.kind;
             });
         EXPECT_EQ(outcome->successes + outcome->failures, 0) << "a callback ran before the loop turned";
-        platform::mainLoop().runUntilIdle();
+        loop->runUntilIdle();
         return outcome;
     }
-
-    std::shared_ptr<support::ScriptedHttp> http;
 };
 
 TEST_F(GpsApiClientTest, QueryIsSortedByNameAndEscaped) {
@@ -126,21 +111,21 @@ TEST_F(GpsApiClientTest, StatusAndContentTypeDecideTheOutcome) {
         std::optional<FailureKind> failure;
     };
     const OutcomeCase cases[] = {
-        {"xml", answer(200, "text/xml", gps), true, "1", std::nullopt},
-        {"text/text", answer(200, "text/text", gps), true, "1", std::nullopt},
-        {"text/plain", answer(200, "text/plain", gps), true, "1", std::nullopt},
-        {"soap xml", answer(200, "application/soap+xml", gps), true, "1", std::nullopt},
-        {"css", answer(200, "text/css", gps), true, "1", std::nullopt},
-        {"charset parameter", answer(200, "text/xml; charset=utf-8", gps), true, "1", std::nullopt},
-        {"other 2xx", answer(204, "text/xml", ""), true, std::nullopt, std::nullopt},
-        {"html page served as html", answer(200, "text/html", html), true, std::nullopt, std::nullopt},
-        {"root other than GPS", answer(200, "text/xml", "<Error><result>1</result></Error>"), true, std::nullopt,
+        {"xml", Answer(200, "text/xml", gps), true, "1", std::nullopt},
+        {"text/text", Answer(200, "text/text", gps), true, "1", std::nullopt},
+        {"text/plain", Answer(200, "text/plain", gps), true, "1", std::nullopt},
+        {"soap xml", Answer(200, "application/soap+xml", gps), true, "1", std::nullopt},
+        {"css", Answer(200, "text/css", gps), true, "1", std::nullopt},
+        {"charset parameter", Answer(200, "text/xml; charset=utf-8", gps), true, "1", std::nullopt},
+        {"other 2xx", Answer(204, "text/xml", ""), true, std::nullopt, std::nullopt},
+        {"html page served as html", Answer(200, "text/html", html), true, std::nullopt, std::nullopt},
+        {"root other than GPS", Answer(200, "text/xml", "<Error><result>1</result></Error>"), true, std::nullopt,
          std::nullopt},
-        {"json", answer(200, "application/json", gps), false, std::nullopt, FailureKind::BadContentType},
-        {"no content type", answer(200, "", gps), false, std::nullopt, FailureKind::BadContentType},
-        {"not found", answer(404, "text/html", html), false, std::nullopt, FailureKind::BadStatus},
-        {"server error with a GPS body", answer(500, "text/xml", gps), false, std::nullopt, FailureKind::BadStatus},
-        {"redirect", answer(302, "text/html", ""), false, std::nullopt, FailureKind::BadStatus},
+        {"json", Answer(200, "application/json", gps), false, std::nullopt, FailureKind::BadContentType},
+        {"no content type", Answer(200, "", gps), false, std::nullopt, FailureKind::BadContentType},
+        {"not found", Answer(404, "text/html", html), false, std::nullopt, FailureKind::BadStatus},
+        {"server error with a GPS body", Answer(500, "text/xml", gps), false, std::nullopt, FailureKind::BadStatus},
+        {"redirect", Answer(302, "text/html", ""), false, std::nullopt, FailureKind::BadStatus},
         {"no answer", support::Answer::failing(FailureKind::TimedOut), false, std::nullopt, FailureKind::TimedOut},
         {"refused", support::Answer::failing(FailureKind::ConnectFailed), false, std::nullopt,
          FailureKind::ConnectFailed},
@@ -159,9 +144,9 @@ TEST_F(GpsApiClientTest, StatusAndContentTypeDecideTheOutcome) {
 TEST_F(GpsApiClientTest, NeitherTheLoginQueryNorAnswerBodiesAreLogged) {
     platform::LogCapture log;
     const std::string digest = "E10ADC3949BA59ABBE56E057F20F883E";
-    http->respondTo("userLogin", answer(200, "text/xml", "<GPS><result>1</result><item><vid>secret-vid</vid></item></GPS>"));
+    http->respondTo("userLogin", Answer(200, "text/xml", "<GPS><result>1</result><item><vid>secret-vid</vid></item></GPS>"));
     send("userLogin", {{"username", "demo-user"}, {"password", digest}, {"domain", "x"}});
-    http->respondTo("selTerList", answer(404, "text/html", "<html>private-page</html>"));
+    http->respondTo("selTerList", Answer(404, "text/html", "<html>private-page</html>"));
     send("selTerList", {{"vid", "1"}});
     const std::string text = log.text();
     for (const char* hidden : {"E10ADC3949BA59ABBE56E057F20F883E", "demo-user", "secret-vid", "private-page"}) {

@@ -5,33 +5,25 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
-#include "platform/net/CurlHttp.h"
 #include "service/Car.h"
 #include "service/GpsApiClient.h"
-#include "standin/StandinServer.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The real transport against a server on 127.0.0.1: the bytes that reach the service.
-TEST(GpsApiClientWireTest, DeviceListRequestArrivesSortedAndEscapedByteForByte) {
-    auto loop = std::make_shared<platform::RunLoop>();
-    platform::installMainLoop(loop);
-    standin::StandinServer server;
-    ASSERT_TRUE(server.start());
+using GpsApiClientWireTest = testing::WireFixture;
+
+// The bytes that reach the service.
+TEST_F(GpsApiClientWireTest, DeviceListRequestArrivesSortedAndEscapedByteForByte) {
     standin::Reply reply;
     reply.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><GPS><result>1</result>"
                  "<item><tname>京A·12345</tname><sn>868</sn><address/></item></GPS>";
     server.route("/gpsAPI.asmx/", reply);
-    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
-    platform::Settings values;
-    values.set("service_host", "127.0.0.1:" + std::to_string(server.port()));
-    values.set("web_key", "0123456789abcdefghij");
-    platform::installSettings(std::move(values));
+    testing::useSettings(
+        {{"service_host", "127.0.0.1:" + std::to_string(server.port())}, {"web_key", "0123456789abcdefghij"}});
 
     const std::string jm = GpsApiClient::jmWithFields({"1234"});
     std::optional<GpsEnvelope> answer;
@@ -48,11 +40,6 @@ TEST(GpsApiClientWireTest, DeviceListRequestArrivesSortedAndEscapedByteForByte) 
             loop->stop();
         });
     loop->runFor(5s);
-
-    platform::net::installHttp(nullptr);
-    server.stop();
-    platform::installSettings(platform::Settings());
-    platform::installMainLoop(nullptr);
 
     ASSERT_FALSE(failed);
     ASSERT_TRUE(answer);

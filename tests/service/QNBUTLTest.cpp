@@ -13,7 +13,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "service/SystemUtil.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
+#include "support/KeyWindowFixture.h"
 
 namespace tracker {
 namespace {
@@ -137,16 +138,15 @@ TEST(QNBUTL, ZodiacSignsChangeOnTheirFirstDay) {
 }
 
 // The phone in a pinned zone and an internet clock answered by a scripted time server.
-class QNBUTLClock : public ::testing::Test {
+class QNBUTLClock : public testing::ScriptedServiceFixture {
 protected:
     void SetUp() override {
-        platform::installMainLoop(loop);
+        ScriptedServiceFixture::SetUp();
         SystemUtil::setLocalTimeZone("Asia/Shanghai");
-        http = support::ScriptedHttp::install();
     }
     void TearDown() override {
         SystemUtil::setLocalTimeZone(std::nullopt);
-        platform::net::installHttp(nullptr);
+        ScriptedServiceFixture::TearDown();
     }
     // The time server says `header`; the clock's "now" is that moment plus 8 hours.
     void serverDate(std::string header) {
@@ -159,9 +159,6 @@ protected:
         const std::chrono::sys_seconds t = std::chrono::sys_days(std::chrono::year(y) / m / d) + std::chrono::hours(hour);
         return t.time_since_epoch().count() * 1000;
     }
-
-    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-    std::shared_ptr<support::ScriptedHttp> http;
 };
 
 TEST_F(QNBUTLClock, PhoneZoneConversions) {
@@ -258,20 +255,7 @@ TEST(QNBUTLFiles, DocumentsFolderAndFileSize) {
 namespace tracker {
 namespace {
 
-class QNBUTLScreen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::installMainLoop(loop);
-        window->makeKeyAndVisible();
-        platform::ui::Toast::clear();
-    }
-    void TearDown() override {
-        platform::ui::Toast::clear();
-        platform::ui::Window::resetKey();
-    }
-    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-    std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>();
-};
+using QNBUTLScreen = support::KeyWindowFixture;
 
 TEST_F(QNBUTLScreen, AlertToastsOneAfterTheOther) {
     QNBUTL::alert("设备不在线");

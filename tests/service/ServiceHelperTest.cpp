@@ -2,18 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
-
-support::Answer reply(long status, std::string body) {
-    support::Answer a;
-    a.status = status;
-    a.body = std::move(body);
-    return a;
-}
 
 ServiceArgs argsFor(const std::string& method, const std::string& url = "http://soap.example/svc") {
     ServiceArgs args;
@@ -39,16 +31,8 @@ public:
     std::vector<std::string> events;
 };
 
-class ServiceHelperTest : public ::testing::Test {
+class ServiceHelperTest : public testing::ScriptedServiceFixture {
 protected:
-    void SetUp() override {
-        platform::installMainLoop(loop);
-        http = support::ScriptedHttp::install();
-    }
-    void TearDown() override { platform::net::installHttp(nullptr); }
-
-    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-    std::shared_ptr<support::ScriptedHttp> http;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };
 

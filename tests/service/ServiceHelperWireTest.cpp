@@ -2,38 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "platform/net/CurlHttp.h"
-#include "standin/StandinServer.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::optional<std::string> header(const standin::ReceivedRequest& request, std::string_view name) {
-    for (const auto& [key, value] : request.headers) {
-        if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
-                       [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
+using ServiceHelperWireTest = testing::WireFixture;
 
-// The real transport against the stand-in server on 127.0.0.1: a callback call and its answer.
-TEST(ServiceHelperWireTest, CallbackCallOnTheWire) {
-    auto loop = std::make_shared<platform::RunLoop>();
-    platform::installMainLoop(loop);
-    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
-    standin::StandinServer server;
-    ASSERT_TRUE(server.start());
-    standin::Reply reply;
-    reply.contentType = "text/xml; charset=utf-8";
-    reply.body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                 "<upInfoResponse xmlns=\"http://tempuri.org/\"><upInfoResult>1</upInfoResult></upInfoResponse>"
-                 "</soap:Body></soap:Envelope>";
-    server.route("/svc", reply);
+// A callback call and its answer on the wire.
+TEST_F(ServiceHelperWireTest, CallbackCallOnTheWire) {
+    server.route("/svc", reply(200,
+                               "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                               "<upInfoResponse xmlns=\"http://tempuri.org/\"><upInfoResult>1</upInfoResult>"
+                               "</upInfoResponse></soap:Body></soap:Envelope>"));
 
     ServiceArgs args;
     args.setServiceURL(server.baseUrl() + "/svc");
@@ -65,11 +48,6 @@ TEST(ServiceHelperWireTest, CallbackCallOnTheWire) {
     EXPECT_EQ(received[0].body, args.soapMessage());
     EXPECT_EQ(header(received[0], "SOAPAction"), "http://tempuri.org/upInfo");
     EXPECT_EQ(header(received[0], "Host"), "127.0.0.1:" + std::to_string(server.port()));
-
-    loop->runUntilIdle();
-    platform::net::installHttp(nullptr);
-    server.stop();
-    platform::installMainLoop(nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -20,17 +19,9 @@ std::shared_ptr<ServiceRequest> answered(std::string soapAction, support::Answer
     return request;
 }
 
-support::Answer reply(long status, std::string body) {
-    support::Answer a;
-    a.status = status;
-    a.body = std::move(body);
-    return a;
-}
+using ServiceResultTest = testing::ScriptedServiceFixture;
 
-TEST(ServiceResult, ReadsTheAnswerByItsSoapAction) {
-    auto loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-    platform::installMainLoop(loop);
-    auto http = support::ScriptedHttp::install();
+TEST_F(ServiceResultTest, ReadsTheAnswerByItsSoapAction) {
     const std::string body =
         "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getTerminalBResponse "
         "xmlns=\"http://tempuri.org/\"><getTerminalBResult>ok</getTerminalBResult></getTerminalBResponse></soap:Body>"
@@ -77,7 +68,6 @@ TEST(ServiceResult, ReadsTheAnswerByItsSoapAction) {
     EXPECT_FALSE(none->success());
     EXPECT_EQ(none->nameSpace(), "");
     EXPECT_TRUE(none->userInfo().empty());
-    platform::net::installHttp(nullptr);
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -21,19 +19,16 @@ Date at(year_month_day day, hours h, minutes m = minutes(0), seconds s = seconds
     return Date(sys_days(day)) + h + m + s;
 }
 
-class SystemUtilTest : public testing::Test {
+class SystemUtilTest : public testing::ScriptedServiceFixture {
 protected:
     void SetUp() override {
-        platform::installMainLoop(std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>()));
-        http = support::ScriptedHttp::install();
-        platform::Settings values;
-        values.set("time_server_url", "http://127.0.0.1:9/");
-        platform::installSettings(std::move(values));
+        ScriptedServiceFixture::SetUp();
+        testing::useSettings({{"time_server_url", "http://127.0.0.1:9/"}});
         SystemUtil::setLocalTimeZone("Asia/Shanghai");
     }
     void TearDown() override {
         SystemUtil::setLocalTimeZone(std::nullopt);
-        platform::installSettings(platform::Settings());
+        ScriptedServiceFixture::TearDown();
     }
 
     void timeServerSends(std::optional<std::string> dateHeader) {
@@ -42,8 +37,6 @@ protected:
         if (dateHeader) answer.headers.emplace_back("Date", *dateHeader);
         http->respondTo("127.0.0.1:9", answer);
     }
-
-    std::shared_ptr<support::ScriptedHttp> http;
 };
 
 TEST_F(SystemUtilTest, InternetClockReadsTheDateHeaderAsWallTimePlusEightHours) {
@@ -72,9 +65,7 @@ TEST_F(SystemUtilTest, InternetClockReadsTheDateHeaderAsWallTimePlusEightHours) 
 }
 
 TEST_F(SystemUtilTest, TypedTimeServerUrlIsEscapedWhereItCannotStandInAUrl) {
-    platform::Settings values;
-    values.set("time_server_url", "http://127.0.0.1:9/时 间?a=1&b=[x]%41\"");
-    platform::installSettings(std::move(values));
+    testing::useSettings({{"time_server_url", "http://127.0.0.1:9/时 间?a=1&b=[x]%41\""}});
     timeServerSends("Thu, 12 May 2016 10:00:00 GMT");
     EXPECT_TRUE(SystemUtil::getInternetDate());
     EXPECT_EQ(http->lastRequest().url, "http://127.0.0.1:9/%E6%97%B6%20%E9%97%B4?a=1&b=[x]%41%22");

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/LogCapture.h"
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
-#include "support/ScriptedHttp.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
@@ -18,13 +16,6 @@ std::string answer(const std::string& method, const std::string& content) {
            "Result></" + method + "Response></soap:Body></soap:Envelope>";
 }
 
-support::Answer reply(long status, std::string body) {
-    support::Answer a;
-    a.status = status;
-    a.body = std::move(body);
-    return a;
-}
-
 class RecordingDelegate : public WebServiceDelegate {
 public:
     void requestFinishedMessage(const SoapResult& result) override { finished.push_back(result); }
@@ -33,23 +24,14 @@ public:
     std::vector<platform::net::Error> failures;
 };
 
-class WebServicesTest : public ::testing::Test {
+class WebServicesTest : public testing::ScriptedServiceFixture {
 protected:
     void SetUp() override {
-        platform::installMainLoop(loop);
-        http = support::ScriptedHttp::install();
-        platform::Settings values;
-        values.set("service_namespace", kNameSpace);
-        values.set("web_services_url", "http://second.example:8081/svc/");
-        platform::installSettings(std::move(values));
-    }
-    void TearDown() override {
-        platform::net::installHttp(nullptr);
-        platform::installSettings(platform::Settings());
+        ScriptedServiceFixture::SetUp();
+        testing::useSettings(
+            {{"service_namespace", kNameSpace}, {"web_services_url", "http://second.example:8081/svc/"}});
     }
 
-    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-    std::shared_ptr<support::ScriptedHttp> http;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
 

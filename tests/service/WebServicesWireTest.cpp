@@ -2,26 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
-#include "platform/net/CurlHttp.h"
 #include "service/SoapHelper.h"
-#include "standin/StandinServer.h"
+#include "ServiceFixtures.h"
 
 namespace tracker {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::optional<std::string> header(const standin::ReceivedRequest& request, std::string_view name) {
-    for (const auto& [key, value] : request.headers) {
-        if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
-                       [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
+using WebServicesWireTest = testing::WireFixture;
 
 class Delegate : public WebServiceDelegate {
 public:
@@ -41,24 +30,13 @@ private:
     platform::RunLoop& loop_;
 };
 
-// The real transport against the stand-in server on 127.0.0.1.
-TEST(WebServicesWireTest, AsynchronousCallOnTheWire) {
-    auto loop = std::make_shared<platform::RunLoop>();
-    platform::installMainLoop(loop);
-    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
-    standin::StandinServer server;
-    ASSERT_TRUE(server.start());
-    platform::Settings values;
-    values.set("service_namespace", "http://tempuri.org/");
-    values.set("web_services_url", server.baseUrl() + "/svc/");
-    platform::installSettings(std::move(values));
-
-    standin::Reply reply;
-    reply.contentType = "text/xml; charset=utf-8";
-    reply.body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                 "<upInfoResponse xmlns=\"http://tempuri.org/\"><upInfoResult>1</upInfoResult></upInfoResponse>"
-                 "</soap:Body></soap:Envelope>";
-    server.route("/svc/", reply);
+TEST_F(WebServicesWireTest, AsynchronousCallOnTheWire) {
+    testing::useSettings(
+        {{"service_namespace", "http://tempuri.org/"}, {"web_services_url", server.baseUrl() + "/svc/"}});
+    server.route("/svc/", reply(200,
+                                "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                                "<upInfoResponse xmlns=\"http://tempuri.org/\"><upInfoResult>1</upInfoResult>"
+                                "</upInfoResponse></soap:Body></soap:Envelope>"));
 
     auto delegate = std::make_shared<Delegate>(*loop);
     {
@@ -79,11 +57,6 @@ TEST(WebServicesWireTest, AsynchronousCallOnTheWire) {
         EXPECT_EQ(header(received[0], "Content-Length"), std::to_string(envelope.size()));
         EXPECT_EQ(header(received[0], "Host"), "127.0.0.1:" + std::to_string(server.port()));
     }
-    loop->runUntilIdle();
-    platform::net::installHttp(nullptr);
-    server.stop();
-    platform::installSettings(platform::Settings());
-    platform::installMainLoop(nullptr);
 }
 
 }  // namespace

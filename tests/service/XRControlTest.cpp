@@ -11,8 +11,8 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
 #include "service/SystemUtil.h"
+#include "support/KeyWindowFixture.h"
 
 namespace tracker {
 namespace {
@@ -85,22 +85,11 @@ TEST(XRControl, ImageScaledToASize) {
     EXPECT_FALSE(XRControl::imageWithImage(*image, {0, 30}));
 }
 
-class XRControlScreen : public ::testing::Test {
+class XRControlScreen : public support::KeyWindowFixture {
 protected:
-    void SetUp() override {
-        platform::installMainLoop(loop);
-        window->makeKeyAndVisible();
-        platform::ui::Toast::clear();
-        platform::kits::installDeviceInfo(facts);
-    }
-    void TearDown() override {
-        platform::ui::Toast::clear();
-        platform::ui::Window::resetKey();
-        platform::kits::installDeviceInfo(nullptr);
-    }
+    void SetUp() override { platform::kits::installDeviceInfo(facts); }
+    void TearDown() override { platform::kits::installDeviceInfo(nullptr); }
 
-    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
-    std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>();
     std::shared_ptr<platform::kits::FixedDeviceInfo> facts = std::make_shared<platform::kits::FixedDeviceInfo>();
 };
 

@@ -101,25 +101,20 @@ std::vector<std::shared_ptr<Car>> records(const std::string& bytes, Car::Answer 
     return cars;
 }
 
-void BM_BareParse_DeviceList(benchmark::State& state) {
-    for (auto _ : state) bareParse(listBytes());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * listBytes().size()));
+void bareParseRate(benchmark::State& state, const std::string& bytes) {
+    for (auto _ : state) bareParse(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_Records_DeviceList(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(records(listBytes(), Car::Answer::list));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * listBytes().size()));
+void recordsRate(benchmark::State& state, const std::string& bytes, Car::Answer kind) {
+    for (auto _ : state) benchmark::DoNotOptimize(records(bytes, kind));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_BareParse_Track(benchmark::State& state) {
-    for (auto _ : state) bareParse(trackBytes());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * trackBytes().size()));
-}
-
-void BM_Records_Track(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(records(trackBytes(), Car::Answer::history));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * trackBytes().size()));
-}
+void BM_BareParse_DeviceList(benchmark::State& state) { bareParseRate(state, listBytes()); }
+void BM_Records_DeviceList(benchmark::State& state) { recordsRate(state, listBytes(), Car::Answer::list); }
+void BM_BareParse_Track(benchmark::State& state) { bareParseRate(state, trackBytes()); }
+void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), Car::Answer::history); }
 
 // Heap bytes a kept record costs: its shared block and its text buffer, measured while the
 // records are made from an already parsed answer.

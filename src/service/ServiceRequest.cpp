@@ -38,12 +38,7 @@ void ServiceRequest::startSynchronous() {
     if (started_) return;
     started_ = true;
     request_ = platform::net::http().newRequest(spec_);
-    auto outcome = request_->startSynchronous();
-    if (auto* response = std::get_if<platform::net::Response>(&outcome)) {
-        response_ = std::move(*response);
-    } else {
-        error_ = std::get<platform::net::Error>(std::move(outcome));
-    }
+    finish(request_->startSynchronous());  // no callbacks and no self-reference to let go of
 }
 
 void ServiceRequest::clearCallbacks() {

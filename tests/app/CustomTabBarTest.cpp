@@ -1,4 +1,8 @@
 #include "app/CustomTabBar.h"
+#include "tracking/OtherTrackVC.h"
+#include "replay/HistoryVC.h"
+#include "devices/MessageVC.h"
+#include "commands/OrderVC.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,28 @@ TEST_F(CustomTabBarTest, TabsAreMadeByClassNameAndTheFirstIsShown) {
     EXPECT_EQ(barButton(*tabs, 111)->currentImage(), "2");
     // The shown tab's button takes no touches.
     EXPECT_FALSE(driver.tapTag(110));
+}
+
+TEST_F(CustomTabBarTest, EachTabTakesItsFieldsFromTheContainer) {
+    auto car = device();
+    auto other = device();
+    auto tabs = open(car, 2, {car, other});
+    for (int tag = 111; tag <= 113; ++tag) ASSERT_TRUE(driver.tapTag(tag));
+    const auto& vcs = tabs->viewControllers();
+    auto tracking = std::dynamic_pointer_cast<OtherTrackVC>(vcs[0]);
+    auto replay = std::dynamic_pointer_cast<HistoryVC>(vcs[1]);
+    auto settings = std::dynamic_pointer_cast<OrderVC>(vcs[2]);
+    auto info = std::dynamic_pointer_cast<MessageVC>(vcs[3]);
+    ASSERT_TRUE(tracking && replay && settings && info);
+    EXPECT_EQ(tracking->car(), car);
+    EXPECT_EQ(tracking->homeList().size(), 2u);
+    EXPECT_EQ(tracking->homeOrlogin(), 2);
+    EXPECT_EQ(replay->car(), car);
+    EXPECT_EQ(replay->homeList()[1], other);
+    EXPECT_EQ(replay->userID1(), "42");
+    EXPECT_EQ(settings->car(), car);
+    EXPECT_EQ(info->car(), car);
+    EXPECT_EQ(info->userID1(), "42");
 }
 
 TEST_F(CustomTabBarTest, EachBarButtonShowsItsTabAndItsRightButtons) {

@@ -5,6 +5,7 @@
 
 #include "StandinServiceFixture.h"
 #include "app/AppDelegate.h"
+#include "app/ScreenRegistry.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/NavigationController.h"
 
@@ -13,7 +14,10 @@ namespace tracker::testing {
 // The program started in this process against the stand-in service, on its login screen.
 class StandinAppFixture : public StandinServiceFixture {
 protected:
-    StandinAppFixture() { delegate->applicationDidFinishLaunchingWithOptions(); }
+    StandinAppFixture() {
+        registerScreens(platform::ui::controllerRegistry());
+        delegate->applicationDidFinishLaunchingWithOptions();
+    }
 
     std::shared_ptr<platform::ui::ViewController> top() const {
         return delegate->navigationController()->topViewController();

@@ -4,6 +4,6 @@
 
 namespace tracker {
 
-void InsterDeviceVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("InsterDeviceVC")); }
+void InsterDeviceVC::viewDidLoad() { navigationItem().setTitleView(AppHelper::setTitleView("添加设备")); }
 
 }  // namespace tracker

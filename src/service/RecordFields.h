@@ -14,8 +14,8 @@
 
 namespace tracker {
 
-// Setting a record's text field by the field's name, for filling records from elements whose
-// children are named after the fields. A name that is no field of the record sets nothing.
+// Filling records from answer elements. `set` takes a text field by the field's name, for
+// elements whose children are named after the fields; a name that is no field sets nothing.
 class RecordFields {
 public:
     static bool set(Car& record, std::string_view name, std::string text);

@@ -126,17 +126,14 @@ void HomeCustomCell::fillVehicleRow(const Car& car) {
         }
     };
 
-    // The status cases. The ET100 group leaves the site line empty; its service may send the
-    // leaved and voltage texts in the address, so both fields are read there.
+    // The status cases. The ET100 group leaves the site line empty; its service sends the
+    // leaved and voltage texts in the address, so only the address is read for those.
     if (group == Group::ET100) {
-        auto either = [&](std::initializer_list<std::string_view> texts) {
-            return isOneOf(addr, texts) || isOneOf(status, texts);
-        };
-        if (either({"待机未上线", "设备已过期"})) {
+        if (isOneOf(addr, {"待机未上线", "设备已过期"})) {
             setIcon(icons.leaved);
             return;
         }
-        if (isOneOf(status, {"在线未定位", "离线未定位", "潜伏未定位"}) || either({"电压不符"})) {
+        if (isOneOf(status, {"在线未定位", "离线未定位", "潜伏未定位"}) || addr == "电压不符") {
             stillOrBaseStation(icons.still);
             return;
         }

@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"ET100AddressNeverOnline", "ET100", "行驶", "待机未上线", none, "0", none, "103_leaved_ZD.png", ""},
         RowCase{"ET100AddressVoltage", "GT05C", "在线", "电压不符", none, "0", none, "103_still_ZD.png", ""},
         RowCase{"ET100NoFixLbs", "RI02D电动车", "离线未定位", "地址", none, "0", "1", "基站.png", ""},
-        // A never-online or expired device is not drawn as moving whichever field says so.
-        RowCase{"ET100StatusExpired", "ET100", "设备已过期", "地址", none, "10", none, "103_leaved_ZD.png", ""},
-        RowCase{"ET100StatusVoltageLbs", "GT02D电动车", "电压不符", "地址", none, "10", "1", "基站.png", ""},
+        // Those texts in the status alone are no status case: the row falls through to the motion rule.
+        RowCase{"ET100StatusExpired", "ET100", "设备已过期", "地址", none, "10", none, "103_run_ZD.png", "地址"},
+        RowCase{"ET100StatusVoltageLbs", "GT02D电动车", "电压不符", "地址", none, "10", "1", "基站.png", "地址"},
         RowCase{"ET100NegativeStop", "GT05C", "在线", "地址", none, "-1", none, "103_still_ZD.png", "地址"}),
     [](const auto& info) { return std::string(info.param.name); });
 

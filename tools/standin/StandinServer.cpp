@@ -32,12 +32,13 @@ Reply notFound() {
 
 }  // namespace
 
-StandinServer::StandinServer() : server_(std::make_unique<httplib::Server>()) {
+StandinServer::StandinServer(Recording recording)
+    : recording_(recording), server_(std::make_unique<httplib::Server>()) {
     // One request per connection, so that stopping never waits for an idle client.
     server_->set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         const ReceivedRequest in = received(request);
-        {
+        if (recording_ == Recording::On) {
             std::lock_guard lock(mutex_);
             received_.push_back(in);
         }
@@ -88,10 +89,35 @@ bool StandinServer::start() {
     }
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
     // The socket already listens; waiting for the accept loop keeps a quick stop() from being lost.
-    while (!server_->is_running()) std::this_thread::yield();
+    // A loop that ends at once, or never starts, is a failed start.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running()) {
+        if (listenEnded_ || std::chrono::steady_clock::now() >= deadline) {
+            endListening();
+            port_ = 0;
+            return false;
+        }
+        std::this_thread::yield();
+    }
     return true;
+}
+
+void StandinServer::endListening() {
+    // httplib's stop() only takes effect once the loop runs, and must not be repeated.
+    while (!listenEnded_) {
+        if (server_->is_running()) {
+            server_->stop();
+            break;
+        }
+        std::this_thread::yield();
+    }
+    thread_.join();
 }
 
 void StandinServer::stop() {
@@ -101,8 +127,7 @@ void StandinServer::stop() {
     }
     stopping_.notify_all();
     if (!thread_.joinable()) return;
-    server_->stop();
-    thread_.join();
+    endListening();
 }
 
 std::string StandinServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }

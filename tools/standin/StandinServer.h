@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -44,16 +45,20 @@ struct Reply {
 
 using Handler = std::function<Reply(const ReceivedRequest&)>;
 
+// Whether the server keeps what it received for requests(). A long-running service does not:
+// the list would grow for its whole life and holds password digests.
+enum class Recording { On, Off };
+
 // An HTTP server on 127.0.0.1 and a free port, for wire tests and the stand-in service. Routes
 // are chosen by the longest matching path prefix; a request no route takes gets 404.
 class StandinServer {
 public:
-    StandinServer();
+    explicit StandinServer(Recording recording = Recording::On);
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
 
-    // Binds and starts serving; false when no port could be bound.
+    // Binds and starts serving; false when no port could be bound or serving did not begin.
     bool start();
     void stop();
     int port() const { return port_; }
@@ -62,6 +67,7 @@ public:
     void route(std::string pathPrefix, Handler handler);
     void route(std::string pathPrefix, Reply reply);
 
+    // Both stay empty when the server does not record.
     std::vector<ReceivedRequest> requests() const;
     std::size_t requestCount() const;
 
@@ -70,8 +76,13 @@ private:
     // Waits for up to `d`; false when the server stops first.
     bool pause(std::chrono::milliseconds d);
 
+    // Stops a listen thread that has not ended by itself and joins it.
+    void endListening();
+
+    const Recording recording_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_ = false;
     int port_ = 0;
 
     mutable std::mutex mutex_;

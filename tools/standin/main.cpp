@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const auto settings = platform::Settings::load();
     if (settings.secret("web_key").empty()) std::cerr << "tracker-standin: web_key is not set; requests are signed without a salt\n";
     tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"));
-    tracker::standin::StandinServer server;
+    tracker::standin::StandinServer server(tracker::standin::Recording::Off);
     service.serve(server);
     if (!server.start()) {
         std::cerr << "tracker-standin: no port could be bound on 127.0.0.1\n";

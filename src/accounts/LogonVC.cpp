@@ -52,6 +52,12 @@ void savePreference(const std::string& key, const std::string& value) {
     prefs.synchronize();
 }
 
+void removePreference(const std::string& key) {
+    auto& prefs = platform::preferences();
+    prefs.remove(key);
+    prefs.synchronize();
+}
+
 void showFailure(const std::string& text) {
     platform::ui::Banner::showError(text);
     platform::ui::GifHud::dismiss();
@@ -224,8 +230,17 @@ void LogonVC::loginAnswered(const GpsEnvelope& envelope, const std::string& name
     }
     saveUserID(*user.vid);
     saveUserName(name, pwd);
-    saveRID(user.rid.value_or(""));
-    savePermision(user.permision.value_or(""));
+    // An answer without a role leaves none stored, so that an earlier account's role does not stick.
+    if (user.rid) {
+        saveRID(*user.rid);
+    } else {
+        removePreference("RID");
+    }
+    if (user.permision) {
+        savePermision(*user.permision);
+    } else {
+        removePreference("Permision");
+    }
     requestList(user);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "accounts/RegisterVC.h"
 #include "accounts/StoredLogin.h"
 #include "platform/core/LogCapture.h"
@@ -77,6 +80,31 @@ TEST_F(LogonVCTest, ASuccessfulLoginStoresTheAccountAndAsksForTheFirstPage) {
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.find("pässword1"), std::string::npos) << line;
         EXPECT_EQ(line.find(digest), std::string::npos) << line;
+    }
+}
+
+TEST_F(LogonVCTest, ARoleTheAnswerDoesNotCarryIsNotKeptFromAnEarlierAccount) {
+    struct Case {
+        const char* item;
+        std::optional<std::string> rid;
+        std::optional<std::string> permision;
+    };
+    const Case cases[] = {
+        {"<item><vid>78</vid></item>", std::nullopt, std::nullopt},
+        {"<item><vid>78</vid><rid>1</rid></item>", "1", std::nullopt},
+        {"<item><vid>78</vid><permision>3</permision></item>", std::nullopt, "3"},
+    };
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        prefs->set("RID", "9");
+        prefs->set("Permision", "2");
+        http->respondTo("userLogin", xml(gps("1", c.item)));
+        logIn("demo", "secret1");
+        loop->runUntilIdle();
+        ASSERT_EQ(prefs->get("UserID"), "78");
+        EXPECT_EQ(prefs->get("RID"), c.rid);
+        EXPECT_EQ(prefs->get("Permision"), c.permision);
     }
 }
 

@@ -91,6 +91,12 @@ void CustomTabBar::viewDidLoad() {
     }
 }
 
+void CustomTabBar::setHidesBottomBarWhenPushed(bool hides) {
+    // Before load there is no bar yet.
+    if (imageView_) imageView_->setHidden(hides);
+    if (lineView_) lineView_->setHidden(hides);
+}
+
 void CustomTabBar::createViewControllers() {
     std::vector<std::shared_ptr<platform::ui::ViewController>> tabs;
     for (const char* name : kTabClasses) {

@@ -32,6 +32,8 @@ public:
     const std::shared_ptr<platform::ui::View>& lineView() const { return lineView_; }
 
     void viewDidLoad() override;
+    // Hides or shows the own bar and its line only.
+    void setHidesBottomBarWhenPushed(bool hides) override;
 
     void createViewControllers();
     void createBtn();

@@ -106,6 +106,26 @@ TEST_F(CustomTabBarTest, TabsAreMadeByClassNameAndTheFirstIsShown) {
     EXPECT_FALSE(driver.tapTag(110));
 }
 
+TEST_F(CustomTabBarTest, HidingTheBottomBarHidesOnlyTheOwnBarAndItsLine) {
+    auto tabs = open(device());
+    // Called through the base, as a navigation stack would.
+    platform::ui::ViewController& controller = *tabs;
+    controller.setHidesBottomBarWhenPushed(true);
+    EXPECT_TRUE(tabs->imageView()->isHidden());
+    EXPECT_TRUE(tabs->lineView()->isHidden());
+    EXPECT_FALSE(driver.tapTag(111)) << "a hidden bar takes no touches";
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(rightItems(tabs->navigationItem()), std::vector<std::string>{"<设备转移>"});
+
+    controller.setHidesBottomBarWhenPushed(false);
+    EXPECT_FALSE(tabs->imageView()->isHidden());
+    EXPECT_FALSE(tabs->lineView()->isHidden());
+    EXPECT_TRUE(tabs->isTabBarHidden()) << "the system bar stays hidden";
+    EXPECT_TRUE(driver.tapTag(111));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+}
+
 TEST_F(CustomTabBarTest, EachTabTakesItsFieldsFromTheContainer) {
     auto car = device();
     auto other = device();

@@ -44,7 +44,7 @@ public:
     NavigationItem& navigationItem() { return navigationItem_; }
     const NavigationItem& navigationItem() const { return navigationItem_; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
-    void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
+    virtual void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
 
     // The nearest containers above this controller.
     std::shared_ptr<NavigationController> navigationController() const;

@@ -115,6 +115,7 @@ TEST_F(SearchVCTest, AnswerTable) {
     };
     const std::vector<Case> cases = {
         {"devices", found({{{"tName", "粤B1"}}, {{"tName", "粤B2"}}, {{"tName", "粤B3"}}}), "", 3, false},
+        {"one device", found({{{"tName", "粤B1"}}}), "", 1, false},
         {"empty list", found({}), "", 0, true},
         {"no result element", {200, "text/xml", selTerAnswer("")}, "加载失败，网络通讯异常", 2, false},
         {"status 500", {500, "text/xml", selTerAnswer("")}, "加载失败，网络通讯异常", 2, false},
@@ -274,6 +275,50 @@ TEST_F(SearchVCTest, MonitorSelection) {
     auto monitor = std::dynamic_pointer_cast<MonitorVC>(nav->topViewController());
     ASSERT_TRUE(monitor);
     EXPECT_EQ(monitor->moitorCars(), search->homeList());
+    EXPECT_FALSE(search->isEditing());
+    EXPECT_EQ(search->navigationItem().leftBarButtonItem(), nullptr);
+}
+
+TEST_F(SearchVCTest, MonitorAllOfAFewDevicesAsksWithTheCountAndCancelEndsTheSelection) {
+    for (int count : {1, 8}) {
+        SCOPED_TRACE(count);
+        nav->popToRootViewControllerAnimated(false);
+        std::vector<Tags> devices;
+        for (int i = 0; i < count; ++i) devices.push_back({{"tName", "车" + std::to_string(i)}});
+        open(found(devices));
+
+        ASSERT_TRUE(driver.tapTag(SearchVC::kMonitorTag));
+        ASSERT_TRUE(driver.tapText("全选"));
+        const auto alerts = platform::ui::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->tag(), SearchVC::kMonitorAllAlertTag);
+        EXPECT_EQ(alerts[0]->title(), "温馨提示：");
+        EXPECT_EQ(alerts[0]->message(), "您选择了" + std::to_string(count) + "辆车，确定进行全部监控吗？");
+        ASSERT_TRUE(alerts[0]->pressButton("取消"));
+        EXPECT_FALSE(search->isEditing());
+        EXPECT_FALSE(search->homeTable()->isEditing());
+        EXPECT_EQ(search->navigationItem().leftBarButtonItem(), nullptr);
+        EXPECT_TRUE(search->navigationItem().rightBarButtonItems().empty());
+        EXPECT_EQ(nav->topViewController(), search);
+    }
+}
+
+TEST_F(SearchVCTest, ConfirmingTheTickedDevicesOpensTheMonitorWithThem) {
+    std::vector<Tags> devices;
+    for (int i = 0; i < 5; ++i) devices.push_back({{"tName", "车" + std::to_string(i)}});
+    open(found(devices));
+    ASSERT_TRUE(driver.tapTag(SearchVC::kMonitorTag));
+    for (int row : {3, 1}) ASSERT_TRUE(driver.selectRow({0, row}));
+    ASSERT_TRUE(driver.tapText("确定"));
+    const auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->tag(), SearchVC::kMonitorTickedAlertTag);
+    ASSERT_TRUE(alerts[0]->pressButton("确定"));
+
+    auto monitor = std::dynamic_pointer_cast<MonitorVC>(nav->topViewController());
+    ASSERT_TRUE(monitor);
+    const auto& list = search->homeList();
+    EXPECT_EQ(monitor->moitorCars(), (std::vector<std::shared_ptr<Car>>{list[3], list[1]}));
     EXPECT_FALSE(search->isEditing());
     EXPECT_EQ(search->navigationItem().leftBarButtonItem(), nullptr);
 }

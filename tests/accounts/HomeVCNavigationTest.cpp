@@ -119,6 +119,22 @@ TEST_F(HomeVCNavigation, AnAccountWithoutDevicesIsPromptedToBindOne) {
     EXPECT_EQ(depth(), 2u);
 }
 
+TEST_F(HomeVCNavigation, RowsShownAfterAnEmptyAnswerDoNotOpenUntilALoadMoreAnswer) {
+    open(0);
+    answerList("1", 0);
+    topAlert()->pressButton("暂不绑定");
+    // A sort that finds devices shows them but leaves the account marked as without devices.
+    ASSERT_TRUE(driver().tapText("排序"));
+    ASSERT_TRUE(http->answerPending("127.0.0.1:8080", {200, "text/xml", sortAnswer(terminalList({"甲", "乙"}))}));
+    loop->runUntilIdle();
+    ASSERT_EQ(shownRows(), 2);
+    ASSERT_TRUE(home->isBinding());
+
+    ASSERT_TRUE(tapRow(1));
+    EXPECT_EQ(bannerText(), "添加设备后才能进行跟踪哦！");
+    EXPECT_EQ(depth(), 2u);
+}
+
 TEST_F(HomeVCNavigation, ShowsTheBarTheLoginHidWithoutAWayBack) {
     nav->setNavigationBarHidden(true);
     open();

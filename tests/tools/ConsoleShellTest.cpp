@@ -148,6 +148,14 @@ TEST_F(ConsoleShellTest, APipedScriptSignsInAndWalksTheList) {
     EXPECT_EQ(signIn->list->answers, (std::vector<std::pair<int, int>>{{552, 1}}));
 }
 
+TEST_F(ConsoleShellTest, AWaitReportsABannerThatCameAndWentDuringIt) {
+    loop->after(std::chrono::milliseconds(500), [] { platform::ui::Banner::showInfo("列表加载成功"); });
+    EXPECT_EQ(run("wait 3\n"),
+              "> wait 3\n"
+              "banner (info): 列表加载成功\n"
+              "gone: banner (info): 列表加载成功\n");
+}
+
 TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
     const std::string transcript = run(
         "type 请输入账号 demo\n"

@@ -24,7 +24,7 @@ protected:
 TEST_F(DeviceListAgainstStandinServiceTest, ShowsTheDemoFleetThenRefreshesAndLoadsMore) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
     const ProgramRun run = runProgram(loginScript("demo", "demo123") +
-                                      "wait 2\n"
+                                      "wait 3\n"
                                       "show\n"
                                       "pull\n"
                                       "wait 4\n"
@@ -34,7 +34,7 @@ TEST_F(DeviceListAgainstStandinServiceTest, ShowsTheDemoFleetThenRefreshesAndLoa
     EXPECT_EQ(run.exitCode, 0) << transcript;
 
     // More than five devices: the login opens the list, one row per device with its icon.
-    const std::string login = after(transcript, "wait 2");
+    const std::string login = after(transcript, "wait 3");
     EXPECT_NE(login.find("[LogonVC > HomeVC]"), std::string::npos) << transcript;
     EXPECT_NE(login.find("banner (info): 列表加载成功"), std::string::npos) << transcript;
     const std::string rows = after(transcript, "show");

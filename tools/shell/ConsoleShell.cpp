@@ -1,5 +1,6 @@
 #include "shell/ConsoleShell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -229,7 +230,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!(number >> seconds) || !number.eof() || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
             return fail("wait takes a number of seconds (0 to 3600)");
         }
-        options_.wait(std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(seconds)));
+        waitWatchingOverlays(std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(seconds)));
     } else {
         return fail("unknown command " + quoted(command) + " (help lists the commands)");
     }
@@ -307,6 +308,29 @@ ConsoleShell::Snapshot ConsoleShell::snapshot() const {
     }
     s.toastsWaiting = Toast::pending().size();
     return s;
+}
+
+void ConsoleShell::waitWatchingOverlays(platform::Duration duration) {
+    // A banner lasts 2 seconds: a wait sliced finer than that sees every one that flashes by.
+    constexpr platform::Duration kSlice = std::chrono::milliseconds(100);
+    const auto startOverlays = snapshot().overlays;
+    auto shown = startOverlays;
+    for (platform::Duration passed{}; passed < duration;) {
+        const auto step = std::min(kSlice, duration - passed);
+        options_.wait(step);
+        passed += step;
+        platform::mainLoop().runUntilIdle();
+        const auto now = snapshot().overlays;
+        for (const auto& overlay : shown) {
+            const bool stillShown = std::find(now.begin(), now.end(), overlay) != now.end();
+            const bool fromBefore = std::find(startOverlays.begin(), startOverlays.end(), overlay) != startOverlays.end();
+            if (!stillShown && !fromBefore) {
+                notes_.push_back(overlay.second);
+                notes_.push_back("gone: " + overlay.second);
+            }
+        }
+        shown = now;
+    }
 }
 
 void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {

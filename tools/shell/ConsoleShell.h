@@ -52,6 +52,8 @@ private:
     // False when the command could not be done (the reason is printed).
     bool runCommand(const std::string& command, std::string_view rest);
     bool pressOverlayButton(const std::string& button);
+    // Lets time pass in short steps, noting overlays that come and go before the wait ends.
+    void waitWatchingOverlays(platform::Duration duration);
 
     std::istream& in_;
     std::ostream& out_;

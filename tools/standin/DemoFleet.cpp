@@ -25,12 +25,12 @@ const DeviceFields kCommon = {
 
 DemoDevice device(std::string owner, DeviceFields own) {
     DeviceFields fields = kCommon;
-    for (auto& [tag, value] : own) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
+    for (auto& field : own) {
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == field.first; });
         if (it == fields.end()) {
-            fields.emplace_back(tag, std::move(value));
+            fields.push_back(std::move(field));
         } else {
-            it->second = std::move(value);
+            it->second = std::move(field.second);
         }
     }
     return {std::move(owner), std::move(fields)};

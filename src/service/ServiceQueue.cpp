@@ -1,5 +1,7 @@
 #include "service/ServiceQueue.h"
 
+#include <algorithm>
+
 #include "platform/core/RunLoop.h"
 
 namespace tracker {
@@ -22,18 +24,28 @@ void ServiceQueue::setCallbacks(RequestCallback finished, RequestCallback failed
     queueFinished_ = std::move(queueFinished);
 }
 
+void ServiceQueue::addOperation(std::shared_ptr<ServiceRequest> request) {
+    if (!request || std::find(requests_.begin(), requests_.end(), request) != requests_.end()) return;
+    requests_.push_back(std::move(request));
+}
+
 void ServiceQueue::go() {
-    if (requests_.empty()) {
+    // Only what starts here reports here: a request that ended, or runs for another caller, is
+    // neither waited for nor cancelled by this queue. Completions come later, on the main loop,
+    // so counting as they start is safe.
+    std::vector<std::shared_ptr<ServiceRequest>> started;
+    for (const auto& request : requests_) {
+        if (request->startAsynchronous([this](ServiceRequest& r) { report(finished_, r); },
+                                       [this](ServiceRequest& r) { report(failed_, r); })) {
+            started.push_back(request);
+        }
+    }
+    requests_ = std::move(started);
+    running_ = requests_.size();
+    if (running_ == 0) {
         platform::mainLoop().post([this, alive = alive_] {
             if (*alive) reportQueueFinished();
         });
-        return;
-    }
-    running_ = requests_.size();
-    for (const auto& request : requests_) {
-        request->startAsynchronous(
-            [this](ServiceRequest& r) { report(finished_, r); },
-            [this](ServiceRequest& r) { report(failed_, r); });
     }
 }
 

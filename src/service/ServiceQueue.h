@@ -9,7 +9,9 @@
 namespace tracker {
 
 // The operation queue of the queued SOAP clients: its requests run side by side; each reports
-// when it finishes or fails, and the queue reports once all of them have.
+// when it finishes or fails, and the queue reports once all of them have. A request is queued
+// once however often it is added, and the queue waits only for the requests it started: one that
+// has ended is not sent again.
 class ServiceQueue {
 public:
     using RequestCallback = std::function<void(ServiceRequest&)>;
@@ -23,8 +25,9 @@ public:
     // Cancels what runs, forgets the requests and the callbacks.
     void reset();
     void setCallbacks(RequestCallback finished, RequestCallback failed, QueueCallback queueFinished);
-    void addOperation(std::shared_ptr<ServiceRequest> request) { requests_.push_back(std::move(request)); }
-    // Starts every added request; an empty queue reports at once, on the main loop.
+    void addOperation(std::shared_ptr<ServiceRequest> request);
+    // Starts every added request that is neither running nor ended; with none started the queue
+    // reports at once, on the main loop.
     void go();
     std::size_t operationCount() const { return requests_.size(); }
 

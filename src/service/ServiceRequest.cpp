@@ -17,8 +17,8 @@ std::optional<std::string> ServiceRequest::header(std::string_view name) const {
     return platform::net::headerValue(spec_.headers, name);
 }
 
-void ServiceRequest::startAsynchronous(Callback finished, Callback failed) {
-    if (started_) return;
+bool ServiceRequest::startAsynchronous(Callback finished, Callback failed) {
+    if (started_) return false;
     started_ = true;
     finished_ = std::move(finished);
     failed_ = std::move(failed);
@@ -32,6 +32,7 @@ void ServiceRequest::startAsynchronous(Callback finished, Callback failed) {
         [weak](platform::net::Error error) {
             if (auto request = weak.lock()) request->finish(std::move(error));
         });
+    return true;
 }
 
 void ServiceRequest::startSynchronous() {
@@ -49,6 +50,11 @@ void ServiceRequest::clearCallbacks() {
 void ServiceRequest::cancel() {
     if (request_) request_->cancel();
     clearCallbacks();
+    if (!hasEnded()) {
+        // The transport request is final once cancelled; a later start makes a new one.
+        request_.reset();
+        started_ = false;
+    }
     // The self-reference goes last: nothing of this request is touched after it.
     auto keep = std::move(self_);
 }

@@ -16,6 +16,8 @@ using UserInfo = std::map<std::string, std::string>;
 // A request of the queued SOAP clients: what goes on the wire, the caller's user information and,
 // once it has run, its answer or transport error. While it runs it keeps itself alive; exactly
 // one of its callbacks runs, on the main loop, and none after cancel() or clearCallbacks().
+// A request that ended is never sent again; a cancelled one that had not ended may start anew,
+// so that a queue started again re-sends what it interrupted.
 class ServiceRequest : public std::enable_shared_from_this<ServiceRequest> {
 public:
     using Callback = std::function<void(ServiceRequest&)>;
@@ -30,8 +32,8 @@ public:
     const UserInfo& userInfo() const { return userInfo_; }
     void setUserInfo(UserInfo info) { userInfo_ = std::move(info); }
 
-    // A request starts once; later starts do nothing.
-    void startAsynchronous(Callback finished, Callback failed);
+    // False, doing nothing, while the request runs or once it has ended.
+    bool startAsynchronous(Callback finished, Callback failed);
     void startSynchronous();
     void clearCallbacks();
     void cancel();
@@ -44,6 +46,7 @@ public:
 private:
     explicit ServiceRequest(platform::net::RequestSpec spec) : spec_(std::move(spec)) {}
     void finish(platform::net::Outcome outcome);
+    bool hasEnded() const { return response_ || error_; }
 
     platform::net::RequestSpec spec_;
     UserInfo userInfo_;

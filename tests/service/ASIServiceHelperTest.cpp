@@ -48,5 +48,26 @@ TEST_F(ASIServiceHelperTest, QueueListsEachRequestOnceAndReportsThemAll) {
     EXPECT_EQ(helper.requestList().size(), 2u) << "a given list is taken as it is";
 }
 
+TEST_F(ASIServiceHelperTest, AListWithARepeatedOrEndedRequestStillCompletes) {
+    http->respondAlways("ok.example", support::Answer(200, "text/xml", "<a/>"));
+    ASIServiceHelper helper;
+    std::vector<std::string> events;
+    helper.setFinishBlock([&](ServiceRequest&) { events.push_back("finish"); });
+    helper.setCompleteBlock([&](const ASIServiceHelper::RequestList& results, ServiceQueue&) {
+        events.push_back("complete " + std::to_string(results.size()));
+    });
+    auto request = requestTo("http://ok.example/");
+    helper.addQueues({request, request});
+    helper.startQueue();
+    loop->runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"finish", "complete 1"}));
+
+    helper.addQueue(request);  // it has ended: the queue has nothing to wait for
+    helper.startQueue();
+    loop->runUntilIdle();
+    EXPECT_EQ(events.back(), "complete 0");
+    EXPECT_EQ(http->requests().size(), 1u);
+}
+
 }  // namespace
 }  // namespace tracker

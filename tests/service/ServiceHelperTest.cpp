@@ -126,6 +126,26 @@ TEST_F(ServiceHelperTest, QueueReportsEachRequestThenTheWholeQueue) {
     EXPECT_TRUE(helper.queueResults().empty());
 }
 
+TEST_F(ServiceHelperTest, QueueFinishesWhenARequestIsListedTwiceOrTheQueueStartsAgain) {
+    ServiceHelper helper(recorder);
+    auto first = helper.requestWithServerArgs(argsFor("upInfo", "http://one.example/"));
+    auto second = helper.requestWithServerArgs(argsFor("upWL", "http://two.example/"));
+    helper.addRangeQueue({first, first, second});
+    helper.startQueue();
+    ASSERT_EQ(http->requests().size(), 2u) << "a request listed twice is sent once";
+    http->answerPending("one.example", reply(200, "<a/>"));
+    loop->runUntilIdle();
+
+    helper.startQueue();  // again, while the second one still waits
+    EXPECT_TRUE(http->requests()[1].cancelled);
+    ASSERT_EQ(http->requests().size(), 3u) << "the interrupted request is sent again, the finished one is not";
+    http->answerPending("two.example", reply(200, "<b/>"));
+    loop->runUntilIdle();
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"finish upInfo", "finish upWL", "queue 2"}));
+    EXPECT_TRUE(helper.requestList().empty());
+    EXPECT_TRUE(helper.queueResults().empty());
+}
+
 TEST_F(ServiceHelperTest, GoingSenderCancelsItsRequest) {
     {
         ServiceHelper helper(recorder);

@@ -1,18 +1,11 @@
 #include "service/SoapXmlParseHelper.h"
 
+#include "service/XmlNode.h"
+
 namespace tracker {
 namespace {
 
 using DocNode = platform::xml::XmlNode;
-
-// From the children of `from`, follows first children until an element named `name` (as
-// written in the answer); later siblings are never looked at.
-DocNode search(DocNode from, std::string_view name) {
-    for (DocNode node = from ? from.firstChild() : DocNode(); node; node = node.firstChild()) {
-        if (node.qualifiedName() == name) return node;
-    }
-    return {};
-}
 
 std::vector<DocNode> childrenNamed(DocNode node, std::string_view name) {
     std::vector<DocNode> out;
@@ -78,7 +71,7 @@ void fill(Car& car, DocNode terminal, const Tags& tags) {
 
 CarList carList(DocNode root, const Tags& tags) {
     CarList cars;
-    for (const auto& terminal : childrenNamed(search(root, "TerminalList"), "Terminal")) {
+    for (const auto& terminal : childrenNamed(XmlNode::descend(root, "TerminalList"), "Terminal")) {
         auto car = std::make_shared<Car>();
         fill(*car, terminal, tags);
         cars.push_back(std::move(car));
@@ -88,13 +81,15 @@ CarList carList(DocNode root, const Tags& tags) {
 
 SoapResult singleCar(DocNode root) {
     auto car = std::make_shared<Car>();
-    for (const auto& terminal : childrenNamed(search(root, "TerminalList"), "Terminal")) fill(*car, terminal, singleTags());
+    for (const auto& terminal : childrenNamed(XmlNode::descend(root, "TerminalList"), "Terminal")) {
+        fill(*car, terminal, singleTags());
+    }
     return car;
 }
 
 SoapResult userLogin(DocNode root) {
     auto user = std::make_shared<User>();
-    for (const auto& login : childrenNamed(search(root, "UserLoginResult"), "Login")) {
+    for (const auto& login : childrenNamed(XmlNode::descend(root, "UserLoginResult"), "Login")) {
         user->result = RecordFields::tagText(login, "Result");
         user->userID = RecordFields::tagText(login, "UserID");
         user->userDomain = RecordFields::tagText(login, "UserDomain");
@@ -104,7 +99,7 @@ SoapResult userLogin(DocNode root) {
 }
 
 SoapResult geofence(DocNode root) {
-    const DocNode target = search(root, "TerminalWL");
+    const DocNode target = XmlNode::descend(root, "TerminalWL");
     if (auto first = RecordFields::tagText(target, "Terminal"); first == "0") return std::string("0");
     // Every terminal overwrites every tag, so the last one alone decides the fence.
     const auto terminals = childrenNamed(target, "Terminal");
@@ -113,7 +108,7 @@ SoapResult geofence(DocNode root) {
 
 SoapResult subAccounts(DocNode root) {
     MoveDeviceList devices;
-    for (const auto& vip : childrenNamed(search(root, "viplist"), "vip")) {
+    for (const auto& vip : childrenNamed(XmlNode::descend(root, "viplist"), "vip")) {
         devices.push_back(RecordFields::moveDeviceWithElement(vip));
     }
     return devices;
@@ -159,13 +154,13 @@ SoapResult SoapXmlParseHelper::resultFor(const platform::xml::XmlDocument* docum
     if (m == "getTerminalBySnB") return singleCar(root);
     if (m == "getHistoryB") return carList(root, historyTags());
     if (m == "getSnOrTname") return carList(root, searchTags());
-    if (m == "addter") return lastResultOf(search(root, method + "Result"), "Terminal");
+    if (m == "addter") return lastResultOf(XmlNode::descend(root, method + "Result"), "Terminal");
     // "UpOrAddnew" answers in "UpOrAddnewResult" like the others, as the first reader expects.
     if (m == "upInfo" || m == "upWL" || m == "sendCommand" || m == "upTerChange" || m == "UpOrAddnew") {
-        return textOrNone(RecordFields::tagText(search(root, method + "Response"), method + "Result"));
+        return textOrNone(RecordFields::tagText(XmlNode::descend(root, method + "Response"), method + "Result"));
     }
     if (m == "selWL") return geofence(root);
-    if (m == "AddUser" || m == "AddUserDL") return lastResultOf(search(root, method + "Result"), "Login");
+    if (m == "AddUser" || m == "AddUserDL") return lastResultOf(XmlNode::descend(root, method + "Result"), "Login");
     if (m == "selChildVip") return subAccounts(root);
     return std::monostate{};
 }

@@ -20,6 +20,16 @@ std::vector<platform::xml::XmlNode> XmlNode::childNodesOf(platform::xml::XmlNode
     return children;
 }
 
+platform::xml::XmlNode XmlNode::descend(platform::xml::XmlNode from, std::string_view name) {
+    auto children = childNodesOf(from);
+    while (!children.empty()) {
+        const platform::xml::XmlNode first = children.front();
+        if (nameOf(first) == name) return first;
+        children = childNodesOf(first);
+    }
+    return {};
+}
+
 std::string XmlNode::nameOf(platform::xml::XmlNode node) { return node.qualifiedName(); }
 
 std::optional<XmlNode::AttributeMap> XmlNode::attributesOf(platform::xml::XmlNode node) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/xml/XmlDocument.h"
@@ -25,6 +26,10 @@ public:
     // The children the system reads: every child node except white space that stands beside
     // other nodes (indentation), so an indented document reads like a compact one.
     static std::vector<platform::xml::XmlNode> childNodesOf(platform::xml::XmlNode node);
+    // The answer readers' search by name: from the children of `from`, the first child of each
+    // level either has the name or is descended into; later siblings are never looked at, and a
+    // first child that is text or a comment ends the search.
+    static platform::xml::XmlNode descend(platform::xml::XmlNode from, std::string_view name);
     // The qualified name ("prefix:local"); text nodes are named "text".
     static std::string nameOf(platform::xml::XmlNode node);
     // None for no node, a node that is no element, or an element without attributes.

@@ -6,18 +6,6 @@ namespace {
 
 using DocNode = platform::xml::XmlNode;
 
-// Follows first children only: the first node of each level either has the name or is
-// descended into; later siblings are never looked at.
-DocNode descend(DocNode from, std::string_view name) {
-    auto children = tracker::XmlNode::childNodesOf(from);
-    while (!children.empty()) {
-        const DocNode first = children.front();
-        if (tracker::XmlNode::nameOf(first) == name) return first;
-        children = tracker::XmlNode::childNodesOf(first);
-    }
-    return {};
-}
-
 // The node's first child when it has the name.
 DocNode firstChildNamed(DocNode node, std::string_view name) {
     const auto children = tracker::XmlNode::childNodesOf(node);
@@ -36,7 +24,7 @@ std::vector<DocNode> childElementsNamed(DocNode node, std::string_view name) {
 
 CarList carList(DocNode result, Car::Answer kind) {
     CarList cars;
-    for (const DocNode& terminal : childElementsNamed(descend(result, "TerminalList"), "Terminal")) {
+    for (const DocNode& terminal : childElementsNamed(tracker::XmlNode::descend(result, "TerminalList"), "Terminal")) {
         cars.push_back(Car::carWithElement(terminal, kind));
     }
     return cars;
@@ -44,13 +32,13 @@ CarList carList(DocNode result, Car::Answer kind) {
 
 // Every record overwrites every tag, so the last record alone decides the result.
 DocNode lastTerminal(DocNode result) {
-    const auto terminals = childElementsNamed(descend(result, "TerminalList"), "Terminal");
+    const auto terminals = childElementsNamed(tracker::XmlNode::descend(result, "TerminalList"), "Terminal");
     return terminals.empty() ? DocNode{} : terminals.back();
 }
 
 MoveDeviceList moveDevices(DocNode result) {
     MoveDeviceList devices;
-    for (const DocNode& vip : childElementsNamed(descend(result, "viplist"), "vip")) {
+    for (const DocNode& vip : childElementsNamed(tracker::XmlNode::descend(result, "viplist"), "vip")) {
         devices.push_back(RecordFields::moveDeviceWithElement(vip));
     }
     return devices;
@@ -136,7 +124,7 @@ SoapResult XmlParseHelper::soapMessageResultXml(std::string_view m) const {
                     "selfb"})) {
         const DocNode response = responseNode();
         if (!response) return std::monostate{};
-        return textOrNone(descend(response, method + "Result"));
+        return textOrNone(tracker::XmlNode::descend(response, method + "Result"));
     }
     return std::monostate{};
 }

@@ -166,10 +166,23 @@ TEST(SoapXmlParseHelper, SearchFollowsFirstChildrenOnly) {
     // A header before the body takes the first place, so the list is off the chain.
     const std::string withHeader = R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Header/><soap:Body><getTerminalBResponse><getTerminalBResult>)" +
                                    list + "</getTerminalBResult></getTerminalBResponse></soap:Body></soap:Envelope>";
-    EXPECT_TRUE(as<CarList>(SoapXmlParseHelper::SoapMessageResultXml(withHeader, "getTerminalB")).empty());
-    // Indentation does not count as a child.
-    const std::string indented = "<a>\n  <b>\n    " + list + "\n  </b>\n</a>";
-    EXPECT_EQ(as<CarList>(SoapXmlParseHelper::SoapMessageResultXml(indented, "getTerminalB")).size(), 1u);
+    struct Case {
+        std::string answer;
+        std::size_t cars;
+    };
+    const Case cases[] = {
+        {withHeader, 0},
+        // Indentation does not count as a child, even where the answer keeps it.
+        {"<a>\n  <b>\n    " + list + "\n  </b>\n</a>", 1},
+        {"<a xml:space=\"preserve\">\n  <b>\n    " + list + "\n  </b>\n</a>", 1},
+        // A comment or a text standing first ends the search.
+        {"<a><b><!-- note -->" + list + "</b></a>", 0},
+        {"<a><b>note" + list + "</b></a>", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(as<CarList>(SoapXmlParseHelper::SoapMessageResultXml(c.answer, "getTerminalB")).size(), c.cars)
+            << c.answer;
+    }
     // Known only to the first reader, or unknown.
     for (const char* method : {"selTer", "selWLnew", "WorkMode", "AppPay", "gettERMINALb", ""}) {
         EXPECT_TRUE(std::holds_alternative<std::monostate>(SoapXmlParseHelper::SoapMessageResultXml(answer(method, list), method)))

@@ -135,6 +135,14 @@ platform::xml::XmlNode XmlParseHelper::getSingleNode(const std::string& query) c
 
 platform::xml::XmlNode XmlParseHelper::getSingleNodeNamespaces(const std::string& query,
                                                                const std::optional<NamespaceMap>& namespaces) const {
+    for (const DocNode& node : matches(query, namespaces)) {
+        if (node.isElement()) return node;
+    }
+    return {};
+}
+
+platform::xml::XmlNode XmlParseHelper::firstMatch(const std::string& query,
+                                                  const std::optional<NamespaceMap>& namespaces) const {
     const auto found = matches(query, namespaces);
     return found.empty() ? DocNode{} : found.front();
 }
@@ -145,9 +153,7 @@ std::vector<platform::xml::XmlNode> XmlParseHelper::matches(const std::string& q
     const platform::xml::XmlDocument::Namespaces bound =
         namespaces ? platform::xml::XmlDocument::Namespaces(namespaces->begin(), namespaces->end())
                    : platform::xml::XmlDocument::Namespaces{};
-    auto found = document_->xpath(query, bound);
-    std::erase_if(found, [](const DocNode& node) { return !node.isElement(); });
-    return found;
+    return document_->xpath(query, bound);
 }
 
 NamespaceMap XmlParseHelper::soapNamespaces() {
@@ -176,7 +182,7 @@ std::shared_ptr<tracker::XmlNode> XmlParseHelper::selectSingleNode(const std::st
 
 std::shared_ptr<tracker::XmlNode> XmlParseHelper::selectSingleNodeNamespaces(
     const std::string& query, const std::optional<NamespaceMap>& namespaces) const {
-    return tracker::XmlNode::copyOf(getSingleNodeNamespaces(query, namespaces), true);
+    return tracker::XmlNode::copyOf(firstMatch(query, namespaces), true);
 }
 
 std::shared_ptr<tracker::XmlNode> XmlParseHelper::soapXmlSelectSingleNode(const std::string& query) const {
@@ -205,7 +211,7 @@ std::optional<tracker::XmlNode::AttributeMap> XmlParseHelper::selectSingleNodeAt
 
 std::optional<tracker::XmlNode::AttributeMap> XmlParseHelper::selectSingleNodeAttrsNamespaces(
     const std::string& query, const std::optional<NamespaceMap>& namespaces) const {
-    return tracker::XmlNode::attributesOf(getSingleNodeNamespaces(query, namespaces));
+    return tracker::XmlNode::attributesOf(firstMatch(query, namespaces));
 }
 
 std::optional<std::vector<tracker::XmlNode::AttributeMap>> XmlParseHelper::selectNodeAttrs(
@@ -229,7 +235,7 @@ std::optional<std::string> XmlParseHelper::selectSingleNodeValue(const std::stri
 
 std::optional<std::string> XmlParseHelper::selectSingleNodeValueNamespaces(
     const std::string& query, const std::optional<NamespaceMap>& namespaces) const {
-    return getXmlNodeValue(getSingleNodeNamespaces(query, namespaces));
+    return getXmlNodeValue(firstMatch(query, namespaces));
 }
 
 std::optional<std::vector<std::string>> XmlParseHelper::selectNodeValues(const std::string& query) const {

@@ -32,7 +32,8 @@ using NamespaceMap = std::map<std::string, std::string>;
 using ChildMap = std::map<std::string, std::string>;
 
 // One parsed answer of the SOAP route, read by the name of the service method, plus general
-// XPath queries over it. Queries run from the root element and select elements in document order.
+// XPath queries over it. Queries run from the root element and give every match in document
+// order, attributes and texts as well as elements; getSingleNode alone keeps to elements.
 class XmlParseHelper {
 public:
     XmlParseHelper() = default;
@@ -123,6 +124,7 @@ private:
     static NamespaceMap soapNamespaces();
     std::vector<platform::xml::XmlNode> matches(const std::string& query,
                                                 const std::optional<NamespaceMap>& namespaces) const;
+    platform::xml::XmlNode firstMatch(const std::string& query, const std::optional<NamespaceMap>& namespaces) const;
     static std::vector<std::pair<std::string, std::string>> childTexts(platform::xml::XmlNode node);
     static ChildMap childMap(platform::xml::XmlNode node);
 

@@ -79,6 +79,27 @@ TEST(XmlNodeTest, QueriesGiveValuesAttributesMapsAndRecords) {
     EXPECT_EQ(parser.selectNodeAttrs("//t"),
               (std::vector<XmlNode::AttributeMap>{{{"id", "1"}}, XmlNode::AttributeMap{}}));
 
+    // Attributes and texts match as well; only getSingleNode keeps to elements.
+    const struct {
+        const char* query;
+        std::vector<std::string> values;
+    } matches[] = {
+        {"//t/@id", {"1"}},
+        {"//@*", {"1"}},
+        {"//t/sn/text()", {"35", "36", "37"}},
+        {"//t/text()", {"loose"}},
+    };
+    for (const auto& m : matches) {
+        EXPECT_EQ(parser.selectNodeValues(m.query), m.values) << m.query;
+        EXPECT_EQ(parser.selectSingleNodeValue(m.query), m.values.front()) << m.query;
+        EXPECT_EQ(parser.selectNodes(m.query)->size(), m.values.size()) << m.query;
+        EXPECT_FALSE(parser.getSingleNode(m.query)) << m.query;
+    }
+    const auto id = parser.selectSingleNode("//t/@id");
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->Name(), "id");
+    EXPECT_EQ(id->Value(), "1");
+
     // Child maps: the last of one name wins; text children count under "text".
     EXPECT_EQ(parser.selectNodes("//t"), (std::vector<ChildMap>{{{"sn", "36"}, {"tName", "A"}, {"nofield", "x"}},
                                                                 {{"sn", "37"}, {"text", "loose"}}}));

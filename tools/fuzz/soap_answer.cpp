@@ -39,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto tree = parser.xmlNode()) (void)tree->InnerXml();
     (void)parser.soapXmlSelectSingleNode("//soap:Body");
     (void)parser.selectNodes("//Terminal");
+    // Attributes and texts come back from queries too.
+    (void)parser.selectSingleNode("//@*");
+    (void)parser.selectNodes("//text()");
     return 0;
 }

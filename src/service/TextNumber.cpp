@@ -1,5 +1,6 @@
 #include "service/TextNumber.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -19,6 +20,27 @@ bool takeSign(std::string_view& s) {
     const bool negative = s[0] == '-';
     s.remove_prefix(1);
     return negative;
+}
+
+// The power of ten of the first significant digit of a plain decimal number ("120" is 2,
+// "0.05e3" is 1), which tells a number too large for a double from one too small.
+long long decimalOrder(std::string_view number) {
+    const std::size_t exponentAt = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+    long long order = static_cast<long long>(point) - static_cast<long long>(first);
+    if (first < point) --order;  // a digit of the whole part
+    if (exponentAt == std::string_view::npos) return order;
+    std::string_view exponent = number.substr(exponentAt + 1);
+    const bool negative = exponent.starts_with('-');
+    if (negative || exponent.starts_with('+')) exponent.remove_prefix(1);
+    // Far beyond any double either way: held where adding the order cannot overflow.
+    constexpr long long cap = 1'000'000'000;
+    long long power = 0;
+    for (char c : exponent) power = std::min(cap, power * 10 + (c - '0'));
+    return order + (negative ? -power : power);
 }
 
 }  // namespace
@@ -46,11 +68,7 @@ double TextNumber::leadingNumber(std::optional<std::string_view> text) {
     double value = 0;
     auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Too small or too large for a double: a negative exponent or no whole part is the former.
-        bool tiny = number.find('-') != std::string_view::npos ||
-                    number.find_first_not_of("0.") == std::string_view::npos ||
-                    number.find_first_not_of('0') == number.find('.');
-        value = tiny ? 0 : std::numeric_limits<double>::infinity();
+        value = decimalOrder(number) < 0 ? 0 : std::numeric_limits<double>::infinity();
     } else if (result.ec != std::errc()) {
         value = 0;
     }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <limits>
 #include <string>
 
 #include "service/GpsEnvelope.h"
@@ -152,11 +153,15 @@ TEST(CarTest, NumbersReadByTheirLeadingDigits) {
         double number;
         long long integer;
     };
+    constexpr double inf = std::numeric_limits<double>::infinity();
     const NumberCase cases[] = {
         {std::nullopt, 0, 0}, {"", 0, 0},      {"abc", 0, 0},         {"12abc", 12, 12},
         {" 7", 7, 7},         {"-3.5", -3.5, -3}, {"+2", 2, 2},       {".5", 0.5, 0},
         {"1e3", 1000, 1},     {"2e", 2, 2},    {"39.915,x", 39.915, 39}, {"-", 0, 0},
         {"99999999999999999999", 1e20, 9223372036854775807LL},       {"1e-999", 0, 1},
+        // Beyond a double: the first significant digit's place, not the text's shape, decides.
+        {"0.1e400", inf, 0},  {"-0.1e400", -inf, 0}, {"00.5e999", inf, 0}, {"100e-400", 0, 100},
+        {"0.001e-400", 0, 0}, {"1e99999999999999999999", inf, 1}, {"0.0e999", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? std::string(*c.text) : "no value");

@@ -23,14 +23,18 @@ void ServiceArgs::setWebServiceURL(std::string url) { endpointOverride() = std::
 void ServiceArgs::setNameSapce(std::string nameSpace) { nameSpaceOverride() = std::move(nameSpace); }
 
 std::shared_ptr<ServiceArgs> ServiceArgs::serviceMethodName(std::string methodName) {
-    auto args = std::make_shared<ServiceArgs>();
-    args->setMethodName(std::move(methodName));
-    return args;
+    return serviceMethodNameSoapMessage(std::move(methodName), std::nullopt);
 }
 
-std::shared_ptr<ServiceArgs> ServiceArgs::serviceMethodNameSoapMessage(std::string methodName, std::string soapMessage) {
-    auto args = serviceMethodName(std::move(methodName));
-    args->setSoapMessage(std::move(soapMessage));
+std::shared_ptr<ServiceArgs> ServiceArgs::serviceMethodNameSoapMessage(std::string methodName,
+                                                                       std::optional<std::string> soapMessage) {
+    auto args = std::make_shared<ServiceArgs>();
+    args->setMethodName(std::move(methodName));
+    if (soapMessage && !soapMessage->empty()) {
+        args->setSoapMessage(std::move(*soapMessage));
+    } else {
+        args->setSoapMessage(args->stringSoapMessage(std::nullopt));
+    }
     return args;
 }
 

@@ -17,9 +17,11 @@ public:
     static void setWebServiceURL(std::string url);
     static void setNameSapce(std::string nameSpace);
 
+    // A description whose preset envelope is the parameterless one of the method.
     static std::shared_ptr<ServiceArgs> serviceMethodName(std::string methodName);
-    // The description with `soapMessage` as its preset envelope.
-    static std::shared_ptr<ServiceArgs> serviceMethodNameSoapMessage(std::string methodName, std::string soapMessage);
+    // The same with the given envelope; an absent or empty one gives the parameterless envelope.
+    static std::shared_ptr<ServiceArgs> serviceMethodNameSoapMessage(std::string methodName,
+                                                                     std::optional<std::string> soapMessage);
 
     const std::optional<std::string>& serviceURL() const { return serviceURL_; }
     void setServiceURL(std::optional<std::string> url) { serviceURL_ = std::move(url); }

@@ -23,10 +23,12 @@ protected:
 };
 
 TEST_F(ServiceArgsTest, EnvelopesAndHeaders) {
-    auto args = ServiceArgs::serviceMethodName("getTerminalB");
+    auto args = std::make_shared<ServiceArgs>();
+    args->setMethodName("getTerminalB");
     EXPECT_EQ(args->webURL(), "http://soap.example:8080");
-    EXPECT_EQ(args->soapMessage(), kHead + "<soap:Header></soap:Header><soap:Body><getTerminalB xmlns=\"http://tempuri.org/\" />"
-                                           "</soap:Body></soap:Envelope>");
+    const std::string bare = kHead + "<soap:Header></soap:Header><soap:Body><getTerminalB xmlns=\"http://tempuri.org/\" />"
+                                     "</soap:Body></soap:Envelope>";
+    EXPECT_EQ(args->soapMessage(), bare);
 
     args->setSoapParams(SoapParams{{"VipID", "7"}, {"tName", "a<b"}});
     args->setSoapHeader("<auth/>");
@@ -47,6 +49,12 @@ TEST_F(ServiceArgsTest, EnvelopesAndHeaders) {
 
     const auto preset = ServiceArgs::serviceMethodNameSoapMessage("upInfo", "<e/>");
     EXPECT_EQ(preset->soapMessage(), "<e/>");
+    // Made from the method name, the parameterless envelope is preset and so outlasts later parameters.
+    for (const auto& made : {ServiceArgs::serviceMethodName("getTerminalB"),
+                             ServiceArgs::serviceMethodNameSoapMessage("getTerminalB", "")}) {
+        made->setSoapParams(SoapParams{{"VipID", "7"}});
+        EXPECT_EQ(made->soapMessage(), bare);
+    }
 }
 
 TEST_F(ServiceArgsTest, ClassWideValuesAreTheirOwn) {

@@ -18,17 +18,6 @@ void replaceSetting(std::string_view name, std::string value) {
     platform::installSettings(std::move(values));
 }
 
-constexpr std::string_view soap11Open =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-    "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">";
-constexpr std::string_view soap12Open =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-    "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-    "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">";
-
 }  // namespace
 
 ASIServiceArgs::ASIServiceArgs() { setHttpWay(waySoap11); }
@@ -111,18 +100,14 @@ std::string ASIServiceArgs::requestBodyMessage() const {
     return stringSoapMessage(soapParams_);
 }
 
-std::string ASIServiceArgs::envelope(const std::string& header, const std::string& body) const {
-    const bool soap11 = httpWay_ == waySoap11;
-    const std::string prefix = soap11 ? "soap" : "soap12";
-    std::string text(soap11 ? soap11Open : soap12Open);
-    text += "<" + prefix + ":Header>" + header + "</" + prefix + ":Header>";
-    text += "<" + prefix + ":Body>" + body + "</" + prefix + ":Body>";
-    text += "</" + prefix + ":Envelope>";
-    return text;
+std::string ASIServiceArgs::defaultSoapMesage(std::string_view header, std::string_view body) const {
+    const auto version = httpWay_ == waySoap11 ? SoapText::Version::soap11 : SoapText::Version::soap12;
+    return SoapText::envelope(version, header, body, false);
 }
 
 std::string ASIServiceArgs::stringSoapMessage(const std::optional<SoapParams>& params) const {
-    return envelope(soapHeader_.value_or(""), methodElement(methodName_.value_or(""), effectiveNameSpace(), params));
+    return defaultSoapMesage(soapHeader_.value_or(""),
+                             methodElement(methodName_.value_or(""), effectiveNameSpace(), params));
 }
 
 std::string ASIServiceArgs::methodElement(std::string_view methodName, std::string_view nameSpace,

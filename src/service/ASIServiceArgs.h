@@ -74,6 +74,9 @@ public:
     // The preset headers when there are any, else the ones the request form needs.
     HeaderMap headers() const;
     std::string requestBodyMessage() const;
+    // The envelope of the description's SOAP version (1.1 for way 2, 1.2 otherwise) holding the
+    // header and the body, on one line.
+    std::string defaultSoapMesage(std::string_view header, std::string_view body) const;
     // The whole envelope; no list gives a self-closing method element.
     std::string stringSoapMessage(const std::optional<SoapParams>& params) const;
     // The body's method element, in the namespace when there is one; no list makes it self-closing.
@@ -91,8 +94,6 @@ public:
     std::shared_ptr<platform::net::Request> request() const;
 
 private:
-    // The envelope of the description's SOAP version (1.1 for way 2, 1.2 otherwise).
-    std::string envelope(const std::string& header, const std::string& body) const;
 
     std::int32_t httpWay_ = wayGet;
     double timeOutSeconds_ = 60.0;

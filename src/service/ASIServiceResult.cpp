@@ -6,13 +6,13 @@ namespace tracker {
 
 std::shared_ptr<ASIServiceResult> ASIServiceResult::instanceWithRequest(const ASIServiceHTTPRequest* request,
                                                                        std::shared_ptr<ASIServiceArgs> args) {
-    return std::shared_ptr<ASIServiceResult>(
-        new ASIServiceResult(request ? request->reply() : nullptr, std::move(args)));
+    return std::shared_ptr<ASIServiceResult>(new ASIServiceResult(request, std::move(args)));
 }
 
-ASIServiceResult::ASIServiceResult(std::shared_ptr<const ASIServiceHTTPRequest::Reply> reply,
-                                   std::shared_ptr<ASIServiceArgs> args)
-    : reply_(std::move(reply)), args_(std::move(args)) {
+ASIServiceResult::ASIServiceResult(const ASIServiceHTTPRequest* request, std::shared_ptr<ASIServiceArgs> args)
+    : request_(request ? request->weak_from_this() : std::weak_ptr<const ASIServiceHTTPRequest>()),
+      reply_(request ? request->reply() : nullptr),
+      args_(std::move(args)) {
     xmlParse_.setDataSource(xmlString());
 }
 

@@ -22,6 +22,11 @@ public:
     static std::shared_ptr<ASIServiceResult> instanceWithRequest(const ASIServiceHTTPRequest* request,
                                                                 std::shared_ptr<ASIServiceArgs> args);
 
+    // The request whose answer this is: none without one, or once it has gone (it holds this
+    // wrapper, so the wrapper holds it weakly; the answer itself stays readable here).
+    std::shared_ptr<const ASIServiceHTTPRequest> request() const { return request_.lock(); }
+    const std::shared_ptr<ASIServiceArgs>& args() const { return args_; }
+
     // No transport error and status 200 (yes without a request).
     bool success() const;
     // The answer text on success, else the empty text.
@@ -41,8 +46,9 @@ public:
     XmlParseHelper& xmlParse() { return xmlParse_; }
 
 private:
-    ASIServiceResult(std::shared_ptr<const ASIServiceHTTPRequest::Reply> reply, std::shared_ptr<ASIServiceArgs> args);
+    ASIServiceResult(const ASIServiceHTTPRequest* request, std::shared_ptr<ASIServiceArgs> args);
 
+    std::weak_ptr<const ASIServiceHTTPRequest> request_;
     std::shared_ptr<const ASIServiceHTTPRequest::Reply> reply_;  // none without a request
     std::shared_ptr<ASIServiceArgs> args_;
     XmlParseHelper xmlParse_;

@@ -58,13 +58,7 @@ std::string ServiceArgs::stringSoapMessage(const std::optional<SoapParams>& para
 }
 
 std::string ServiceArgs::defaultSoapMesage(std::string_view header, std::string_view body) {
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
-        "<soap:Header>";
-    text.append(header).append("</soap:Header><soap:Body>").append(body).append("</soap:Body></soap:Envelope>");
-    return text;
+    return SoapText::envelope(SoapText::Version::soap11, header, body, true);
 }
 
 HeaderMap ServiceArgs::headers() const {

@@ -1,6 +1,7 @@
 #include "service/SoapHelper.h"
 
 #include "platform/core/Settings.h"
+#include "service/SoapText.h"
 
 namespace tracker {
 namespace {
@@ -14,11 +15,7 @@ std::string fill(std::string text, std::string_view content) {
 }  // namespace
 
 std::string SoapHelper::defaultSoapMesage() {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
-           "<soap:Body>%@</soap:Body></soap:Envelope>";
+    return SoapText::envelope(SoapText::Version::soap11, std::nullopt, kPlaceholder, true);
 }
 
 std::string SoapHelper::methodSoapMessage(std::string_view methodName) {

@@ -4,6 +4,28 @@
 
 namespace tracker {
 
+std::string SoapText::envelope(Version version, std::optional<std::string_view> header, std::string_view body,
+                               bool lineBreaks) {
+    const bool soap11 = version == Version::soap11;
+    const std::string_view prefix = soap11 ? "soap" : "soap12";
+    const std::string_view lineBreak = lineBreaks ? "\n" : "";
+    // Appended piece by piece: gcc at -O3 misreads the temporaries of a chain of "+".
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    text.append(lineBreak).append("<").append(prefix).append(":Envelope");
+    text.append(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+    text.append(" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"");
+    text.append(" xmlns:").append(prefix).append("=\"");
+    text.append(soap11 ? "http://schemas.xmlsoap.org/soap/envelope/" : "http://www.w3.org/2003/05/soap-envelope");
+    text.append("\">").append(lineBreak);
+    if (header) {
+        text.append("<").append(prefix).append(":Header>").append(*header);
+        text.append("</").append(prefix).append(":Header>");
+    }
+    text.append("<").append(prefix).append(":Body>").append(body).append("</").append(prefix).append(":Body>");
+    text.append("</").append(prefix).append(":Envelope>");
+    return text;
+}
+
 std::string SoapText::escaped(std::string_view value) {
     std::string text;
     text.reserve(value.size());

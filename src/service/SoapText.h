@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,13 @@ namespace tracker {
 // Text helpers of the SOAP route.
 class SoapText {
 public:
+    enum class Version { soap11, soap12 };
+
+    // A whole envelope: the declaration, the envelope with its namespaces, the header element
+    // holding `header` (none when there is no header) and the body element holding `body`. On one
+    // line, or with a line break after the declaration and after the envelope's start tag.
+    static std::string envelope(Version version, std::optional<std::string_view> header, std::string_view body,
+                                bool lineBreaks);
     // `value` as element content: "&", "<" and ">" become entities, and the control characters
     // that XML cannot carry at all are dropped, so a typed text can neither add elements nor
     // break the body.

@@ -154,6 +154,13 @@ TEST_F(ASIServiceArgsTest, OtherRequestFormsWriteTheirBodiesAndHeaders) {
               "</soap12:Body></soap12:Envelope>");
     EXPECT_EQ(args.headers().at("Content-Type"), "application/soap+xml; charset=utf-8");
     EXPECT_FALSE(args.headers().contains("SOAPAction"));
+
+    // The envelope template follows the way.
+    EXPECT_TRUE(args.defaultSoapMesage("H", "B").ends_with(
+        "<soap12:Header>H</soap12:Header><soap12:Body>B</soap12:Body></soap12:Envelope>"));
+    args.setHttpWay(ASIServiceArgs::waySoap11);
+    EXPECT_TRUE(args.defaultSoapMesage("H", "B").ends_with(
+        "\"><soap:Header>H</soap:Header><soap:Body>B</soap:Body></soap:Envelope>"));
 }
 
 TEST_F(ASIServiceArgsTest, PresetBodyHeadersAndSoapHeader) {

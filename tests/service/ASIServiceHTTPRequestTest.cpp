@@ -57,6 +57,8 @@ TEST_F(ASIServiceHTTPRequestTest, TheCallSequenceSendsTheDescriptionAndReadsTheA
         [request, &read] {
             auto result = request->ServiceResult();
             ASSERT_TRUE(result->success());
+            EXPECT_EQ(result->request(), request);
+            EXPECT_EQ(result->args(), request->ServiceArgs());
             result->xmlParse().setDataSource(result->filterXml());
             read = result->xmlParse().soapMessageResultXml("selTer");
         },

@@ -105,7 +105,10 @@ TEST_F(ASIServiceResultTest, ResultTextReadAsJson) {
 }
 
 TEST_F(ASIServiceResultTest, AWrapperWithoutARequest) {
-    auto result = ASIServiceResult::instanceWithRequest(nullptr, std::make_shared<ASIServiceArgs>());
+    const auto args = std::make_shared<ASIServiceArgs>();
+    auto result = ASIServiceResult::instanceWithRequest(nullptr, args);
+    EXPECT_EQ(result->request(), nullptr);
+    EXPECT_EQ(result->args(), args);
     EXPECT_TRUE(result->success());
     EXPECT_EQ(result->xmlString(), "");
     EXPECT_EQ(result->filterXml(), "");

@@ -371,12 +371,22 @@ std::string QNBUTL::ArrayToJsonText(const std::vector<std::string>& list) {
     return out;
 }
 
-std::string QNBUTL::arrarTojsonText(const std::vector<std::map<std::string, std::string>>& list,
-                                    const std::string& keyPath) {
+std::string QNBUTL::arrarTojsonText(const std::vector<nlohmann::json>& list, const std::optional<std::string>& keyPath) {
+    const std::string path = keyPath.value_or("");
     std::vector<std::string> values;
     for (const auto& element : list) {
-        const auto it = element.find(keyPath);
-        values.push_back(it == element.end() ? std::string() : it->second);
+        const nlohmann::json* value = &element;
+        for (std::size_t from = 0; value && !path.empty() && from <= path.size();) {
+            const auto dot = std::min(path.find('.', from), path.size());
+            const std::string key(path.substr(from, dot - from));
+            value = value->is_object() && value->contains(key) ? &value->at(key) : nullptr;
+            from = dot + 1;
+        }
+        if (!value || value->is_null()) {
+            values.emplace_back();
+        } else {
+            values.push_back(value->is_string() ? value->get<std::string>() : value->dump());
+        }
     }
     return ArrayToJsonText(values);
 }

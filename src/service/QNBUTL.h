@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -125,9 +127,11 @@ public:
     static std::string percentEscapesWithString(std::string_view text);
     static std::map<std::string, std::string> parseUrlString(std::string_view query);
     static std::string ArrayToJsonText(const std::vector<std::string>& list);
-    // Each element's value under the key (the empty text where it has none), joined with ",".
-    static std::string arrarTojsonText(const std::vector<std::map<std::string, std::string>>& list,
-                                       const std::string& keyPath);
+    // The elements joined with ","; with a key path ("a.b") the value found along it in each element
+    // instead, the empty text where an element has none. A text stands as itself, another value as
+    // its JSON.
+    static std::string arrarTojsonText(const std::vector<nlohmann::json>& list,
+                                       const std::optional<std::string>& keyPath);
     static std::optional<std::string> charToNSString(const char* bytes);
     static std::string getPreferredLanguage();
 

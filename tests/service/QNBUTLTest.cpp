@@ -87,7 +87,14 @@ TEST(QNBUTL, TextConversions) {
 
     EXPECT_EQ(QNBUTL::ArrayToJsonText({}), "");
     EXPECT_EQ(QNBUTL::ArrayToJsonText({"1", "", "b"}), "1,,b");
-    EXPECT_EQ(QNBUTL::arrarTojsonText({{{"id", "7"}}, {{"other", "x"}}, {{"id", "9"}}}, "id"), "7,,9");
+    const std::vector<nlohmann::json> records = {
+        {{"id", "7"}, {"car", {{"sn", 35}}}}, {{"other", "x"}}, {{"id", "9"}, {"car", "none"}}};
+    EXPECT_EQ(QNBUTL::arrarTojsonText(records, "id"), "7,,9");
+    EXPECT_EQ(QNBUTL::arrarTojsonText(records, "car.sn"), "35,,");
+    // With no key path each element itself is joined.
+    const std::vector<nlohmann::json> plain = {"a", 2, nullptr, {{"k", "v"}}};
+    EXPECT_EQ(QNBUTL::arrarTojsonText(plain, std::nullopt), "a,2,,{\"k\":\"v\"}");
+    EXPECT_EQ(QNBUTL::arrarTojsonText(plain, ""), QNBUTL::arrarTojsonText(plain, std::nullopt));
 
     EXPECT_EQ(QNBUTL::charToNSString(nullptr), std::nullopt);
     EXPECT_EQ(QNBUTL::charToNSString("中文"), "中文");

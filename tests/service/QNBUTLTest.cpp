@@ -213,10 +213,32 @@ TEST_F(QNBUTLClock, IntervalSinceNowAgainstThePhoneClock) {
         return QNBUTL::timeIntervalToString(moment.time_since_epoch().count() * 1000, "yyyy-MM-dd HH:mm:ss");
     };
     EXPECT_EQ(QNBUTL::intervalSinceNow(text(now - std::chrono::minutes(5) - std::chrono::seconds(10))), "5分钟前");
-    // Exactly one hour and exactly one day no longer fall between the rows.
     EXPECT_EQ(QNBUTL::intervalSinceNow(text(now - std::chrono::hours(1) - std::chrono::seconds(10))), "1小时前");
     EXPECT_EQ(QNBUTL::intervalSinceNow(text(now - std::chrono::hours(24) - std::chrono::seconds(10))), "1天前");
     EXPECT_EQ(QNBUTL::intervalSinceNow("not a date"), "");
+
+    // The boundaries to the second: exactly one hour and exactly one day fall in the larger unit.
+    // The phone's clock runs on, so a case counts only when the second did not turn meanwhile.
+    const struct {
+        std::chrono::seconds ago;
+        const char* text;
+    } boundaries[] = {
+        {std::chrono::seconds(3599), "59分钟前"},
+        {std::chrono::seconds(3600), "1小时前"},
+        {std::chrono::seconds(86399), "23小时前"},
+        {std::chrono::seconds(86400), "1天前"},
+    };
+    for (const auto& b : boundaries) {
+        bool checked = false;
+        for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+            const auto before = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+            const std::string shown = QNBUTL::intervalSinceNow(text(before - b.ago));
+            if (std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) != before) continue;
+            EXPECT_EQ(shown, b.text) << b.ago.count();
+            checked = true;
+        }
+        EXPECT_TRUE(checked) << b.ago.count();
+    }
 }
 
 TEST(QNBUTLDevice, QueriesReadTheDeviceFacts) {

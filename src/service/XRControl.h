@@ -30,8 +30,8 @@ public:
     // break after every "，"; 2: an error indicator over a clear mask; nothing for other types or
     // an empty text.
     static void showMessage(const std::optional<std::string>& text, int type);
-    // The transport keeps no answer cache and no cookies between requests, so there is nothing
-    // to empty; kept so that callers of the phone's version keep working.
+    // Empties the cache of answers and the stored cookies. The transport keeps neither between
+    // requests, so there is nothing to empty.
     static void cancelWebCache() {}
     static bool checkPhoneNumber(std::string_view text);
     // Values are texts, stored as they are.

@@ -82,7 +82,7 @@ void XRControl::makeCall(const std::shared_ptr<platform::ui::View>& view, const 
         showMessage("该设备不支持拨打电话功能", 1);
         return;
     }
-    if (!view) return;
+    if (!view || !isDialNumber(phoneNumber)) return;
     // One dialler per view: a second call reuses it instead of piling up web views.
     auto dialer = std::dynamic_pointer_cast<platform::ui::WebView>(view->viewWithTag(kDialViewTag));
     if (!dialer) {
@@ -90,7 +90,12 @@ void XRControl::makeCall(const std::shared_ptr<platform::ui::View>& view, const 
         dialer->setTag(kDialViewTag);
         view->addSubview(dialer);
     }
-    dialer->loadRequest({"tel:" + StringExtensions::URLEncode(phoneNumber)});
+    dialer->loadRequest({"tel:" + phoneNumber});
+}
+
+bool XRControl::isDialNumber(std::string_view number) {
+    if (number.starts_with('+')) number.remove_prefix(1);
+    return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<platform::ui::Image> XRControl::imageWithImage(const platform::ui::Image& image, platform::ui::Size size) {

@@ -39,8 +39,10 @@ public:
     static void removeLocalData(const std::string& key);
     static std::optional<std::string> getLocalData(const std::string& key);
     // A tablet cannot dial: a toast says so. Otherwise the view gets a stand-in web view that
-    // loads "tel:" and the number, percent-escaped so it cannot change what the link does.
+    // loads "tel:" and the number, when it is a dial number; anything else is not dialled.
     static void makeCall(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber);
+    // Digits with an optional leading "+": nothing else may reach a dial link.
+    static bool isDialNumber(std::string_view number);
     // A new image of the size with the whole image stretched into it; none under one point.
     static std::optional<platform::ui::Image> imageWithImage(const platform::ui::Image& image, platform::ui::Size size);
     static std::string stringFromDateWithHourAndMinute(Date date);

@@ -122,16 +122,21 @@ TEST_F(XRControlScreen, ShowMessageByType) {
     EXPECT_EQ(platform::ui::AlertView::visibleAlerts().size(), 1u);
 }
 
-TEST_F(XRControlScreen, MakeCallDialsThroughOneEscapedWebView) {
+TEST_F(XRControlScreen, MakeCallDialsOnlyDialNumbersThroughOneWebView) {
     auto view = std::make_shared<platform::ui::View>();
+    // Only digits, with at most a leading "+", are dialled, and they are written as they are.
+    for (const char* refused : {"10086;x=1#", "", "+", "++86", " 10086", "1008 6", "１２３", "86+1"}) {
+        XRControl::makeCall(view, refused);
+        EXPECT_TRUE(view->subviews().empty()) << refused;
+    }
     XRControl::makeCall(view, "13800138000");
-    XRControl::makeCall(view, "10086;x=1#");
+    XRControl::makeCall(view, "+8613800138000");
     ASSERT_EQ(view->subviews().size(), 1u);
     const auto dialer = std::dynamic_pointer_cast<platform::ui::WebView>(view->subviews().front());
     ASSERT_NE(dialer, nullptr);
     ASSERT_EQ(dialer->requests().size(), 2u);
     EXPECT_EQ(dialer->requests()[0].url, "tel:13800138000");
-    EXPECT_EQ(dialer->requests()[1].url, "tel:10086%3Bx%3D1%23");
+    EXPECT_EQ(dialer->requests()[1].url, "tel:+8613800138000");
 
     facts->tablet = true;
     auto other = std::make_shared<platform::ui::View>();

@@ -49,7 +49,8 @@ void XRControl::showMessage(const std::optional<std::string>& text, int type) {
             platform::ui::AlertView::create("提示", *text, {}, std::nullopt, {"确定"})->show();
             break;
         case 1:
-            platform::ui::Toast::show(breakAfterCommas(*text), kBottomToastDuration);
+            platform::ui::Toast::show(breakAfterCommas(*text), kBottomToastDuration, std::nullopt,
+                                      platform::ui::Toast::Position::Bottom);
             break;
         case 2:
             showErrorIndicator(*text);

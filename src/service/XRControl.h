@@ -26,8 +26,8 @@ public:
     // Tag of the stand-in web view through which a view dials.
     static constexpr int kDialViewTag = 0x7E1;
 
-    // Type 0: an alert "提示" with the single button "确定"; 1: a toast held 5 seconds with a line
-    // break after every "，"; 2: an error indicator over a clear mask; nothing for other types or
+    // Type 0: an alert "提示" with the single button "确定"; 1: a toast near the bottom held 5
+    // seconds with a line break after every "，"; 2: an error indicator over a clear mask; nothing for other types or
     // an empty text.
     static void showMessage(const std::optional<std::string>& text, int type);
     // Empties the cache of answers and the stored cookies. The transport keeps neither between

@@ -111,6 +111,7 @@ TEST_F(XRControlScreen, ShowMessageByType) {
     ASSERT_NE(platform::ui::Toast::current(), nullptr);
     EXPECT_EQ(platform::ui::Toast::current()->text(), "设备离线，\n请稍后再试，\n谢谢");
     EXPECT_EQ(platform::ui::Toast::current()->duration(), XRControl::kBottomToastDuration);
+    EXPECT_EQ(platform::ui::Toast::current()->position(), platform::ui::Toast::Position::Bottom);
 
     XRControl::showMessage("失败", 2);
     ASSERT_EQ(platform::ui::Hud::visible().size(), 1u);
@@ -144,6 +145,7 @@ TEST_F(XRControlScreen, MakeCallDialsOnlyDialNumbersThroughOneWebView) {
     EXPECT_TRUE(other->subviews().empty());
     ASSERT_NE(platform::ui::Toast::current(), nullptr);
     EXPECT_EQ(platform::ui::Toast::current()->text(), "该设备不支持拨打电话功能");
+    EXPECT_EQ(platform::ui::Toast::current()->position(), platform::ui::Toast::Position::Bottom);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct Entry {
     std::string text;
     Duration duration;
     std::optional<std::string> image;
+    Toast::Position position;
 };
 
 struct Queue {
@@ -56,11 +57,18 @@ void showNext() {
     auto& q = queue();
     dropOrphan();
     if (q.shown || q.waiting.empty()) return;
-    auto [text, duration, image] = std::move(q.waiting.front());
+    auto [text, duration, image, position] = std::move(q.waiting.front());
     q.waiting.pop_front();
-    auto toast = std::make_shared<Toast>(std::move(text), duration, std::move(image));
+    auto toast = std::make_shared<Toast>(std::move(text), duration, std::move(image), position);
     q.shown = toast;
-    if (showInKeyWindow(toast, false)) toast->setCenter(toast->superview()->bounds().center());
+    if (showInKeyWindow(toast, false)) {
+        const Rect area = toast->superview()->bounds();
+        Point center = area.center();
+        if (position == Toast::Position::Bottom) {
+            center.y = area.height - Toast::kBottomMargin - toast->frame().height / 2;
+        }
+        toast->setCenter(center);
+    }
     q.timer = mainLoop().after(duration, [shown = std::weak_ptr<Toast>(toast)] {
         auto& current = queue();
         auto hiding = shown.lock();
@@ -74,8 +82,8 @@ void showNext() {
 
 }  // namespace
 
-Toast::Toast(std::string text, Duration duration, std::optional<std::string> image)
-    : duration_(duration), label_(std::make_shared<Label>(Rect{}, std::move(text))) {
+Toast::Toast(std::string text, Duration duration, std::optional<std::string> image, Position position)
+    : duration_(duration), position_(position), label_(std::make_shared<Label>(Rect{}, std::move(text))) {
     const Font font = Font::system(14);
     const Size textSize = TextMeasure::sizeOf(label_->text(), font, {kMaxTextWidth, 0});
     const auto picture = image ? imageSize(*image) : std::nullopt;
@@ -100,8 +108,8 @@ Toast::Toast(std::string text, Duration duration, std::optional<std::string> ima
     addSubview(label_);
 }
 
-void Toast::show(std::string text, Duration duration, std::optional<std::string> image) {
-    queue().waiting.push_back({std::move(text), duration, std::move(image)});
+void Toast::show(std::string text, Duration duration, std::optional<std::string> image, Position position) {
+    queue().waiting.push_back({std::move(text), duration, std::move(image), position});
     showNext();
 }
 

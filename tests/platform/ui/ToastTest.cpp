@@ -74,6 +74,23 @@ TEST_F(ToastTest, AToastLeftOnAnOldLoopDoesNotBlockTheQueue) {
     EXPECT_FALSE(Toast::current());
 }
 
+TEST_F(ToastTest, AToastSitsInTheMiddleOrNearTheBottom) {
+    Toast::show("middle", 1s);
+    Toast::show("bottom", 1s, std::nullopt, Toast::Position::Bottom);
+    const Rect area = window->bounds();
+    const auto middle = Toast::current();
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->position(), Toast::Position::Center);
+    EXPECT_EQ(middle->center(), area.center());
+
+    loop->advance(1s);
+    const auto bottom = Toast::current();
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(bottom->position(), Toast::Position::Bottom);
+    EXPECT_EQ(bottom->center().x, area.center().x);
+    EXPECT_EQ(bottom->frame().maxY(), area.height - Toast::kBottomMargin);
+}
+
 TEST_F(ToastTest, AnImageSitsAboveTheTextWhenTheStoreHasIt) {
     Toast::show("已保存", 1s, "搜索.png");
     Toast::show("已保存", 1s, "no such image");

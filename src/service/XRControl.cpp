@@ -34,7 +34,7 @@ std::string breakAfterCommas(const std::string& text) {
 }
 
 void showErrorIndicator(const std::string& text) {
-    auto hud = std::make_shared<platform::ui::Hud>(text);
+    auto hud = std::make_shared<platform::ui::Hud>(text, platform::ui::Hud::Mode::TextOnly);
     hud->setDimBackground(false);
     if (!hud->show(true)) return;
     platform::mainLoop().after(XRControl::kErrorIndicatorDuration, [hud] { hud->hide(true); });

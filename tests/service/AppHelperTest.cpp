@@ -22,8 +22,17 @@ TEST_F(AppHelperTest, ShowHUDPutsATextedIndicatorOverTheWindow) {
     EXPECT_EQ(shown[0]->labelText(), "正在搜索，请稍等...");
     EXPECT_EQ(shown[0]->frame(), window->bounds());
     EXPECT_TRUE(shown[0]->dimBackground());
+    // A turning spinner with the label under it.
+    const auto spinner = shown[0]->indicator();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isVisibleInTree());
+    const auto label = std::dynamic_pointer_cast<platform::ui::Label>(spinner->superview()->subviews().back());
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->frame().y, spinner->frame().maxY());
 
     AppHelper::removeHUD();
+    EXPECT_FALSE(spinner->isAnimating());
     EXPECT_TRUE(Hud::visible().empty());
     EXPECT_TRUE(window->overlays().empty());
 }

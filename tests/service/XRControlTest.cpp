@@ -116,6 +116,7 @@ TEST_F(XRControlScreen, ShowMessageByType) {
     XRControl::showMessage("失败", 2);
     ASSERT_EQ(platform::ui::Hud::visible().size(), 1u);
     EXPECT_EQ(platform::ui::Hud::visible().back()->labelText(), "失败");
+    EXPECT_EQ(platform::ui::Hud::visible().back()->indicator(), nullptr) << "an error turns no spinner";
     loop->advance(XRControl::kErrorIndicatorDuration);
     EXPECT_TRUE(platform::ui::Hud::visible().empty());
 

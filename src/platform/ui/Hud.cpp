@@ -7,13 +7,22 @@ namespace platform::ui {
 namespace {
 constexpr double kBoxWidth = 160;
 constexpr double kBoxHeight = 110;
+constexpr double kSpinnerSide = 37;
 }  // namespace
 
-Hud::Hud(std::optional<std::string> text)
-    : box_(std::make_shared<View>(Rect{0, 0, kBoxWidth, kBoxHeight})),
+Hud::Hud(std::optional<std::string> text, Mode mode)
+    : mode_(mode),
+      box_(std::make_shared<View>(Rect{0, 0, kBoxWidth, kBoxHeight})),
       label_(std::make_shared<Label>(Rect{8, 70, kBoxWidth - 16, 30})) {
     box_->setBackgroundColor(Color::rgb(0, 0, 0, 0.8));
     box_->setCornerRadius(10);
+    if (mode_ == Mode::Spinner) {
+        indicator_ = std::make_shared<ActivityIndicatorView>(
+            Rect{(kBoxWidth - kSpinnerSide) / 2, 22, kSpinnerSide, kSpinnerSide});
+        box_->addSubview(indicator_);
+    } else {
+        label_->setFrame({8, (kBoxHeight - 30) / 2, kBoxWidth - 16, 30});
+    }
     label_->setFont(Font::boldSystem(14));
     label_->setTextColor(Color::white());
     label_->setTextAlignment(TextAlignment::Center);
@@ -36,10 +45,14 @@ void Hud::setDimBackground(bool dim) {
 bool Hud::show(bool /*animated*/) {
     if (!showInKeyWindow(shared_from_this(), true)) return false;
     box_->setCenter(bounds().center());
+    if (indicator_) indicator_->startAnimating();
     return true;
 }
 
-void Hud::hide(bool /*animated*/) { removeFromSuperview(); }
+void Hud::hide(bool /*animated*/) {
+    if (indicator_) indicator_->stopAnimating();
+    removeFromSuperview();
+}
 
 std::vector<std::shared_ptr<Hud>> Hud::visible() { return keyWindowOverlays<Hud>(); }
 

@@ -19,11 +19,9 @@
 #include "platform/kits/DeviceInfo.h"
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "service/StringExtensions.h"
 #include "service/SystemUtil.h"
 
@@ -129,29 +127,12 @@ bool isSignedInteger(std::string_view text) {
 
 namespace {
 
-// Every screen reachable from the key window: roots, navigation stacks, tabs and presented ones.
-void collectControllers(const std::shared_ptr<::platform::ui::ViewController>& controller,
-                        std::vector<std::shared_ptr<::platform::ui::ViewController>>& out) {
-    if (!controller) return;
-    out.push_back(controller);
-    if (auto nav = std::dynamic_pointer_cast<::platform::ui::NavigationController>(controller)) {
-        for (const auto& child : nav->viewControllers()) collectControllers(child, out);
-    }
-    if (auto tabs = std::dynamic_pointer_cast<::platform::ui::TabBarController>(controller)) {
-        for (const auto& child : tabs->viewControllers()) collectControllers(child, out);
-    }
-    collectControllers(controller->presentedViewController(), out);
-}
-
-// Walks up from the view's parent; the first ancestor that is a screen's view, and passes the test, names it.
+// Walks up from the view's parent, as the phone's responder chain does: the first ancestor that
+// is a screen's root view, and whose screen passes the test, names it.
 std::shared_ptr<::platform::ui::ViewController> ownerOf(
     const ::platform::ui::View& view, const std::function<bool(const ::platform::ui::ViewController&)>& accept) {
-    std::vector<std::shared_ptr<::platform::ui::ViewController>> controllers;
-    if (auto window = ::platform::ui::keyWindow()) collectControllers(window->rootViewController(), controllers);
     for (const auto* ancestor = view.superview(); ancestor != nullptr; ancestor = ancestor->superview()) {
-        for (const auto& controller : controllers) {
-            if (controller->isViewLoaded() && controller->view().get() == ancestor && accept(*controller)) return controller;
-        }
+        if (auto controller = ancestor->viewController(); controller && accept(*controller)) return controller;
     }
     return nullptr;
 }

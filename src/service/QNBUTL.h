@@ -108,7 +108,8 @@ public:
     // store does not hold counts as no image of no size.
     static std::shared_ptr<::platform::ui::Button> createBarButtonWithImage(const std::string& image,
                                                                            ::platform::ui::Control::Action action);
-    // The screen whose view holds the given view, searched from the key window's screens.
+    // The nearest screen above the given view: the first ancestor, from its parent up, that is a
+    // screen's root view.
     static std::shared_ptr<::platform::ui::ViewController> getControllerFromView(const ::platform::ui::View& view);
     // The same, the first such screen that sits in a navigation stack.
     static std::shared_ptr<::platform::ui::ViewController> getNavControllerOwnerFromView(const ::platform::ui::View& view);

@@ -392,6 +392,18 @@ TEST_F(QNBUTLScreen, ControllerOfAView) {
     EXPECT_EQ(QNBUTL::getControllerFromView(*root->view()), nav) << "the walk starts at the parent";
     EXPECT_EQ(QNBUTL::getControllerFromView(platform::ui::View()), nullptr);
 
+    // The walk follows the view's own ancestors, so a screen on no window is found too, and a
+    // view a screen has replaced no longer leads to it.
+    auto loose = std::make_shared<platform::ui::ViewController>();
+    auto oldView = loose->view();
+    auto child = std::make_shared<platform::ui::View>();
+    oldView->addSubview(child);
+    EXPECT_EQ(QNBUTL::getControllerFromView(*child), loose);
+    EXPECT_EQ(QNBUTL::getNavControllerOwnerFromView(*child), nullptr) << "it sits in no navigation stack";
+    loose->setView(std::make_shared<platform::ui::View>());
+    EXPECT_EQ(QNBUTL::getControllerFromView(*child), nullptr);
+    EXPECT_EQ(loose->view()->viewController(), loose);
+
     EXPECT_EQ(QNBUTL::getViewControllerByBackButtonWithNav(nav), root);
     ASSERT_NE(root->navigationItem().backBarButtonItem(), nullptr);
     EXPECT_EQ(root->navigationItem().backBarButtonItem()->title(), "返回");

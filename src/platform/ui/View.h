@@ -10,6 +10,7 @@
 
 namespace platform::ui {
 
+class ViewController;
 class Window;
 
 // A node of the retained view tree. A view owns its subviews; the superview is a back pointer.
@@ -59,6 +60,10 @@ public:
     // The window this view is in, if any.
     Window* window() const;
 
+    // The screen whose root view this is, if any: what the phone answers as such a view's next
+    // responder. Held weakly; set by the screen when it takes the view.
+    std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
+
     // This view or the first descendant (depth first, in subview order) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
 
@@ -81,6 +86,7 @@ protected:
     virtual bool resignFirstResponderForcing(bool /*force*/) { return resignFirstResponder(); }
 
 private:
+    friend class ViewController;
     void detach(View* child);
 
     Rect frame_;
@@ -95,6 +101,7 @@ private:
     std::optional<Color> borderColor_;
     std::vector<std::shared_ptr<View>> subviews_;
     View* superview_ = nullptr;
+    std::weak_ptr<ViewController> viewController_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
 };
 

@@ -24,15 +24,21 @@ const std::shared_ptr<View>& ViewController::view() {
     if (!view_ && !loading_) {
         loading_ = true;
         loadView();
-        if (!view_) view_ = std::make_shared<View>(screen().bounds());
+        if (!view_) setView(std::make_shared<View>(screen().bounds()));
         viewDidLoad();
         loading_ = false;
     }
     return view_;
 }
 
+void ViewController::setView(std::shared_ptr<View> view) {
+    if (view_ && view_->viewController_.lock().get() == this) view_->viewController_.reset();
+    view_ = std::move(view);
+    if (view_) view_->viewController_ = weak_from_this();
+}
+
 void ViewController::loadView() {
-    view_ = std::make_shared<View>(screen().bounds());
+    setView(std::make_shared<View>(screen().bounds()));
     view_->setBackgroundColor(Color::white());
 }
 

@@ -26,7 +26,8 @@ public:
 
     const std::shared_ptr<View>& view();
     bool isViewLoaded() const { return view_ != nullptr; }
-    void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+    // The view learns that this screen owns it (and a replaced view forgets it).
+    void setView(std::shared_ptr<View> view);
 
     // Makes the view; the default is a plain view of the screen's size with a white background.
     virtual void loadView();

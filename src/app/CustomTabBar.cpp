@@ -1,6 +1,5 @@
 #include "app/CustomTabBar.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -9,7 +8,6 @@
 #include "devices/EditMessageViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Preferences.h"
-#include "platform/kits/PhoneServices.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "service/AppHelper.h"
 #include "service/QNBUTL.h"
+#include "service/XRControl.h"
 
 namespace tracker {
 
@@ -38,12 +37,6 @@ constexpr double kNavigationArea = 64;
 Color green() { return Color::rgb255(100, 189, 6); }
 
 bool isDemoAccount() { return platform::preferences().get("RID") == "9"; }
-
-// Digits with an optional leading "+": nothing else may reach a dial link.
-bool isDialNumber(std::string_view number) {
-    if (number.starts_with('+')) number.remove_prefix(1);
-    return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::shared_ptr<BarButtonItem> whiteDoneItem(std::string title, BarButtonItem::Action action) {
     auto item = std::make_shared<BarButtonItem>(std::move(title), BarButtonItem::Style::Done, std::move(action));
@@ -230,15 +223,7 @@ void CustomTabBar::callPhone() {
         platform::ui::Banner::showError("体验账户不能拨打设备电话");
         return;
     }
-    const std::string number = car_->get(Car::sim).value_or(std::string());
-    if (!isDialNumber(number)) return;
-    if (!dialer_) {
-        dialer_ = std::make_shared<platform::ui::WebView>();
-        dialer_->setHidden(true);
-        view()->addSubview(dialer_);
-    }
-    dialer_->loadRequest({"tel:" + number});
-    platform::kits::phoneServices().call(number);
+    XRControl::dial(view(), car_->get(Car::sim).value_or(std::string()));
 }
 
 }  // namespace tracker

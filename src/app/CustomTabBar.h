@@ -7,7 +7,6 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/WebView.h"
 #include "service/Car.h"
 
 namespace tracker {
@@ -59,7 +58,6 @@ private:
     std::shared_ptr<platform::ui::ImageView> imageView_;
     std::shared_ptr<platform::ui::View> lineView_;
     // One hidden dialler for every call press.
-    std::shared_ptr<platform::ui::WebView> dialer_;
 };
 
 }  // namespace tracker

@@ -7,6 +7,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DeviceInfo.h"
+#include "platform/kits/PhoneServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/TextMeasure.h"
@@ -83,15 +84,21 @@ void XRControl::makeCall(const std::shared_ptr<platform::ui::View>& view, const 
         showMessage("该设备不支持拨打电话功能", 1);
         return;
     }
+    dial(view, phoneNumber);
+}
+
+void XRControl::dial(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber) {
     if (!view || !isDialNumber(phoneNumber)) return;
     // One dialler per view: a second call reuses it instead of piling up web views.
     auto dialer = std::dynamic_pointer_cast<platform::ui::WebView>(view->viewWithTag(kDialViewTag));
     if (!dialer) {
         dialer = std::make_shared<platform::ui::WebView>();
         dialer->setTag(kDialViewTag);
+        dialer->setHidden(true);
         view->addSubview(dialer);
     }
     dialer->loadRequest({"tel:" + phoneNumber});
+    platform::kits::phoneServices().call(phoneNumber);
 }
 
 bool XRControl::isDialNumber(std::string_view number) {

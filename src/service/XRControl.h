@@ -41,6 +41,9 @@ public:
     // A tablet cannot dial: a toast says so. Otherwise the view gets a stand-in web view that
     // loads "tel:" and the number, when it is a dial number; anything else is not dialled.
     static void makeCall(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber);
+    // The dialling itself, on any device: one hidden dialler per view loads "tel:" and the number
+    // and the phone is asked to call; a number that is not a dial number is not dialled.
+    static void dial(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber);
     // Digits with an optional leading "+": nothing else may reach a dial link.
     static bool isDialNumber(std::string_view number);
     // A new image of the size with the whole image stretched into it; none under one point.

@@ -18,6 +18,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/kits/PhoneServicesRecorder.h"
 #include "platform/ui/Banner.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControllerRegistry.h"
 #include "platform/ui/Label.h"

@@ -1,21 +1,19 @@
 #pragma once
 
-#include <memory>
-
+#include "app/ContainerHandOver.h"
 #include "platform/ui/ViewController.h"
-#include "service/Car.h"
 
 namespace tracker {
 
-// The settings tab of the per-device container: device commands and alarms. It takes what it shows from its container when it loads.
+// The settings tab of the per-device container: device commands and alarms.
 class OrderVC : public platform::ui::ViewController {
 public:
-    const std::shared_ptr<Car>& car() const { return car_; }
+    const ContainerHandOver& handOver() const { return handOver_; }
 
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<Car> car_;
+    ContainerHandOver handOver_;
 };
 
 }  // namespace tracker

@@ -1,27 +1,19 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "app/ContainerHandOver.h"
 #include "platform/ui/ViewController.h"
-#include "service/Car.h"
 
 namespace tracker {
 
-// The device tab of the per-device container: the device's data. It takes what it shows from its container when it loads.
+// The device tab of the per-device container: the device's data.
 class MessageVC : public platform::ui::ViewController {
 public:
-    const std::shared_ptr<Car>& car() const { return car_; }
-    const std::vector<std::shared_ptr<Car>>& homeList() const { return homeList_; }
-    const std::string& userID1() const { return userID1_; }
+    const ContainerHandOver& handOver() const { return handOver_; }
 
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<Car> car_;
-    std::vector<std::shared_ptr<Car>> homeList_;
-    std::string userID1_;
+    ContainerHandOver handOver_;
 };
 
 }  // namespace tracker

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
+#include "app/ContainerHandOver.h"
 #include "platform/ui/ViewController.h"
-#include "service/Car.h"
 
 namespace tracker {
 
-// The tracking tab of the per-device container. It takes what it shows from its container when it loads.
+// The tracking tab of the per-device container.
 class OtherTrackVC : public platform::ui::ViewController {
 public:
-    const std::shared_ptr<Car>& car() const { return car_; }
-    const std::vector<std::shared_ptr<Car>>& homeList() const { return homeList_; }
-    int homeOrlogin() const { return homeOrlogin_; }
+    const ContainerHandOver& handOver() const { return handOver_; }
 
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<Car> car_;
-    std::vector<std::shared_ptr<Car>> homeList_;
-    int homeOrlogin_ = 0;
+    ContainerHandOver handOver_;
 };
 
 }  // namespace tracker

@@ -138,15 +138,15 @@ TEST_F(CustomTabBarTest, EachTabTakesItsFieldsFromTheContainer) {
     auto settings = std::dynamic_pointer_cast<OrderVC>(vcs[2]);
     auto info = std::dynamic_pointer_cast<MessageVC>(vcs[3]);
     ASSERT_TRUE(tracking && replay && settings && info);
-    EXPECT_EQ(tracking->car(), car);
-    EXPECT_EQ(tracking->homeList().size(), 2u);
-    EXPECT_EQ(tracking->homeOrlogin(), 2);
-    EXPECT_EQ(replay->car(), car);
-    EXPECT_EQ(replay->homeList()[1], other);
-    EXPECT_EQ(replay->userID1(), "42");
-    EXPECT_EQ(settings->car(), car);
-    EXPECT_EQ(info->car(), car);
-    EXPECT_EQ(info->userID1(), "42");
+    EXPECT_EQ(tracking->handOver().car, car);
+    EXPECT_EQ(tracking->handOver().homeList.size(), 2u);
+    EXPECT_EQ(tracking->handOver().homeOrlogin, 2);
+    EXPECT_EQ(replay->handOver().car, car);
+    EXPECT_EQ(replay->handOver().homeList[1], other);
+    EXPECT_EQ(replay->handOver().userID1, "42");
+    EXPECT_EQ(settings->handOver().car, car);
+    EXPECT_EQ(info->handOver().car, car);
+    EXPECT_EQ(info->handOver().userID1, "42");
 }
 
 TEST_F(CustomTabBarTest, EachBarButtonShowsItsTabAndItsRightButtons) {

@@ -5,8 +5,9 @@
 namespace tracker {
 
 void HistoryVC::viewDidLoad() {
-    navigationItem().setTitleView(AppHelper::setTitleView("HistoryVC"));
-    handOver_ = ContainerHandOver::of(*this);
+    // Openers outside a container title the screen and hand the device over themselves.
+    if (!title()) navigationItem().setTitleView(AppHelper::setTitleView("HistoryVC"));
+    if (tabBarController()) handOver_ = ContainerHandOver::of(*this);
 }
 
 }  // namespace tracker

@@ -68,6 +68,8 @@ protected:
     static std::shared_ptr<HomeCustomCell> dequeueCell(platform::ui::TableView& table);
     // Refuses a chosen device that must not open, telling the user why; true when it did.
     virtual bool refuseRow(const Car& car, platform::ui::IndexPath ip) = 0;
+    // Opens the tracking screen, or the tab container for an electric model, and deselects the row.
+    void openDevice(const std::shared_ptr<Car>& car, platform::ui::IndexPath ip);
 
     std::string userid_;
     std::vector<std::shared_ptr<Car>> homeList_;
@@ -79,7 +81,6 @@ protected:
 
 private:
     std::shared_ptr<CarListVC> self();
-    void openDevice(const std::shared_ptr<Car>& car, platform::ui::IndexPath ip);
     void pushMonitor(std::vector<std::shared_ptr<Car>> cars);
 
     std::string noDeviceToMonitor_;

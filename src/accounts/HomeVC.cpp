@@ -1,11 +1,14 @@
 #include "accounts/HomeVC.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <variant>
 
 #include "accounts/HomeCustomCell.h"
 #include "accounts/SearchVC.h"
+#include "replay/GT03DHistoryMapVC.h"
+#include "replay/HistoryVC.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
@@ -269,11 +272,73 @@ void HomeVC::showBindingPrompt() {
 }
 
 void HomeVC::toolbarBtn(int tag) {
-    if (tag == kSearchTag) {
-        search();
-    } else {
-        CarListVC::toolbarBtn(tag);
+    switch (tag) {
+        case kSearchTag:
+            search();
+            break;
+        case kTrackTag:
+            if (isBinding_) {
+                Banner::showError("添加设备后才能进行跟踪哦!");
+            } else if (isSelect_) {
+                Banner::showError("请先选择车辆！");
+            } else {
+                intentToTrack();
+            }
+            break;
+        case kHistoryTag:
+            if (isBinding_) {
+                Banner::showError("添加设备后才能回放行驶记录哦！");
+            } else if (isSelect_) {
+                Banner::showError("请先选择车辆！");
+            } else {
+                intentToHistory();
+            }
+            break;
+        default:
+            CarListVC::toolbarBtn(tag);
+            break;
     }
+}
+
+std::optional<IndexPath> HomeVC::chosenRow(const std::string& bindingRefusal) const {
+    if (isBinding_) {
+        Banner::showError(bindingRefusal);
+        return std::nullopt;
+    }
+    // A row number left over from an ended selection, or beyond a list that has since shrunk,
+    // names no chosen device.
+    int row = -1;
+    if (!isSelect_ && temNumber_) std::from_chars(temNumber_->data(), temNumber_->data() + temNumber_->size(), row);
+    if (row < 0 || static_cast<std::size_t>(row) >= homeList_.size()) {
+        Banner::showError("请先选择车辆");
+        return std::nullopt;
+    }
+    return IndexPath{0, row};
+}
+
+void HomeVC::intentToTrack() {
+    if (auto ip = chosenRow("添加设备后才能进行跟踪哦！")) openDevice(homeList_[static_cast<std::size_t>(ip->row)], *ip);
+}
+
+void HomeVC::intentToHistory() {
+    auto ip = chosenRow("添加设备后才能回放行驶记录哦！");
+    if (!ip) return;
+    auto car = homeList_[static_cast<std::size_t>(ip->row)];
+    std::shared_ptr<platform::ui::ViewController> replay;
+    const std::string model = car->get(Car::model).value_or("");
+    if (model == "VE03V+" || model == "ZE03Dudiz" || model == "DU03RE") {
+        auto lurkPoints = std::make_shared<GT03DHistoryMapVC>();
+        lurkPoints->setCar(car);
+        replay = lurkPoints;
+    } else {
+        auto history = std::make_shared<HistoryVC>();
+        history->setCar(car);
+        history->setTNameStr(car->get(Car::tName));
+        replay = history;
+    }
+    replay->setTitle("历史回放");
+    homeTable_->deselectRowAtIndexPath(*ip, true);
+    if (auto nav = navigationController()) nav->pushViewController(replay, true);
 }
 
 void HomeVC::search() {
@@ -299,7 +364,12 @@ std::shared_ptr<platform::ui::TableViewCell> HomeVC::tableViewCellForRowAtIndexP
 }
 
 bool HomeVC::refuseRow(const Car& car, IndexPath ip) {
-    if (refuseByStatus(car, ip)) return true;
+    if (refuseByStatus(car, ip)) {
+        isSelect_ = true;
+        return true;
+    }
+    isSelect_ = false;
+    temNumber_ = std::to_string(ip.row);
     if (isBinding_) {
         Banner::showError("添加设备后才能进行跟踪哦！");
         return true;
@@ -344,6 +414,7 @@ void HomeVC::intentToMontor() {
 
 void HomeVC::cancelEditing() {
     CarListVC::cancelEditing();
+    temNumber_.reset();
     showSortItem();
 }
 

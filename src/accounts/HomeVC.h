@@ -20,6 +20,9 @@ class HomeVC : public CarListVC, public platform::ui::TextFieldDelegate {
 public:
     // Tags of the controls and alerts of its own.
     static constexpr int kSearchTag = 1100;
+    // Tracking and replay of the chosen row; no control of the screen carries these tags.
+    static constexpr int kTrackTag = 1;
+    static constexpr int kHistoryTag = 2;
     static constexpr int kExpiredAlertTag = 552;
     static constexpr int kBindingAlertTag = 10001;
 
@@ -50,10 +53,16 @@ public:
     void toolbarBtn(int tag) override;
     // Refused while the account has no device.
     void intentToMontor() override;
+    // Open tracking or replay for the last chosen row; refused while the account has no device or
+    // no row has passed the status checks.
+    void intentToTrack();
+    void intentToHistory();
     // Also brings the sort button back.
     void cancelEditing() override;
 
     bool isBinding() const { return isBinding_; }
+    bool isSelect() const { return isSelect_; }
+    const std::optional<std::string>& temNumber() const { return temNumber_; }
     const std::shared_ptr<platform::ui::TextField>& searchTF() const { return searchTF_; }
 
     std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
@@ -79,12 +88,16 @@ private:
     // none bound.
     bool refuseRow(const Car& car, platform::ui::IndexPath ip) override;
     bool refuseByStatus(const Car& car, platform::ui::IndexPath ip);
+    // The row temNumber names, after the refusals tracking and replay share.
+    std::optional<platform::ui::IndexPath> chosenRow(const std::string& bindingRefusal) const;
 
     long page_ = 20;
     long currentPage_ = 0;
     bool isPull_ = true;
     bool isBinding_ = false;
     bool isDesc_ = false;
+    bool isSelect_ = true;
+    std::optional<std::string> temNumber_;
 
     std::shared_ptr<platform::ui::TextField> searchTF_;
     std::shared_ptr<platform::ui::BarButtonItem> sortItem_;

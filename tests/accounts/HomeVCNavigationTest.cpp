@@ -10,6 +10,8 @@
 #include "HomeVCTestFixture.h"
 #include "accounts/SearchVC.h"
 #include "app/CustomTabBar.h"
+#include "replay/GT03DHistoryMapVC.h"
+#include "replay/HistoryVC.h"
 #include "tracking/MonitorVC.h"
 #include "tracking/TrackingVC.h"
 
@@ -277,6 +279,127 @@ TEST_F(HomeVCMonitor, EveryAppearanceEndsTheSelection) {
     ASSERT_TRUE(tapRow(1));
     EXPECT_EQ(topClass(), "TrackingVC");
 }
+
+// Tracking and replay of the chosen row, asked for by tag or directly.
+enum class Before { NothingChosen, NoDevices, RefusedRow, SelectionEnded };
+enum class Ask { TrackTag, HistoryTag, IntentToTrack, IntentToHistory };
+
+struct ChosenRowRefusal {
+    const char* name;
+    Before before;
+    Ask ask;
+    const char* banner;
+};
+
+void PrintTo(const ChosenRowRefusal& c, std::ostream* os) { *os << c.name; }
+
+class HomeVCChosenRowRefusal : public HomeVCNavigation, public testing::WithParamInterface<ChosenRowRefusal> {};
+
+TEST_P(HomeVCChosenRowRefusal, OpensNothing) {
+    const std::vector<Device> devices{{"甲"}, {"乙", "设备已过期"}};
+    open(0);
+    switch (GetParam().before) {
+        case Before::NothingChosen:
+            answerList(devices);
+            break;
+        case Before::NoDevices:
+            answerList("1", 0);
+            topAlert()->pressButton("暂不绑定");
+            break;
+        case Before::RefusedRow:
+            // A refused row takes back the choice of the device still open above the list.
+            answerList(devices);
+            ASSERT_TRUE(tapRow(0));
+            home->tableViewDidSelectRowAtIndexPath(*home->homeTable(), {0, 1});
+            topAlert()->pressButton("确定");
+            break;
+        case Before::SelectionEnded:
+            // Coming back into view forgets the chosen row.
+            answerList(devices);
+            ASSERT_TRUE(tapRow(0));
+            nav->popViewControllerAnimated(false);
+            answerList(devices);
+            break;
+    }
+    const std::size_t before = depth();
+    switch (GetParam().ask) {
+        case Ask::TrackTag:
+            home->toolbarBtn(HomeVC::kTrackTag);
+            break;
+        case Ask::HistoryTag:
+            home->toolbarBtn(HomeVC::kHistoryTag);
+            break;
+        case Ask::IntentToTrack:
+            home->intentToTrack();
+            break;
+        case Ask::IntentToHistory:
+            home->intentToHistory();
+            break;
+    }
+    EXPECT_EQ(bannerText(), GetParam().banner);
+    EXPECT_EQ(depth(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, HomeVCChosenRowRefusal,
+    testing::Values(
+        ChosenRowRefusal{"TrackTagBeforeAChoice", Before::NothingChosen, Ask::TrackTag, "请先选择车辆！"},
+        ChosenRowRefusal{"HistoryTagBeforeAChoice", Before::NothingChosen, Ask::HistoryTag, "请先选择车辆！"},
+        ChosenRowRefusal{"TrackBeforeAChoice", Before::NothingChosen, Ask::IntentToTrack, "请先选择车辆"},
+        ChosenRowRefusal{"HistoryBeforeAChoice", Before::NothingChosen, Ask::IntentToHistory, "请先选择车辆"},
+        ChosenRowRefusal{"TrackTagWithoutDevices", Before::NoDevices, Ask::TrackTag, "添加设备后才能进行跟踪哦!"},
+        ChosenRowRefusal{"HistoryTagWithoutDevices", Before::NoDevices, Ask::HistoryTag,
+                         "添加设备后才能回放行驶记录哦！"},
+        ChosenRowRefusal{"TrackWithoutDevices", Before::NoDevices, Ask::IntentToTrack, "添加设备后才能进行跟踪哦！"},
+        ChosenRowRefusal{"HistoryWithoutDevices", Before::NoDevices, Ask::IntentToHistory,
+                         "添加设备后才能回放行驶记录哦！"},
+        ChosenRowRefusal{"HistoryTagAfterARefusedRow", Before::RefusedRow, Ask::HistoryTag, "请先选择车辆！"},
+        ChosenRowRefusal{"TrackTagAfterTheListReturns", Before::SelectionEnded, Ask::TrackTag, "请先选择车辆"},
+        ChosenRowRefusal{"HistoryTagAfterTheListReturns", Before::SelectionEnded, Ask::HistoryTag,
+                         "请先选择车辆"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReplayCase {
+    const char* model;
+    const char* tracking;
+    const char* replay;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.model; }
+
+class HomeVCReplayByModel : public HomeVCNavigation, public testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(HomeVCReplayByModel, TheChosenRowOpensForReplayAndTrackingAgain) {
+    openWith({{"甲"}, {"乙", "行驶", GetParam().model}});
+    ASSERT_TRUE(tapRow(1));
+    ASSERT_EQ(topClass(), GetParam().tracking);
+    const auto car = home->homeList()[1];
+
+    home->toolbarBtn(HomeVC::kHistoryTag);
+    ASSERT_EQ(topClass(), GetParam().replay);
+    auto replay = nav->topViewController();
+    EXPECT_EQ(replay->title(), "历史回放");
+    if (auto history = std::dynamic_pointer_cast<HistoryVC>(replay)) {
+        EXPECT_EQ(history->car(), car);
+        EXPECT_EQ(history->tNameStr(), "乙");
+    } else {
+        EXPECT_EQ(std::dynamic_pointer_cast<GT03DHistoryMapVC>(replay)->car(), car);
+    }
+    nav->popViewControllerAnimated(false);
+
+    home->toolbarBtn(HomeVC::kTrackTag);
+    EXPECT_EQ(topClass(), GetParam().tracking);
+    EXPECT_EQ(depth(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HomeVCReplayByModel,
+                         testing::Values(ReplayCase{"VE03V+", "TrackingVC", "GT03DHistoryMapVC"},
+                                         ReplayCase{"ZE03Dudiz", "TrackingVC", "GT03DHistoryMapVC"},
+                                         ReplayCase{"DU03RE", "TrackingVC", "GT03DHistoryMapVC"},
+                                         // By equality: a longer name is an ordinary model here.
+                                         ReplayCase{"DU03RE-S", "TrackingVC", "HistoryVC"},
+                                         ReplayCase{"GT06", "TrackingVC", "HistoryVC"},
+                                         ReplayCase{"ZU02REDAR", "CustomTabBar", "HistoryVC"}));
 
 TEST_F(HomeVCNavigation, BackToListGoesBackWhenAListIsOnTheStack) {
     prefs->remove("UserID");  // else the new list takes the stored id

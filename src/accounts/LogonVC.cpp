@@ -173,9 +173,22 @@ void LogonVC::btnClickde(platform::ui::Control& sender) {
             if (auto nav = navigationController()) nav->pushViewController(registration, true);
             break;
         }
+        case kCheckTag:
+            checkButtonClick();
+            break;
         default:
             break;
     }
+}
+
+void LogonVC::checkButtonClick() {
+    const bool checked = platform::preferences().get("Check") != "check";
+    if (checked) {
+        savePreference("Check", "check");
+    } else {
+        removePreference("Check");
+    }
+    if (checkImg_) checkImg_->setImage(image(checked ? "check_on.png" : "check_off.png"));
 }
 
 bool LogonVC::textFieldShouldReturn(platform::ui::TextField& /*field*/) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "service/Car.h"
@@ -21,6 +22,8 @@ class LogonVC : public platform::ui::ViewController, public platform::ui::TextFi
 public:
     static constexpr int kLoginTag = 1;
     static constexpr int kRegisterTag = 2;
+    // The remember-me toggle; the form has no such button.
+    static constexpr int kCheckTag = 3;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -38,12 +41,19 @@ public:
     void saveRID(const std::string& rid);
     void savePermision(const std::string& permision);
 
+    // Flips the remembered login on or off and shows its tick in checkImg, when there is one.
+    void checkButtonClick();
+
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
     const std::shared_ptr<platform::ui::TextField>& userNameTF() const { return userNameTF_; }
     const std::shared_ptr<platform::ui::TextField>& passwordTF() const { return passwordTF_; }
     const std::shared_ptr<platform::ui::Button>& loginBtn() const { return loginBtn_; }
     const std::shared_ptr<platform::ui::Button>& registerBtn() const { return registerBtn_; }
+    // The form creates neither remember-me view; they stay empty unless one is handed in.
+    const std::shared_ptr<platform::ui::Button>& checkBtn() const { return checkBtn_; }
+    const std::shared_ptr<platform::ui::ImageView>& checkImg() const { return checkImg_; }
+    void setCheckImg(std::shared_ptr<platform::ui::ImageView> checkImg) { checkImg_ = std::move(checkImg); }
 
 private:
     void loginAnswered(const GpsEnvelope& envelope, const std::string& name, const std::string& pwd);
@@ -60,6 +70,8 @@ private:
     std::shared_ptr<platform::ui::TextField> passwordTF_;
     std::shared_ptr<platform::ui::Button> loginBtn_;
     std::shared_ptr<platform::ui::Button> registerBtn_;
+    std::shared_ptr<platform::ui::Button> checkBtn_;
+    std::shared_ptr<platform::ui::ImageView> checkImg_;
 };
 
 }  // namespace tracker

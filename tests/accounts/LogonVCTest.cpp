@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "accounts/RegisterVC.h"
 #include "accounts/StoredLogin.h"
@@ -200,6 +202,28 @@ TEST_F(LogonVCTest, TheFormStartsLowerOnTheShortScreen) {
         EXPECT_TRUE(screen->passwordTF()->isSecureTextEntry());
         EXPECT_TRUE(screen->userNameTF()->isDescendantOf(*subviews[1]));
     }
+}
+
+TEST_F(LogonVCTest, TheRememberMeToggleFlipsCheckAndShowsItsTick) {
+    show();
+    EXPECT_EQ(logon->checkBtn(), nullptr);
+    EXPECT_EQ(logon->checkImg(), nullptr);
+    // Without a tick image only the preference flips.
+    logon->checkButtonClick();
+    EXPECT_EQ(prefs->get("Check"), "check");
+
+    auto tick = std::make_shared<platform::ui::ImageView>(platform::ui::Rect{});
+    logon->setCheckImg(tick);
+    platform::ui::Button toggle(platform::ui::Rect{});
+    toggle.setTag(LogonVC::kCheckTag);
+    const std::pair<std::optional<std::string>, const char*> presses[] = {
+        {std::nullopt, "check_off.png"}, {"check", "check_on.png"}, {std::nullopt, "check_off.png"}};
+    for (const auto& [check, image] : presses) {
+        logon->btnClickde(toggle);
+        EXPECT_EQ(prefs->get("Check"), check);
+        EXPECT_EQ(tick->image(), image);
+    }
+    EXPECT_TRUE(http->requests().empty());
 }
 
 TEST_F(LogonVCTest, TheRegisterButtonOpensANewAccountForm) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "accounts/HomeCustomCell.h"
+#include "accounts/QZTDeviceListSecondCellTableViewCell.h"
 
 namespace tracker {
 namespace {
@@ -104,6 +107,25 @@ TEST(HomeCustomCell, ReusedRowKeepsNothingOfTheEarlierDevice) {
 
     cell.setCar(carOf({"", "GT06", "在线", "深圳", none, "-1", none, none, ""}));
     EXPECT_EQ(cell.carImg()->image(), std::nullopt);
+}
+
+TEST(QZTDeviceListSecondCellTableViewCell, KeepsTheRowLayoutAndAddsAWarningImageNearTheRightEdge) {
+    using platform::ui::Rect;
+    QZTDeviceListSecondCellTableViewCell cell;
+    const auto helvetica = platform::ui::Font::named("Helvetica", 14);
+    EXPECT_EQ(cell.carImg()->frame(), (Rect{15, 5, 60, 60}));
+    const std::pair<std::shared_ptr<platform::ui::Label>, Rect> labels[] = {
+        {cell.numberLab(), {100, 5, 200, 20}},
+        {cell.siteLab(), {100, 25, 200, 20}},
+        {cell.dateLab(), {100, 45, 200, 20}}};
+    for (const auto& [label, frame] : labels) {
+        EXPECT_EQ(label->frame(), frame);
+        EXPECT_EQ(label->font(), helvetica);
+        EXPECT_TRUE(label->isDescendantOf(cell));
+    }
+    // 50 points in from the right edge of a cell created 320 points wide.
+    EXPECT_EQ(cell.warningImg()->frame(), (Rect{270, 20, 25, 25}));
+    EXPECT_TRUE(cell.warningImg()->isDescendantOf(*cell.contentView()));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/net/CurlHttp.h"
+#include "support/AwaitOutcome.h"
 
 using namespace std::chrono_literals;
 using platform::net::Error;
@@ -85,14 +86,9 @@ protected:
 
     std::string url() const { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
 
-    // Runs the loop until a callback handed to `start` has run, with a bound.
     template <typename Start>
     std::optional<Outcome> await(Start start) {
-        std::optional<Outcome> got;
-        start([&](Response response) { got = std::move(response); loop->stop(); },
-              [&](Error error) { got = std::move(error); loop->stop(); });
-        loop->runFor(5s);
-        return got;
+        return support::awaitOutcome(*loop, start);
     }
 
     SelfSigned identity;

@@ -16,6 +16,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "standin/StandinServer.h"
+#include "support/AwaitOutcome.h"
 
 using namespace std::chrono_literals;
 using platform::net::CurlHttp;
@@ -60,14 +61,9 @@ protected:
     void useOptions(CurlOptions options) { http = std::make_unique<CurlHttp>(options); }
     std::string url(const std::string& path) const { return server.baseUrl() + path; }
 
-    // Runs the loop until one of the callbacks handed to `start` has run.
     template <typename Start>
     std::optional<Outcome> await(Start start) {
-        std::optional<Outcome> got;
-        start([&](Response response) { got = std::move(response); loop->stop(); },
-              [&](Error error) { got = std::move(error); loop->stop(); });
-        loop->runFor(5s);
-        return got;
+        return support::awaitOutcome(*loop, start);
     }
 
     std::optional<Outcome> get(GetRequest request) {

@@ -41,13 +41,6 @@ constexpr const char* kSortFailed = "加载失败，网络通讯异常";
 
 Color grey(double level) { return Color::rgb255(level, level, level); }
 
-void writePreference(const std::string& key, const std::string& value) {
-    auto& store = platform::preferences();
-    store.remove(key);
-    store.set(key, value);
-    store.synchronize();
-}
-
 }  // namespace
 
 void HomeVC::backToList(const std::shared_ptr<platform::ui::NavigationController>& navigationController,
@@ -92,8 +85,7 @@ void HomeVC::viewWillAppear(bool /*animated*/) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
     getListDataServer();
     cancelEditing();
-    platform::preferences().remove("CueMark");
-    platform::preferences().synchronize();
+    platform::erasePreference("CueMark");
 }
 
 void HomeVC::buildSearchStrip(double width) {
@@ -193,7 +185,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope) {
     homeTable_->reloadData();
 }
 
-void HomeVC::saveUserID(const std::string& count) { writePreference("count", count); }
+void HomeVC::saveUserID(const std::string& count) { platform::writePreference("count", count); }
 
 void HomeVC::insertRowAtTop() {
     std::weak_ptr<HomeVC> weak = self();

@@ -45,19 +45,6 @@ bool isElectric(const Car& car) {
            model->find("GT02D电动车") != std::string_view::npos;
 }
 
-void savePreference(const std::string& key, const std::string& value) {
-    auto& prefs = platform::preferences();
-    prefs.remove(key);
-    prefs.set(key, value);
-    prefs.synchronize();
-}
-
-void removePreference(const std::string& key) {
-    auto& prefs = platform::preferences();
-    prefs.remove(key);
-    prefs.synchronize();
-}
-
 void showFailure(const std::string& text) {
     platform::ui::Banner::showError(text);
     platform::ui::GifHud::dismiss();
@@ -117,8 +104,7 @@ void LogonVC::viewWillAppear(bool /*animated*/) {
         userNameTF_->setText(StoredLogin::userName().value_or(""));
         passwordTF_->setText(StoredLogin::password().value_or(""));
         verifyUser(userNameTF_->text(), passwordTF_->text());
-        prefs.remove("Login");
-        prefs.synchronize();
+        platform::erasePreference("Login");
     }
 }
 
@@ -165,7 +151,7 @@ void LogonVC::btnClickde(platform::ui::Control& sender) {
     switch (sender.tag()) {
         case kLoginTag:
             verifyUser(userNameTF_->text(), passwordTF_->text());
-            savePreference("Check", "check");
+            platform::writePreference("Check", "check");
             break;
         case kRegisterTag: {
             auto registration = std::make_shared<RegisterVC>();
@@ -184,9 +170,9 @@ void LogonVC::btnClickde(platform::ui::Control& sender) {
 void LogonVC::checkButtonClick() {
     const bool checked = platform::preferences().get("Check") != "check";
     if (checked) {
-        savePreference("Check", "check");
+        platform::writePreference("Check", "check");
     } else {
-        removePreference("Check");
+        platform::erasePreference("Check");
     }
     if (checkImg_) checkImg_->setImage(image(checked ? "check_on.png" : "check_off.png"));
 }
@@ -247,12 +233,12 @@ void LogonVC::loginAnswered(const GpsEnvelope& envelope, const std::string& name
     if (user.rid) {
         saveRID(*user.rid);
     } else {
-        removePreference("RID");
+        platform::erasePreference("RID");
     }
     if (user.permision) {
         savePermision(*user.permision);
     } else {
-        removePreference("Permision");
+        platform::erasePreference("Permision");
     }
     requestList(user);
 }
@@ -342,12 +328,12 @@ void LogonVC::pushTracking(const std::shared_ptr<Car>& car, const std::vector<st
     }
 }
 
-void LogonVC::saveUserID(const std::string& userID) { savePreference("UserID", userID); }
+void LogonVC::saveUserID(const std::string& userID) { platform::writePreference("UserID", userID); }
 
 void LogonVC::saveUserName(const std::string& name, const std::string& password) { StoredLogin::save(name, password); }
 
-void LogonVC::saveRID(const std::string& rid) { savePreference("RID", rid); }
+void LogonVC::saveRID(const std::string& rid) { platform::writePreference("RID", rid); }
 
-void LogonVC::savePermision(const std::string& permision) { savePreference("Permision", permision); }
+void LogonVC::savePermision(const std::string& permision) { platform::writePreference("Permision", permision); }
 
 }  // namespace tracker

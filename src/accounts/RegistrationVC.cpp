@@ -16,10 +16,7 @@ RegistrationVC::RegistrationVC()
 
 void RegistrationVC::registered(const std::string& name, const std::string& password) {
     platform::ui::Banner::showInfo("用户注册成功！");
-    auto& prefs = platform::preferences();
-    prefs.remove("Login");
-    prefs.set("Login", "YES");
-    prefs.synchronize();
+    platform::writePreference("Login", "YES");
     saveUserName(name, password);
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

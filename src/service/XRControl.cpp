@@ -66,16 +66,10 @@ bool XRControl::checkPhoneNumber(std::string_view text) {
 }
 
 void XRControl::saveLocalData(const std::string& value, const std::string& key) {
-    auto& store = platform::preferences();
-    store.set(key, value);
-    store.synchronize();
+    platform::writePreference(key, value);
 }
 
-void XRControl::removeLocalData(const std::string& key) {
-    auto& store = platform::preferences();
-    store.remove(key);
-    store.synchronize();
-}
+void XRControl::removeLocalData(const std::string& key) { platform::erasePreference(key); }
 
 std::optional<std::string> XRControl::getLocalData(const std::string& key) { return platform::preferences().get(key); }
 

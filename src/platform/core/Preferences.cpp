@@ -15,4 +15,17 @@ Preferences& preferences() {
 
 void installPreferences(std::shared_ptr<Preferences> store) { seam.install(std::move(store)); }
 
+void writePreference(const std::string& key, const std::string& value) {
+    auto& store = preferences();
+    store.remove(key);
+    store.set(key, value);
+    store.synchronize();
+}
+
+void erasePreference(const std::string& key) {
+    auto& store = preferences();
+    store.remove(key);
+    store.synchronize();
+}
+
 }  // namespace platform

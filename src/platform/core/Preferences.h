@@ -22,4 +22,9 @@ public:
 Preferences& preferences();
 void installPreferences(std::shared_ptr<Preferences> store);
 
+// The system's way of writing a key: remove it, set it, synchronise at once.
+void writePreference(const std::string& key, const std::string& value);
+// Removes the key and synchronises at once.
+void erasePreference(const std::string& key);
+
 }  // namespace platform

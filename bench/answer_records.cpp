@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "service/Car.h"
-#include "service/GpsEnvelope.h"
+#include "service/records/Car.h"
+#include "service/records/GpsEnvelope.h"
 
 namespace {
 

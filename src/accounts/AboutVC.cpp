@@ -10,7 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "service/AppHelper.h"
+#include "util/AppHelper.h"
 
 namespace tracker {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "service/Car.h"
+#include "service/records/Car.h"
 
 namespace tracker {
 

@@ -7,7 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "service/Car.h"
+#include "service/records/Car.h"
 
 namespace tracker {
 

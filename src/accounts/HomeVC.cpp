@@ -17,12 +17,12 @@
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/PullToRefreshView.h"
 #include "platform/ui/Screen.h"
-#include "service/ASIServiceArgs.h"
-#include "service/ASIServiceHTTPRequest.h"
-#include "service/ASIServiceResult.h"
-#include "service/AppHelper.h"
-#include "service/GpsApiClient.h"
-#include "service/QNBUTL.h"
+#include "service/soap/ASIServiceArgs.h"
+#include "service/clients/ASIServiceHTTPRequest.h"
+#include "service/clients/ASIServiceResult.h"
+#include "util/AppHelper.h"
+#include "service/form/GpsApiClient.h"
+#include "util/QNBUTL.h"
 
 namespace tracker {
 

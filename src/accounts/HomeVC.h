@@ -9,8 +9,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
-#include "service/GpsEnvelope.h"
-#include "service/XmlParseHelper.h"
+#include "service/records/GpsEnvelope.h"
+#include "service/soap/XmlParseHelper.h"
 
 namespace tracker {
 

@@ -16,8 +16,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "service/GpsApiClient.h"
-#include "service/SystemUtil.h"
+#include "service/form/GpsApiClient.h"
+#include "util/SystemUtil.h"
 #include "tracking/TrackingVC.h"
 
 namespace tracker {

@@ -9,9 +9,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "service/Car.h"
-#include "service/GpsEnvelope.h"
-#include "service/NewUser.h"
+#include "service/records/Car.h"
+#include "service/records/GpsEnvelope.h"
+#include "service/records/NewUser.h"
 
 namespace tracker {
 

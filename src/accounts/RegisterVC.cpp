@@ -10,12 +10,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
-#include "service/ASIServiceHTTPRequest.h"
-#include "service/ASIServiceResult.h"
-#include "service/AppHelper.h"
-#include "service/GpsApiClient.h"
-#include "service/StringExtensions.h"
-#include "service/SystemUtil.h"
+#include "service/clients/ASIServiceHTTPRequest.h"
+#include "service/clients/ASIServiceResult.h"
+#include "util/AppHelper.h"
+#include "service/form/GpsApiClient.h"
+#include "util/StringExtensions.h"
+#include "util/SystemUtil.h"
 
 namespace tracker {
 

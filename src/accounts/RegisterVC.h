@@ -11,7 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "service/ASIServiceArgs.h"
+#include "service/soap/ASIServiceArgs.h"
 
 namespace tracker {
 

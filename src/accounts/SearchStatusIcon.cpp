@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/ui/ImageStore.h"
-#include "service/TextNumber.h"
+#include "service/records/TextNumber.h"
 
 namespace tracker {
 

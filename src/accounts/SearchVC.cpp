@@ -11,9 +11,9 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "service/ASIServiceResult.h"
-#include "service/AppHelper.h"
-#include "service/GpsApiClient.h"
+#include "service/clients/ASIServiceResult.h"
+#include "util/AppHelper.h"
+#include "service/form/GpsApiClient.h"
 
 namespace tracker {
 

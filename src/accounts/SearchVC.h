@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "accounts/CarListVC.h"
-#include "service/ASIServiceHTTPRequest.h"
+#include "service/clients/ASIServiceHTTPRequest.h"
 
 namespace tracker {
 

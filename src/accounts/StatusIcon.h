@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "service/Car.h"
+#include "service/records/Car.h"
 
 namespace tracker {
 

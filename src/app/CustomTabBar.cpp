@@ -14,9 +14,9 @@
 #include "platform/ui/ControllerRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "service/AppHelper.h"
-#include "service/QNBUTL.h"
-#include "service/XRControl.h"
+#include "util/AppHelper.h"
+#include "util/QNBUTL.h"
+#include "util/XRControl.h"
 
 namespace tracker {
 

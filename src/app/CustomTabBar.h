@@ -7,7 +7,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TabBarController.h"
-#include "service/Car.h"
+#include "service/records/Car.h"
 
 namespace tracker {
 

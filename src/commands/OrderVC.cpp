@@ -1,6 +1,6 @@
 #include "commands/OrderVC.h"
 
-#include "service/AppHelper.h"
+#include "util/AppHelper.h"
 
 namespace tracker {
 

@@ -1,6 +1,6 @@
 #include "devices/InsterDeviceVC.h"
 
-#include "service/AppHelper.h"
+#include "util/AppHelper.h"
 
 namespace tracker {
 

@@ -1,6 +1,6 @@
 #include "replay/GT03DHistoryMapVC.h"
 
-#include "service/AppHelper.h"
+#include "util/AppHelper.h"
 
 namespace tracker {
 

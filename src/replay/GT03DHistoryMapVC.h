@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ui/ViewController.h"
-#include "service/Car.h"
+#include "service/records/Car.h"
 
 namespace tracker {
 

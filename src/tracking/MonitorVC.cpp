@@ -1,6 +1,6 @@
 #include "tracking/MonitorVC.h"
 
-#include "service/AppHelper.h"
+#include "util/AppHelper.h"
 
 namespace tracker {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/ViewController.h"
-#include "service/Car.h"
+#include "service/records/Car.h"
 
 namespace tracker {
 

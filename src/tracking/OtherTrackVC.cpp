@@ -1,6 +1,6 @@
 #include "tracking/OtherTrackVC.h"
 
-#include "service/AppHelper.h"
+#include "util/AppHelper.h"
 
 namespace tracker {
 

@@ -1,6 +1,6 @@
 #include "tracking/TrackingVC.h"
 
-#include "service/AppHelper.h"
+#include "util/AppHelper.h"
 
 namespace tracker {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "service/Car.h"
+#include "service/records/Car.h"
 
 namespace tracker {
 

@@ -10,7 +10,7 @@
 #include "platform/ui/GifHud.h"
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/PullToRefreshView.h"
-#include "service/GpsApiClient.h"
+#include "service/form/GpsApiClient.h"
 
 namespace tracker::testing_home {
 namespace {

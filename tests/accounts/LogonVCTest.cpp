@@ -9,8 +9,8 @@
 #include "accounts/StoredLogin.h"
 #include "platform/core/LogCapture.h"
 #include "platform/ui/ImageView.h"
-#include "service/GpsApiClient.h"
-#include "service/SystemUtil.h"
+#include "service/form/GpsApiClient.h"
+#include "util/SystemUtil.h"
 #include "LogonVCTestFixture.h"
 
 namespace tracker::testing {

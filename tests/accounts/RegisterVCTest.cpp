@@ -9,7 +9,7 @@
 #include "accounts/StoredLogin.h"
 #include "platform/ui/Hud.h"
 #include "RegisterVCFixture.h"
-#include "service/SystemUtil.h"
+#include "util/SystemUtil.h"
 
 namespace tracker {
 namespace {

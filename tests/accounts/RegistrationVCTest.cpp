@@ -9,7 +9,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Screen.h"
 #include "RegisterVCFixture.h"
-#include "service/SystemUtil.h"
+#include "util/SystemUtil.h"
 
 namespace tracker {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiDriver.h"
-#include "service/SystemUtil.h"
+#include "util/SystemUtil.h"
 #include "support/KeyWindowFixture.h"
 #include "support/ScriptedHttp.h"
 #include "tracking/MonitorVC.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "service/ASIServiceArgs.h"
-#include "service/ASIServiceHTTPRequest.h"
-#include "service/ASIServiceResult.h"
-#include "service/GpsApiClient.h"
-#include "service/SystemUtil.h"
-#include "service/XmlParseHelper.h"
+#include "service/soap/ASIServiceArgs.h"
+#include "service/clients/ASIServiceHTTPRequest.h"
+#include "service/clients/ASIServiceResult.h"
+#include "service/form/GpsApiClient.h"
+#include "util/SystemUtil.h"
+#include "service/soap/XmlParseHelper.h"
 #include "StandinServiceFixture.h"
 
 namespace tracker::testing {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "service/Car.h"
-#include "service/GpsEnvelope.h"
+#include "service/records/Car.h"
+#include "service/records/GpsEnvelope.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto envelope = tracker::GpsEnvelope::parse(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "service/XmlParseHelper.h"
+#include "service/soap/XmlParseHelper.h"
 
 namespace {
 

@@ -1,0 +1,140 @@
+#include "service/clients/ASIServiceHTTPRequest.h"
+
+#include <iconv.h>
+
+#include <cctype>
+
+#include "platform/core/RunLoop.h"
+#include "service/clients/ASIServiceResult.h"
+
+namespace tracker {
+
+std::shared_ptr<ASIServiceHTTPRequest> ASIServiceHTTPRequest::requestWithArgs(std::shared_ptr<ASIServiceArgs> args) {
+    return std::shared_ptr<ASIServiceHTTPRequest>(new ASIServiceHTTPRequest(std::move(args)));
+}
+
+std::shared_ptr<ASIServiceHTTPRequest> ASIServiceHTTPRequest::requestWithMethodName(std::string methodName) {
+    return requestWithArgs(ASIServiceArgs::serviceMethodName(std::move(methodName)));
+}
+
+ASIServiceHTTPRequest::ASIServiceHTTPRequest(std::shared_ptr<ASIServiceArgs> args) : args_(std::move(args)) {}
+
+ASIServiceHTTPRequest::~ASIServiceHTTPRequest() {
+    if (request_) request_->cancel();
+}
+
+void ASIServiceHTTPRequest::setServiceArgs(std::shared_ptr<ASIServiceArgs> args) {
+    args_ = std::move(args);
+    result_.reset();
+}
+
+std::shared_ptr<ASIServiceResult> ASIServiceHTTPRequest::ServiceResult() {
+    if (!result_) result_ = ASIServiceResult::instanceWithRequest(this, args_);
+    return result_;
+}
+
+void ASIServiceHTTPRequest::success(std::function<void()> completion, std::function<void()> failure) {
+    completion_ = std::move(completion);
+    failure_ = std::move(failure);
+    startAsynchronous();
+}
+
+std::shared_ptr<platform::net::Request> ASIServiceHTTPRequest::initRequestParams() {
+    if (!args_) return nullptr;
+    reply_->defaultEncoding = args_->defaultEncoding();
+    return platform::net::http().newRequest(args_->requestSpec());
+}
+
+void ASIServiceHTTPRequest::startAsynchronous() {
+    if (started_) return;
+    started_ = true;
+    self_ = shared_from_this();
+    request_ = initRequestParams();
+    if (!request_) {
+        std::weak_ptr<ASIServiceHTTPRequest> weak = self_;
+        platform::mainLoop().post([weak] {
+            if (auto self = weak.lock()) {
+                self->finish(platform::net::Error{platform::net::FailureKind::Other, "no request description"});
+            }
+        });
+        return;
+    }
+    std::weak_ptr<ASIServiceHTTPRequest> weak = self_;
+    request_->startAsynchronous(
+        [weak](platform::net::Response response) {
+            if (auto self = weak.lock()) self->finish(std::move(response));
+        },
+        [weak](platform::net::Error error) {
+            if (auto self = weak.lock()) self->finish(std::move(error));
+        });
+}
+
+void ASIServiceHTTPRequest::startSynchronous() {
+    if (started_) return;
+    started_ = true;
+    request_ = initRequestParams();
+    if (!request_) {
+        finish(platform::net::Error{platform::net::FailureKind::Other, "no request description"});
+        return;
+    }
+    finish(request_->startSynchronous());
+}
+
+std::string ASIServiceHTTPRequest::synchronousWithError(std::optional<platform::net::Error>& error) {
+    startSynchronous();
+    error = reply_->error;
+    if (reply_->error) return {};
+    return responseString(*reply_);
+}
+
+void ASIServiceHTTPRequest::cancel() {
+    if (request_) request_->cancel();
+    completion_ = nullptr;
+    failure_ = nullptr;
+    releaseSelf();
+}
+
+void ASIServiceHTTPRequest::finish(platform::net::Outcome outcome) {
+    if (reply_->response || reply_->error) return;
+    if (auto* response = std::get_if<platform::net::Response>(&outcome)) {
+        reply_->response = std::move(*response);
+    } else {
+        reply_->error = std::get<platform::net::Error>(std::move(outcome));
+    }
+    // Taken out first: a callback usually holds this request, and must not keep it alive.
+    auto completion = std::move(completion_);
+    auto failure = std::move(failure_);
+    completion_ = nullptr;
+    failure_ = nullptr;
+    releaseSelf();
+    if (reply_->response && completion) completion();
+    if (reply_->error && failure) failure();
+}
+
+void ASIServiceHTTPRequest::releaseSelf() {
+    if (self_) platform::mainLoop().post([keep = std::move(self_)] {});
+}
+
+std::string ASIServiceHTTPRequest::responseString(const Reply& reply) {
+    if (!reply.response) return {};
+    const std::string& bytes = reply.response->body;
+    std::string charset = reply.response->charset.empty() ? reply.defaultEncoding : reply.response->charset;
+    for (char& c : charset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (charset.empty() || charset == "utf-8" || charset == "utf8") return bytes;
+
+    // A charset iconv does not know, or bytes that are not in it, leave the bytes as they came.
+    iconv_t converter = iconv_open("UTF-8", charset.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return bytes;
+    std::string text(bytes.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* out = text.data();
+    std::size_t outLeft = text.size();
+    const std::size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (converted == static_cast<std::size_t>(-1)) return bytes;
+    text.resize(text.size() - outLeft);
+    return text;
+}
+
+}  // namespace tracker

@@ -1,0 +1,84 @@
+#include "service/clients/ServiceRequest.h"
+
+#include "platform/core/RunLoop.h"
+#include "service/clients/ASIServiceHTTPRequest.h"
+
+namespace tracker {
+
+std::shared_ptr<ServiceRequest> ServiceRequest::create(platform::net::RequestSpec spec) {
+    return std::shared_ptr<ServiceRequest>(new ServiceRequest(std::move(spec)));
+}
+
+ServiceRequest::~ServiceRequest() {
+    if (request_) request_->cancel();
+}
+
+std::optional<std::string> ServiceRequest::header(std::string_view name) const {
+    return platform::net::headerValue(spec_.headers, name);
+}
+
+bool ServiceRequest::startAsynchronous(Callback finished, Callback failed) {
+    if (started_) return false;
+    started_ = true;
+    finished_ = std::move(finished);
+    failed_ = std::move(failed);
+    self_ = shared_from_this();
+    request_ = platform::net::http().newRequest(spec_);
+    std::weak_ptr<ServiceRequest> weak = self_;
+    request_->startAsynchronous(
+        [weak](platform::net::Response response) {
+            if (auto request = weak.lock()) request->finish(std::move(response));
+        },
+        [weak](platform::net::Error error) {
+            if (auto request = weak.lock()) request->finish(std::move(error));
+        });
+    return true;
+}
+
+void ServiceRequest::startSynchronous() {
+    if (started_) return;
+    started_ = true;
+    request_ = platform::net::http().newRequest(spec_);
+    finish(request_->startSynchronous());  // no callbacks and no self-reference to let go of
+}
+
+void ServiceRequest::clearCallbacks() {
+    finished_ = nullptr;
+    failed_ = nullptr;
+}
+
+void ServiceRequest::cancel() {
+    if (request_) request_->cancel();
+    clearCallbacks();
+    if (!hasEnded()) {
+        // The transport request is final once cancelled; a later start makes a new one.
+        request_.reset();
+        started_ = false;
+    }
+    // The self-reference goes last: nothing of this request is touched after it.
+    auto keep = std::move(self_);
+}
+
+std::string ServiceRequest::responseString() const {
+    ASIServiceHTTPRequest::Reply reply;
+    reply.response = response_;
+    reply.error = error_;
+    return ASIServiceHTTPRequest::responseString(reply);
+}
+
+void ServiceRequest::finish(platform::net::Outcome outcome) {
+    if (auto* response = std::get_if<platform::net::Response>(&outcome)) {
+        response_ = std::move(*response);
+    } else {
+        error_ = std::get<platform::net::Error>(std::move(outcome));
+    }
+    auto finished = std::move(finished_);
+    auto failed = std::move(failed_);
+    clearCallbacks();
+    auto keep = std::move(self_);
+    if (keep) platform::mainLoop().post([keep] {});
+    if (response_ && finished) finished(*this);
+    if (error_ && failed) failed(*this);
+}
+
+}  // namespace tracker

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/xml/XmlDocument.h"
+#include "service/records/GpsEnvelope.h"
+
+namespace tracker {
+
+// The device record. Every field holds a text or no value; numbers stay text until a reader
+// converts them. Only the fields that are set take memory: a bit per field says which are set,
+// and their texts share one buffer (a table of end offsets followed by the characters), so a
+// track of 100,000 points does not cost 59 strings a point.
+class Car {
+public:
+#define TRACKER_CAR_FIELDS(X)                                                                    \
+    X(t_id) X(vip_id) X(tName) X(parent) X(sn) X(sim) X(simpwd) X(chepai) X(carImg) X(addtime)  \
+    X(endtime) X(addr) X(monthMS) X(simmsg) X(spe) X(dir) X(mil) X(gpstime) X(stoptime)         \
+    X(model) X(gpssig) X(gsmsig) X(ctrl) X(stat) X(mino) X(maxo) X(comm) X(ranges)              \
+    X(longitude) X(latitude) X(totalCount) X(offset_lon) X(offset_longitude) X(offset_lat)      \
+    X(offset_latitude) X(nowtime) X(jzsta) X(version) X(addresshot) X(car_id) X(simstate)       \
+    X(bat) X(feedback) X(state) X(XMtime) X(oldXMtime) X(dl) X(LBS) X(type) X(address) X(vol)   \
+    X(carstate) X(WlkETime) X(oldLon) X(oldLat) X(energy) X(oldgztime03ddj) X(gztime03ddj)      \
+    X(usertname)
+
+    // Written `Car::tName` or `Car::Field::tName`.
+    enum Field : std::uint8_t {
+#define TRACKER_CAR_ENUM(name) name,
+        TRACKER_CAR_FIELDS(TRACKER_CAR_ENUM)
+#undef TRACKER_CAR_ENUM
+        fieldCount
+    };
+
+    // The kinds of answer whose items become records, each with its own column of tags.
+    enum class Answer : std::uint8_t {
+        list,                // "selTerList"
+        live,                // "selTerGZ" as the tracking screen reads it
+        liveTab,             // "selTerGZ" as the tracking tab reads it (adds "mil", "energy")
+        liveMonitor,         // "selTerGZ" as the monitor map reads it
+        history,             // "selReplayB"
+        soapTerminalList,    // SOAP Terminal of "getTerminalB" and "selTer"
+        soapTerminalSingle,  // SOAP Terminal of "getTerminalBySnB"
+        soapHistory,         // SOAP Terminal of "getHistoryB"
+    };
+
+    struct TagMapping {
+        std::string_view tag;
+        Field field;
+    };
+
+    // The tags an answer kind reads, in the order they are looked up.
+    static std::span<const TagMapping> tagMap(Answer kind);
+
+    // A new record from one form-route item: every tag of the kind's column gives its field the
+    // item's text for the tag (the first element of that name), or leaves it with no value.
+    static std::shared_ptr<Car> carWithItem(const GpsEnvelope::Item& item, Answer kind);
+    // The same from any element whose children carry the tags (the SOAP Terminal elements).
+    static std::shared_ptr<Car> carWithElement(platform::xml::XmlNode element, Answer kind);
+    // The same from any lookup of a tag's text.
+    static std::shared_ptr<Car> carWithTags(
+        Answer kind, const std::function<std::optional<std::string>(std::string_view tag)>& textOf);
+
+    static std::string_view fieldName(Field field);
+    static std::optional<Field> fieldNamed(std::string_view name);
+
+    bool has(Field field) const { return (mask_ >> field) & 1u; }
+    std::optional<std::string> get(Field field) const;
+    // Valid until the record is next changed.
+    std::optional<std::string_view> view(Field field) const;
+    void set(Field field, std::optional<std::string> value);
+
+    // Readers' conversions: no value reads as 0, a text by its leading number (0 when none).
+    double number(Field field) const;
+    long long integer(Field field) const;
+
+    // Heap bytes held by the record's texts (the record object itself not included).
+    std::size_t heapBytes() const;
+
+    class Builder;
+
+private:
+    std::uint64_t mask_ = 0;
+    std::string data_;  // one uint32 end offset per set field, in field order, then the texts
+};
+
+}  // namespace tracker

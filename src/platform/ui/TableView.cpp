@@ -64,112 +64,196 @@ void TableView::reloadData() {
 }
 
 void TableView::layoutIfNeeded() {
-    if (!dirty_ || loading_) return;
-    dirty_ = false;
+    if (loading_) return;
+    if (tiled_ && tiled_->width != frame().width) dirty_ = true;
+    const Rect viewport{contentOffset().x, contentOffset().y, frame().width, frame().height};
+    if (!dirty_ && tiled_ == viewport) return;
     loading_ = true;
     auto keep = weak_from_this().lock();
-
-    for (auto& section : cells_) {
-        for (auto& cell : section) {
-            if (!cell) continue;
-            cell->removeFromSuperview();
-            cell->setSelected(false);
-            if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
-        }
+    if (dirty_) {
+        dirty_ = false;
+        reload();
     }
-    cells_.clear();
-    for (auto& v : sectionViews_) v->removeFromSuperview();
-    sectionViews_.clear();
+    tile();
+    loading_ = false;
+}
+
+void TableView::unplace(View& view) {
+    // A view taken elsewhere meanwhile stays where it is.
+    if (view.superview() == this) view.removeFromSuperview();
+}
+
+void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
+    unplace(*cell);
+    cell->setSelected(false);
+    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::reload() {
+    for (const auto& [ip, cell] : visible_) recycle(cell);
+    visible_.clear();
+    for (const auto& v : placed_) unplace(*v);
+    placed_.clear();
+    sections_.clear();
 
     auto ds = dataSource();
     auto dl = delegate();
-    const double width = frame().width;
-    double y = 0;
-    auto place = [&](const std::shared_ptr<View>& v, double height) {
-        v->setFrame({0, y, width, height});
-        addSubview(v);
-        y += height;
-    };
-    if (tableHeaderView_) place(tableHeaderView_, tableHeaderView_->frame().height);
-
+    double y = tableHeaderView_ ? tableHeaderView_->frame().height : 0;
     const int sections = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
-    // Sized before any cell is asked for, so the data source may read the counts meanwhile.
-    cells_.resize(static_cast<std::size_t>(sections));
+    // Counted before any height is asked for, so the delegate may read the counts meanwhile.
+    sections_.resize(static_cast<std::size_t>(sections));
     for (int s = 0; s < sections; ++s) {
-        cells_[static_cast<std::size_t>(s)].resize(
-            static_cast<std::size_t>(std::max(0, ds->tableViewNumberOfRowsInSection(*this, s))));
+        const int rows = std::max(0, ds->tableViewNumberOfRowsInSection(*this, s));
+        sections_[static_cast<std::size_t>(s)].rowTops.resize(static_cast<std::size_t>(rows) + 1);
     }
     for (int s = 0; s < sections; ++s) {
-        auto header = dl ? dl->tableViewViewForHeaderInSection(*this, s) : nullptr;
-        if (!header) {
-            if (auto title = ds->tableViewTitleForHeaderInSection(*this, s)) header = std::make_shared<Label>(Rect{}, *title);
+        auto& section = sections_[static_cast<std::size_t>(s)];
+        section.header = dl ? dl->tableViewViewForHeaderInSection(*this, s) : nullptr;
+        if (!section.header) {
+            if (auto title = ds->tableViewTitleForHeaderInSection(*this, s)) {
+                section.header = std::make_shared<Label>(Rect{}, *title);
+            }
         }
         const double headerHeight = dl ? dl->tableViewHeightForHeaderInSection(*this, s) : sectionHeaderHeight_;
-        if (header) {
-            place(header, headerHeight);
-            sectionViews_.push_back(header);
+        section.headerY = y;
+        if (section.header) {
+            section.headerHeight = headerHeight;
         } else if (style_ == TableViewStyle::Grouped) {
             y += headerHeight;
         }
+        y += section.headerHeight;
 
-        auto& row = cells_[static_cast<std::size_t>(s)];
-        for (std::size_t r = 0; r < row.size(); ++r) {
-            const IndexPath ip{s, static_cast<int>(r)};
-            auto cell = ds->tableViewCellForRowAtIndexPath(*this, ip);
-            if (!cell) cell = std::make_shared<TableViewCell>();
-            const double height = dl ? dl->tableViewHeightForRowAtIndexPath(*this, ip) : rowHeight_;
-            place(cell, height);
-            cell->contentView()->setFrame(cell->bounds());
-            cell->setSelected(selected_.contains(ip));
-            row[r] = std::move(cell);
+        for (int r = 0; r < section.rows(); ++r) {
+            section.rowTops[static_cast<std::size_t>(r)] = y;
+            y += dl ? dl->tableViewHeightForRowAtIndexPath(*this, {s, r}) : rowHeight_;
         }
+        section.rowTops.back() = y;
 
-        auto footer = dl ? dl->tableViewViewForFooterInSection(*this, s) : nullptr;
-        if (!footer) {
-            if (auto title = ds->tableViewTitleForFooterInSection(*this, s)) footer = std::make_shared<Label>(Rect{}, *title);
+        section.footer = dl ? dl->tableViewViewForFooterInSection(*this, s) : nullptr;
+        if (!section.footer) {
+            if (auto title = ds->tableViewTitleForFooterInSection(*this, s)) {
+                section.footer = std::make_shared<Label>(Rect{}, *title);
+            }
         }
-        const double footerHeight = dl ? dl->tableViewHeightForFooterInSection(*this, s) : sectionFooterHeight_;
-        if (footer) {
-            place(footer, footerHeight);
-            sectionViews_.push_back(footer);
-        } else {
-            y += footerHeight;
+        section.footerY = y;
+        section.footerHeight = dl ? dl->tableViewHeightForFooterInSection(*this, s) : sectionFooterHeight_;
+        y += section.footerHeight;
+    }
+    const double width = frame().width;
+    if (tableHeaderView_) tableHeaderView_->setFrame({0, 0, width, tableHeaderView_->frame().height});
+    if (tableFooterView_) {
+        tableFooterView_->setFrame({0, y, width, tableFooterView_->frame().height});
+        y += tableFooterView_->frame().height;
+    }
+    setContentSize({width, y});
+    // A shorter list pulls the offset back, as far as the top.
+    const double lowest = std::max(0.0, y - frame().height);
+    if (contentOffset().y > lowest) setContentOffset({contentOffset().x, lowest});
+}
+
+std::shared_ptr<TableViewCell> TableView::cellFor(IndexPath ip) {
+    if (auto it = visible_.find(ip); it != visible_.end()) return it->second;
+    auto ds = dataSource();
+    auto cell = ds ? ds->tableViewCellForRowAtIndexPath(*this, ip) : nullptr;
+    if (!cell) cell = std::make_shared<TableViewCell>();
+    const auto& tops = sections_[static_cast<std::size_t>(ip.section)].rowTops;
+    const auto r = static_cast<std::size_t>(ip.row);
+    cell->setFrame({0, tops[r], frame().width, tops[r + 1] - tops[r]});
+    cell->contentView()->setFrame(cell->bounds());
+    cell->setSelected(selected_.contains(ip));
+    return cell;
+}
+
+void TableView::tile() {
+    const double top = contentOffset().y;
+    const double bottom = top + frame().height;
+    auto inView = [top, bottom](double y, double height) { return y < bottom && y + height > top; };
+
+    // Rows in view, section by section; the cells leaving go to the pool before new rows ask for one.
+    struct Span {
+        int first = 0;
+        int end = 0;
+    };
+    std::vector<Span> spans(sections_.size());
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const auto& tops = sections_[s].rowTops;
+        const auto rows = tops.begin() + 1;
+        spans[s].first = static_cast<int>(std::upper_bound(rows, tops.end(), top) - rows);
+        spans[s].end = std::max(spans[s].first,
+                                static_cast<int>(std::lower_bound(tops.begin(), tops.end() - 1, bottom) - tops.begin()));
+    }
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        const auto& span = spans[static_cast<std::size_t>(it->first.section)];
+        if (it->first.row >= span.first && it->first.row < span.end) {
+            ++it;
+            continue;
+        }
+        recycle(it->second);
+        it = visible_.erase(it);
+    }
+
+    std::vector<std::shared_ptr<View>> placed;
+    if (tableHeaderView_) placed.push_back(tableHeaderView_);
+    const double width = frame().width;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const auto& section = sections_[s];
+        if (section.header && inView(section.headerY, section.headerHeight)) {
+            section.header->setFrame({0, section.headerY, width, section.headerHeight});
+            placed.push_back(section.header);
+        }
+        for (int r = spans[s].first; r < spans[s].end; ++r) {
+            const IndexPath ip{static_cast<int>(s), r};
+            auto cell = cellFor(ip);
+            visible_[ip] = cell;
+            placed.push_back(std::move(cell));
+        }
+        if (section.footer && inView(section.footerY, section.footerHeight)) {
+            section.footer->setFrame({0, section.footerY, width, section.footerHeight});
+            placed.push_back(section.footer);
         }
     }
-    if (tableFooterView_) place(tableFooterView_, tableFooterView_->frame().height);
-    setContentSize({width, y});
+    if (tableFooterView_) placed.push_back(tableFooterView_);
+
+    // Subviews in screen order: what was laid out goes back on top, in the order of the content. A
+    // cell scrolled out may have come straight back for another row.
+    const bool inPlace = placed == placed_ && std::all_of(placed.begin(), placed.end(), [this](const auto& v) {
+                             return v->superview() == this;
+                         });
+    if (!inPlace) {
+        for (const auto& v : placed_) unplace(*v);
+        for (const auto& v : placed) addSubview(v);
+        placed_ = std::move(placed);
+    }
     placeInfiniteScrolling();
-    loading_ = false;
+    tiled_ = Rect{contentOffset().x, top, width, frame().height};
 }
 
 int TableView::numberOfSections() {
     layoutIfNeeded();
-    return static_cast<int>(cells_.size());
+    return static_cast<int>(sections_.size());
 }
 
 int TableView::numberOfRowsInSection(int section) {
     layoutIfNeeded();
-    if (section < 0 || section >= static_cast<int>(cells_.size())) return 0;
-    return static_cast<int>(cells_[static_cast<std::size_t>(section)].size());
+    if (section < 0 || section >= static_cast<int>(sections_.size())) return 0;
+    return sections_[static_cast<std::size_t>(section)].rows();
 }
 
 bool TableView::validRow(IndexPath ip) const {
-    return ip.section >= 0 && ip.section < static_cast<int>(cells_.size()) && ip.row >= 0 &&
-           ip.row < static_cast<int>(cells_[static_cast<std::size_t>(ip.section)].size());
+    return ip.section >= 0 && ip.section < static_cast<int>(sections_.size()) && ip.row >= 0 &&
+           ip.row < sections_[static_cast<std::size_t>(ip.section)].rows();
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath ip) {
     layoutIfNeeded();
-    if (!validRow(ip)) return nullptr;
-    return cells_[static_cast<std::size_t>(ip.section)][static_cast<std::size_t>(ip.row)];
+    auto it = visible_.find(ip);
+    return it == visible_.end() ? nullptr : it->second;
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
     layoutIfNeeded();
-    for (std::size_t s = 0; s < cells_.size(); ++s) {
-        for (std::size_t r = 0; r < cells_[s].size(); ++r) {
-            if (cells_[s][r].get() == &cell) return IndexPath{static_cast<int>(s), static_cast<int>(r)};
-        }
+    for (const auto& [ip, shown] : visible_) {
+        if (shown.get() == &cell) return ip;
     }
     return std::nullopt;
 }
@@ -177,12 +261,30 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
     layoutIfNeeded();
     std::vector<std::shared_ptr<TableViewCell>> out;
-    for (const auto& section : cells_) {
-        for (const auto& cell : section) {
-            if (cell) out.push_back(cell);
-        }
-    }
+    out.reserve(visible_.size());
+    for (const auto& [ip, cell] : visible_) out.push_back(cell);
     return out;
+}
+
+Rect TableView::rectForRowAtIndexPath(IndexPath ip) {
+    layoutIfNeeded();
+    if (!validRow(ip)) return {};
+    const auto& tops = sections_[static_cast<std::size_t>(ip.section)].rowTops;
+    const auto r = static_cast<std::size_t>(ip.row);
+    return {0, tops[r], frame().width, tops[r + 1] - tops[r]};
+}
+
+void TableView::scrollToRowAtIndexPath(IndexPath ip, bool animated) {
+    const Rect row = rectForRowAtIndexPath(ip);
+    if (!validRow(ip)) return;
+    double y = contentOffset().y;
+    if (row.y < y || row.height > frame().height) {
+        y = row.y;
+    } else if (row.maxY() > y + frame().height) {
+        y = row.maxY() - frame().height;
+    }
+    if (y != contentOffset().y) setContentOffset({contentOffset().x, y}, animated);
+    layoutIfNeeded();
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
@@ -210,11 +312,7 @@ void TableView::markSelected(IndexPath ip, bool selected) {
     } else {
         selected_.erase(ip);
     }
-    if (!dirty_ && validRow(ip)) {
-        if (auto& cell = cells_[static_cast<std::size_t>(ip.section)][static_cast<std::size_t>(ip.row)]) {
-            cell->setSelected(selected);
-        }
-    }
+    if (auto it = visible_.find(ip); !dirty_ && it != visible_.end()) it->second->setSelected(selected);
 }
 
 bool TableView::multipleSelectionNow() const {

@@ -51,11 +51,13 @@ public:
 enum class TableViewStyle { Plain, Grouped };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
 
-// Rows in sections, asked from a data source. Cells are asked for lazily: after reloadData the
-// table asks again when it is next read or driven, as the phone does on its next layout; every
-// row is realised (there is no viewport). Cells the table no longer shows wait in a pool by
-// reuse identifier for dequeueReusableCellWithIdentifier. The data source and delegate are held
-// weakly.
+// Rows in sections, asked from a data source. Only the rows in view (the frame's height from the
+// content offset down) have cells: the data source is asked for a cell when its row comes into
+// view, and a cell scrolled out waits in a pool by reuse identifier for
+// dequeueReusableCellWithIdentifier, so a long list costs what is on screen. The table lays out
+// lazily: after reloadData, a scroll or a new frame it updates when it is next read or driven, as
+// the phone does on its next layout. Row heights and section views are asked for on reload. The
+// data source and delegate are held weakly.
 class TableView : public ScrollView {
 public:
     explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
@@ -97,15 +99,19 @@ public:
 
     // Forgets the rows and the selection; the data source is asked again on the next read.
     void reloadData();
-    // Asks the data source now if a reload is pending.
+    // Asks the data source now if a reload is pending, and brings the cells in view up to date.
     void layoutIfNeeded();
     int numberOfSections();
     int numberOfRowsInSection(int section);
-    // The cell shown at the row, or null.
+    // The cell shown at the row, or null when the row is out of view.
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(IndexPath ip);
     std::optional<IndexPath> indexPathForCell(const TableViewCell& cell);
-    // All realised cells, section by section.
+    // The cells in view, section by section.
     std::vector<std::shared_ptr<TableViewCell>> visibleCells();
+    // Where the row sits in the content; empty for a row that does not exist.
+    Rect rectForRowAtIndexPath(IndexPath ip);
+    // Scrolls as little as brings the whole row into view (its top, when it is taller than the view).
+    void scrollToRowAtIndexPath(IndexPath ip, bool animated = false);
 
     // A pooled cell of the identifier (prepared for reuse), else a new one of the class registered
     // for it, else null.
@@ -124,6 +130,26 @@ public:
     bool userSelectRow(IndexPath ip);
 
 private:
+    // Where a section's parts sit in the content, top down.
+    struct SectionLayout {
+        std::shared_ptr<View> header;
+        double headerY = 0;
+        double headerHeight = 0;
+        // The top of each row, then the bottom of the last.
+        std::vector<double> rowTops;
+        std::shared_ptr<View> footer;
+        double footerY = 0;
+        double footerHeight = 0;
+        int rows() const { return static_cast<int>(rowTops.size()) - 1; }
+    };
+
+    // Asks the data source and delegate for counts, heights and section views.
+    void reload();
+    // Gives the rows in view their cells and sends the others' cells to the pool.
+    void tile();
+    void unplace(View& view);
+    void recycle(const std::shared_ptr<TableViewCell>& cell);
+    std::shared_ptr<TableViewCell> cellFor(IndexPath ip);
     bool validRow(IndexPath ip) const;
     void markSelected(IndexPath ip, bool selected);
     bool multipleSelectionNow() const;
@@ -147,8 +173,12 @@ private:
 
     bool dirty_ = true;
     bool loading_ = false;
-    std::vector<std::vector<std::shared_ptr<TableViewCell>>> cells_;
-    std::vector<std::shared_ptr<View>> sectionViews_;
+    std::vector<SectionLayout> sections_;
+    // The part of the content the cells were last laid out for.
+    std::optional<Rect> tiled_;
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    // The views laid out in the table, top down: header, section views and cells, footer.
+    std::vector<std::shared_ptr<View>> placed_;
     std::set<IndexPath> selected_;
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
     std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> registered_;

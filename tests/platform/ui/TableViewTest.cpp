@@ -85,6 +85,45 @@ TEST_F(TableViewTest, ReloadReusesCellsByIdentifier) {
     EXPECT_EQ(table->cellForRowAtIndexPath({1, 1}), nullptr);
 }
 
+// A long list: rows get cells as they come into view, and the cells scrolled out serve them.
+TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndScrolledOutCellsServeTheNextRows) {
+    rows->sections = {std::vector<std::string>(100000)};
+    for (std::size_t r = 0; r < rows->sections[0].size(); ++r) rows->sections[0][r] = "r" + std::to_string(r);
+    table->selectRowAtIndexPath({0, 2});
+
+    auto texts = [this] {
+        std::vector<std::string> out;
+        for (const auto& cell : table->visibleCells()) out.push_back(cell->textLabel()->text());
+        return out;
+    };
+    // 400 points of 44-point rows: ten rows, the last in part.
+    EXPECT_EQ(texts().size(), 10u);
+    EXPECT_EQ(texts().front(), "r0");
+    EXPECT_EQ(table->contentSize().height, 100000 * 44.0);
+    EXPECT_EQ(table->subviews().size(), 10u) << "no other row is in the view tree";
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+
+    table->scrollToRowAtIndexPath({0, 99999});
+    EXPECT_EQ(table->contentOffset().y, 100000 * 44.0 - 400) << "scrolled just far enough";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"r99990", "r99991", "r99992", "r99993", "r99994", "r99995", "r99996",
+                                                 "r99997", "r99998", "r99999"}));
+    EXPECT_EQ(rows->made, 10) << "the cells of the first rows were reused";
+    EXPECT_EQ(table->subviews().size(), 10u) << "a reused cell is back in the table";
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 99999})->frame().y, 99999 * 44.0);
+    for (const auto& cell : table->visibleCells()) EXPECT_FALSE(cell->isSelected()) << "a reused cell drops the tick";
+
+    table->setContentOffset({0, 44 * 2.5});
+    EXPECT_EQ(texts().front(), "r2") << "a row in part is in view";
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected()) << "the tick comes back with the row";
+    EXPECT_EQ(table->indexPathForCell(*table->cellForRowAtIndexPath({0, 5})), (IndexPath{0, 5}));
+
+    rows->sections = {{"a", "b"}};
+    table->reloadData();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(table->contentOffset().y, 0) << "a shorter list pulls the offset back to the top";
+}
+
 TEST_F(TableViewTest, SingleSelectionReplacesTheRowAndTellsTheDelegate) {
     EXPECT_TRUE(table->userSelectRow({0, 0}));
     EXPECT_TRUE(table->userSelectRow({0, 2}));

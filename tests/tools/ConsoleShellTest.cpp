@@ -5,9 +5,11 @@
 
 #include <sstream>
 
+#include "platform/core/LogCapture.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GifHud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -166,8 +168,43 @@ TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
               "field: demo (placeholder 请输入账号)\n"
               "> type demo demo\n"
               "(nothing changed)\n"
-              "> type 请输入密码 abc\n"
+              "> type 请输入密码 •••\n"
               "field: ••• (placeholder 请输入密码)\n");
+}
+
+// The password typed into a secure field shows as its dots in the transcript, also when the field
+// is misnamed, and nothing of it reaches the log.
+TEST_F(ConsoleShellTest, APasswordEchoesAsDots) {
+    platform::LogCapture log;
+    const std::string transcript = run(
+        "type 请输入密码 \"s3cret 密码\"\n"
+        "type 请输入密 s3cret\n");
+    EXPECT_EQ(transcript,
+              "> type 请输入密码 •••••••••\n"
+              "field: ••••••••• (placeholder 请输入密码)\n"
+              "> type 请输入密 ••••••\n"
+              "no view named \"请输入密\"\n");
+    EXPECT_THAT(log.text(), ::testing::Not(HasSubstr("s3cret")));
+}
+
+// While the loading overlay covers the screen, taps and typing reach nothing under it, and the
+// shell says what covers the view.
+TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
+    GifHud::showWithOverlay();
+    const std::string transcript = run(
+        "tap 登录\n"
+        "tap 登录\n"
+        "type 请输入账号 demo\n");
+    GifHud::dismiss();
+    EXPECT_EQ(transcript,
+              "> tap 登录\n"
+              "\"登录\" cannot be tapped now: covered by loading: (no image) (covers the screen)\n"
+              "> tap 登录\n"
+              "\"登录\" cannot be tapped now: covered by loading: (no image) (covers the screen)\n"
+              "> type 请输入账号 demo\n"
+              "cannot type into \"请输入账号\": covered by loading: (no image) (covers the screen)\n");
+    EXPECT_EQ(platform::ui::Banner::current(), nullptr) << "the button under the overlay was not pressed";
+    EXPECT_THAT(run("tap 登录\n"), HasSubstr("banner (error): 请输入您的账号"));
 }
 
 TEST_F(ConsoleShellTest, AFilledFieldIsStillNamedByItsPlaceholder) {

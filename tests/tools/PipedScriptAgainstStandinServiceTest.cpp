@@ -19,6 +19,8 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptLogsInAndShowsTheNextScreen)
     // The login screen first, then the commands as a transcript, then the list.
     EXPECT_EQ(run.output.find("field:  (placeholder 请输入账号)"), run.output.find("field:"));
     EXPECT_NE(run.output.find("> tap 登录45.png"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("> type 请输入密码 •••••••\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("demo123"), std::string::npos) << "the password shows as dots only";
     EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
 }
 

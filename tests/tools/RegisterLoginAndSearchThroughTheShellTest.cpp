@@ -11,6 +11,7 @@
 #include "accounts/SearchVC.h"
 #include "accounts/StoredLogin.h"
 #include "app/CustomTabBar.h"
+#include "platform/core/LogCapture.h"
 #include "platform/ui/AlertView.h"
 #include "shell/ConsoleShell.h"
 
@@ -91,6 +92,24 @@ TEST_F(RegisterLoginAndSearchThroughTheShellTest, RegisterLogInAndSearch) {
     EXPECT_EQ(tabs->car()->get(Car::tName), "雅迪电动车");
     EXPECT_EQ(tabs->userID1(), "1001");
     EXPECT_EQ(tabs->homeOrlogin(), 1);
+}
+
+// Fifty quick taps on the login button: the loading overlay takes all but the first, so one login
+// is sent and one list opens. The password reaches neither the transcript nor the log.
+TEST_F(RegisterLoginAndSearchThroughTheShellTest, QuickTapsOnLoginSendOneLogin) {
+    platform::LogCapture log;
+    command("type 请输入账号 demo");
+    command("type 请输入密码 demo123");
+    for (int i = 0; i < 50; ++i) shell.execute("tap 登录45.png");
+    ASSERT_TRUE(waitFor<HomeVC>()) << transcript.str();
+
+    std::size_t logins = 0;
+    for (const auto& request : server.requests()) logins += request.path.ends_with("/userLogin") ? 1 : 0;
+    EXPECT_EQ(logins, 1u) << transcript.str();
+    EXPECT_EQ(delegate->navigationController()->viewControllers().size(), 2u);
+    EXPECT_NE(transcript.str().find("> type 请输入密码 •••••••\n"), std::string::npos) << transcript.str();
+    EXPECT_EQ(transcript.str().find("demo123"), std::string::npos) << transcript.str();
+    EXPECT_EQ(log.text().find("demo123"), std::string::npos) << log.text();
 }
 
 }  // namespace

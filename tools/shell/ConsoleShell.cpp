@@ -165,7 +165,7 @@ void ConsoleShell::run() {
 bool ConsoleShell::execute(std::string_view line) {
     line = trimmed(line);
     if (line.empty() || line.front() == '#') return true;
-    if (options_.echo) out_ << "> " << line << '\n';
+    if (options_.echo) out_ << "> " << echoed(line) << '\n';
     std::string_view rest = line;
     const std::string command = takeToken(rest);
     if (command == "quit" || command == "exit") return false;
@@ -197,7 +197,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::string name = unquoted(rest);
         auto view = findView(driver, name);
         if (!view) return fail("no view named " + quoted(name));
-        if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now");
+        if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, *view));
     } else if (command == "type") {
         const std::string name = takeToken(rest);
         const std::string text = unquoted(rest);
@@ -205,7 +205,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!view) return fail("no view named " + quoted(name));
         auto field = entryField(view);
         const std::string old = field ? field->text() : std::string();
-        if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name));
+        if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name) + coverNote(driver, *view));
         if (field && field->text() != old) {
             if (auto line = describeView(*field)) notes_.push_back(*line);
         }
@@ -251,6 +251,24 @@ std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::
     if (auto view = driver.findByText(name)) return view;
     if (auto view = driver.findByImage(name)) return view;
     return driver.findByImage(name + ".png");
+}
+
+std::string ConsoleShell::echoed(std::string_view line) const {
+    std::string_view rest = line;
+    if (takeToken(rest) != "type" || !keyWindow()) return std::string(line);
+    std::string_view text = rest;
+    auto field = entryField(findView(UiDriver(keyWindow()), takeToken(text)));
+    // A field not found may well be the password field misnamed: its text is not shown either.
+    if (field && !field->isSecureTextEntry()) return std::string(line);
+    return std::string(line.substr(0, line.size() - text.size())) + TextField::secureText(unquoted(text));
+}
+
+std::string ConsoleShell::coverNote(const UiDriver& driver, const View& view) {
+    auto cover = driver.coverOver(view);
+    if (!cover) return {};
+    auto line = overlayLine(*cover);
+    if (!line) line = describeView(*cover);
+    return ": covered by " + line.value_or("a view over the whole screen");
 }
 
 bool ConsoleShell::pressOverlayButton(const std::string& button) {

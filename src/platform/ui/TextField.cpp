@@ -15,10 +15,11 @@ TextField::TextField(Rect frame) : Control(frame) {}
 
 TextField::~TextField() = default;
 
-std::string TextField::displayedText() const {
-    if (!secure_) return text_;
+std::string TextField::displayedText() const { return secure_ ? secureText(text_) : text_; }
+
+std::string TextField::secureText(std::string_view text) {
     std::string out;
-    for (unsigned char c : text_) {
+    for (unsigned char c : text) {
         if ((c & 0xC0) != 0x80) out += "•";  // one per UTF-8 lead byte
     }
     return out;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -52,6 +53,8 @@ public:
     void setText(std::string t) { text_ = std::move(t); }
     // The text as the screen draws it: one • per character when secure.
     std::string displayedText() const;
+    // The dots a secure field draws for the text.
+    static std::string secureText(std::string_view text);
     const std::optional<std::string>& placeholder() const { return placeholder_; }
     void setPlaceholder(std::optional<std::string> p) { placeholder_ = std::move(p); }
     const Font& font() const { return font_; }

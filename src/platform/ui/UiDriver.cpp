@@ -43,9 +43,11 @@ bool touchable(const View& v) {
 }
 
 template <class T>
-std::shared_ptr<T> usable(const std::shared_ptr<View>& view, const Window* window) {
+std::shared_ptr<T> usable(const std::shared_ptr<View>& view, const UiDriver& driver) {
     auto typed = std::dynamic_pointer_cast<T>(view);
-    if (!typed || !window || !typed->isDescendantOf(*window) || !typed->isVisibleInTree() || !touchable(*typed)) {
+    const Window* window = driver.window().get();
+    if (!typed || !window || !typed->isDescendantOf(*window) || !typed->isVisibleInTree() || !touchable(*typed) ||
+        driver.coverOver(*typed)) {
         return nullptr;
     }
     if constexpr (std::is_base_of_v<Control, T>) {
@@ -58,6 +60,21 @@ std::shared_ptr<T> usable(const std::shared_ptr<View>& view, const Window* windo
 std::shared_ptr<View> entryOf(const std::shared_ptr<View>& view) {
     if (auto bar = std::dynamic_pointer_cast<SearchBar>(view)) return bar->textField();
     return view;
+}
+
+// The view's frame in the window's coordinates: each superview's origin, less the scroll of those
+// that scroll their content.
+Rect frameInWindow(const View& v) {
+    Rect r = v.frame();
+    for (const View* u = v.superview(); u && u->superview(); u = u->superview()) {
+        r.x += u->frame().x;
+        r.y += u->frame().y;
+        if (auto* scroll = dynamic_cast<const ScrollView*>(u)) {
+            r.x -= scroll->contentOffset().x;
+            r.y -= scroll->contentOffset().y;
+        }
+    }
+    return r;
 }
 
 TableView* enclosingTable(const View& v) {
@@ -83,6 +100,22 @@ std::vector<std::shared_ptr<View>> UiDriver::visibleViews() const {
         collect(child, out);
     }
     return out;
+}
+
+std::shared_ptr<View> UiDriver::coverOver(const View& view) const {
+    if (!window_) return nullptr;
+    auto views = visibleViews();
+    auto at = std::find_if(views.begin(), views.end(), [&view](const auto& v) { return v.get() == &view; });
+    if (at == views.end()) return nullptr;
+    const Rect screen = window_->bounds();
+    // Later in screen order and not inside the view is drawn above it.
+    for (auto it = views.rbegin(); it.base() != at + 1; ++it) {
+        const View& above = **it;
+        if (above.isDescendantOf(view) || !touchable(above)) continue;
+        const Rect r = frameInWindow(above);
+        if (r.x <= screen.x && r.y <= screen.y && r.maxX() >= screen.maxX() && r.maxY() >= screen.maxY()) return *it;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<View> UiDriver::find(const std::function<bool(const View&)>& match) const {
@@ -139,7 +172,7 @@ bool UiDriver::tap(const std::shared_ptr<View>& view) {
     while (target && !target->isUserInteractionEnabled()) {
         target = target->superview() ? target->superview()->weak_from_this().lock() : nullptr;
     }
-    if (!target || !touchable(*target)) return false;
+    if (!target || !touchable(*target) || coverOver(*target)) return false;
     for (auto u = target; u; u = u->superview() ? u->superview()->weak_from_this().lock() : nullptr) {
         if (auto* field = dynamic_cast<TextField*>(u.get())) return field->isEnabled() && field->becomeFirstResponder();
         if (auto* sw = dynamic_cast<Switch*>(u.get())) {
@@ -175,7 +208,8 @@ bool UiDriver::tap(const std::shared_ptr<View>& view) {
 }
 
 bool UiDriver::longPress(const std::shared_ptr<View>& view) {
-    if (!view || !window_ || !view->isDescendantOf(*window_) || !view->isVisibleInTree() || !touchable(*view)) {
+    if (!view || !window_ || !view->isDescendantOf(*window_) || !view->isVisibleInTree() || !touchable(*view) ||
+        coverOver(*view)) {
         return false;
     }
     for (View* u = view.get(); u; u = u->superview()) {
@@ -190,7 +224,7 @@ bool UiDriver::longPress(const std::shared_ptr<View>& view) {
 }
 
 void UiDriver::tapBackground() {
-    if (auto top = topViewController()) top->touchesBegan();
+    if (auto top = topViewController(); top && !coverOver(*top->view())) top->touchesBegan();
 }
 
 bool UiDriver::pressBack() {
@@ -200,7 +234,7 @@ bool UiDriver::pressBack() {
 }
 
 bool UiDriver::typeText(const std::shared_ptr<View>& view, const std::string& text) {
-    auto field = usable<TextField>(entryOf(view), window_.get());
+    auto field = usable<TextField>(entryOf(view), *this);
     if (!field || !field->becomeFirstResponder()) return false;
     const bool accepted = field->userEdit(text);
     field->resignFirstResponder();
@@ -208,42 +242,42 @@ bool UiDriver::typeText(const std::shared_ptr<View>& view, const std::string& te
 }
 
 bool UiDriver::pressReturn(const std::shared_ptr<View>& view) {
-    auto field = usable<TextField>(entryOf(view), window_.get());
+    auto field = usable<TextField>(entryOf(view), *this);
     if (!field || !field->becomeFirstResponder()) return false;
     field->userPressReturn();
     return true;
 }
 
 bool UiDriver::toggleSwitch(const std::shared_ptr<View>& view) {
-    auto sw = usable<Switch>(view, window_.get());
+    auto sw = usable<Switch>(view, *this);
     if (!sw) return false;
     sw->userToggle();
     return true;
 }
 
 bool UiDriver::moveSlider(const std::shared_ptr<View>& view, double value) {
-    auto slider = usable<Slider>(view, window_.get());
+    auto slider = usable<Slider>(view, *this);
     if (!slider) return false;
     slider->userMove(value);
     return true;
 }
 
 bool UiDriver::chooseSegment(const std::shared_ptr<View>& view, int index) {
-    auto seg = usable<SegmentedControl>(view, window_.get());
+    auto seg = usable<SegmentedControl>(view, *this);
     if (!seg || index < 0 || index >= seg->numberOfSegments()) return false;
     seg->userSelectSegment(index);
     return true;
 }
 
 bool UiDriver::pickRow(const std::shared_ptr<View>& view, int row, int component) {
-    auto picker = usable<PickerView>(view, window_.get());
+    auto picker = usable<PickerView>(view, *this);
     if (!picker || row < 0 || row >= picker->numberOfRowsInComponent(component)) return false;
     picker->userSelectRow(row, component);
     return true;
 }
 
 bool UiDriver::pickDate(const std::shared_ptr<View>& view, DatePicker::Date date) {
-    auto picker = usable<DatePicker>(view, window_.get());
+    auto picker = usable<DatePicker>(view, *this);
     if (!picker) return false;
     picker->userPick(date);
     return true;
@@ -251,12 +285,14 @@ bool UiDriver::pickDate(const std::shared_ptr<View>& view, DatePicker::Date date
 
 std::shared_ptr<TableView> UiDriver::tableOrTop(std::shared_ptr<TableView> table) const {
     if (!table) table = first<TableView>();
-    return usable<TableView>(table, window_.get());
+    return usable<TableView>(table, *this);
 }
 
 bool UiDriver::selectRow(IndexPath ip, std::shared_ptr<TableView> table) {
     table = tableOrTop(std::move(table));
-    return table && table->userSelectRow(ip);
+    if (!table) return false;
+    table->scrollToRowAtIndexPath(ip);
+    return tap(table->cellForRowAtIndexPath(ip));
 }
 
 bool UiDriver::selectRowWithText(std::string_view text) {
@@ -265,12 +301,7 @@ bool UiDriver::selectRowWithText(std::string_view text) {
         auto t = shownText(**it);
         if (!t || *t != text) continue;
         for (View* u = (*it)->superview(); u; u = u->superview()) {
-            if (auto* cell = dynamic_cast<TableViewCell*>(u)) {
-                auto* table = enclosingTable(*cell);
-                if (!table || !usable<TableView>(table->weak_from_this().lock(), window_.get())) return false;
-                auto ip = table->indexPathForCell(*cell);
-                return ip && table->userSelectRow(*ip);
-            }
+            if (dynamic_cast<TableViewCell*>(u)) return tap(u->shared_from_this());
         }
     }
     return false;

@@ -25,7 +25,7 @@ class TextField;
 // screen, the navigation bar and the overlays, all as views of the window's tree. Hidden views,
 // and everything inside them, are not found. Searches go from the topmost view down, so an
 // alert's button is found before a screen's button with the same title. Actions do what a user
-// would and answer false when the user could not do it (not found, hidden, disabled).
+// would and answer false when the user could not do it (not found, hidden, disabled, covered).
 class UiDriver {
 public:
     explicit UiDriver(std::shared_ptr<Window> window = keyWindow());
@@ -56,6 +56,9 @@ public:
     }
     // Every visible view, in screen order (bottom first, parents before children).
     std::vector<std::shared_ptr<View>> visibleViews() const;
+    // The topmost view drawn over the whole window above this one that takes touches (a loading
+    // overlay, an alert): touches meant for the view land on it. Null when none covers the view.
+    std::shared_ptr<View> coverOver(const View& view) const;
 
     // Touches.
     bool tap(const std::shared_ptr<View>& view);
@@ -79,9 +82,10 @@ public:
     bool pickRow(const std::shared_ptr<View>& picker, int row, int component = 0);
     bool pickDate(const std::shared_ptr<View>& picker, DatePicker::Date date);
 
-    // Tables: the given one, or the topmost visible table.
+    // Tables: the given one, or the topmost visible table. The row is scrolled into view, then
+    // touched.
     bool selectRow(IndexPath ip, std::shared_ptr<TableView> table = nullptr);
-    // The row whose cell shows the text.
+    // The row in view whose cell shows the text.
     bool selectRowWithText(std::string_view text);
     bool pullToRefresh(std::shared_ptr<TableView> table = nullptr);
     bool loadMore(std::shared_ptr<TableView> table = nullptr);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DescribeScreen.h"
+#include "platform/ui/GifHud.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PullToRefreshView.h"
@@ -137,6 +142,45 @@ TEST_F(UiDriverTest, TheTopmostViewWins) {
     EXPECT_EQ(ui.findByText("登录")->tag(), 1);
 }
 
+// Loading overlays, alerts and any view over the whole window that takes touches stop the touches
+// meant for what is under them; a box-only loading indicator, or a full-screen view that takes no
+// touches, lets them through.
+TEST_F(UiDriverTest, AViewOverTheWholeWindowTakesTheTouchesMeantForWhatIsUnder) {
+    auto deafSheet = std::make_shared<View>(window->bounds());
+    deafSheet->setUserInteractionEnabled(false);
+    auto partial = std::make_shared<View>(Rect{0, 0, 320, 300});
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<View>()> show;
+        std::function<void()> hide;
+        bool covers;
+    };
+    auto hud = std::make_shared<Hud>("正在登录...");
+    auto alert = AlertView::create("提示", "设备已过期", {}, "取消", {});
+    const std::vector<Case> cases{
+        {"hud", [&] { hud->show(true); return hud; }, [&] { hud->hide(true); }, true},
+        {"loading overlay", [] { GifHud::showWithOverlay(); return GifHud::current(); }, [] { GifHud::dismiss(); }, true},
+        {"alert", [&] { alert->show(); return alert; }, [&] { window->removeOverlay(alert); }, true},
+        {"loading box", [] { GifHud::show(); return GifHud::current(); }, [] { GifHud::dismiss(); }, false},
+        {"sheet without touches", [&] { window->addOverlay(deafSheet); return deafSheet; },
+         [&] { window->removeOverlay(deafSheet); }, false},
+        {"part of the screen", [&] { window->addOverlay(partial); return partial; },
+         [&] { window->removeOverlay(partial); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log->clear();
+        auto cover = c.show();
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(ui.coverOver(*form->name), c.covers ? cover : nullptr);
+        EXPECT_EQ(ui.tapText("登录"), !c.covers);
+        EXPECT_EQ(ui.typeText(form->name, "demo"), !c.covers);
+        EXPECT_EQ(log->empty(), c.covers) << "nothing under a cover hears of the touches";
+        c.hide();
+    }
+    EXPECT_TRUE(ui.tapText("登录"));
+}
+
 TEST_F(UiDriverTest, TypingIsReportedAsAUserEdit) {
     EXPECT_TRUE(ui.typeText(ui.findByTag(3), "abc"));
     EXPECT_EQ(form->name->text(), "abc");
@@ -251,6 +295,41 @@ TEST_F(UiDriverTest, RowsAreChosenByTapOrText) {
     EXPECT_EQ(refreshes, 1);
     EXPECT_NE(ui.findByText("拼命加载中..."), nullptr);
     EXPECT_FALSE(ui.loadMore()) << "this table has no load-more";
+}
+
+// A row out of view is scrolled into view, as a user would, and then touched; the screen shows the
+// rows now in view and no others.
+TEST_F(UiDriverTest, ARowOutOfViewIsScrolledToThenTouched) {
+    class LongList : public TableViewDataSource, public TableViewDelegate {
+    public:
+        int tableViewNumberOfRowsInSection(TableView&, int) override { return 100000; }
+        std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, IndexPath ip) override {
+            auto cell = table.dequeueReusableCellWithIdentifier("car");
+            if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "car");
+            cell->textLabel()->setText("车" + std::to_string(ip.row));
+            return cell;
+        }
+        void tableViewDidSelectRowAtIndexPath(TableView&, IndexPath ip) override { chosen.push_back(ip.row); }
+        std::vector<int> chosen;
+    };
+    auto list = std::make_shared<LongList>();
+    auto table = std::make_shared<TableView>(Rect{0, 64, 320, 132});
+    table->setDataSource(list);
+    table->setDelegate(list);
+    form->view()->addSubview(table);
+    auto screen = [&] {
+        const std::string text = describeScreen(window);
+        return text.substr(text.find("table:"));
+    };
+    EXPECT_EQ(screen(), "table:\n  row 0.0: 车0\n  row 0.1: 车1\n  row 0.2: 车2\n");
+
+    EXPECT_TRUE(ui.selectRow({0, 70000}));
+    EXPECT_EQ(list->chosen, (std::vector<int>{70000}));
+    EXPECT_EQ(screen(), "table:\n  row 0.69998: 车69998\n  row 0.69999: 车69999\n  row 0.70000: 车70000 [selected]\n");
+    EXPECT_TRUE(ui.selectRowWithText("车69998"));
+    EXPECT_FALSE(ui.selectRowWithText("车0")) << "a row out of view shows no text to pick";
+    EXPECT_FALSE(ui.selectRow({0, 100000}));
+    EXPECT_EQ(list->chosen, (std::vector<int>{70000, 69998}));
 }
 
 }  // namespace

@@ -157,6 +157,8 @@ TEST_F(HomeVCNavigation, BottomBarAndSearchOpenTheirScreens) {
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->searchText(), "粤B");
     nav->popViewControllerAnimated(false);
+    // The search screen goes, and its search and indicator with it.
+    search.reset();
 
     for (auto [tag, screen] :
          {std::pair{HomeVC::kAddDeviceTag, "InsterDeviceVC"}, std::pair{HomeVC::kAboutTag, "AboutVC"}}) {

@@ -102,6 +102,8 @@ TEST_F(LogonVCTest, ARoleTheAnswerDoesNotCarryIsNotKeptFromAnEarlierAccount) {
         prefs->set("RID", "9");
         prefs->set("Permision", "2");
         http->respondTo("userLogin", xml(gps("1", c.item)));
+        // The list fails, so the loading overlay goes and the login screen stays for the next case.
+        http->respondTo("selTerList", support::Answer::failing(FailureKind::ConnectFailed));
         logIn("demo", "secret1");
         loop->runUntilIdle();
         ASSERT_EQ(prefs->get("UserID"), "78");

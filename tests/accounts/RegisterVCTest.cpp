@@ -110,6 +110,9 @@ TEST_F(RegisterVCTest, BothModesSendTheirParametersAndDigestSubject) {
               std::string::npos)
         << http->lastRequest().body;
     EXPECT_EQ(platform::ui::Hud::visible().size(), 1u);
+    // The wait ends with a failure: its indicator no longer covers the next form.
+    ASSERT_TRUE(http->answerPending("127.0.0.1", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
+    loop->runUntilIdle();
 
     nav->popToRootViewControllerAnimated(false);
     prefs->set("UserID", "77");

@@ -332,6 +332,9 @@ TEST_F(SearchVCTest, MonitorAllWithNoDeviceAndTheOtherBarButtons) {
     ASSERT_TRUE(driver.tapTag(SearchVC::kAboutTag));
     EXPECT_EQ(nav->topViewController()->className(), "AboutVC");
     nav->popViewControllerAnimated(false);
+    // Back on the list, the search runs again under its indicator; it fails, and the indicator goes.
+    ASSERT_TRUE(http->answerPending("127.0.0.1", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
+    loop->runUntilIdle();
     ASSERT_TRUE(driver.tapTag(SearchVC::kAddDeviceTag));
     EXPECT_EQ(nav->topViewController()->className(), "InsterDeviceVC");
 }

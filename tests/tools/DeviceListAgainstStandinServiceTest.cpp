@@ -38,8 +38,9 @@ TEST_F(DeviceListAgainstStandinServiceTest, ShowsTheDemoFleetThenRefreshesAndLoa
     EXPECT_NE(login.find("[LogonVC > HomeVC]"), std::string::npos) << transcript;
     EXPECT_NE(login.find("banner (info): 列表加载成功"), std::string::npos) << transcript;
     const std::string rows = after(transcript, "show");
-    EXPECT_NE(rows.find("row 0.7:"), std::string::npos) << rows;
-    EXPECT_EQ(rows.find("row 0.8:"), std::string::npos) << rows;
+    // Seven rows fill the list's part of the screen; the eighth device waits below them.
+    EXPECT_NE(rows.find("row 0.6:"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("row 0.7:"), std::string::npos) << rows;
     EXPECT_NE(rows.find("<image greenRightCar@2x.png> | 奥迪A6 | 广东省深圳市南山区科技园"), std::string::npos) << rows;
     EXPECT_NE(rows.find("<image 1h.png> | 货车一号 | 潜伏未定位"), std::string::npos) << rows;
     EXPECT_NE(rows.find("<image grayRightCar@2x.png> | 旧车 | 设备已过期"), std::string::npos) << rows;

@@ -194,7 +194,8 @@ TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
     const std::string transcript = run(
         "tap 登录\n"
         "tap 登录\n"
-        "type 请输入账号 demo\n");
+        "type 请输入账号 demo\n"
+        "back\n");
     GifHud::dismiss();
     EXPECT_EQ(transcript,
               "> tap 登录\n"
@@ -202,7 +203,9 @@ TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
               "> tap 登录\n"
               "\"登录\" cannot be tapped now: covered by loading: (no image) (covers the screen)\n"
               "> type 请输入账号 demo\n"
-              "cannot type into \"请输入账号\": covered by loading: (no image) (covers the screen)\n");
+              "cannot type into \"请输入账号\": covered by loading: (no image) (covers the screen)\n"
+              "> back\n"
+              "no back button: covered by loading: (no image) (covers the screen)\n");
     EXPECT_EQ(platform::ui::Banner::current(), nullptr) << "the button under the overlay was not pressed";
     EXPECT_THAT(run("tap 登录\n"), HasSubstr("banner (error): 请输入您的账号"));
 }

@@ -197,7 +197,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::string name = unquoted(rest);
         auto view = findView(driver, name);
         if (!view) return fail("no view named " + quoted(name));
-        if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, *view));
+        if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, view.get()));
     } else if (command == "type") {
         const std::string name = takeToken(rest);
         const std::string text = unquoted(rest);
@@ -205,7 +205,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!view) return fail("no view named " + quoted(name));
         auto field = entryField(view);
         const std::string old = field ? field->text() : std::string();
-        if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name) + coverNote(driver, *view));
+        if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name) + coverNote(driver, view.get()));
         if (field && field->text() != old) {
             if (auto line = describeView(*field)) notes_.push_back(*line);
         }
@@ -215,15 +215,15 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const auto row = integer(takeToken(numbers));
         const bool done = section && row && numbers.empty() ? driver.selectRow({*section, *row})
                                                             : driver.selectRowWithText(unquoted(rest));
-        if (!done) return fail("no row " + quoted(unquoted(rest)));
+        if (!done) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
     } else if (command == "alert") {
         return pressOverlayButton(unquoted(rest));
     } else if (command == "back") {
-        if (!driver.pressBack()) return fail("no back button");
+        if (!driver.pressBack()) return fail("no back button" + coverNote(driver));
     } else if (command == "pull") {
-        if (!driver.pullToRefresh()) return fail("no table to pull");
+        if (!driver.pullToRefresh()) return fail("no table to pull" + coverNote(driver));
     } else if (command == "more") {
-        if (!driver.loadMore()) return fail("no table that loads more");
+        if (!driver.loadMore()) return fail("no table that loads more" + coverNote(driver));
     } else if (command == "wait") {
         double seconds = -1;
         std::istringstream number{std::string(trimmed(rest))};
@@ -263,8 +263,10 @@ std::string ConsoleShell::echoed(std::string_view line) const {
     return std::string(line.substr(0, line.size() - text.size())) + TextField::secureText(unquoted(text));
 }
 
-std::string ConsoleShell::coverNote(const UiDriver& driver, const View& view) {
-    auto cover = driver.coverOver(view);
+std::string ConsoleShell::coverNote(const UiDriver& driver, const View* view) {
+    auto top = driver.topViewController();
+    if (!view && top) view = top->view().get();
+    auto cover = view ? driver.coverOver(*view) : nullptr;
     if (!cover) return {};
     auto line = overlayLine(*cover);
     if (!line) line = describeView(*cover);

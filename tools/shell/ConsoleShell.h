@@ -51,8 +51,9 @@ private:
     std::shared_ptr<platform::ui::View> findView(const platform::ui::UiDriver& driver, const std::string& name) const;
     // The command as the transcript shows it: text typed into a secure field reads as its dots.
     std::string echoed(std::string_view line) const;
-    // Why a view found cannot be touched, when something drawn over the whole screen takes the touch.
-    static std::string coverNote(const platform::ui::UiDriver& driver, const platform::ui::View& view);
+    // Why the view (by default the top screen) cannot be touched, when something drawn over the
+    // whole screen takes the touch.
+    static std::string coverNote(const platform::ui::UiDriver& driver, const platform::ui::View* view = nullptr);
     // False when the command could not be done (the reason is printed).
     bool runCommand(const std::string& command, std::string_view rest);
     bool pressOverlayButton(const std::string& button);

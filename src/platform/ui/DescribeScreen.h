@@ -18,7 +18,8 @@ namespace platform::ui {
 //   search: 文字 (placeholder 提示) [取消] #tag   the cancel button's title when it shows
 //   switch: on|off   slider: 0.5 (0..1)   segments: a | [b] | c   picker: 行 / 行
 //   date: 2024-05-01 08:30:00
-//   table #tag: then "  row S.R: texts of the cell joined by " | "" ("[selected]" when selected)
+//   table #tag: then for each row in view "  row S.R: texts of the cell joined by " | ""
+//                ("[selected]" when selected)
 //   refresh: 拼命加载中...   loading more
 //   image: 名.png   web: URL
 // Tags are printed when not 0. Hidden views and what is in them are left out.

@@ -226,6 +226,13 @@ void TableView::tile() {
     }
     placeInfiniteScrolling();
     tiled_ = Rect{contentOffset().x, top, width, frame().height};
+
+    // A data source that makes new cells leaves the old ones here: a screenful of spares is enough.
+    for (auto& [identifier, cells] : pool_) {
+        if (cells.size() > visible_.size()) {
+            cells.erase(cells.begin(), cells.end() - static_cast<std::ptrdiff_t>(visible_.size()));
+        }
+    }
 }
 
 int TableView::numberOfSections() {

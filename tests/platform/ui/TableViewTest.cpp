@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,29 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndScrolledOutCellsServeTheNextRows
     table->reloadData();
     EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(table->contentOffset().y, 0) << "a shorter list pulls the offset back to the top";
+}
+
+// A data source that never dequeues: the cells it made for rows scrolled out are not kept for ever.
+TEST_F(TableViewTest, CellsNeverDequeuedAreNotHoardedWhileScrolling) {
+    class FreshCells : public TableViewDataSource {
+    public:
+        int tableViewNumberOfRowsInSection(TableView&, int) override { return 10000; }
+        std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath) override {
+            auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+            made.push_back(cell);
+            return cell;
+        }
+        std::vector<std::weak_ptr<TableViewCell>> made;
+    };
+    auto fresh = std::make_shared<FreshCells>();
+    table->setDataSource(fresh);
+    for (double y = 0; y < 10000 * 44; y += 400) {
+        table->setContentOffset({0, y});
+        table->layoutIfNeeded();
+    }
+    const auto alive = std::count_if(fresh->made.begin(), fresh->made.end(), [](const auto& c) { return !c.expired(); });
+    EXPECT_EQ(fresh->made.size(), 10000u) << "each row asked for once";
+    EXPECT_LE(alive, 2 * 11) << "the cells in view and a screenful of spares";
 }
 
 TEST_F(TableViewTest, SingleSelectionReplacesTheRowAndTellsTheDelegate) {

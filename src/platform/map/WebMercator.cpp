@@ -23,6 +23,22 @@ double unitY(double latitude) {
 double longitudeAt(double x) { return x * 360 - 180; }
 double latitudeAt(double y) { return degrees(std::atan(std::sinh(kPi * (1 - 2 * y)))); }
 
+// The height on the unit world of a latitude span centred on the latitude.
+double unitHeight(double latitude, double span) { return unitY(latitude - span / 2) - unitY(latitude + span / 2); }
+
+// The latitude span, centred on the latitude, that is the height on the unit world: the inverse
+// of unitHeight, which grows with the span, found by halving (bounded by the world's edge).
+double latitudeSpanFor(double latitude, double height) {
+    double low = 0;
+    double high = 2 * (WebMercator::kMaxLatitude - std::abs(latitude));
+    if (high <= 0 || unitHeight(latitude, high) <= height) return std::max(high, 0.0);
+    for (int i = 0; i < 64; ++i) {
+        const double mid = (low + high) / 2;
+        (unitHeight(latitude, mid) < height ? low : high) = mid;
+    }
+    return (low + high) / 2;
+}
+
 }  // namespace
 
 double WebMercator::worldSize(double zoomLevel) { return kTileSize * std::exp2(zoomLevel); }
@@ -38,20 +54,15 @@ Coordinate WebMercator::coordinateForMapPoint(MapPoint p) {
 }
 
 CoordinateRegion WebMercator::regionForZoom(Coordinate center, double zoomLevel, ui::Size viewSize) {
-    const double size = worldSize(zoomLevel);
-    const double y = unitY(center.latitude);
-    const double halfHeight = viewSize.height / 2 / size;
-    const double north = latitudeAt(y - halfHeight);
-    const double south = latitudeAt(y + halfHeight);
-    return {center, {north - south, viewSize.width / size * 360}};
+    return {center, {latitudeSpanFor(center.latitude, viewSize.height / worldSize(zoomLevel)),
+                     viewSize.width / worldSize(zoomLevel) * 360}};
 }
 
 double WebMercator::zoomForRegion(const CoordinateRegion& region, ui::Size viewSize) {
     constexpr double kUnbounded = std::numeric_limits<double>::infinity();
     const double lon = region.span.longitudeDelta;
     const double byWidth = lon > 0 ? std::log2(viewSize.width * 360 / (kTileSize * lon)) : kUnbounded;
-    const double half = region.span.latitudeDelta / 2;
-    const double height = unitY(region.center.latitude - half) - unitY(region.center.latitude + half);
+    const double height = unitHeight(region.center.latitude, region.span.latitudeDelta);
     const double byHeight = height > 0 ? std::log2(viewSize.height / (kTileSize * height)) : kUnbounded;
     return std::min(byWidth, byHeight);
 }

@@ -73,6 +73,9 @@ std::vector<std::string> MapText::lines(const MapView& map) {
         if (!view || !shown(*view)) continue;
         out.push_back(annotationLine(*view));
         inside(*view, "      ", out);
+        if (const auto title = annotation->title(); title && view->isSelected() && view->canShowCallout()) {
+            out.push_back("      callout: " + *title);
+        }
     }
     for (const auto& overlay : map.overlays()) out.push_back(overlayLine(*overlay, map.viewForOverlay(*overlay).get()));
     return out;

@@ -1,0 +1,184 @@
+#include "platform/map/MapView.h"
+
+#include <algorithm>
+
+#include "platform/map/MapText.h"
+#include "platform/map/PinAnnotationView.h"
+#include "platform/map/WebMercator.h"
+#include "platform/ui/GestureRecognizer.h"
+
+namespace platform::map {
+
+MapView::MapView(ui::Rect frame) : ui::View(frame) {
+    // The kit's own recogniser comes first, so a screen's tap sees the selection already gone.
+    addGestureRecognizer(std::make_shared<ui::GestureRecognizer>(ui::GestureRecognizer::Kind::Tap, [](ui::GestureRecognizer& g) {
+        if (auto* map = static_cast<MapView*>(g.view())) map->tapEmptyMap();
+    }));
+}
+
+void MapView::setZoomLevel(double level) {
+    zoomLevel_ = std::clamp(level, kMinZoomLevel, kMaxZoomLevel);
+    placeAll();
+}
+
+void MapView::setCenterCoordinate(Coordinate c, bool /*animated*/) {
+    center_ = c;
+    placeAll();
+}
+
+CoordinateRegion MapView::region() const { return WebMercator::regionForZoom(center_, zoomLevel_, frame().size()); }
+
+void MapView::setRegion(const CoordinateRegion& region, bool /*animated*/) {
+    center_ = region.center;
+    setZoomLevel(WebMercator::zoomForRegion(region, frame().size()));
+}
+
+ui::Point MapView::convertCoordinate(Coordinate c) const {
+    return WebMercator::pointForCoordinate(c, center_, zoomLevel_, frame().size());
+}
+
+Coordinate MapView::convertPoint(ui::Point p) const {
+    return WebMercator::coordinateForPoint(p, center_, zoomLevel_, frame().size());
+}
+
+const MapView::Placed* MapView::placed(const Annotation& a) const {
+    auto it = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.annotation.get() == &a; });
+    return it == placed_.end() ? nullptr : &*it;
+}
+
+void MapView::addAnnotation(const std::shared_ptr<Annotation>& a) {
+    if (!a || placed(*a)) return;
+    std::shared_ptr<AnnotationView> view;
+    if (auto d = delegate()) view = d->viewForAnnotation(*this, a);
+    if (placed(*a)) return;  // the delegate added it itself
+    if (!view) view = std::make_shared<PinAnnotationView>(a, "");
+    view->setAnnotation(a);
+    view->setSelected(false);
+    addSubview(view);
+    placed_.push_back({a, view});
+    place(*view);
+}
+
+void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& list) {
+    for (const auto& a : list) addAnnotation(a);
+}
+
+void MapView::removeAnnotation(const std::shared_ptr<Annotation>& a) {
+    if (!a) return;
+    auto it = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.annotation == a; });
+    if (it == placed_.end()) return;
+    auto view = it->view;
+    placed_.erase(it);
+    if (selected_ == a) selected_.reset();
+    view->setSelected(false);
+    view->removeFromSuperview();
+    view->setAnnotation(nullptr);
+    if (!view->reuseIdentifier().empty()) reusable_[view->reuseIdentifier()].push_back(std::move(view));
+}
+
+void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& list) {
+    for (const auto& a : list) removeAnnotation(a);
+}
+
+std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
+    std::vector<std::shared_ptr<Annotation>> out;
+    out.reserve(placed_.size());
+    for (const auto& p : placed_) out.push_back(p.annotation);
+    return out;
+}
+
+std::shared_ptr<AnnotationView> MapView::viewForAnnotation(const Annotation& a) const {
+    const auto* p = placed(a);
+    return p ? p->view : nullptr;
+}
+
+std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(std::string_view reuseIdentifier) {
+    auto pool = reusable_.find(reuseIdentifier);
+    if (pool == reusable_.end() || pool->second.empty()) return nullptr;
+    auto view = std::move(pool->second.back());
+    pool->second.pop_back();
+    return view;
+}
+
+std::size_t MapView::reusableViewCount(std::string_view reuseIdentifier) const {
+    auto pool = reusable_.find(reuseIdentifier);
+    return pool == reusable_.end() ? 0 : pool->second.size();
+}
+
+void MapView::selectAnnotation(const std::shared_ptr<Annotation>& a, bool /*animated*/) {
+    if (!a || selected_ == a) return;
+    const auto* p = placed(*a);
+    if (!p) return;
+    auto view = p->view;
+    deselectCurrent();
+    if (!placed(*a)) return;  // the deselection report took it off
+    selected_ = a;
+    view->setSelected(true);
+    if (auto d = delegate()) d->didSelectAnnotationView(*this, view);
+}
+
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& a, bool /*animated*/) {
+    if (a && selected_ == a) deselectCurrent();
+}
+
+void MapView::deselectCurrent() {
+    if (!selected_) return;
+    const auto* p = placed(*selected_);
+    selected_.reset();
+    if (!p) return;
+    auto view = p->view;
+    view->setSelected(false);
+    if (auto d = delegate()) d->didDeselectAnnotationView(*this, view);
+}
+
+std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const {
+    if (!selected_) return {};
+    return {selected_};
+}
+
+void MapView::tapEmptyMap() { deselectCurrent(); }
+
+void MapView::addOverlay(const std::shared_ptr<Overlay>& o) {
+    if (!o || std::any_of(drawn_.begin(), drawn_.end(), [&](const Drawn& d) { return d.overlay == o; })) return;
+    std::shared_ptr<OverlayView> view;
+    if (auto d = delegate()) view = d->viewForOverlay(*this, o);
+    drawn_.push_back({o, std::move(view)});
+}
+
+void MapView::addOverlays(const std::vector<std::shared_ptr<Overlay>>& list) {
+    for (const auto& o : list) addOverlay(o);
+}
+
+void MapView::removeOverlay(const std::shared_ptr<Overlay>& o) {
+    std::erase_if(drawn_, [&](const Drawn& d) { return d.overlay == o; });
+}
+
+void MapView::removeOverlays(const std::vector<std::shared_ptr<Overlay>>& list) {
+    for (const auto& o : list) removeOverlay(o);
+}
+
+std::vector<std::shared_ptr<Overlay>> MapView::overlays() const {
+    std::vector<std::shared_ptr<Overlay>> out;
+    out.reserve(drawn_.size());
+    for (const auto& d : drawn_) out.push_back(d.overlay);
+    return out;
+}
+
+std::shared_ptr<OverlayView> MapView::viewForOverlay(const Overlay& o) const {
+    auto it = std::find_if(drawn_.begin(), drawn_.end(), [&](const Drawn& d) { return d.overlay.get() == &o; });
+    return it == drawn_.end() ? nullptr : it->view;
+}
+
+std::vector<std::string> MapView::describeLines() const { return MapText::lines(*this); }
+
+void MapView::place(AnnotationView& view) const {
+    if (!view.annotation()) return;
+    const auto point = convertCoordinate(view.annotation()->coordinate());
+    view.setCenter({point.x + view.centerOffset().x, point.y + view.centerOffset().y});
+}
+
+void MapView::placeAll() const {
+    for (const auto& p : placed_) place(*p.view);
+}
+
+}  // namespace platform::map

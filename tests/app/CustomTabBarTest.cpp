@@ -23,9 +23,11 @@
 #include "platform/ui/ControllerRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
 #include "support/KeyWindowFixture.h"
 #include "support/ScriptedHttp.h"
+#include "util/XRControl.h"
 
 namespace tracker {
 namespace {
@@ -185,6 +187,7 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
         std::string editBanner;  // empty: the edit screen opens
         std::string callBanner;  // empty: no banner
         std::vector<std::string> asked;
+        std::string toast = {};
     };
     const std::vector<Case> cases = {
         {"no sim", std::nullopt, "1", false, "", "", {}},
@@ -192,7 +195,9 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
         {"iot card", "1064812345678", "1", false, "", "", {}},
         {"ordinary", "13800138000", "1", true, "", "", {"call 13800138000"}},
         {"no role", "+8613800138000", std::nullopt, true, "", "", {"call +8613800138000"}},
-        {"not a number", "138;reboot", "1", true, "", "", {}},
+        {"grouped by spaces", "138 0000 0000", "1", true, "", "", {"call 13800000000"}},
+        {"grouped by dashes", "138-0000-0000", "1", true, "", "", {"call 13800000000"}},
+        {"not a number", "138;reboot", "1", true, "", "", {}, std::string(XRControl::kNotADialNumber)},
         {"demo account", "13800138000", "9", true, "体验账户不能编辑设备", "体验账户不能拨打设备电话", {}},
     };
     for (const auto& c : cases) {
@@ -210,6 +215,9 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
             auto banner = platform::ui::Banner::current();
             EXPECT_EQ(banner ? banner->text() : "", c.callBanner);
             EXPECT_EQ(phone->asked(), c.asked);
+            auto toast = platform::ui::Toast::current();
+            EXPECT_EQ(toast ? toast->text() : "", c.toast);
+            platform::ui::Toast::clear();
             if (banner) banner->hide();
         }
 

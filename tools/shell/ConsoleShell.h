@@ -17,10 +17,10 @@ class View;
 namespace tracker::shell {
 
 // Drives the key window from typed commands and prints what the user would see:
-//   show | tap X | type X TEXT | row SECTION ROW | row TEXT | alert BUTTON | back | pull | more
-//   wait SECONDS | help | quit
-// X names a view by "#TAG" or by its visible text, title, placeholder or image name; a name with
-// spaces goes in double quotes. After each command the shell prints what changed: the screen,
+//   show | tap X | type X TEXT | row SECTION ROW | row SECTION.ROW | row TEXT | alert BUTTON
+//   back | pull | more | wait SECONDS | help | quit
+// X names a view by "#TAG" or by its visible text, title, placeholder or image name; "type" also
+// takes a field's label (the label left of it on its row). A name with spaces goes in double quotes. After each command the shell prints what changed: the screen,
 // and any alert, banner, HUD or toast that appeared; after "type", the field as it now reads.
 // Lines starting with '#' are comments.
 class ConsoleShell {
@@ -42,6 +42,9 @@ public:
 
     // The screen as text: describeScreen of the key window, then the overlays.
     std::string screenText() const;
+
+    // The list of commands "help" prints.
+    static std::string_view commands();
 
 private:
     struct Snapshot;

@@ -44,9 +44,14 @@ std::string ProgramUsage::text() {
         "  TRACKER_RESOURCES          the folder of images.manifest and the images\n"
         "  TRACKER_HOME               the program's home folder (else $XDG_DATA_HOME/tracker)\n"
         "  TRACKER_<SETTING>          a setting, overriding the settings file:\n";
-    for (const auto& definition : platform::Settings::definitions()) {
+    const auto definitions = platform::Settings::definitions();
+    std::size_t column = 0;
+    for (const auto& definition : definitions) {
+        column = std::max(column, platform::Settings::environmentName(definition.name).size());
+    }
+    for (const auto& definition : definitions) {
         std::string line = "    " + platform::Settings::environmentName(definition.name);
-        line.resize(std::max<std::size_t>(line.size() + 1, 31), ' ');
+        line.resize(column + 6, ' ');
         line += definition.name;
         if (definition.kind == platform::Settings::Kind::Secret) {
             line += " (secret)";

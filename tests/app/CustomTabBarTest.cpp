@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/HomeVC.h"
@@ -48,7 +49,9 @@ std::vector<std::string> rightItems(const platform::ui::NavigationItem& item) {
     std::vector<std::string> out;
     for (const auto& right : item.rightBarButtonItems()) {
         if (auto button = std::dynamic_pointer_cast<Button>(right->customView())) {
-            out.push_back("<" + button->backgroundImage(platform::ui::ControlState::Normal).value_or("") + ">");
+            std::string image = "<";
+            image.append(button->backgroundImage(platform::ui::ControlState::Normal).value_or("")).append(">");
+            out.push_back(std::move(image));
         } else {
             out.push_back(right->title());
         }

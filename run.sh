@@ -5,19 +5,27 @@
 # the stand-in stops when the program ends.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-packages.sh
+scripts/install-packages.sh packages.txt
+# The build's progress goes to standard error, so that a piped run's output is the program's alone.
+echo "run.sh: building build/release (the first build takes a few minutes)" >&2
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRACKER_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" >/dev/null
+cmake --build build/release -j "$(nproc)" >&2
 
 config_dir="${TRACKER_CONFIG_DIR:-${XDG_CONFIG_HOME:-$HOME/.config}/tracker}"
 settings_file="$config_dir/settings.conf"
 configured() { [ -f "$settings_file" ] && grep -Eq "^[[:space:]]*$1[[:space:]]*=" "$settings_file"; }
 
 if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
+    random_key() { head -c 400 /dev/urandom | LC_ALL=C tr -dc 'A-Za-z0-9' | head -c "$1"; }
     if [ -z "${TRACKER_WEB_KEY:-}" ] && ! configured web_key; then
         # Program and stand-in sign with the same salt; a fresh one each run is as good as any.
-        TRACKER_WEB_KEY="$(head -c 400 /dev/urandom | LC_ALL=C tr -dc 'A-Za-z0-9' | head -c 20)"
+        TRACKER_WEB_KEY="$(random_key 20)"
         export TRACKER_WEB_KEY
+    fi
+    if [ -z "${TRACKER_MAP_ACCESS_KEY:-}" ] && ! configured map_access_key; then
+        # A demo key of the issued form, which the program's stand-in map kit accepts.
+        TRACKER_MAP_ACCESS_KEY="$(random_key 24)"
+        export TRACKER_MAP_ACCESS_KEY
     fi
     work="$(mktemp -d)"
     build/release/tools/tracker-standin --port-file "$work/port" 2>"$work/standin.log" &

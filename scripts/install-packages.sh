@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are missing.
+# Installs the Debian packages of the given lists (default: packages.txt) that are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ $# -eq 0 ] && set -- packages.txt
 missing=()
-while read -r pkg; do
-  [ -z "$pkg" ] && continue
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done < packages.txt
+for list in "$@"; do
+  while read -r pkg; do
+    [ -z "$pkg" ] && continue
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done < "$list"
+done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages. Install them with:"

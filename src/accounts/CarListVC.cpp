@@ -168,6 +168,8 @@ void CarListVC::intentToAbout() {
 void CarListVC::intentToMontor() {
     isEditing_ = true;
     selectedDic_.clear();
+    // A row left highlighted by a refused tap would show ticked without being counted.
+    for (IndexPath ip : homeTable_->indexPathsForSelectedRows()) homeTable_->deselectRowAtIndexPath(ip, false);
     homeTable_->setEditing(true, true);
     std::weak_ptr<CarListVC> weak = self();
     auto action = [weak](void (CarListVC::*step)()) {

@@ -45,9 +45,12 @@ Group groupOf(std::string_view model) {
     return Group::Other;
 }
 
+// The two groups have a fixed set whatever their carImg says.
 IconSet iconSetOf(Group group, std::string_view carImg) {
-    if (group == Group::GT03A || carImg == "105.png") return k105Set;
-    if (group == Group::ET100 || carImg == "103.png" || carImg == "104.png") return k103Set;
+    if (group == Group::GT03A) return k105Set;
+    if (group == Group::ET100) return k103Set;
+    if (carImg == "105.png") return k105Set;
+    if (carImg == "103.png" || carImg == "104.png") return k103Set;
     return kCarSet;
 }
 

@@ -167,16 +167,14 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope) {
     std::vector<std::shared_ptr<Car>> homeArr;
     homeArr.reserve(envelope.items().size());
     for (const auto& item : envelope.items()) homeArr.push_back(Car::carWithItem(item, Car::Answer::list));
-    if (homeArr.empty()) {
-        isBinding_ = true;
-        if (isPull_) showBindingPrompt();
-    }
+    // The flag follows the answer: an account that has just added its first device opens it.
+    isBinding_ = homeArr.empty();
+    if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
     homeList_ = std::move(homeArr);
 
     if (!isPull_) {
         isPull_ = true;
-        isBinding_ = false;
         const std::string shown = std::to_string(homeList_.size());
         // The stored count belongs to no account, so the banner goes by this list alone.
         if (homeList_.size() <= shownBefore) Banner::showInfo("已显示全部设备");
@@ -252,10 +250,8 @@ void HomeVC::sortAnswer(const SoapResult& result) {
         return;
     }
     homeList_ = *cars;
-    if (homeList_.empty()) {
-        isBinding_ = true;
-        showBindingPrompt();
-    }
+    isBinding_ = homeList_.empty();
+    if (isBinding_) showBindingPrompt();
     homeTable_->reloadData();
 }
 

@@ -6,7 +6,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/ControllerRegistry.h"
 #include "platform/ui/Window.h"
 #include "shell/ConsoleShell.h"
+#include "shell/ProgramUsage.h"
 
 namespace {
 
@@ -53,7 +56,10 @@ void runInteractive(tracker::shell::ConsoleShell& shell) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (auto status = tracker::shell::ProgramUsage::answer(arguments, std::cout, std::cerr)) return *status;
+
     installSeams();
     tracker::registerScreens(platform::ui::controllerRegistry());
 

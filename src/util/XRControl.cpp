@@ -81,8 +81,15 @@ void XRControl::makeCall(const std::shared_ptr<platform::ui::View>& view, const 
     dial(view, phoneNumber);
 }
 
-void XRControl::dial(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber) {
-    if (!view || !isDialNumber(phoneNumber)) return;
+void XRControl::dial(const std::shared_ptr<platform::ui::View>& view, const std::string& written) {
+    if (!view) return;
+    // Numbers are often written in groups: "138 0000 0000", "138-0000-0000".
+    std::string phoneNumber = written;
+    std::erase_if(phoneNumber, [](char c) { return c == ' ' || c == '-'; });
+    if (!isDialNumber(phoneNumber)) {
+        QNBUTL::alert(std::string(kNotADialNumber));
+        return;
+    }
     // One dialler per view: a second call reuses it instead of piling up web views.
     auto dialer = std::dynamic_pointer_cast<platform::ui::WebView>(view->viewWithTag(kDialViewTag));
     if (!dialer) {

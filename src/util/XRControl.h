@@ -38,12 +38,15 @@ public:
     static void saveLocalData(const std::string& value, const std::string& key);
     static void removeLocalData(const std::string& key);
     static std::optional<std::string> getLocalData(const std::string& key);
-    // A tablet cannot dial: a toast says so. Otherwise the view gets a stand-in web view that
-    // loads "tel:" and the number, when it is a dial number; anything else is not dialled.
+    // The toast of a number that cannot be dialled.
+    static constexpr std::string_view kNotADialNumber = "号码格式不正确，无法拨打";
+
+    // A tablet cannot dial: a toast says so. Otherwise the number is dialled as `dial` does.
     static void makeCall(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber);
-    // The dialling itself, on any device: one hidden dialler per view loads "tel:" and the number
-    // and the phone is asked to call; a number that is not a dial number is not dialled.
-    static void dial(const std::shared_ptr<platform::ui::View>& view, const std::string& phoneNumber);
+    // The dialling itself, on any device: without its spaces and dashes the number must be a dial
+    // number, else a toast says it cannot be dialled. One hidden dialler per view loads "tel:" and
+    // the number and the phone is asked to call.
+    static void dial(const std::shared_ptr<platform::ui::View>& view, const std::string& written);
     // Digits with an optional leading "+": nothing else may reach a dial link.
     static bool isDialNumber(std::string_view number);
     // A new image of the size with the whole image stretched into it; none under one point.

@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Those texts in the status alone are no status case: the row falls through to the motion rule.
         RowCase{"ET100StatusExpired", "ET100", "设备已过期", "地址", none, "10", none, "103_run_ZD.png", "地址"},
         RowCase{"ET100StatusVoltageLbs", "GT02D电动车", "电压不符", "地址", none, "10", "1", "基站.png", "地址"},
-        RowCase{"ET100NegativeStop", "GT05C", "在线", "地址", none, "-1", none, "103_still_ZD.png", "地址"}),
+        RowCase{"ET100NegativeStop", "GT05C", "在线", "地址", none, "-1", none, "103_still_ZD.png", "地址"},
+        // carImg does not pick the set of either group.
+        RowCase{"ET100Img105", "ET100", "在线", "地址", "105.png", "0", none, "103_run_ZD.png", "地址"},
+        RowCase{"ET100Img105Leaved", "GT05C", "在线", "设备已过期", "105.png", "0", none, "103_leaved_ZD.png", ""},
+        RowCase{"GT03AImg104", "GT03A", "在线", "地址", "104.png", "0", none, "105_run.png", "地址"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HomeCustomCell, ReusedRowKeepsNothingOfTheEarlierDevice) {

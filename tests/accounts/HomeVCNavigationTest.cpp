@@ -121,20 +121,34 @@ TEST_F(HomeVCNavigation, AnAccountWithoutDevicesIsPromptedToBindOne) {
     EXPECT_EQ(depth(), 2u);
 }
 
-TEST_F(HomeVCNavigation, RowsShownAfterAnEmptyAnswerDoNotOpenUntilALoadMoreAnswer) {
+TEST_F(HomeVCNavigation, AnyAnswerThatBringsDevicesLetsTheirRowsOpen) {
     open(0);
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0) pullToRefresh();
+        answerList("0", 0);
+        ASSERT_TRUE(topAlert()->pressButton("暂不绑定"));
+    }
+    ASSERT_TRUE(home->isBinding());
+    // The account's first device was added: a pull brings it and the rows open.
+    pullToRefresh();
+    answerList("1", 3);
+    ASSERT_EQ(shownRows(), 3);
+    ASSERT_TRUE(tapRow(2));
+    EXPECT_EQ(topClass(), "TrackingVC");
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(driver().tapTag(HomeVC::kMonitorTag));
+    EXPECT_TRUE(home->isEditing());
+    home->cancelEditing();
+
+    // A sort that finds devices clears the flag as well.
     answerList("1", 0);
-    topAlert()->pressButton("暂不绑定");
-    // A sort that finds devices shows them but leaves the account marked as without devices.
+    ASSERT_TRUE(topAlert()->pressButton("暂不绑定"));
     ASSERT_TRUE(driver().tapText("排序"));
     ASSERT_TRUE(http->answerPending("127.0.0.1:8080", {200, "text/xml", sortAnswer(terminalList({"甲", "乙"}))}));
     loop->runUntilIdle();
     ASSERT_EQ(shownRows(), 2);
-    ASSERT_TRUE(home->isBinding());
-
     ASSERT_TRUE(tapRow(1));
-    EXPECT_EQ(bannerText(), "添加设备后才能进行跟踪哦！");
-    EXPECT_EQ(depth(), 2u);
+    EXPECT_EQ(topClass(), "TrackingVC");
 }
 
 TEST_F(HomeVCNavigation, ShowsTheBarTheLoginHidWithoutAWayBack) {
@@ -264,6 +278,18 @@ TEST_F(HomeVCMonitor, TickedDevicesAreConfirmedOrTickingGoesOn) {
     EXPECT_EQ(monitor->moitorCars(), (std::vector{shown[0], shown[3], shown[4]}));
     EXPECT_FALSE(home->isEditing());
     EXPECT_EQ(depth(), 3u);
+}
+
+TEST_F(HomeVCMonitor, StartsWithNothingTickedAfterARefusedTap) {
+    openWith({{"甲", "离线未定位"}, {"乙"}});
+    ASSERT_TRUE(tapRow(0));  // refused, and left highlighted
+    ASSERT_TRUE(rowSelected(0));
+    startSelection();
+    EXPECT_TRUE(home->homeTable()->indexPathsForSelectedRows().empty());
+    ASSERT_TRUE(tapRow(1));
+    EXPECT_TRUE(rowSelected(1));
+    press("确定");
+    EXPECT_EQ(topAlert()->message(), "您选择了1辆车，确定进行监控吗？");
 }
 
 TEST_F(HomeVCMonitor, EveryAppearanceEndsTheSelection) {

@@ -97,7 +97,9 @@ TEST_F(LogonVCEntryRouteTest, TheDevicesChooseTheNextScreen) {
                 EXPECT_EQ(tracking->userID1(), "77");
                 EXPECT_EQ(tracking->wxbd(), "1");
                 EXPECT_EQ(tracking->title(), "单车追踪");
-                EXPECT_EQ(tracking->version(), "V" + std::to_string(c.chosen));
+                std::string version = "V";
+                version += std::to_string(c.chosen);
+                EXPECT_EQ(tracking->version(), version);
                 EXPECT_FALSE(nav->isNavigationBarHidden());
                 handed = tracking->homeList();
                 chosen = tracking->car();

@@ -70,7 +70,9 @@ TEST_F(AppDelegateTest, LaunchShowsTheLoginScreenAtTheRootOfTheOneStack) {
 }
 
 TEST_F(AppDelegateTest, AMapKitThatWillNotStartIsOnlyLogged) {
-    const std::pair<const char*, bool> cases[] = {{"ABCDEFGHIJKLMNOPQRSTUVWX", true}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWX", true}, {"0123456789abcdefghijKLMN", true}, {"", false},
+        {"ABCDEFGHIJKLMNOPQRSTUVW", false}, {"ABCDEFGHIJKL-NOPQRSTUVWX", false}};
     for (const auto& [key, starts] : cases) {
         SCOPED_TRACE(key);
         useMapKey(key);

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/HomeVC.h"
@@ -23,9 +24,11 @@
 #include "platform/ui/ControllerRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
 #include "support/KeyWindowFixture.h"
 #include "support/ScriptedHttp.h"
+#include "util/XRControl.h"
 
 namespace tracker {
 namespace {
@@ -46,7 +49,9 @@ std::vector<std::string> rightItems(const platform::ui::NavigationItem& item) {
     std::vector<std::string> out;
     for (const auto& right : item.rightBarButtonItems()) {
         if (auto button = std::dynamic_pointer_cast<Button>(right->customView())) {
-            out.push_back("<" + button->backgroundImage(platform::ui::ControlState::Normal).value_or("") + ">");
+            std::string image = "<";
+            image.append(button->backgroundImage(platform::ui::ControlState::Normal).value_or("")).append(">");
+            out.push_back(std::move(image));
         } else {
             out.push_back(right->title());
         }
@@ -185,6 +190,7 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
         std::string editBanner;  // empty: the edit screen opens
         std::string callBanner;  // empty: no banner
         std::vector<std::string> asked;
+        std::string toast = {};
     };
     const std::vector<Case> cases = {
         {"no sim", std::nullopt, "1", false, "", "", {}},
@@ -192,7 +198,9 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
         {"iot card", "1064812345678", "1", false, "", "", {}},
         {"ordinary", "13800138000", "1", true, "", "", {"call 13800138000"}},
         {"no role", "+8613800138000", std::nullopt, true, "", "", {"call +8613800138000"}},
-        {"not a number", "138;reboot", "1", true, "", "", {}},
+        {"grouped by spaces", "138 0000 0000", "1", true, "", "", {"call 13800000000"}},
+        {"grouped by dashes", "138-0000-0000", "1", true, "", "", {"call 13800000000"}},
+        {"not a number", "138;reboot", "1", true, "", "", {}, std::string(XRControl::kNotADialNumber)},
         {"demo account", "13800138000", "9", true, "体验账户不能编辑设备", "体验账户不能拨打设备电话", {}},
     };
     for (const auto& c : cases) {
@@ -210,6 +218,9 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
             auto banner = platform::ui::Banner::current();
             EXPECT_EQ(banner ? banner->text() : "", c.callBanner);
             EXPECT_EQ(phone->asked(), c.asked);
+            auto toast = platform::ui::Toast::current();
+            EXPECT_EQ(toast ? toast->text() : "", c.toast);
+            platform::ui::Toast::clear();
             if (banner) banner->hide();
         }
 

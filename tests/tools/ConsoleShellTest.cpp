@@ -10,6 +10,7 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GifHud.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -94,6 +95,27 @@ private:
     }
 
     std::shared_ptr<TextField> name_;
+};
+
+// A form whose fields are named by the labels left of them; one also has a placeholder.
+class ContactScreen : public ViewController {
+public:
+    void viewDidLoad() override {
+        setTitle("联系人");
+        double y = 100;
+        for (const char* caption : {"姓名：", "电话"}) {
+            auto label = std::make_shared<Label>(Rect{10, y + 5, 95, 25});
+            label->setText(caption);
+            view()->addSubview(label);
+            auto field = std::make_shared<TextField>(Rect{90, y, 220, 35});
+            view()->addSubview(field);
+            fields.push_back(field);
+            y += 50;
+        }
+        fields.back()->setPlaceholder("请输入电话号码");
+    }
+
+    std::vector<std::shared_ptr<TextField>> fields;
 };
 
 class ConsoleShellTest : public support::KeyWindowFixture {
@@ -257,6 +279,37 @@ TEST_F(ConsoleShellTest, AnAlertButtonMayBeNamedByIndexAndAWrongOneListsTheChoic
         "alert 0\n");
     EXPECT_THAT(transcript, HasSubstr("no button \"续 费\" (取消 | 续费)"));
     EXPECT_EQ(signIn->list->answers, (std::vector<std::pair<int, int>>{{552, 0}}));
+}
+
+TEST_F(ConsoleShellTest, ARowIsPickedByPositionAsShowPrintsIt) {
+    const std::string transcript = run(
+        "type 请输入账号 demo\n"
+        "tap 登录\n"
+        "show\n"
+        "row 0.1\n"
+        "alert 0\n"
+        "row 0 1\n"
+        "alert 1\n"
+        "row 0.x\n");
+    EXPECT_THAT(transcript, HasSubstr("  row 0.1: ET100 过期\n"));
+    EXPECT_THAT(transcript, HasSubstr("no row \"0.x\""));
+    EXPECT_EQ(signIn->list->answers, (std::vector<std::pair<int, int>>{{552, 0}, {552, 1}}));
+}
+
+TEST_F(ConsoleShellTest, AFieldIsTypedIntoByItsLabel) {
+    auto contact = std::make_shared<ContactScreen>();
+    window->setRootViewController(std::make_shared<NavigationController>(contact));
+    const std::string transcript = run(
+        "show\n"
+        "type 姓名 张三\n"
+        "type 电话 13800138000\n");
+    // The field without a placeholder shows the name it is typed by.
+    EXPECT_THAT(transcript, HasSubstr("label: 姓名：\nfield:  (label 姓名：)\n"));
+    EXPECT_THAT(transcript, HasSubstr("field:  (placeholder 请输入电话号码)\n"));
+    EXPECT_EQ(contact->fields[0]->text(), "张三");
+    EXPECT_EQ(contact->fields[1]->text(), "13800138000");
+    run("type 姓名： 李四\n");
+    EXPECT_EQ(contact->fields[0]->text(), "李四");
 }
 
 }  // namespace

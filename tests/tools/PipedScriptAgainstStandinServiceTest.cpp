@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "StandinServiceFixture.h"
 
@@ -29,6 +30,35 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("用户名或密码错误！"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("HomeVC"), std::string::npos) << run.output;
+}
+
+TEST_F(PipedScriptAgainstStandinServiceTest, TraceLinesComeAfterTheCommandThatCausedThem) {
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\n");
+    const auto command = run.output.find("> tap 登录45.png");
+    const auto trace = run.output.find("userLogin");
+    ASSERT_NE(command, std::string::npos) << run.output;
+    ASSERT_NE(trace, std::string::npos) << run.output;
+    EXPECT_LT(command, trace) << run.output;
+}
+
+TEST_F(PipedScriptAgainstStandinServiceTest, HelpAndVersionAnswerWithoutStartingTheProgram) {
+    struct Case {
+        std::string option;
+        int exitCode;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"--help", 0, {"usage: tracker", "row SECTION ROW", "settings.conf", "TRACKER_SERVICE_HOST", "TRACKER_WEB_KEY"}},
+        {"--version", 0, {"tracker 1.0\n"}},
+        {"--fly", 2, {"unknown option \"--fly\"", "usage: tracker"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const ProgramRun run = runProgram("show\n", {c.option});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        for (const auto& text : c.says) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+        EXPECT_EQ(run.output.find("field:"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

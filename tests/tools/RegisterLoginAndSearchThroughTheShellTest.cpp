@@ -43,10 +43,11 @@ TEST_F(RegisterLoginAndSearchThroughTheShellTest, RegisterLogInAndSearch) {
     auto form = std::dynamic_pointer_cast<RegisterVC>(top());
     ASSERT_TRUE(form) << transcript.str();
     EXPECT_EQ(form->methodName(), "AddUser");
-    command("type 字母、数字或汉字组成,长度2~16 新用户_01");
-    command("type 由5~20个字母、数字组成 abc.123");
-    command("type 重新输入密码 abc.123");
-    command("type 请输入任意手机或者座机号码 0574-83033377");
+    // The fields are named by the labels left of them, with or without the closing colon.
+    command("type 账号名称 新用户_01");
+    command("type 账号密码： abc.123");
+    command("type 确认密码 abc.123");
+    command("type 联系电话 0574-83033377");
     command("tap 下一步");
     ASSERT_TRUE(runUntil([&] { return top() == delegate->logonVC(); })) << transcript.str();
     EXPECT_EQ(bannerText(), "用户注册成功！");

@@ -87,8 +87,9 @@ protected:
     }
 
     // Runs the program as a person does with a piped script: the script on its standard input, its
-    // settings pointing at this stand-in service and a configuration folder of its own.
-    ProgramRun runProgram(const std::string& script) const {
+    // settings pointing at this stand-in service and a configuration folder of its own. The output
+    // holds standard output and standard error, in the order they were written.
+    ProgramRun runProgram(const std::string& script, const std::vector<std::string>& arguments = {}) const {
         namespace fs = std::filesystem;
         const fs::path folder = fs::path(::testing::TempDir()) /
                                 ("tracker-piped-" + std::to_string(::getpid()) + "-" +
@@ -121,12 +122,16 @@ protected:
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, (folder / "script").c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder / "out").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const std::string path = program().string();
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        std::string path = program().string();
+        std::vector<std::string> words{path};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
         pid_t pid = 0;
         ProgramRun run;
-        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) == 0) {
+        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

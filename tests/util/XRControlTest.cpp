@@ -126,19 +126,27 @@ TEST_F(XRControlScreen, ShowMessageByType) {
 
 TEST_F(XRControlScreen, MakeCallDialsOnlyDialNumbersThroughOneWebView) {
     auto view = std::make_shared<platform::ui::View>();
-    // Only digits, with at most a leading "+", are dialled, and they are written as they are.
-    for (const char* refused : {"10086;x=1#", "", "+", "++86", " 10086", "1008 6", "１２３", "86+1"}) {
+    // Once spaces and dashes are dropped, only digits with at most a leading "+" are dialled;
+    // anything else gets a toast instead of silence.
+    for (const char* refused : {"10086;x=1#", "", " - ", "+", "++86", "１２３", "86+1", "138_0000"}) {
+        platform::ui::Toast::clear();
         XRControl::makeCall(view, refused);
         EXPECT_TRUE(view->subviews().empty()) << refused;
+        ASSERT_NE(platform::ui::Toast::current(), nullptr) << refused;
+        EXPECT_EQ(platform::ui::Toast::current()->text(), XRControl::kNotADialNumber);
     }
+    platform::ui::Toast::clear();
     XRControl::makeCall(view, "13800138000");
-    XRControl::makeCall(view, "+8613800138000");
+    XRControl::makeCall(view, "+86 138-0013-8000");
+    XRControl::makeCall(view, " 10086");
+    EXPECT_EQ(platform::ui::Toast::current(), nullptr);
     ASSERT_EQ(view->subviews().size(), 1u);
     const auto dialer = std::dynamic_pointer_cast<platform::ui::WebView>(view->subviews().front());
     ASSERT_NE(dialer, nullptr);
-    ASSERT_EQ(dialer->requests().size(), 2u);
+    ASSERT_EQ(dialer->requests().size(), 3u);
     EXPECT_EQ(dialer->requests()[0].url, "tel:13800138000");
     EXPECT_EQ(dialer->requests()[1].url, "tel:+8613800138000");
+    EXPECT_EQ(dialer->requests()[2].url, "tel:10086");
 
     facts->tablet = true;
     auto other = std::make_shared<platform::ui::View>();

@@ -37,14 +37,15 @@ constexpr const char* kHelp =
     "  tap X                 tap a view (#TAG, its identifier, text, title, placeholder or image;\n"
     "                        on a map, a marker's image or title)\n"
     "  tap map               tap the map away from its markers\n"
-    "  type X TEXT           type TEXT into the field X\n"
-    "  row SECTION ROW       pick a table row by position\n"
+    "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
+    "  row SECTION ROW       pick a table row by position; also SECTION.ROW, as show prints it\n"
     "  row TEXT              pick the table row showing TEXT\n"
     "  alert BUTTON          press a button of the alert, sheet or dialog on top\n"
     "  back                  press the back button\n"
     "  pull                  pull the table to refresh\n"
     "  more                  load more rows of the table\n"
     "  wait SECONDS          let time pass\n"
+    "  help                  list the commands\n"
     "  quit                  leave\n";
 
 std::string_view trimmed(std::string_view s) {
@@ -83,6 +84,23 @@ std::optional<int> integer(std::string_view s) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
     return value;
+}
+
+// A row position as "SECTION ROW" or as "SECTION.ROW".
+std::optional<IndexPath> rowPosition(std::string_view s) {
+    std::string first = takeToken(s);
+    std::string second = takeToken(s);
+    if (!s.empty()) return std::nullopt;
+    if (second.empty()) {
+        const auto dot = first.find('.');
+        if (dot == std::string::npos) return std::nullopt;
+        second = first.substr(dot + 1);
+        first.resize(dot);
+    }
+    const auto section = integer(first);
+    const auto row = integer(second);
+    if (!section || !row) return std::nullopt;
+    return IndexPath{*section, *row};
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
@@ -192,7 +210,8 @@ void ConsoleShell::run() {
 bool ConsoleShell::execute(std::string_view line) {
     line = trimmed(line);
     if (line.empty() || line.front() == '#') return true;
-    if (options_.echo) out_ << "> " << echoed(line) << '\n';
+    // Flushed at once: trace lines the command causes go to another stream and come after it.
+    if (options_.echo) out_ << "> " << echoed(line) << '\n' << std::flush;
     std::string_view rest = line;
     const std::string command = takeToken(rest);
     if (command == "quit" || command == "exit") return false;
@@ -237,7 +256,8 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     } else if (command == "type") {
         const std::string name = takeToken(rest);
         const std::string text = unquoted(rest);
-        auto view = findView(driver, name);
+        auto view = driver.findField(name);
+        if (!view) view = findView(driver, name);
         if (!view) return fail("no view named " + quoted(name));
         auto field = entryField(view);
         const std::string old = field ? field->text() : std::string();
@@ -246,11 +266,8 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
             if (auto line = describeView(*field)) notes_.push_back(*line);
         }
     } else if (command == "row") {
-        std::string_view numbers = rest;
-        const auto section = integer(takeToken(numbers));
-        const auto row = integer(takeToken(numbers));
-        const bool done = section && row && numbers.empty() ? driver.selectRow({*section, *row})
-                                                            : driver.selectRowWithText(unquoted(rest));
+        const auto position = rowPosition(rest);
+        const bool done = position ? driver.selectRow(*position) : driver.selectRowWithText(unquoted(rest));
         if (!done) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
     } else if (command == "alert") {
         return pressOverlayButton(unquoted(rest));
@@ -345,6 +362,8 @@ bool ConsoleShell::pressOverlayButton(const std::string& button) {
     out_ << "no alert is shown\n";
     return false;
 }
+
+std::string_view ConsoleShell::commands() { return kHelp; }
 
 std::string ConsoleShell::screenText() const {
     auto window = keyWindow();

@@ -17,11 +17,12 @@ class View;
 namespace tracker::shell {
 
 // Drives the key window from typed commands and prints what the user would see:
-//   show [X] | tap X | tap map | type X TEXT | row SECTION ROW | row TEXT | alert BUTTON | back
-//   pull | more | wait SECONDS | help | quit
+//   show [X] | tap X | tap map | type X TEXT | row SECTION ROW | row SECTION.ROW | row TEXT
+//   alert BUTTON | back | pull | more | wait SECONDS | help | quit
 // X names a view by "#TAG", its accessibility identifier, or its visible text, title,
-// placeholder or image name; on a map also a marker by its image or title. A name with spaces
-// goes in double quotes. After each command the shell prints what changed: the screen,
+// placeholder or image name; on a map also a marker by its image or title; "type" also takes a
+// field's label (the label left of it on its row). A name with spaces goes in double quotes.
+// After each command the shell prints what changed: the screen,
 // and any alert, banner, HUD or toast that appeared; after "type", the field as it now reads.
 // Lines starting with '#' are comments.
 class ConsoleShell {
@@ -43,6 +44,9 @@ public:
 
     // The screen as text: describeScreen of the key window, then the overlays.
     std::string screenText() const;
+
+    // The list of commands "help" prints.
+    static std::string_view commands();
 
 private:
     struct Snapshot;

@@ -59,13 +59,13 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::string environmentName(std::string_view name) {
+}  // namespace
+
+std::string Settings::environmentName(std::string_view name) {
     std::string upper = "TRACKER_";
     for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
-
-}  // namespace
 
 std::span<const Settings::Definition> Settings::definitions() { return kDefinitions; }
 

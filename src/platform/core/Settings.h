@@ -25,6 +25,8 @@ public:
         std::string_view fallback;  // the compiled-in default
     };
     static std::span<const Definition> definitions();
+    // The environment variable of a setting: TRACKER_ and the name in upper case.
+    static std::string environmentName(std::string_view name);
 
     // The compiled-in defaults only.
     Settings();

@@ -6,8 +6,8 @@
 
 namespace platform::kits {
 
-// The program's map kit: there is no map service to ask, so a start succeeds with any key and
-// fails without one, as the real kit does when the application has no key.
+// The program's map kit: there is no map service to ask, so a start succeeds with any key of the
+// issued form and fails with another or none, as the real kit does when the application has none.
 class MapKitStandin final : public MapKit {
 public:
     bool start(const Secret& accessKey, std::weak_ptr<MapKitGeneralDelegate> generalDelegate) override;

@@ -209,7 +209,15 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             dynamic_cast<InfiniteScrollingView*>(v.get()) || dynamic_cast<SearchBar*>(v.get())) {
             skip.push_back(v.get());
         }
-        if (auto line = describeView(*v)) out << *line << "\n";
+        auto line = describeView(*v);
+        if (!line) continue;
+        // A field without a placeholder is named by its label.
+        if (auto* field = dynamic_cast<TextField*>(v.get()); field && !field->placeholder()) {
+            if (auto label = driver.labelOf(*field)) {
+                line->insert(line->size() - tagSuffix(*v).size(), " (label " + *label + ")");
+            }
+        }
+        out << *line << "\n";
     }
     return out.str();
 }

@@ -14,7 +14,8 @@ namespace platform::ui {
 //   label: 文字 #tag
 //   button: 标题 #tag  (or button: <image 名.png> when it has no title; "[selected]" when selected,
 //                      "[disabled]" when disabled)
-//   field: 文字 (placeholder 提示) #tag   secure fields show one • per character
+//   field: 文字 (placeholder 提示) #tag   secure fields show one • per character; a field without
+//                                         a placeholder shows its label instead: (label 名称：)
 //   search: 文字 (placeholder 提示) [取消] #tag   the cancel button's title when it shows
 //   switch: on|off   slider: 0.5 (0..1)   segments: a | [b] | c   picker: 行 / 行
 //   date: 2024-05-01 08:30:00

@@ -75,6 +75,34 @@ Rect frameInWindow(const View& v) {
         }
     }
     return r;
+
+// A label sits on a field's row when its middle is within the field's height, and left of the
+// field when it starts further left.
+std::optional<std::string> labelAmong(const std::vector<std::shared_ptr<View>>& views, const View& field) {
+    const Rect at = frameInWindow(field);
+    const Label* nearest = nullptr;
+    double nearestX = 0;
+    for (const auto& v : views) {
+        auto* label = dynamic_cast<const Label*>(v.get());
+        if (!label || label->text().empty()) continue;
+        const Rect frame = frameInWindow(*label);
+        const double middle = frame.y + frame.height / 2;
+        if (middle < at.y || middle > at.y + at.height || frame.x >= at.x) continue;
+        if (!nearest || frame.x > nearestX) {
+            nearest = label;
+            nearestX = frame.x;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    return nearest->text();
+}
+
+bool namesLabel(std::string_view name, std::string_view label) {
+    if (name == label) return true;
+    for (std::string_view colon : {"：", ":"}) {
+        if (label.ends_with(colon) && label.substr(0, label.size() - colon.size()) == name) return true;
+    }
+    return false;
 }
 
 TableView* enclosingTable(const View& v) {
@@ -168,6 +196,20 @@ std::shared_ptr<View> UiDriver::findByImage(std::string_view name) const {
         return false;
     });
 }
+
+std::shared_ptr<View> UiDriver::findField(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    const auto views = visibleViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        auto* field = dynamic_cast<const TextField*>(it->get());
+        if (!field) continue;
+        if (field->text() == name || field->placeholder() == name) return *it;
+        if (auto label = labelAmong(views, *field); label && namesLabel(name, *label)) return *it;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> UiDriver::labelOf(const View& field) const { return labelAmong(visibleViews(), field); }
 
 bool UiDriver::tap(const std::shared_ptr<View>& view) {
     if (!view || !window_ || !view->isDescendantOf(*window_) || !view->isVisibleInTree()) return false;

@@ -41,6 +41,11 @@ public:
     std::shared_ptr<View> findByText(std::string_view text) const;
     // Image view image, button image or background image in the current state.
     std::shared_ptr<View> findByImage(std::string_view name) const;
+    // The text field a user would type into by that name: its text, its placeholder or its label
+    // (with or without the label's closing colon).
+    std::shared_ptr<View> findField(std::string_view name) const;
+    // The text of the field's label: the nearest label left of it on its row.
+    std::optional<std::string> labelOf(const View& field) const;
     // Visible views of a kind, in screen order (bottom first).
     template <class T>
     std::vector<std::shared_ptr<T>> findAll() const {

@@ -161,7 +161,9 @@ TEST(SettingsReadme, ListsEverySetting) {
     ASSERT_NE(resources, nullptr);
     const std::string readme = readFile(std::filesystem::path(resources).parent_path() / "README.md");
     for (const auto& d : Settings::definitions()) {
-        const bool listed = readme.find("`" + std::string(d.name) + "`") != std::string::npos;
+        std::string quoted = "`";
+        quoted.append(d.name).append("`");
+        const bool listed = readme.find(quoted) != std::string::npos;
         EXPECT_TRUE(listed) << "README.md does not list " << d.name;
     }
 }

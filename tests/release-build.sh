@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the optimised configuration with the tests, warnings as errors: the optimiser warns of
+# things a debug build never sees, and a user's `cmake -DCMAKE_BUILD_TYPE=Release` must compile.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build/release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRACKER_TESTS=ON -DTRACKER_WERROR=ON >/dev/null
+cmake --build build/release-tests -j "$(nproc)"

@@ -74,6 +74,9 @@ int main() {
     platform::ui::Window::resetKey();
     delegate.reset();
     platform::mainLoop().runUntilIdle();
+    // Ending the transport cancels what is still in flight; the requests let go of themselves
+    // and of what their callbacks hold on the loop's next turn.
     platform::net::installHttp(nullptr);
+    platform::mainLoop().runUntilIdle();
     return 0;
 }

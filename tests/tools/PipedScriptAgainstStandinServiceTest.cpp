@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,24 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("用户名或密码错误！"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("HomeVC"), std::string::npos) << run.output;
+}
+
+TEST_F(PipedScriptAgainstStandinServiceTest, QuittingWhileAnAnswerTricklesLeavesNothingBehind) {
+    // The sort's answer never ends: the script ends, and the program quits, while it trickles.
+    server.route("/", [this](const standin::ReceivedRequest& request) {
+        if (request.body.find("getTerminalB") == std::string::npos) return service.answer(request);
+        standin::Reply trickle;
+        trickle.body = " ";
+        trickle.endless = true;
+        trickle.trickle = std::chrono::milliseconds(20);
+        return trickle;
+    });
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 2\ntap 排序\nwait 0.3\n");
+    // A sanitized build's leak check turns anything left behind at exit into a failed exit.
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("> tap 排序"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("加载失败"), std::string::npos) << run.output;
 }
 
 }  // namespace

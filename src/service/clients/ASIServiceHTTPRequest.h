@@ -10,6 +10,9 @@
 
 namespace tracker {
 
+template <typename Owner>
+class Unanswered;
+
 class ASIServiceResult;
 
 // One SOAP-route call: a request of the HTTP client that carries its description and configures
@@ -66,6 +69,9 @@ private:
     void finish(platform::net::Outcome outcome);
     // Lets go of the self-reference on a later turn of the loop, outside the transport's call.
     void releaseSelf();
+    // The transport let go of the request's callbacks unanswered.
+    void abandon();
+    friend class Unanswered<ASIServiceHTTPRequest>;
 
     std::shared_ptr<ASIServiceArgs> args_;
     std::shared_ptr<ASIServiceResult> result_;

@@ -11,6 +11,9 @@
 
 namespace tracker {
 
+template <typename Owner>
+class Unanswered;
+
 using UserInfo = std::map<std::string, std::string>;
 
 // A request of the queued SOAP clients: what goes on the wire, the caller's user information and,
@@ -47,6 +50,9 @@ private:
     explicit ServiceRequest(platform::net::RequestSpec spec) : spec_(std::move(spec)) {}
     void finish(platform::net::Outcome outcome);
     bool hasEnded() const { return response_ || error_; }
+    // The transport let go of the callbacks unanswered: its own end with the request in flight.
+    void abandon();
+    friend class Unanswered<ServiceRequest>;
 
     platform::net::RequestSpec spec_;
     UserInfo userInfo_;

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@ const std::filesystem::path& folder() {
     static const std::filesystem::path made = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tracker-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) abort();
+        std::atexit([] { std::filesystem::remove_all(folder()); });
         platform::setLogSink([](std::string_view) {});
         return std::filesystem::path(pattern);
     }();

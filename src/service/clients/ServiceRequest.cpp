@@ -26,6 +26,7 @@ bool ServiceRequest::startAsynchronous(Callback finished, Callback failed) {
     self_ = shared_from_this();
     request_ = platform::net::http().newRequest(spec_);
     auto notice = std::make_shared<Unanswered<ServiceRequest>>(self_);
+    notice_ = notice;
     request_->startAsynchronous(
         [notice](platform::net::Response response) {
             if (auto request = notice->owner()) request->finish(std::move(response));
@@ -54,6 +55,8 @@ void ServiceRequest::abandon() {
 }
 
 void ServiceRequest::cancel() {
+    // An answer already on its way to the loop must not reach a run started after this cancel.
+    if (auto notice = notice_.lock()) notice->disarm();
     if (request_) request_->cancel();
     clearCallbacks();
     if (!hasEnded()) {

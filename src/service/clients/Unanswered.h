@@ -20,6 +20,9 @@ public:
     Unanswered& operator=(const Unanswered&) = delete;
 
     std::shared_ptr<Owner> owner() const { return owner_.lock(); }
+    // The owner has ended this run itself (a cancel): what the transport does with the callbacks
+    // from now on, late as it may be, no longer concerns it.
+    void disarm() { owner_.reset(); }
 
 private:
     std::weak_ptr<Owner> owner_;

@@ -29,11 +29,8 @@ void installSeams() {
     platform::installPreferences(
         std::make_shared<platform::FilePreferences>(platform::FilePreferences::defaultFile()));
     platform::installKeychain(std::make_shared<platform::FileKeychain>(platform::FileKeychain::defaultFile()));
-    const auto& settings = platform::settings();
-    platform::net::CurlOptions options;
-    options.connectTimeout = settings.seconds("http_connect_timeout");
-    options.inactivityTimeout = settings.seconds("http_inactivity_timeout");
-    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>(options));
+    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>(
+        platform::net::CurlOptions::fromSettings(platform::settings())));
 }
 
 // A person at a terminal: lines are read on a thread of their own, so that answers and timers
@@ -83,6 +80,9 @@ int main(int argc, char** argv) {
     platform::ui::Window::resetKey();
     delegate.reset();
     platform::mainLoop().runUntilIdle();
+    // Ending the transport cancels what is still in flight; the requests let go of themselves
+    // and of what their callbacks hold on the loop's next turn.
     platform::net::installHttp(nullptr);
+    platform::mainLoop().runUntilIdle();
     return 0;
 }

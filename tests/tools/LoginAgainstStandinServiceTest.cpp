@@ -4,6 +4,7 @@
 #include "accounts/HomeVC.h"
 #include "app/CustomTabBar.h"
 #include "platform/core/Preferences.h"
+#include "platform/ui/GifHud.h"
 #include "platform/ui/UiDriver.h"
 
 namespace tracker::testing {
@@ -48,6 +49,32 @@ TEST_F(LoginAgainstStandinServiceTest, RefusalsReachTheUserAsBanners) {
     logIn("demo", "demo123");
     ASSERT_TRUE(runUntil([] { return bannerText() == "网络通讯异常,错误-1"; })) << bannerText();
     EXPECT_EQ(top(), delegate->logonVC());
+}
+
+TEST_F(LoginAgainstStandinServiceTest, AnswersPastTheLimitOrTheDeadlineEndInTheFailureBanner) {
+    using namespace std::chrono_literals;
+    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>(
+        platform::net::CurlOptions{.inactivityTimeout = 5s, .requestDeadline = 400ms, .answerLimit = 64 * 1024}));
+    struct Case {
+        const char* what;
+        std::size_t pieceSize;
+        std::chrono::milliseconds trickle;
+    };
+    const Case cases[] = {{"without end at full speed", 16 * 1024, 0ms}, {"a byte at a time without end", 1, 20ms}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        standin::Reply endless;
+        endless.body = std::string(c.pieceSize, ' ');
+        endless.endless = true;
+        endless.trickle = c.trickle;
+        server.route("/gpsAPI.asmx/userLogin", endless);
+        if (auto banner = platform::ui::Banner::current()) banner->hide();
+
+        logIn("demo", "demo123");
+        ASSERT_TRUE(runUntil([] { return bannerText() == "加载失败，网络通讯异常"; })) << bannerText();
+        EXPECT_EQ(top(), delegate->logonVC());
+        EXPECT_FALSE(platform::ui::GifHud::current());
+    }
 }
 
 }  // namespace

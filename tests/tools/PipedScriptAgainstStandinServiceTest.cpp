@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +60,24 @@ TEST_F(PipedScriptAgainstStandinServiceTest, HelpAndVersionAnswerWithoutStarting
         for (const auto& text : c.says) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
         EXPECT_EQ(run.output.find("field:"), std::string::npos) << run.output;
     }
+}
+
+TEST_F(PipedScriptAgainstStandinServiceTest, QuittingWhileAnAnswerTricklesLeavesNothingBehind) {
+    // The sort's answer never ends: the script ends, and the program quits, while it trickles.
+    server.route("/", [this](const standin::ReceivedRequest& request) {
+        if (request.body.find("getTerminalB") == std::string::npos) return service.answer(request);
+        standin::Reply trickle;
+        trickle.body = " ";
+        trickle.endless = true;
+        trickle.trickle = std::chrono::milliseconds(20);
+        return trickle;
+    });
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 2\ntap 排序\nwait 0.3\n");
+    // A sanitized build's leak check turns anything left behind at exit into a failed exit.
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("> tap 排序"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("加载失败"), std::string::npos) << run.output;
 }
 
 }  // namespace

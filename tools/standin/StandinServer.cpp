@@ -51,6 +51,12 @@ StandinServer::StandinServer(Recording recording)
         if (!pause(reply.delay)) return;
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+        if (reply.endless) {
+            response.set_chunked_content_provider(reply.contentType, [this, reply](size_t, httplib::DataSink& sink) {
+                return pause(reply.trickle) && sink.write(reply.body.data(), reply.body.size());
+            });
+            return;
+        }
         if (!reply.trickle.count() && !reply.closeAfter) {
             if (reply.contentType.empty()) {
                 response.body = reply.body;

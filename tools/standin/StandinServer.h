@@ -41,6 +41,7 @@ struct Reply {
     std::chrono::milliseconds trickle{0};  // when set, the body goes in four pieces, this long apart
     std::optional<std::size_t> closeAfter;  // close the connection after this many body bytes
     bool silent = false;                    // never answer; hold the connection until stop()
+    bool endless = false;  // send the body again and again (chunked), `trickle` apart, until the client goes
 };
 
 using Handler = std::function<Reply(const ReceivedRequest&)>;

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,15 +66,6 @@ bool AtomicFile::write(const std::filesystem::path& file, const std::string& con
     }
     syncFolder(dir);
     return true;
-}
-
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -23,9 +22,6 @@ public:
     // Writes the content with the given permission bits (missing folders are made owner-only).
     // Returns false, leaving the old file as it was, when any step fails.
     bool write(const std::filesystem::path& file, const std::string& content, mode_t mode) const;
-
-    // The whole file, or nothing when it is missing or unreadable.
-    static std::optional<std::string> read(const std::filesystem::path& file);
 
 private:
     Commit commit_;

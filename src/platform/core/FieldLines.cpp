@@ -57,22 +57,23 @@ std::string FieldLines::encode(std::string_view header, const std::vector<Row>& 
     return out;
 }
 
-std::optional<std::vector<FieldLines::Row>> FieldLines::decode(std::string_view text, std::string_view header,
-                                                                size_t fields) {
-    if (!text.starts_with(header) || text.size() == header.size() || text[header.size()] != '\n') {
-        return std::nullopt;
+FieldLines::Decoded FieldLines::decode(std::string_view text, std::string_view header, std::size_t fields) {
+    Decoded decoded;
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // A cut-off last line is bad: its last field may be cut short too.
+        const bool whole = end != std::string_view::npos;
+        if (number == 1 && whole && line == header) continue;
+        auto row = whole && number > 1 ? parseRow(line, fields) : std::nullopt;
+        if (row) {
+            decoded.rows.push_back(std::move(*row));
+        } else {
+            decoded.badLines.push_back(number);
+        }
     }
-    text.remove_prefix(header.size() + 1);
-    std::vector<Row> rows;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        if (end == std::string_view::npos) return std::nullopt;  // a cut-off last line
-        auto row = parseRow(text.substr(0, end), fields);
-        if (!row) return std::nullopt;
-        rows.push_back(std::move(*row));
-        text.remove_prefix(end + 1);
-    }
-    return rows;
+    return decoded;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,15 @@ class FieldLines {
 public:
     using Row = std::vector<std::string>;
 
+    struct Decoded {
+        std::vector<Row> rows;
+        std::vector<std::size_t> badLines;  // numbered from 1, the header being line 1
+    };
+
     static std::string encode(std::string_view header, const std::vector<Row>& rows);
-    // The rows, or nothing when the text is not a complete file of this header with rows of
-    // exactly `fields` fields.
-    static std::optional<std::vector<Row>> decode(std::string_view text, std::string_view header, size_t fields);
+    // Every row that reads whole: exactly `fields` fields, known escapes, ended by a newline. The
+    // other lines, a header other than `header` and a cut-off last line are listed as bad.
+    static Decoded decode(std::string_view text, std::string_view header, std::size_t fields);
 };
 
 }  // namespace platform

@@ -1,29 +1,76 @@
 #include "platform/core/FieldLinesFile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "platform/core/ConfigFile.h"
 #include "platform/core/Log.h"
 
 namespace platform {
 
-FieldLinesFile::FieldLinesFile(std::filesystem::path file, AtomicFile writer, std::string_view kind,
-                               std::string_view header, std::size_t fields)
-    : file_(std::move(file)), writer_(std::move(writer)), kind_(kind), header_(header), fields_(fields) {}
+namespace {
 
-std::vector<FieldLines::Row> FieldLinesFile::load() const {
-    const auto text = AtomicFile::read(file_);
-    if (!text) return {};
-    auto rows = FieldLines::decode(*text, header_, fields_);
-    if (!rows) {
-        log(kind_ + ": " + file_.string() + " is not readable, starting empty");
-        return {};
-    }
-    return std::move(*rows);
+// Moves a file that could not be read out of the way: it may be huge or not a file at all, so
+// it is renamed, not copied. A link moves as the link.
+bool moveAside(const std::filesystem::path& file, const std::filesystem::path& kept) {
+    if (std::rename(file.c_str(), kept.c_str()) != 0) return errno == ENOENT;
+    struct stat st {};
+    if (::lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(kept.c_str(), st.st_mode & S_IRWXU);
+    return true;
 }
 
-bool FieldLinesFile::store(const std::vector<FieldLines::Row>& rows) const {
+}  // namespace
+
+FieldLinesFile::FieldLinesFile(std::filesystem::path file, AtomicFile writer, std::string_view kind,
+                               std::string_view header, std::size_t fields, Writers writers)
+    : file_(std::move(file)), writer_(std::move(writer)), kind_(kind), header_(header), fields_(fields),
+      writers_(writers) {}
+
+// The log names the file and the line, never what it holds.
+std::vector<FieldLines::Row> FieldLinesFile::load() {
+    auto read = ConfigFile::read(file_);
+    if (const auto* refusal = std::get_if<ConfigFile::Refusal>(&read)) {
+        if (*refusal == ConfigFile::Refusal::Missing) return {};
+        log(kind_ + ": " + file_.string() + " " + std::string(ConfigFile::describe(*refusal)) + "; not used");
+        unread_ = true;
+        return {};
+    }
+    auto& content = std::get<ConfigFile::Content>(read);
+    if (writers_ == Writers::OwnerOnly && content.othersCanWrite) {
+        log(kind_ + ": " + file_.string() + " can be written by others; not used");
+        damagedText_ = std::move(content.text);
+        return {};
+    }
+    auto decoded = FieldLines::decode(content.text, header_, fields_);
+    for (const auto line : decoded.badLines) {
+        log(kind_ + ": " + file_.string() + ":" + std::to_string(line) + " is not readable; skipped");
+    }
+    if (!decoded.badLines.empty()) damagedText_ = std::move(content.text);
+    return std::move(decoded.rows);
+}
+
+bool FieldLinesFile::store(const std::vector<FieldLines::Row>& rows) {
+    if (!keepOriginal()) {
+        log(kind_ + ": cannot keep the damaged " + file_.string() + " aside; not written");
+        return false;
+    }
     if (!writer_.write(file_, FieldLines::encode(header_, rows), 0600)) {
         log(kind_ + ": cannot write " + file_.string());
         return false;
     }
+    return true;
+}
+
+bool FieldLinesFile::keepOriginal() {
+    if (!damagedText_ && !unread_) return true;
+    auto kept = file_;
+    kept += ".broken";
+    const bool ok = damagedText_ ? writer_.write(kept, *damagedText_, 0600) : moveAside(file_, kept);
+    if (!ok) return false;
+    log(kind_ + ": the earlier " + file_.string() + " is kept as " + kept.string());
+    damagedText_.reset();
+    unread_ = false;
     return true;
 }
 

@@ -9,7 +9,7 @@ constexpr std::string_view kHeader = "tracker keychain 1";
 }
 
 FileKeychain::FileKeychain(std::filesystem::path file, AtomicFile writer)
-    : file_(std::move(file), std::move(writer), "keychain", kHeader, 3) {
+    : file_(std::move(file), std::move(writer), "keychain", kHeader, 3, FieldLinesFile::Writers::OwnerOnly) {
     for (const auto& row : file_.load()) items_[{row[0], row[1]}] = row[2];
 }
 

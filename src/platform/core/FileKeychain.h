@@ -11,7 +11,8 @@
 namespace platform {
 
 // A keychain kept in a file of its own, readable by its owner only and rewritten atomically on
-// every change. A missing or unreadable file reads as empty and stays untouched until a change.
+// every change. A missing file reads as empty; of a damaged one the whole items are read, and a
+// file others may write is not used (see FieldLinesFile).
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(std::filesystem::path file, AtomicFile writer = AtomicFile());

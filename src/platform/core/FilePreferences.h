@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// Preferences kept in one file, rewritten whole and atomically on every change. A missing or
-// unreadable file reads as empty and stays untouched until the next change.
+// Preferences kept in one file, rewritten whole and atomically on every change. A missing file
+// reads as empty; of a damaged one the whole entries are read (see FieldLinesFile).
 class FilePreferences final : public Preferences {
 public:
     explicit FilePreferences(std::filesystem::path file, AtomicFile writer = AtomicFile());

@@ -26,4 +26,9 @@ std::string LogCapture::text() const {
     return all;
 }
 
+void LogCapture::clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
 }  // namespace platform

@@ -19,6 +19,8 @@ public:
     std::vector<std::string> lines() const;
     // All lines joined with newlines.
     std::string text() const;
+    // Forgets the lines so far, for a test going through cases.
+    void clear();
 
 private:
     LogSink previous_;

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/core/AtomicFile.h"
 #include "platform/core/ConfigDirectory.h"
+#include "platform/core/ConfigFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Seam.h"
 
@@ -18,13 +18,15 @@ namespace {
 using Kind = Settings::Kind;
 
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
-constexpr std::array<Settings::Definition, 19> kDefinitions{{
+constexpr long long kDay = 24 * 3600;
+
+constexpr std::array<Settings::Definition, 21> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
     {"service_namespace", Kind::Text, "http://tempuri.org/"},
     {"web_services_url", Kind::Text, "http://127.0.0.1:8080/"},
     {"time_server_url", Kind::Text, "http://127.0.0.1:8080/"},
-    {"service_utc_offset", Kind::Seconds, "28800"},
+    {"service_utc_offset", Kind::Seconds, "28800", -14 * 3600, 14 * 3600},
     {"login_domain", Kind::Text, "tracker"},
     {"register_domain", Kind::Text, "tracker"},
     {"wechat_domain", Kind::Text, "tracker"},
@@ -35,8 +37,10 @@ constexpr std::array<Settings::Definition, 19> kDefinitions{{
     {"merchant_show_url", Kind::Text, ""},
     {"merchant_private_key_file", Kind::Text, ""},
     {"merchant_private_key", Kind::Secret, ""},
-    {"http_connect_timeout", Kind::Seconds, "30"},
-    {"http_inactivity_timeout", Kind::Seconds, "60"},
+    {"http_connect_timeout", Kind::Seconds, "30", 1, kDay},
+    {"http_inactivity_timeout", Kind::Seconds, "60", 1, kDay},
+    {"http_request_deadline", Kind::Seconds, "120", 1, kDay},
+    {"http_answer_limit", Kind::Bytes, "33554432", 1024, 1024 * 1024 * 1024},
     {"phone_location", Kind::Text, "22.5431,113.9364"},
 }};
 
@@ -45,11 +49,20 @@ const Settings::Definition* find(std::string_view name) {
     return it == kDefinitions.end() ? nullptr : &*it;
 }
 
-std::optional<long long> parseSeconds(std::string_view text) {
+bool isNumber(Kind kind) { return kind == Kind::Seconds || kind == Kind::Bytes; }
+
+std::optional<long long> parseNumber(const Settings::Definition& d, std::string_view text) {
     long long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < d.least || value > d.most) return std::nullopt;
     return value;
+}
+
+// What a number setting takes, for the log line that refuses a value.
+std::string expectation(const Settings::Definition& d) {
+    return std::string(d.name) + " needs a whole number of " + (d.kind == Kind::Bytes ? "bytes" : "seconds") +
+           " from " + std::to_string(d.least) + " to " + std::to_string(d.most);
 }
 
 std::string_view trim(std::string_view text) {
@@ -84,12 +97,28 @@ std::filesystem::path Settings::fileIn(const std::filesystem::path& configDirect
     return configDirectory / "settings.conf";
 }
 
-// Complaints name the line and the setting, never the value: the line may hold a secret.
 void Settings::readFile(const std::filesystem::path& file) {
-    const auto text = AtomicFile::read(file);
-    if (!text) return;
-    std::istringstream lines(*text);
+    auto read = ConfigFile::read(file);
+    if (const auto* refusal = std::get_if<ConfigFile::Refusal>(&read)) {
+        if (*refusal != ConfigFile::Refusal::Missing) {
+            log("settings: " + file.string() + " " + std::string(ConfigFile::describe(*refusal)) + "; not used");
+        }
+        return;
+    }
+    const auto& content = std::get<ConfigFile::Content>(read);
+    // Anyone who may write it could send the program, and its secrets, to a service of theirs.
+    if (content.othersCanWrite) {
+        log("settings: " + file.string() + " can be written by others; not used");
+        return;
+    }
+    readLines(file, content.text, content.othersCanRead);
+}
+
+// Complaints name the line and the setting, never the value: the line may hold a secret.
+void Settings::readLines(const std::filesystem::path& file, const std::string& text, bool othersCanRead) {
+    std::istringstream lines(text);
     std::string line;
+    bool holdsSecret = false;
     for (int number = 1; std::getline(lines, line); ++number) {
         const auto content = trim(line);
         if (content.empty() || content.front() == '#') continue;
@@ -100,13 +129,20 @@ void Settings::readFile(const std::filesystem::path& file) {
             continue;
         }
         const auto name = trim(content.substr(0, equals));
-        if (set(name, std::string(trim(content.substr(equals + 1))))) continue;
+        const auto* d = find(name);
+        if (set(name, std::string(trim(content.substr(equals + 1))))) {
+            holdsSecret = holdsSecret || d->kind == Kind::Secret;
+            continue;
+        }
         // Only a known name is repeated: an unknown one may be a pasted key with '=' padding.
-        if (find(name)) {
-            log("settings: " + where + ": " + std::string(name) + " needs a whole number of seconds; ignored");
+        if (d) {
+            log("settings: " + where + ": " + expectation(*d) + "; ignored");
         } else {
             log("settings: " + where + " names no known setting; ignored");
         }
+    }
+    if (holdsSecret && othersCanRead) {
+        log("settings: " + file.string() + " holds a secret and others can read it; make it owner-only (chmod 600)");
     }
 }
 
@@ -114,7 +150,7 @@ void Settings::readEnvironment(const Environment& env) {
     for (const auto& d : kDefinitions) {
         const auto variable = environmentName(d.name);
         if (auto value = env(variable); value && !set(d.name, *value)) {
-            log("settings: " + variable + " is not a number of seconds; ignored");
+            log("settings: " + variable + ": " + expectation(d) + "; ignored");
         }
     }
 }
@@ -134,7 +170,16 @@ std::chrono::seconds Settings::seconds(std::string_view name) const {
         log("settings: '" + std::string(name) + "' is not a seconds setting");
         return std::chrono::seconds(0);
     }
-    return std::chrono::seconds(*parseSeconds(values_.find(name)->second));
+    return std::chrono::seconds(*parseNumber(*d, values_.find(name)->second));
+}
+
+std::size_t Settings::bytes(std::string_view name) const {
+    const auto* d = find(name);
+    if (!d || d->kind != Kind::Bytes) {
+        log("settings: '" + std::string(name) + "' is not a bytes setting");
+        return 0;
+    }
+    return static_cast<std::size_t>(*parseNumber(*d, values_.find(name)->second));
 }
 
 Secret Settings::secret(std::string_view name) const {
@@ -147,18 +192,19 @@ Secret Settings::secret(std::string_view name) const {
     if (!value.empty() || name != "merchant_private_key") return Secret(value);
     const std::filesystem::path file = values_.find("merchant_private_key_file")->second;
     if (file.empty()) return {};
-    auto pem = AtomicFile::read(file);
-    if (!pem) {
+    auto pem = ConfigFile::read(file);
+    auto* content = std::get_if<ConfigFile::Content>(&pem);
+    if (!content) {
         log("settings: cannot read the merchant private key file " + file.string());
         return {};
     }
-    return Secret(std::move(*pem));
+    return Secret(std::move(content->text));
 }
 
 bool Settings::set(std::string_view name, std::string value) {
     const auto* d = find(name);
     if (!d) return false;
-    if (d->kind == Kind::Seconds && !parseSeconds(value)) return false;
+    if (isNumber(d->kind) && !parseNumber(*d, value)) return false;
     values_.find(name)->second = std::move(value);
     return true;
 }

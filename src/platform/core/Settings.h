@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,11 +19,13 @@ namespace platform {
 // configuration folder overrides, which the environment variable TRACKER_<NAME> overrides.
 class Settings {
 public:
-    enum class Kind { Text, Seconds, Secret };
+    enum class Kind { Text, Seconds, Bytes, Secret };
     struct Definition {
         std::string_view name;
         Kind kind;
         std::string_view fallback;  // the compiled-in default
+        long long least = 0;        // the range of a number (seconds, bytes)
+        long long most = 0;
     };
     static std::span<const Definition> definitions();
     // The environment variable of a setting: TRACKER_ and the name in upper case.
@@ -38,15 +41,18 @@ public:
     // A text or seconds setting; empty for a secret or unknown name.
     std::string value(std::string_view name) const;
     std::chrono::seconds seconds(std::string_view name) const;
+    std::size_t bytes(std::string_view name) const;
     // A secret setting; empty for a non-secret or unknown name. The merchant private key, unless
     // given directly, is read from the PEM file named by merchant_private_key_file.
     Secret secret(std::string_view name) const;
 
-    // False, changing nothing, for an unknown name or a seconds setting that is not a number.
+    // False, changing nothing, for an unknown name or a number setting given something other
+    // than a whole number in its range.
     bool set(std::string_view name, std::string value);
 
 private:
     void readFile(const std::filesystem::path& file);
+    void readLines(const std::filesystem::path& file, const std::string& text, bool othersCanRead);
     void readEnvironment(const Environment& env);
 
     std::map<std::string, std::string, std::less<>> values_;

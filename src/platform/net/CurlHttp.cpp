@@ -21,6 +21,8 @@ void CurlHttp::get(GetRequest request, std::function<void(Response)> onSuccess, 
     setup.followRedirects = true;
     setup.connectTimeout = options_.connectTimeout;
     setup.inactivityTimeout = options_.inactivityTimeout;
+    setup.deadline = options_.requestDeadline;
+    setup.answerLimit = options_.answerLimit;
     worker_->add(std::make_shared<CurlTransfer>(
         std::move(setup), [delivery, request = std::move(request)](Outcome outcome) {
             if (const auto* response = std::get_if<Response>(&outcome)) {
@@ -42,7 +44,8 @@ Outcome CurlHttp::blockingGet(const std::string& url, Duration timeout) {
     setup.followRedirects = true;
     setup.connectTimeout = std::min(options_.connectTimeout, timeout);
     setup.inactivityTimeout = timeout;
-    setup.totalTimeout = timeout;
+    setup.deadline = std::min(options_.requestDeadline, timeout);
+    setup.answerLimit = options_.answerLimit;
     worker_->add(std::make_shared<CurlTransfer>(
         std::move(setup), [promise](Outcome outcome) { promise->set_value(std::move(outcome)); }));
     return answer.get();

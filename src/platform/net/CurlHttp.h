@@ -8,8 +8,9 @@
 
 namespace platform::net {
 
-// The transport over libcurl: one worker thread per transport, no retries, bounded time-outs,
-// certificates always checked, no cookies or cache, nothing of a request or answer logged.
+// The transport over libcurl: one worker thread per transport, no retries, bounded time-outs and
+// an overall deadline per request, answers capped in size, certificates always checked, no
+// cookies or cache, nothing of a request or answer logged.
 // GETs follow up to five redirects within http and https; request objects do not follow them.
 // Destroying the transport cancels what is in flight (no callback) and joins its thread; the
 // main run loop must outlive the transport.

@@ -18,6 +18,8 @@ std::shared_ptr<CurlTransfer> CurlRequest::makeTransfer(CurlTransfer::Done done)
     setup.body = spec_.body;
     setup.connectTimeout = options_.connectTimeout;
     setup.inactivityTimeout = spec_.timeout;
+    setup.deadline = options_.requestDeadline;
+    setup.answerLimit = options_.answerLimit;
     return std::make_shared<CurlTransfer>(std::move(setup), std::move(done));
 }
 

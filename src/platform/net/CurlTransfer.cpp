@@ -36,6 +36,8 @@ FailureKind kindOf(CURLcode code) {
             return FailureKind::ConnectFailed;
         case CURLE_OPERATION_TIMEDOUT:
             return FailureKind::TimedOut;
+        case CURLE_FILESIZE_EXCEEDED:
+            return FailureKind::TooLarge;
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
@@ -82,7 +84,9 @@ std::optional<Error> CurlTransfer::prepare() {
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(setup_.connectTimeout));
-    if (setup_.totalTimeout) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, milliseconds(*setup_.totalTimeout));
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, milliseconds(setup_.deadline));
+    // An announced length past the limit fails before any of the body comes.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(setup_.answerLimit));
     if (setup_.followRedirects) {
         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
@@ -114,31 +118,54 @@ std::optional<Error> CurlTransfer::prepare() {
     return std::nullopt;
 }
 
-size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
-    auto* transfer = static_cast<CurlTransfer*>(self);
-    transfer->response_.body.append(data, size * count);
-    transfer->lastActivity_ = WallClock::now();
-    return size * count;
-}
-
-size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
-    auto* transfer = static_cast<CurlTransfer*>(self);
-    transfer->lastActivity_ = WallClock::now();
-    std::string_view line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    if (line.starts_with("HTTP/")) {
-        // A new answer (after a redirect or an interim one): only the last one's headers count.
-        transfer->response_.headers.clear();
-    } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-        transfer->response_.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+bool CurlTransfer::admit(size_t bytes) noexcept {
+    lastActivity_ = WallClock::now();
+    if (bytes > setup_.answerLimit - answerBytes_) {
+        stop_ = Stop::TooLarge;
+        return false;
     }
-    return size * count;
+    answerBytes_ += bytes;
+    return true;
 }
 
-int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
+// Returning fewer bytes than given makes libcurl end the transfer with a write error.
+size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) noexcept {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    const size_t bytes = size * count;
+    if (!transfer->admit(bytes)) return 0;
+    try {
+        transfer->response_.body.append(data, bytes);
+    } catch (...) {
+        transfer->stop_ = Stop::OutOfMemory;
+        return 0;
+    }
+    return bytes;
+}
+
+size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) noexcept {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    const size_t bytes = size * count;
+    if (!transfer->admit(bytes)) return 0;
+    std::string_view line(data, bytes);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    try {
+        if (line.starts_with("HTTP/")) {
+            // A new answer (after a redirect or an interim one): only the last one's headers count.
+            transfer->response_.headers.clear();
+        } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+            std::string_view value = line.substr(colon + 1);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+            transfer->response_.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+        }
+    } catch (...) {
+        transfer->stop_ = Stop::OutOfMemory;
+        return 0;
+    }
+    return bytes;
+}
+
+int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) noexcept {
     auto* transfer = static_cast<CurlTransfer*>(self);
     if (downNow + upNow != transfer->bytesMoved_) {
         transfer->bytesMoved_ = downNow + upNow;
@@ -154,6 +181,14 @@ CurlTransfer::WallClock::time_point CurlTransfer::inactivityDeadline() const {
 Outcome CurlTransfer::outcome(CURLcode result) {
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    switch (stop_) {
+        case Stop::TooLarge:
+            return Error{FailureKind::TooLarge, "answer over " + std::to_string(setup_.answerLimit) + " bytes", status};
+        case Stop::OutOfMemory:
+            return Error{FailureKind::Other, "out of memory", status};
+        case Stop::None:
+            break;
+    }
     if (result != CURLE_OK) return Error{kindOf(result), curl_easy_strerror(result), status};
     Response response = std::move(response_);
     response.status = status;

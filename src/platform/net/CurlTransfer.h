@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ struct TransferSetup {
     bool followRedirects = false;
     Duration connectTimeout = std::chrono::seconds(30);
     Duration inactivityTimeout = std::chrono::seconds(60);
-    std::optional<Duration> totalTimeout;
+    Duration deadline = std::chrono::seconds(120);  // for the whole request, connecting included
+    std::size_t answerLimit = 32 * 1024 * 1024;      // bytes of headers and body
 };
 
 // One libcurl easy handle and what it gathers. Created on any thread; from add() on, the
@@ -47,11 +49,17 @@ public:
     bool finished() const { return !done_; }
 
 private:
-    static size_t onBody(char* data, size_t size, size_t count, void* self);
-    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    // Why a callback stopped the transfer. The callbacks are called from C: nothing may be
+    // thrown out of them, so what went wrong waits here for outcome().
+    enum class Stop { None, TooLarge, OutOfMemory };
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self) noexcept;
+    static size_t onHeader(char* data, size_t size, size_t count, void* self) noexcept;
     static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
-                          curl_off_t upNow);
+                          curl_off_t upNow) noexcept;
     std::optional<Error> buildHeaderList();
+    // False, stopping the transfer, when `bytes` more would take the answer past its limit.
+    bool admit(size_t bytes) noexcept;
 
     TransferSetup setup_;
     Done done_;
@@ -59,6 +67,8 @@ private:
     curl_slist* headerList_ = nullptr;
     Response response_;
     curl_off_t bytesMoved_ = 0;
+    size_t answerBytes_ = 0;
+    Stop stop_ = Stop::None;
     WallClock::time_point lastActivity_ = WallClock::now();
 };
 

@@ -27,7 +27,8 @@ struct Response {
 
 enum class FailureKind {
     ConnectFailed,       // refused, unreachable, name not resolved
-    TimedOut,            // connect or inactivity time-out
+    TimedOut,            // connect or inactivity time-out, or the request's deadline passed
+    TooLarge,            // the answer went past the transport's limit
     ConnectionClosed,    // the peer closed mid-answer
     BadStatus,           // a status outside 200-299 where the kind of request fails on it
     BadContentType,      // an answer type the request does not accept

@@ -6,6 +6,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "service/clients/ASIServiceResult.h"
+#include "service/clients/Unanswered.h"
 
 namespace tracker {
 
@@ -59,13 +60,13 @@ void ASIServiceHTTPRequest::startAsynchronous() {
         });
         return;
     }
-    std::weak_ptr<ASIServiceHTTPRequest> weak = self_;
+    auto notice = std::make_shared<Unanswered<ASIServiceHTTPRequest>>(self_);
     request_->startAsynchronous(
-        [weak](platform::net::Response response) {
-            if (auto self = weak.lock()) self->finish(std::move(response));
+        [notice](platform::net::Response response) {
+            if (auto self = notice->owner()) self->finish(std::move(response));
         },
-        [weak](platform::net::Error error) {
-            if (auto self = weak.lock()) self->finish(std::move(error));
+        [notice](platform::net::Error error) {
+            if (auto self = notice->owner()) self->finish(std::move(error));
         });
 }
 
@@ -109,6 +110,12 @@ void ASIServiceHTTPRequest::finish(platform::net::Outcome outcome) {
     releaseSelf();
     if (reply_->response && completion) completion();
     if (reply_->error && failure) failure();
+}
+
+void ASIServiceHTTPRequest::abandon() {
+    completion_ = nullptr;
+    failure_ = nullptr;
+    releaseSelf();
 }
 
 void ASIServiceHTTPRequest::releaseSelf() {

@@ -10,6 +10,9 @@
 
 namespace tracker {
 
+template <typename Owner>
+class Unanswered;
+
 class ASIServiceResult;
 
 // One SOAP-route call: a request of the HTTP client that carries its description and configures
@@ -18,7 +21,8 @@ class ASIServiceResult;
 // From success() until one of its callbacks has run the request keeps itself alive, so the
 // callbacks (and what they hold) may run after the sending screen has gone. Exactly one callback
 // runs per request, on the main loop: the completion whenever an HTTP answer arrived, whatever
-// its status, the failure on a transport failure. None runs after cancel().
+// its status, the failure on a transport failure. None runs after cancel(), nor when the
+// transport ends with the request in flight: the request then lets go of its callbacks and itself.
 class ASIServiceHTTPRequest : public std::enable_shared_from_this<ASIServiceHTTPRequest> {
 public:
     // What the transfer gave; shared with the answer wrapper, which reads it when asked.
@@ -66,6 +70,9 @@ private:
     void finish(platform::net::Outcome outcome);
     // Lets go of the self-reference on a later turn of the loop, outside the transport's call.
     void releaseSelf();
+    // The transport let go of the request's callbacks unanswered.
+    void abandon();
+    friend class Unanswered<ASIServiceHTTPRequest>;
 
     std::shared_ptr<ASIServiceArgs> args_;
     std::shared_ptr<ASIServiceResult> result_;

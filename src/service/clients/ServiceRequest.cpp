@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
+#include "service/clients/Unanswered.h"
 
 namespace tracker {
 
@@ -24,13 +25,14 @@ bool ServiceRequest::startAsynchronous(Callback finished, Callback failed) {
     failed_ = std::move(failed);
     self_ = shared_from_this();
     request_ = platform::net::http().newRequest(spec_);
-    std::weak_ptr<ServiceRequest> weak = self_;
+    auto notice = std::make_shared<Unanswered<ServiceRequest>>(self_);
+    notice_ = notice;
     request_->startAsynchronous(
-        [weak](platform::net::Response response) {
-            if (auto request = weak.lock()) request->finish(std::move(response));
+        [notice](platform::net::Response response) {
+            if (auto request = notice->owner()) request->finish(std::move(response));
         },
-        [weak](platform::net::Error error) {
-            if (auto request = weak.lock()) request->finish(std::move(error));
+        [notice](platform::net::Error error) {
+            if (auto request = notice->owner()) request->finish(std::move(error));
         });
     return true;
 }
@@ -47,7 +49,14 @@ void ServiceRequest::clearCallbacks() {
     failed_ = nullptr;
 }
 
+void ServiceRequest::abandon() {
+    clearCallbacks();
+    if (auto keep = std::move(self_)) platform::mainLoop().post([keep] {});
+}
+
 void ServiceRequest::cancel() {
+    // An answer already on its way to the loop must not reach a run started after this cancel.
+    if (auto notice = notice_.lock()) notice->disarm();
     if (request_) request_->cancel();
     clearCallbacks();
     if (!hasEnded()) {

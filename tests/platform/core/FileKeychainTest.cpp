@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "TempFolder.h"
 #include "platform/core/LogCapture.h"
 
@@ -67,11 +71,75 @@ TEST_F(FileKeychainTest, FailedWriteChangesNeitherFileNorMemory) {
 TEST_F(FileKeychainTest, NothingStoredIsEverLogged) {
     FileKeychain keychain(file);
     keychain.set("pwd", "pwd", "hunter2-value");
-    writeFile(file, readFile(file) + "torn");  // now corrupt: reloading complains
+    writeFile(file, readFile(file) + "user\tuser\thunter2-torn");  // a cut-off line: reloading complains
     FileKeychain reloaded(file);
-    EXPECT_EQ(reloaded.get("pwd", "pwd"), std::nullopt);
+    EXPECT_EQ(reloaded.get("pwd", "pwd"), "hunter2-value");
+    EXPECT_EQ(reloaded.get("user", "user"), std::nullopt);
     EXPECT_FALSE(log.lines().empty());
     EXPECT_EQ(log.text().find("hunter2"), std::string::npos);
+}
+
+TEST_F(FileKeychainTest, OneBadLineKeepsTheOtherItemsAndLeavesTheOriginalAsBroken) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string original = "tracker keychain 1\nuser\tuser\talice\npwd\tpwd\ts3cret\\x\nid\tid\t42\n";
+    writeFile(file, original);
+
+    FileKeychain keychain(file);
+    EXPECT_EQ(keychain.get("user", "user"), "alice");
+    EXPECT_EQ(keychain.get("pwd", "pwd"), std::nullopt);
+    EXPECT_EQ(keychain.get("id", "id"), "42");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"keychain: " + file.string() + ":3 is not readable; skipped"});
+
+    EXPECT_TRUE(keychain.set("pwd", "pwd", "new"));
+    const auto broken = file.string() + ".broken";
+    EXPECT_EQ(readFile(broken), original);
+    EXPECT_EQ(modeOf(broken), 0600u);
+    FileKeychain reloaded(file);
+    EXPECT_EQ(reloaded.get("user", "user"), "alice");
+    EXPECT_EQ(reloaded.get("pwd", "pwd"), "new");
+    EXPECT_EQ(reloaded.get("id", "id"), "42");
+}
+
+TEST_F(FileKeychainTest, FilesOthersCouldHaveMadeAreRefusedAtOnceAndMovedAsideOnTheFirstWrite) {
+    namespace fs = std::filesystem;
+    fs::create_directories(file.parent_path());
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string items = "tracker keychain 1\npwd\tpwd\tplanted\n";
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"link to a FIFO", [&] { fs::create_symlink(fifo, file); }, "is not a regular file"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
+        {"group-writable", [&] { writeFile(file, items); ::chmod(file.c_str(), 0620); }, "can be written by others"},
+        {"over the size cap", [&] { writeFile(file, items + std::string(1024 * 1024, '#')); }, "is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        fs::remove(file.string() + ".broken");
+        c.make();
+        log.clear();
+
+        FileKeychain keychain(file);
+        EXPECT_EQ(keychain.get("pwd", "pwd"), std::nullopt);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"keychain: " + file.string() + " " + c.why + "; not used"});
+
+        EXPECT_TRUE(keychain.set("user", "user", "alice"));
+        EXPECT_EQ(FileKeychain(file).get("user", "user"), "alice");
+        EXPECT_EQ(modeOf(file), 0600u);
+        const fs::path broken = file.string() + ".broken";
+        if (c.name.starts_with("link")) {
+            EXPECT_TRUE(fs::is_symlink(broken));  // the link itself moved; what it points at is untouched
+        } else {
+            EXPECT_EQ(modeOf(broken), 0600u);
+            EXPECT_TRUE(readFile(broken).starts_with(items));
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "TempFolder.h"
 #include "platform/core/LogCapture.h"
 
 using platform::AtomicFile;
 using platform::FilePreferences;
+using namespace std::string_literals;
 
 namespace {
 
@@ -62,33 +66,60 @@ TEST_F(FilePreferencesTest, LeftoverTemporaryFileIsNeitherReadNorInTheWay) {
     EXPECT_EQ(FilePreferences(file).get("UserID"), "new");
 }
 
-TEST_F(FilePreferencesTest, CorruptFileReadsEmptyAndIsKeptUntilTheNextWrite) {
-    const std::string cases[] = {
-        "",
-        "garbage",
-        "tracker preferences 2\nUserID\t1\n",
-        "tracker preferences 1\nUserID\t1",          // last line cut off
-        "tracker preferences 1\nUserID\n",           // no value field
-        "tracker preferences 1\nUserID\t1\textra\n",
-        "tracker preferences 1\nUserID\t1\\q\n",     // unknown escape
-        "tracker preferences 1\nUserID\t1\\\n",      // escape at the end
-        std::string("tracker preferences 1\nUserID\t1\n\0\n", 26),
+TEST_F(FilePreferencesTest, DamagedFileKeepsEveryWholeLineAndItsOriginalUntilTheNextWrite) {
+    struct Case {
+        std::string content;
+        std::vector<std::size_t> badLines;
+        std::optional<std::string> userId;  // the entry beside RID, when readable
+        std::optional<std::string> rid = "3";
     };
-    for (const auto& content : cases) {
-        SCOPED_TRACE(::testing::PrintToString(content));
+    const Case cases[] = {
+        {"garbage", {1}, {}, {}},
+        {"tracker preferences 2\nUserID\t1\nRID\t3\n", {1}, "1"},
+        {"tracker preferences 1\nRID\t3\nUserID\t1", {3}, {}},  // last line cut off
+        {"tracker preferences 1\nUserID\nRID\t3\n", {2}, {}},   // no value field
+        {"tracker preferences 1\nUserID\t1\textra\nRID\t3\n", {2}, {}},
+        {"tracker preferences 1\nUserID\t1\\q\nRID\t3\n", {2}, {}},  // unknown escape
+        {"tracker preferences 1\nRID\t3\nUserID\t1\\\n", {3}, {}},   // escape at the end
+        {"tracker preferences 1\nUserID\t1\n\0\xff\nRID\t3\n"s, {3}, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.content));
+        std::filesystem::remove(file.string() + ".broken");
         std::filesystem::create_directories(file.parent_path());
-        writeFile(file, content);
+        writeFile(file, c.content);
+        log.clear();
 
         FilePreferences prefs(file);
-        EXPECT_EQ(prefs.get("UserID"), std::nullopt);
+        EXPECT_EQ(prefs.get("UserID"), c.userId);
+        EXPECT_EQ(prefs.get("RID"), c.rid);
+        ASSERT_EQ(log.lines().size(), c.badLines.size());
+        for (std::size_t i = 0; i < c.badLines.size(); ++i) {
+            EXPECT_EQ(log.lines()[i], "preferences: " + file.string() + ":" + std::to_string(c.badLines[i]) +
+                                          " is not readable; skipped");
+        }
         EXPECT_TRUE(prefs.synchronize());
-        EXPECT_EQ(readFile(file), content);
+        EXPECT_EQ(readFile(file), c.content);
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".broken"));
 
-        prefs.set("RID", "3");
+        prefs.set("Name", "x");
+        prefs.set("Name", "y");
+        EXPECT_EQ(readFile(file.string() + ".broken"), c.content);
+        EXPECT_EQ(std::filesystem::status(file.string() + ".broken").permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         FilePreferences reloaded(file);
-        EXPECT_EQ(reloaded.get("RID"), "3");
-        EXPECT_EQ(reloaded.get("UserID"), std::nullopt);
+        EXPECT_EQ(reloaded.get("Name"), "y");
+        EXPECT_EQ(reloaded.get("UserID"), c.userId);
     }
+}
+
+TEST_F(FilePreferencesTest, EmptyFileIsNoDamage) {
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, "");
+    FilePreferences prefs(file);
+    prefs.set("RID", "3");
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".broken"));
 }
 
 TEST_F(FilePreferencesTest, MissingFileReadsEmptyAndIsCreatedOwnerOnlyOnFirstWrite) {

@@ -1,6 +1,7 @@
 #include "platform/core/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -69,27 +70,103 @@ TEST_F(SettingsTest, EverySettingHasItsOwnEnvironmentVariable) {
     for (const auto& d : Settings::definitions()) {
         std::string upper;
         for (char c : d.name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        variables["TRACKER_" + upper] = d.kind == Settings::Kind::Seconds ? "7" : "from-env-" + std::string(d.name);
+        const bool number = d.kind == Settings::Kind::Seconds || d.kind == Settings::Kind::Bytes;
+        variables["TRACKER_" + upper] = number ? std::to_string(d.most) : "from-env-" + std::string(d.name);
     }
     const Settings s = load();
     for (const auto& d : Settings::definitions()) {
         SCOPED_TRACE(std::string(d.name));
         switch (d.kind) {
         case Settings::Kind::Text: EXPECT_EQ(s.value(d.name), "from-env-" + std::string(d.name)); break;
-        case Settings::Kind::Seconds: EXPECT_EQ(s.seconds(d.name), 7s); break;
+        case Settings::Kind::Seconds: EXPECT_EQ(s.seconds(d.name).count(), d.most); break;
+        case Settings::Kind::Bytes: EXPECT_EQ(s.bytes(d.name), static_cast<std::size_t>(d.most)); break;
         case Settings::Kind::Secret: EXPECT_EQ(s.secret(d.name).reveal(), "from-env-" + std::string(d.name)); break;
         }
     }
 }
 
-TEST_F(SettingsTest, BadNumbersKeepTheDefault) {
-    variables["TRACKER_HTTP_CONNECT_TIMEOUT"] = "30s";
-    Settings s = load();
-    EXPECT_EQ(s.seconds("http_connect_timeout"), 30s);
-    EXPECT_FALSE(s.set("http_inactivity_timeout", ""));
+TEST_F(SettingsTest, NumbersOutOfRangeAreReportedByLineAndKeepTheDefault) {
+    struct Case {
+        std::string name;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"http_inactivity_timeout", "9223372037"},  // seconds past what a clock's nanoseconds hold
+        {"http_inactivity_timeout", "-1"},
+        {"http_inactivity_timeout", "0"},
+        {"http_connect_timeout", "86401"},
+        {"http_request_deadline", "99999999999999999999"},
+        {"http_request_deadline", "1e3"},
+        {"http_request_deadline", "30s"},
+        {"http_request_deadline", ""},
+        {"service_utc_offset", "-50401"},
+        {"http_answer_limit", "1023"},
+        {"http_answer_limit", "1073741825"},
+        {"http_answer_limit", "-33554432"},
+    };
+    const Settings defaults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " = " + c.value);
+        writeSettings("# bad line follows\n" + c.name + " = " + c.value + "\n");
+        Settings s = load();
+        EXPECT_EQ(s.value(c.name), defaults.value(c.name));
+        ASSERT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_NE(log.lines().back().find("settings.conf:2: " + c.name + " needs a whole number of"),
+                  std::string::npos)
+            << log.text();
+
+        std::string variable = "TRACKER_";
+        for (char ch : c.name) variable += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        std::filesystem::remove(Settings::fileIn(folder.path()));
+        variables[variable] = c.value;
+        s = load();
+        variables.erase(variable);
+        EXPECT_EQ(s.value(c.name), defaults.value(c.name));
+        EXPECT_NE(log.lines().back().find(variable + ": " + c.name + " needs"), std::string::npos);
+        EXPECT_FALSE(s.set(c.name, c.value));
+        log.clear();
+    }
+    EXPECT_EQ(defaults.seconds("http_request_deadline"), 120s);
+    EXPECT_EQ(defaults.bytes("http_answer_limit"), 32u * 1024 * 1024);
+    EXPECT_EQ(defaults.seconds("service_utc_offset"), 8h);
+    Settings s;
+    EXPECT_TRUE(s.set("service_utc_offset", "-18000"));
+    EXPECT_EQ(s.seconds("service_utc_offset"), -5h);
     EXPECT_FALSE(s.set("no_such_setting", "x"));
-    EXPECT_EQ(s.seconds("http_inactivity_timeout"), 60s);
-    EXPECT_EQ(s.seconds("service_utc_offset"), 8h);
+}
+
+TEST_F(SettingsTest, FileOthersMayWriteIsNotUsedAndOneOthersMayReadWarnsWhenItHoldsASecret) {
+    namespace fs = std::filesystem;
+    const auto file = Settings::fileIn(folder.path());
+    writeSettings("web_key = 0123456789abcdefghij\nservice_host = elsewhere:80\n");
+    fs::permissions(file, fs::perms::group_write, fs::perm_options::add);
+    Settings s = load();
+    EXPECT_TRUE(s.secret("web_key").empty());
+    EXPECT_EQ(s.value("service_host"), "127.0.0.1:8080");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "settings: " + file.string() + " can be written by others; not used");
+    log.clear();
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    s = load();
+    EXPECT_EQ(s.secret("web_key").reveal(), "0123456789abcdefghij");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string() + " holds a secret and others can read it"), std::string::npos);
+    log.clear();
+
+    writeSettings("service_host = elsewhere:80\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(load().value("service_host"), "elsewhere:80");
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+TEST_F(SettingsTest, SettingsFileThatIsNoRegularFileIsRefusedAtOnce) {
+    const auto file = Settings::fileIn(folder.path());
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "fifo", file);
+    EXPECT_EQ(load().value("service_host"), "127.0.0.1:8080");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "settings: " + file.string() + " is not a regular file; not used");
 }
 
 TEST_F(SettingsTest, SecretsHaveNoDefaultAndComeOnlyAsSecrets) {

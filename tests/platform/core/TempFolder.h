@@ -18,6 +18,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Test file helpers.
+// Test file helpers; written files are owner-only, as the program's own are.
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& content);

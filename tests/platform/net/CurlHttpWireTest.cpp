@@ -260,6 +260,44 @@ TEST_F(CurlHttpWireTest, TransportFailuresAreTheirOwnKinds) {
     EXPECT_EQ(responseOf(send(spec)).status, 200);
 }
 
+TEST_F(CurlHttpWireTest, AnAnswerPastTheLimitFailsAsTooLargeWithoutBeingKept) {
+    useOptions({.answerLimit = 64 * 1024});
+    Reply endless = reply(200, "text/xml", std::string(16 * 1024, 'e'));
+    endless.endless = true;
+    server.route("/endless", endless);
+    server.route("/announced", reply(200, "text/xml", std::string(65 * 1024, 'a')));
+    server.route("/fits", reply(200, "text/xml", std::string(60 * 1024, 'f')));
+
+    // Without the limit the endless answer would grow until memory runs out; it fails at once.
+    const auto outcome = get({url("/endless"), {}, {}});
+    const Error& error = errorOf(outcome);
+    EXPECT_EQ(error.kind, FailureKind::TooLarge);
+    EXPECT_EQ(error.message, "answer over 65536 bytes");
+    EXPECT_EQ(errorOf(get({url("/announced"), {}, {}})).kind, FailureKind::TooLarge);
+    EXPECT_EQ(responseOf(get({url("/fits"), {}, {}})).body.size(), 60u * 1024);
+
+    RequestSpec spec;
+    spec.url = url("/endless");
+    EXPECT_EQ(errorOf(send(spec)).kind, FailureKind::TooLarge);
+    EXPECT_EQ(std::get<Error>(http->newRequest(spec)->startSynchronous()).kind, FailureKind::TooLarge);
+}
+
+TEST_F(CurlHttpWireTest, AnAnswerThatNeverStopsTricklingFailsAtTheDeadline) {
+    useOptions({.inactivityTimeout = 5s, .requestDeadline = 400ms});
+    Reply trickle = reply(200, "text/xml", "t");
+    trickle.endless = true;
+    trickle.trickle = 20ms;
+    server.route("/trickle", trickle);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorOf(get({url("/trickle"), {}, {}})).kind, FailureKind::TimedOut);
+    RequestSpec spec;
+    spec.url = url("/trickle");
+    spec.timeout = 5s;
+    EXPECT_EQ(errorOf(send(spec)).kind, FailureKind::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+}
+
 TEST_F(CurlHttpWireTest, CancelledAndDroppedRequestsNeverCallBack) {
     Reply soon = reply(200, "text/xml", "<soon/>");
     soon.delay = 50ms;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "service/clients/ASIServiceResult.h"
+#include "service/clients/ServiceRequest.h"
 #include "support/ServiceFixtures.h"
 
 namespace tracker {
@@ -106,6 +107,36 @@ TEST_F(ASIServiceHTTPRequestWireTest, ASilentServerTimesOutIntoTheFailureCallbac
     ASSERT_TRUE(request->error());
     EXPECT_EQ(request->error()->kind, platform::net::FailureKind::TimedOut);
     EXPECT_FALSE(request->ServiceResult()->success());
+}
+
+TEST_F(ASIServiceHTTPRequestWireTest, RequestsWhoseCallbacksHoldThemGoWhenTheTransportEnds) {
+    Reply trickle = reply(200, " ");
+    trickle.endless = true;
+    trickle.trickle = 20ms;
+    server.route("/", trickle);
+
+    int calls = 0;
+    auto request = ASIServiceHTTPRequest::requestWithMethodName("getTerminalB");
+    request->success([request, &calls] { ++calls; }, [request, &calls] { ++calls; });
+    std::weak_ptr<ASIServiceHTTPRequest> watched = request;
+    request.reset();
+    auto queued = ServiceRequest::create(ASIServiceArgs::serviceMethodName("selTer")->requestSpec());
+    auto held = std::make_shared<int>(0);  // stands for the screen a callback holds
+    queued->startAsynchronous([held](ServiceRequest&) {}, [held](ServiceRequest&) {});
+    std::weak_ptr<ServiceRequest> watchedQueued = queued;
+    std::weak_ptr<int> watchedHeld = held;
+    queued.reset();
+    held.reset();
+    for (int turn = 0; turn < 250 && server.requestCount() < 2; ++turn) loop->runFor(20ms);
+    ASSERT_EQ(server.requestCount(), 2u);
+
+    // As the program does when it quits with answers still trickling in.
+    platform::net::installHttp(nullptr);
+    loop->runUntilIdle();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(watchedQueued.expired());
+    EXPECT_TRUE(watchedHeld.expired());
 }
 
 }  // namespace

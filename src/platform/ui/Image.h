@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/ui/Geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace platform::ui {
 
@@ -26,6 +28,11 @@ public:
     static std::optional<Image> fromPng(std::string_view bytes, double scale = 1);
     static std::optional<Image> fromFile(const std::filesystem::path& path, double scale = 1);
 
+    // A clear picture of the pixel size painted by the function, whose units are points of the
+    // scale. None for a size that cannot be drawn or when cairo fails.
+    static std::optional<Image> painted(int pixelWidth, int pixelHeight, double scale,
+                                        const std::function<void(cairo_t*)>& draw);
+
     int pixelWidth() const;
     int pixelHeight() const;
     double scale() const { return scale_; }
@@ -40,6 +47,13 @@ public:
     // to it, clipped by the canvas). None for a canvas under one point or too large to draw.
     std::optional<Image> drawnInto(Size canvas, Rect rect) const;
     std::optional<Image> scaledTo(Size size) const { return drawnInto(size, {0, 0, size.width, size.height}); }
+
+    // Draws the whole image stretched into the rectangle of the context's units; nothing for an
+    // empty rectangle.
+    void drawIn(cairo_t* cr, const Rect& rect) const;
+
+    // Makes the image, repeated from the origin at its size in points, the context's source.
+    void setRepeatedSource(cairo_t* cr, Point origin) const;
 
     // The colour of a pixel, not premultiplied; clear outside the image.
     Color pixel(int x, int y) const;

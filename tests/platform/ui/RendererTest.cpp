@@ -1,0 +1,207 @@
+#include "platform/ui/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "support/KeyWindowFixture.h"
+#include "support/PixelExpectations.h"
+
+namespace platform::ui {
+namespace {
+
+using support::expectPixel;
+
+const Color kRed = Color::rgb(1, 0, 0);
+const Color kBlue = Color::rgb(0, 0, 1);
+const Color kWhite = Color::rgb(1, 1, 1);
+
+std::shared_ptr<View> filledView(Rect frame, Color color) {
+    auto view = std::make_shared<View>(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+// The pixels of the picture's rectangle (in pixels) that pass the test.
+int countPixels(const Image& image, Rect area, const std::function<bool(const Color&)>& test) {
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.maxY()); ++y) {
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.maxX()); ++x) {
+            if (test(image.pixel(x, y))) ++count;
+        }
+    }
+    return count;
+}
+
+bool inked(const Color& c) { return c.alpha > 0.2; }
+
+bool samePixels(const Image& a, const Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            if (!(a.pixel(x, y) == b.pixel(x, y))) return false;
+        }
+    }
+    return true;
+}
+
+TEST(RendererTest, BackgroundInsideTheBorderAtEachScale) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        auto root = std::make_shared<View>(Rect{0, 0, 40, 30});
+        auto box = filledView({10, 5, 20, 20}, kRed);
+        box->setBorderWidth(2);
+        box->setBorderColor(kBlue);
+        root->addSubview(box);
+
+        const auto picture = Renderer::picture(*root, scale);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelWidth(), 40 * scale);
+        EXPECT_EQ(picture->pixelHeight(), 30 * scale);
+        auto at = [scale](double points) { return static_cast<int>(points * scale); };
+        expectPixel(*picture, at(10), at(5), kBlue);
+        expectPixel(*picture, at(29.5), at(24.5), kBlue);
+        expectPixel(*picture, at(13), at(8), kRed);
+        expectPixel(*picture, at(20), at(15), kRed);
+        expectPixel(*picture, at(9), at(15), Color::clear());
+        expectPixel(*picture, at(31), at(15), Color::clear());
+    }
+}
+
+TEST(RendererTest, HiddenOrTransparentViewsHideTheirSubviews) {
+    for (const bool hidden : {true, false}) {
+        auto root = filledView({0, 0, 20, 20}, kWhite);
+        auto parent = std::make_shared<View>(Rect{0, 0, 20, 20});
+        parent->addSubview(filledView({5, 5, 10, 10}, kRed));
+        root->addSubview(parent);
+        if (hidden) {
+            parent->setHidden(true);
+        } else {
+            parent->setAlpha(0);
+        }
+        const auto picture = Renderer::picture(*root, 1);
+        ASSERT_TRUE(picture);
+        expectPixel(*picture, 10, 10, kWhite);
+    }
+}
+
+TEST(RendererTest, HalfAlphaHalvesTheColourOverItsBackground) {
+    auto root = filledView({0, 0, 20, 20}, kWhite);
+    auto half = filledView({0, 0, 20, 20}, kRed);
+    half->addSubview(filledView({0, 0, 10, 20}, kBlue));
+    half->setAlpha(0.5);
+    root->addSubview(half);
+
+    const auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    expectPixel(*picture, 15, 10, Color::rgb(1, 0.5, 0.5));
+    // The view and its subviews fade as one picture: the subview does not show its parent through.
+    expectPixel(*picture, 5, 10, Color::rgb(0.5, 0.5, 1));
+}
+
+TEST(RendererTest, LabelTextStaysInsideItsFrame) {
+    auto root = std::make_shared<View>(Rect{0, 0, 100, 60});
+    auto label = std::make_shared<Label>(Rect{10, 20, 40, 8}, "WWWWWWWWWWWWWWWW");
+    label->setFont(Font::system(20));
+    root->addSubview(label);
+
+    const auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(countPixels(*picture, label->frame(), inked), 20) << "the text is drawn in the frame";
+    const int all = countPixels(*picture, root->frame(), inked);
+    EXPECT_EQ(all, countPixels(*picture, label->frame(), inked)) << "a line taller and wider than the frame is cut";
+
+    label->setFrame({10, 10, 80, 40});
+    label->setTextAlignment(TextAlignment::Right);
+    label->setText("W");
+    const auto right = Renderer::picture(*root, 1);
+    ASSERT_TRUE(right);
+    EXPECT_GT(countPixels(*right, {60, 10, 30, 40}, inked), 0);
+    EXPECT_EQ(countPixels(*right, {10, 10, 50, 40}, inked), 0) << "aligned right";
+}
+
+TEST(RendererTest, SecureFieldShowsNoTypedCharacter) {
+    auto pictureOf = [](const std::string& text, bool secure) {
+        auto field = std::make_shared<TextField>(Rect{0, 0, 120, 30});
+        field->setSecureTextEntry(secure);
+        field->setText(text);
+        return Renderer::picture(*field, 1);
+    };
+    const auto typed = pictureOf("W1x", true);
+    const auto other = pictureOf("i9m", true);
+    const auto plain = pictureOf("W1x", false);
+    ASSERT_TRUE(typed && other && plain);
+    EXPECT_GT(countPixels(*typed, {0, 0, 120, 30}, inked), 0) << "dots are shown";
+    EXPECT_TRUE(samePixels(*typed, *other)) << "only the number of characters shows";
+    EXPECT_FALSE(samePixels(*typed, *plain));
+}
+
+TEST(RendererTest, KindWithoutDrawingShowsItsFrameAndName) {
+    class Gauge : public View {
+    public:
+        using View::View;
+    };
+    auto root = std::make_shared<View>(Rect{0, 0, 100, 40});
+    root->addSubview(std::make_shared<Gauge>(Rect{0, 0, 100, 40}));
+    const auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(inked(picture->pixel(0, 20))) << "its frame";
+    EXPECT_GT(countPixels(*picture, {20, 5, 60, 30}, inked), 30) << "its name";
+}
+
+// Rows of alternating colours, 44 points each.
+class StripedRows : public TableViewDataSource {
+public:
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 30; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath ip) override {
+        auto cell = std::make_shared<TableViewCell>();
+        cell->setBackgroundColor(ip.row % 2 ? kBlue : kRed);
+        return cell;
+    }
+};
+
+TEST(RendererTest, TableShowsTheRowsAtItsOffset) {
+    auto rows = std::make_shared<StripedRows>();
+    auto table = std::make_shared<TableView>(Rect{0, 0, 100, 100});
+    table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    table->setDataSource(rows);
+
+    auto picture = Renderer::picture(*table, 1);
+    ASSERT_TRUE(picture);
+    expectPixel(*picture, 50, 20, kRed);
+    expectPixel(*picture, 50, 60, kBlue);
+
+    table->setContentOffset({0, 44});
+    picture = Renderer::picture(*table, 1);
+    ASSERT_TRUE(picture);
+    expectPixel(*picture, 50, 20, kBlue);
+    expectPixel(*picture, 50, 60, kRed);
+}
+
+class ScreenPictureTest : public support::KeyWindowFixture {};
+
+TEST_F(ScreenPictureTest, AlertIsDrawnAboveTheScreen) {
+    auto screen = std::make_shared<ViewController>();
+    window->setRootViewController(screen);
+    screen->view()->setBackgroundColor(Color::rgb(0, 1, 0));
+    auto alert = AlertView::create("提示", std::nullopt, {}, "确定");
+    alert->show();
+
+    const auto picture = Renderer::picture(*window, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 320);
+    EXPECT_EQ(picture->pixelHeight(), 568);
+    // The screen dimmed under the alert, the alert's panel in the middle.
+    expectPixel(*picture, 5, 5, Color::rgb(0, 0.6, 0));
+    expectPixel(*picture, 160, 284 - 40, Color::white(0.97));
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
@@ -217,6 +221,25 @@ TEST_F(ConsoleShellTest, AnAlertButtonMayBeNamedByIndexAndAWrongOneListsTheChoic
         "alert 0\n");
     EXPECT_THAT(transcript, HasSubstr("no button \"续 费\" (取消 | 续费)"));
     EXPECT_EQ(signIn->list->answers, (std::vector<std::pair<int, int>>{{552, 0}}));
+}
+
+TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / ("snap-" + std::to_string(::getpid()) + ".png");
+    const Screen original = screen();
+    Screen tripled = original;
+    tripled.scale = 3;
+    installScreen(tripled);
+    const std::string transcript = run("snap " + file.string() + "\nsnap /nonexistent/folder/x.png\nsnap\n");
+    installScreen(original);
+
+    const auto picture = Image::fromFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 960);
+    EXPECT_EQ(picture->pixelHeight(), 1704);
+    EXPECT_THAT(transcript, HasSubstr("> snap " + file.string() + "\n" + file.string() + ": 960 x 1704 pixels\n"));
+    EXPECT_THAT(transcript, HasSubstr("cannot write \"/nonexistent/folder/x.png\""));
+    EXPECT_THAT(transcript, HasSubstr("snap takes a file name"));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void drawSubviews(View& view, Canvas& canvas) {
         visible.y = offset.y;
     }
     const bool clips = scroll || view.clipsToBounds();
-    // A copy: a drawing may lay a table out, which changes the subviews.
+    // A copy: laying a table out runs screen code, which may change the tree.
     const auto subviews = view.subviews();
     for (const auto& child : subviews) {
         if (clips && !intersects(child->frame(), visible)) continue;

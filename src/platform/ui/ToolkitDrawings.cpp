@@ -85,9 +85,10 @@ void drawButton(Canvas& canvas, Button& button) {
     if (imageSize.width > bounds.width || imageSize.height > bounds.height) {
         imageSize = placed(imageSize, bounds, ContentMode::ScaleAspectFit).size();
     }
-    const Size titleSize =
-        title.empty() ? Size{} : TextMeasure::sizeOf(title, button.titleFont(), {bounds.width - imageSize.width, 0});
-    double x = (bounds.width - imageSize.width - titleSize.width) / 2;
+    // A title too long for the room beside the image is cut short.
+    const double room = std::max(0.0, bounds.width - imageSize.width);
+    const double titleWidth = title.empty() ? 0 : std::min(room, TextMeasure::sizeOf(title, button.titleFont(), {}).width);
+    double x = (bounds.width - imageSize.width - titleWidth) / 2;
     if (image) {
         canvas.drawImage(*image, {x, (bounds.height - imageSize.height) / 2, imageSize.width, imageSize.height});
         x += imageSize.width;
@@ -95,7 +96,7 @@ void drawButton(Canvas& canvas, Button& button) {
     if (title.empty()) return;
     const bool filled = button.backgroundColor() || button.currentBackgroundImage();
     const Color color = button.currentTitleColor().value_or(filled ? Color::white() : systemBlue());
-    const Rect titleRect{x, 0, titleSize.width, bounds.height};
+    const Rect titleRect{x, 0, titleWidth, bounds.height};
     if (const auto shadow = button.titleShadowColor(button.state())) {
         const Size offset = button.titleShadowOffset();
         canvas.text(title, button.titleFont(), *shadow,

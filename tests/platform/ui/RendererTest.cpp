@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -125,6 +126,28 @@ TEST(RendererTest, LabelTextStaysInsideItsFrame) {
     ASSERT_TRUE(right);
     EXPECT_GT(countPixels(*right, {60, 10, 30, 40}, inked), 0);
     EXPECT_EQ(countPixels(*right, {10, 10, 50, 40}, inked), 0) << "aligned right";
+}
+
+TEST(RendererTest, ButtonTitleIsCentredInItsColourAndCutAtItsEdges) {
+    auto root = std::make_shared<View>(Rect{0, 0, 200, 40});
+    auto button = std::make_shared<Button>(Rect{50, 0, 100, 40});
+    button->setTitleColor(kRed);
+    root->addSubview(button);
+    auto red = [](const Color& c) { return c.alpha > 0.5 && c.red > 0.5 && c.green < 0.5; };
+
+    button->setTitle("OK");
+    auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    const int left = countPixels(*picture, {50, 0, 50, 40}, red);
+    const int right = countPixels(*picture, {100, 0, 50, 40}, red);
+    EXPECT_GT(left, 0);
+    EXPECT_NEAR(left, right, (left + right) / 4) << "centred";
+
+    button->setTitle(std::string(60, 'W'));
+    picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(countPixels(*picture, {50, 0, 100, 40}, red), 0);
+    EXPECT_EQ(countPixels(*picture, {0, 0, 50, 40}, inked) + countPixels(*picture, {150, 0, 50, 40}, inked), 0);
 }
 
 TEST(RendererTest, SecureFieldShowsNoTypedCharacter) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -120,7 +121,11 @@ void drawPicker(Canvas& canvas, PickerView& picker) {
     }
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
 
 // Each column turns one field of the date; neighbours wrap as the wheels do.
 void drawDatePicker(Canvas& canvas, DatePicker& picker) {

@@ -8,7 +8,11 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -148,6 +152,42 @@ TEST(RendererTest, ButtonTitleIsCentredInItsColourAndCutAtItsEdges) {
     ASSERT_TRUE(picture);
     EXPECT_GT(countPixels(*picture, {50, 0, 100, 40}, red), 0);
     EXPECT_EQ(countPixels(*picture, {0, 0, 50, 40}, inked) + countPixels(*picture, {150, 0, 50, 40}, inked), 0);
+}
+
+TEST(RendererTest, ControlsShowTheirValues) {
+    const Color kGreen = Color::rgb(0, 1, 0);
+    auto on = std::make_shared<Switch>(Rect{0, 0, 51, 31});
+    on->setOnTintColor(kGreen);
+    on->setOn(true);
+    auto off = std::make_shared<Switch>(Rect{0, 0, 51, 31});
+    off->setOnTintColor(kGreen);
+    auto slider = std::make_shared<Slider>(Rect{0, 0, 228, 30});
+    slider->setMinimumTrackTintColor(kRed);
+    slider->setMaximumTrackTintColor(kBlue);
+    slider->setValue(0.75);
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"一", "二"}, Rect{0, 0, 100, 30});
+    segments->setTintColor(kBlue);
+    segments->setSelectedSegmentIndex(1);
+
+    const struct {
+        std::shared_ptr<View> control;
+        Point at;
+        Color expected;
+    } cases[] = {
+        {on, {8, 15}, kGreen},       {off, {8, 15}, kWhite},      {slider, {20, 15}, kRed},
+        {slider, {120, 15}, kRed},   {slider, {210, 15}, kBlue},  {segments, {55, 3}, kBlue},
+        {segments, {45, 3}, Color::clear()},
+    };
+    for (const auto& c : cases) {
+        const auto picture = Renderer::picture(*c.control, 1);
+        ASSERT_TRUE(picture);
+        expectPixel(*picture, static_cast<int>(c.at.x), static_cast<int>(c.at.y), c.expected);
+    }
+    auto date = std::make_shared<DatePicker>(Rect{0, 0, 320, 216});
+    date->setDateFields({2016, 5, 12, 18, 30, 0});
+    const auto picture = Renderer::picture(*date, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(countPixels(*picture, {0, 90, 320, 36}, inked), 50) << "the date in the middle band";
 }
 
 TEST(RendererTest, SecureFieldShowsNoTypedCharacter) {

@@ -1,5 +1,6 @@
-// Drawing a screen into a picture: the device list of 20 rows in a phone-sized window, at the
-// phone's scale and at one pixel a point, against the bare floor of filling the same picture.
+// Drawing a screen into a picture: the device list of 20 rows in a phone-sized window, at one
+// pixel a point and at the phone's scale, against the bare floor of filling the same picture. A
+// list of 2,000 rows costs the same: only the rows in view are drawn.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,12 +22,10 @@ using platform::ui::TableViewCell;
 using tracker::Car;
 using tracker::HomeCustomCell;
 
-constexpr int kRows = 20;
-
 class DeviceRows : public platform::ui::TableViewDataSource, public platform::ui::TableViewDelegate {
 public:
-    DeviceRows() {
-        for (int i = 0; i < kRows; ++i) {
+    explicit DeviceRows(int rows) {
+        for (int i = 0; i < rows; ++i) {
             Car car;
             car.set(Car::tName, "奥迪A" + std::to_string(i));
             car.set(Car::model, "ZI06R");
@@ -37,7 +36,7 @@ public:
             cars_.push_back(std::move(car));
         }
     }
-    int tableViewNumberOfRowsInSection(TableView&, int) override { return kRows; }
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return static_cast<int>(cars_.size()); }
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, IndexPath ip) override {
         auto cell = std::dynamic_pointer_cast<HomeCustomCell>(
             table.dequeueReusableCellWithIdentifier(HomeCustomCell::kReuseIdentifier));
@@ -52,7 +51,7 @@ private:
 };
 
 struct DeviceListScreen {
-    DeviceListScreen() : screen(std::make_shared<platform::ui::View>(Rect{0, 0, 320, 568})) {
+    explicit DeviceListScreen(int rowCount) : rows(std::make_shared<DeviceRows>(rowCount)), screen(std::make_shared<platform::ui::View>(Rect{0, 0, 320, 568})) {
         screen->setBackgroundColor(platform::ui::Color::white());
         table = std::make_shared<TableView>(Rect{0, 50, 320, 518});
         table->setDataSource(rows);
@@ -60,20 +59,20 @@ struct DeviceListScreen {
         screen->addSubview(table);
         table->layoutIfNeeded();
     }
-    std::shared_ptr<DeviceRows> rows = std::make_shared<DeviceRows>();
+    std::shared_ptr<DeviceRows> rows;
     std::shared_ptr<platform::ui::View> screen;
     std::shared_ptr<TableView> table;
 };
 
 void BM_DrawDeviceList(benchmark::State& state) {
-    DeviceListScreen list;
-    const double scale = static_cast<double>(state.range(0));
+    DeviceListScreen list(static_cast<int>(state.range(0)));
+    const double scale = static_cast<double>(state.range(1));
     benchmark::DoNotOptimize(platform::ui::Renderer::picture(*list.screen, scale));  // fonts and glyphs warm
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::ui::Renderer::picture(*list.screen, scale));
     }
 }
-BENCHMARK(BM_DrawDeviceList)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawDeviceList)->Args({20, 1})->Args({20, 2})->Args({2000, 2})->Unit(benchmark::kMillisecond);
 
 // The floor: a picture of the same size filled with one colour.
 void BM_FillPicture(benchmark::State& state) {

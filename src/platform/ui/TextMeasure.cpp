@@ -69,7 +69,7 @@ TextLayout TextMeasure::layout(std::string_view text, const Font& font, Size max
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, family.c_str());
     if (font.name == Font::kBoldSystem) pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
-    pango_font_description_set_absolute_size(description, std::max(font.size, 0.0) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, font.size * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), description);
     pango_font_description_free(description);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageStore.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
@@ -77,6 +78,18 @@ TEST(RendererTest, BackgroundInsideTheBorderAtEachScale) {
         expectPixel(*picture, at(20), at(15), kRed);
         expectPixel(*picture, at(9), at(15), Color::clear());
         expectPixel(*picture, at(31), at(15), Color::clear());
+    }
+}
+
+TEST(RendererTest, PatternBackgroundRepeatsItsImage) {
+    const auto tile = ImageStore::shared().image("搜索.png");
+    ASSERT_TRUE(tile);
+    const int side = static_cast<int>(tile->size().width);
+    auto view = filledView({0, 0, 2.5 * side, 20}, Color::pattern("搜索.png"));
+    const auto picture = Renderer::picture(*view, 1);
+    ASSERT_TRUE(picture);
+    for (const int x : {side / 2, side + side / 2, 1, side + 1}) {
+        expectPixel(*picture, x, 10, tile->pixel(x % side, 10));
     }
 }
 

@@ -2,6 +2,7 @@
 // shell on standard input.
 #include <unistd.h>
 
+#include <charconv>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -14,10 +15,12 @@
 #include "app/ScreenRegistry.h"
 #include "platform/core/FileKeychain.h"
 #include "platform/core/FilePreferences.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/ui/ControllerRegistry.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shell/ConsoleShell.h"
 #include "shell/ProgramUsage.h"
@@ -31,6 +34,18 @@ void installSeams() {
     platform::installKeychain(std::make_shared<platform::FileKeychain>(platform::FileKeychain::defaultFile()));
     platform::net::installHttp(std::make_shared<platform::net::CurlHttp>(
         platform::net::CurlOptions::fromSettings(platform::settings())));
+
+    // The screen's pixels a point, for the pictures of the screen.
+    const std::string scaleText = platform::settings().value("screen_scale");
+    double scale = 0;
+    const auto [end, error] = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), scale);
+    if (error == std::errc() && end == scaleText.data() + scaleText.size() && scale >= 1 && scale <= 4) {
+        platform::ui::Screen screen = platform::ui::screen();
+        screen.scale = scale;
+        platform::ui::installScreen(screen);
+    } else {
+        platform::log("settings: screen_scale needs a number from 1 to 4; the screen keeps its scale");
+    }
 }
 
 // A person at a terminal: lines are read on a thread of their own, so that answers and timers

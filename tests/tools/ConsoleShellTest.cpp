@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/core/LogCapture.h"
 #include "platform/ui/AlertView.h"
@@ -11,7 +13,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GifHud.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
@@ -310,6 +314,25 @@ TEST_F(ConsoleShellTest, AFieldIsTypedIntoByItsLabel) {
     EXPECT_EQ(contact->fields[1]->text(), "13800138000");
     run("type 姓名： 李四\n");
     EXPECT_EQ(contact->fields[0]->text(), "李四");
+}
+
+TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / ("snap-" + std::to_string(::getpid()) + ".png");
+    const Screen original = screen();
+    Screen tripled = original;
+    tripled.scale = 3;
+    installScreen(tripled);
+    const std::string transcript = run("snap " + file.string() + "\nsnap /nonexistent/folder/x.png\nsnap\n");
+    installScreen(original);
+
+    const auto picture = Image::fromFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 960);
+    EXPECT_EQ(picture->pixelHeight(), 1704);
+    EXPECT_THAT(transcript, HasSubstr("> snap " + file.string() + "\n" + file.string() + ": 960 x 1704 pixels\n"));
+    EXPECT_THAT(transcript, HasSubstr("cannot write \"/nonexistent/folder/x.png\""));
+    EXPECT_THAT(transcript, HasSubstr("snap takes a file name"));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
 #include "StandinServiceFixture.h"
+#include "platform/ui/Image.h"
 
 namespace tracker::testing {
 namespace {
@@ -54,6 +57,17 @@ TEST_F(DeviceListAgainstStandinServiceTest, ShowsTheDemoFleetThenRefreshesAndLoa
     const auto more = transcript.find("> more\n");
     ASSERT_NE(more, std::string::npos);
     EXPECT_NE(transcript.find("banner (info): 已显示全部设备", more), std::string::npos) << transcript;
+}
+
+TEST_F(DeviceListAgainstStandinServiceTest, SnapWritesThePictureOfTheListAtThePhonesScale) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / ("list-" + std::to_string(::getpid()) + ".png");
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nsnap " + file.string() + "\n");
+    const auto picture = platform::ui::Image::fromFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture) << run.output;
+    EXPECT_EQ(picture->pixelWidth(), 640);
+    EXPECT_EQ(picture->pixelHeight(), 1136);
+    EXPECT_NE(run.output.find(file.string() + ": 640 x 1136 pixels"), std::string::npos) << run.output;
 }
 
 }  // namespace

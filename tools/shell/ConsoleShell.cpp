@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -18,6 +19,8 @@
 #include "platform/ui/GifHud.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/TextField.h"
@@ -45,6 +48,7 @@ constexpr const char* kHelp =
     "  pull                  pull the table to refresh\n"
     "  more                  load more rows of the table\n"
     "  wait SECONDS          let time pass\n"
+    "  snap FILE             write a picture of the screen (PNG)\n"
     "  help                  list the commands\n"
     "  quit                  leave\n";
 
@@ -223,7 +227,7 @@ bool ConsoleShell::execute(std::string_view line) {
     notes_.clear();
     const bool done = runCommand(command, rest);
     platform::mainLoop().runUntilIdle();
-    if (command != "show" && command != "help") reportChanges(before, done);
+    if (command != "show" && command != "help" && command != "snap") reportChanges(before, done);
     out_.flush();
     return true;
 }
@@ -284,6 +288,13 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
             return fail("wait takes a number of seconds (0 to 3600)");
         }
         waitWatchingOverlays(std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(seconds)));
+    } else if (command == "snap") {
+        const std::filesystem::path file = unquoted(rest);
+        if (file.empty()) return fail("snap takes a file name");
+        const auto picture = Renderer::picture(*keyWindow(), screen().scale);
+        if (!picture || !picture->writePng(file)) return fail("cannot write " + quoted(file.string()));
+        out_ << std::filesystem::absolute(file).string() << ": " << picture->pixelWidth() << " x "
+             << picture->pixelHeight() << " pixels\n";
     } else {
         return fail("unknown command " + quoted(command) + " (help lists the commands)");
     }

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <numbers>
+
+#include "platform/ui/RoundedRect.h"
 
 namespace platform::ui {
 
@@ -50,23 +51,6 @@ bool paint(const Surface& target, Paint&& draw) {
     return ok;
 }
 
-void roundedRectangle(cairo_t* cr, double width, double height, double radius) {
-    radius = std::clamp(radius, 0.0, std::min(width, height) / 2);
-    if (radius <= 0) {
-        cairo_rectangle(cr, 0, 0, width, height);
-        return;
-    }
-    const double right = width - radius;
-    const double bottom = height - radius;
-    constexpr double pi = std::numbers::pi;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, right, radius, radius, -pi / 2, 0);
-    cairo_arc(cr, right, bottom, radius, 0, pi / 2);
-    cairo_arc(cr, radius, bottom, radius, pi / 2, pi);
-    cairo_arc(cr, radius, radius, radius, pi, 3 * pi / 2);
-    cairo_close_path(cr);
-}
-
 struct Reader {
     std::string_view bytes;
 };
@@ -87,16 +71,11 @@ cairo_status_t writePngBytes(void* closure, const unsigned char* data, unsigned 
 }  // namespace
 
 std::optional<Image> Image::filled(int pixelWidth, int pixelHeight, Color color, double cornerRadius, double scale) {
-    if (!validScale(scale)) return std::nullopt;
-    auto surface = blank(pixelWidth, pixelHeight);
-    if (!surface) return std::nullopt;
-    const bool ok = paint(surface, [&](cairo_t* cr) {
-        roundedRectangle(cr, pixelWidth, pixelHeight, cornerRadius * scale);
+    return painted(pixelWidth, pixelHeight, scale, [&](cairo_t* cr) {
+        addRoundedRect(cr, {0, 0, pixelWidth / scale, pixelHeight / scale}, cornerRadius);
         cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
         cairo_fill(cr);
     });
-    if (!ok) return std::nullopt;
-    return Image(std::move(surface), scale);
 }
 
 std::optional<Image> Image::fromPng(std::string_view bytes, double scale) {
@@ -149,22 +128,48 @@ std::optional<Image> Image::drawnInto(Size canvas, Rect rect) const {
     if (!width || !height) return std::nullopt;
     auto surface = blank(*width, *height);
     if (!surface) return std::nullopt;
+    if (!paint(surface, [&](cairo_t* cr) { drawIn(cr, rect); })) return std::nullopt;
+    return Image(std::move(surface), 1);
+}
+
+std::optional<Image> Image::painted(int pixelWidth, int pixelHeight, double scale,
+                                   const std::function<void(cairo_t*)>& draw) {
+    if (!validScale(scale)) return std::nullopt;
+    auto surface = blank(pixelWidth, pixelHeight);
+    if (!surface) return std::nullopt;
+    const bool ok = paint(surface, [&](cairo_t* cr) {
+        cairo_scale(cr, scale, scale);
+        draw(cr);
+    });
+    if (!ok) return std::nullopt;
+    return Image(std::move(surface), scale);
+}
+
+void Image::drawIn(cairo_t* cr, const Rect& rect) const {
     const bool visible = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
                          std::isfinite(rect.height) && rect.width > 0 && rect.height > 0;
-    if (visible) {
-        const bool ok = paint(surface, [&](cairo_t* cr) {
-            cairo_translate(cr, rect.x, rect.y);
-            cairo_scale(cr, rect.width / pixelWidth(), rect.height / pixelHeight());
-            cairo_set_source_surface(cr, surface_.get(), 0, 0);
-            // Padding keeps the edges solid when the image is stretched; the clip keeps it in the rectangle.
-            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-            cairo_rectangle(cr, 0, 0, pixelWidth(), pixelHeight());
-            cairo_clip(cr);
-            cairo_paint(cr);
-        });
-        if (!ok) return std::nullopt;
-    }
-    return Image(std::move(surface), 1);
+    if (!visible) return;
+    cairo_save(cr);
+    cairo_translate(cr, rect.x, rect.y);
+    cairo_scale(cr, rect.width / pixelWidth(), rect.height / pixelHeight());
+    cairo_set_source_surface(cr, surface_.get(), 0, 0);
+    // Padding keeps the edges solid when the image is stretched; the clip keeps it in the rectangle.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, pixelWidth(), pixelHeight());
+    cairo_clip(cr);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void Image::setRepeatedSource(cairo_t* cr, Point origin) const {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface_.get());
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, scale_, scale_);
+    cairo_matrix_translate(&matrix, -origin.x, -origin.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
 }
 
 std::optional<Image> Image::turned(double degrees) const {

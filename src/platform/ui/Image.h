@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/ui/Geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace platform::ui {
 
@@ -25,6 +27,11 @@ public:
     // None for bytes that are no PNG.
     static std::optional<Image> fromPng(std::string_view bytes, double scale = 1);
     static std::optional<Image> fromFile(const std::filesystem::path& path, double scale = 1);
+
+    // A clear picture of the pixel size painted by the function, whose units are points of the
+    // scale. None for a size that cannot be drawn or when cairo fails.
+    static std::optional<Image> painted(int pixelWidth, int pixelHeight, double scale,
+                                        const std::function<void(cairo_t*)>& draw);
 
     int pixelWidth() const;
     int pixelHeight() const;
@@ -45,6 +52,13 @@ public:
     // degrees (clockwise on screen for positive ones); what is turned outside the frame is cut
     // off, and the corners left uncovered are clear. None for degrees that are not a number.
     std::optional<Image> turned(double degrees) const;
+
+    // Draws the whole image stretched into the rectangle of the context's units; nothing for an
+    // empty rectangle.
+    void drawIn(cairo_t* cr, const Rect& rect) const;
+
+    // Makes the image, repeated from the origin at its size in points, the context's source.
+    void setRepeatedSource(cairo_t* cr, Point origin) const;
 
     // The colour of a pixel, not premultiplied; clear outside the image.
     Color pixel(int x, int y) const;

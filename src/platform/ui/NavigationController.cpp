@@ -31,6 +31,7 @@ void NavigationController::loadView() {
     view()->setBackgroundColor(std::nullopt);
     if (auto top = topViewController()) view()->addSubview(top->view());
     view()->addSubview(bar_);
+    placeTopView();
 }
 
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
@@ -49,6 +50,7 @@ void NavigationController::replaceTop(ViewController* from, const std::shared_pt
     if (isViewLoaded()) {
         if (from && from->isViewLoaded()) from->view()->removeFromSuperview();
         if (to) view()->insertSubview(to->view(), 0);
+        placeTopView();
     }
     updateNavigationBar();
     if (isAppearing()) transition(from, to.get(), animated);
@@ -100,7 +102,19 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     replaceTop(from.get(), to, animated);
 }
 
-void NavigationController::setNavigationBarHidden(bool hidden, bool) { bar_->setHidden(hidden); }
+void NavigationController::setNavigationBarHidden(bool hidden, bool) {
+    bar_->setHidden(hidden);
+    placeTopView();
+}
+
+void NavigationController::placeTopView() {
+    auto top = topViewController();
+    if (!isViewLoaded() || !top || !top->isViewLoaded()) return;
+    const double y = bar_->isHidden() || bar_->isTranslucent() ? 0 : bar_->frame().maxY();
+    Rect frame = top->view()->frame();
+    frame.y = y;
+    top->view()->setFrame(frame);
+}
 
 void NavigationController::updateNavigationBar() {
     auto top = topViewController();

@@ -39,6 +39,9 @@ protected:
     ViewController* visibleChild() const override;
 
 private:
+    // The top screen starts at the top of the stack's view, or below the bar while an opaque bar
+    // is shown, as the phone places it. Its size stays: screens lay out for the whole screen.
+    void placeTopView();
     void replaceTop(ViewController* from, const std::shared_ptr<ViewController>& to, bool animated);
 
     std::vector<std::shared_ptr<ViewController>> stack_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 
 namespace platform::ui {
 
@@ -11,7 +12,9 @@ constexpr double kTabBarHeight = 49;
 
 TabBarController::TabBarController()
     : tabBar_(std::make_shared<View>(
-          Rect{0, screen().size.height - kTabBarHeight, screen().size.width, kTabBarHeight})) {}
+          Rect{0, screen().size.height - kTabBarHeight, screen().size.width, kTabBarHeight})) {
+    tabBar_->setBackgroundColor(Color::white(0.97));
+}
 
 TabBarController::~TabBarController() {
     for (auto& c : tabs_) disown(*c);
@@ -59,6 +62,9 @@ void TabBarController::setSelectedIndex(int index) {
 void TabBarController::showSelected() {
     if (!isViewLoaded()) return;
     if (auto vc = selectedViewController()) view()->insertSubview(vc->view(), 0);
+    for (const auto& tab : tabBar_->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<Button>(tab)) button->setSelected(button->tag() == selected_);
+    }
 }
 
 void TabBarController::rebuildTabBar() {
@@ -68,6 +74,8 @@ void TabBarController::rebuildTabBar() {
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
         auto button = std::make_shared<Button>(Rect{w * static_cast<double>(i), 0, w, kTabBarHeight});
         button->setTitle(tabs_[i]->title());
+        button->setTitleColor(Color::gray());
+        button->setTitleColor(systemBlue(), ControlState::Selected);
         button->setTag(static_cast<int>(i));
         button->addTarget(ControlEvent::TouchUpInside, [this](Control& sender) { setSelectedIndex(sender.tag()); });
         tabBar_->addSubview(button);

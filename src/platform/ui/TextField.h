@@ -111,7 +111,8 @@ private:
     AutocorrectionType autocorrection_ = AutocorrectionType::Default;
     AutocapitalizationType autocapitalization_ = AutocapitalizationType::Sentences;
     BorderStyle borderStyle_ = BorderStyle::None;
-    ContentVerticalAlignment verticalAlignment_ = ContentVerticalAlignment::Top;
+    // The phone centres a field's line in its height unless told otherwise.
+    ContentVerticalAlignment verticalAlignment_ = ContentVerticalAlignment::Center;
     std::shared_ptr<View> leftView_;
     std::weak_ptr<TextFieldDelegate> delegate_;
 };

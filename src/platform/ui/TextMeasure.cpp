@@ -55,11 +55,11 @@ private:
 
 bool TextMeasure::hasFont(std::string_view fontName) { return FontCatalog::instance().has(fontName); }
 
-Size TextMeasure::sizeOf(std::string_view text, const Font& font, Size maxSize) {
-    if (text.empty() || !(font.size > 0)) return {};
-    auto& catalog = FontCatalog::instance();
+void TextLayoutFree::operator()(PangoLayout* layout) const { g_object_unref(layout); }
 
-    std::unique_ptr<PangoLayout, GObjectUnref> layout(pango_layout_new(catalog.context()));
+TextLayout TextMeasure::layout(std::string_view text, const Font& font, Size maxSize, int maxLines) {
+    auto& catalog = FontCatalog::instance();
+    TextLayout layout(pango_layout_new(catalog.context()));
     // Texts come from the service too: bad bytes become replacement characters, not warnings.
     std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())),
                                                     &g_free);
@@ -77,13 +77,21 @@ Size TextMeasure::sizeOf(std::string_view text, const Font& font, Size maxSize) 
         pango_layout_set_width(layout.get(), static_cast<int>(maxSize.width * PANGO_SCALE));
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     }
-    if (limits(maxSize.height)) {
+    if (maxLines > 0) {
+        pango_layout_set_height(layout.get(), -maxLines);
+        pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+    } else if (limits(maxSize.height)) {
         pango_layout_set_height(layout.get(), static_cast<int>(maxSize.height * PANGO_SCALE));
         pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
     }
+    return layout;
+}
 
+Size TextMeasure::sizeOf(std::string_view text, const Font& font, Size maxSize) {
+    if (text.empty() || !(font.size > 0)) return {};
+    const auto laidOut = layout(text, font, maxSize);
     PangoRectangle logical{};
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    pango_layout_get_extents(laidOut.get(), nullptr, &logical);
     double width = static_cast<double>(logical.width) / PANGO_SCALE;
     double height = static_cast<double>(logical.height) / PANGO_SCALE;
     if (limits(maxSize.width)) width = std::min(width, maxSize.width);

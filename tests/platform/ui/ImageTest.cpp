@@ -6,19 +6,12 @@
 #include <limits>
 #include <unistd.h>
 
+#include "support/PixelExpectations.h"
+
 namespace platform::ui {
 namespace {
 
-// Channels as 0..255 after the round trip through 8-bit pixels.
-void expectPixel(const Image& image, int x, int y, Color expected) {
-    const Color got = image.pixel(x, y);
-    const double channels[][2] = {
-        {got.red, expected.red}, {got.green, expected.green}, {got.blue, expected.blue}, {got.alpha, expected.alpha}};
-    for (const auto& [g, e] : channels) {
-        EXPECT_NEAR(g, e, 2.0 / 255) << "pixel " << x << "," << y << " is " << got.describe() << ", not "
-                                     << expected.describe();
-    }
-}
+using support::expectPixel;
 
 const Color kRed = Color::rgb(1, 0, 0);
 

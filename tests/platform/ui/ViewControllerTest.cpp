@@ -180,5 +180,24 @@ TEST(ViewControllerTest, TitleFeedsTheNavigationBarAndTheNextBackButton) {
     EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
 }
 
+TEST(ViewControllerTest, TheTopScreenStartsBelowAnOpaqueBarOnly) {
+    auto a = std::make_shared<ViewController>();
+    auto b = std::make_shared<ViewController>();
+    auto nav = std::make_shared<NavigationController>(a);
+    nav->view();
+    EXPECT_EQ(a->view()->frame().y, 0) << "under a translucent bar";
+
+    nav->navigationBar()->setTranslucent(false);
+    nav->pushViewController(b, false);
+    EXPECT_EQ(b->view()->frame().y, nav->navigationBar()->frame().maxY());
+    EXPECT_EQ(b->view()->frame().height, nav->view()->frame().height) << "its size stays";
+
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(b->view()->frame().y, 0);
+    nav->setNavigationBarHidden(false);
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(a->view()->frame().y, nav->navigationBar()->frame().maxY());
+}
+
 }  // namespace
 }  // namespace platform::ui

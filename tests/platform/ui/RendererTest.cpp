@@ -1,0 +1,283 @@
+#include "platform/ui/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageStore.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "support/KeyWindowFixture.h"
+#include "support/PixelExpectations.h"
+
+namespace platform::ui {
+namespace {
+
+using support::expectPixel;
+
+const Color kRed = Color::rgb(1, 0, 0);
+const Color kBlue = Color::rgb(0, 0, 1);
+const Color kWhite = Color::rgb(1, 1, 1);
+
+std::shared_ptr<View> filledView(Rect frame, Color color) {
+    auto view = std::make_shared<View>(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+// The pixels of the picture's rectangle (in pixels) that pass the test.
+int countPixels(const Image& image, Rect area, const std::function<bool(const Color&)>& test) {
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.maxY()); ++y) {
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.maxX()); ++x) {
+            if (test(image.pixel(x, y))) ++count;
+        }
+    }
+    return count;
+}
+
+bool inked(const Color& c) { return c.alpha > 0.2; }
+
+bool samePixels(const Image& a, const Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            if (!(a.pixel(x, y) == b.pixel(x, y))) return false;
+        }
+    }
+    return true;
+}
+
+TEST(RendererTest, BackgroundInsideTheBorderAtEachScale) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        auto root = std::make_shared<View>(Rect{0, 0, 40, 30});
+        auto box = filledView({10, 5, 20, 20}, kRed);
+        box->setBorderWidth(2);
+        box->setBorderColor(kBlue);
+        root->addSubview(box);
+
+        const auto picture = Renderer::picture(*root, scale);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelWidth(), 40 * scale);
+        EXPECT_EQ(picture->pixelHeight(), 30 * scale);
+        auto at = [scale](double points) { return static_cast<int>(points * scale); };
+        expectPixel(*picture, at(10), at(5), kBlue);
+        expectPixel(*picture, at(29.5), at(24.5), kBlue);
+        expectPixel(*picture, at(13), at(8), kRed);
+        expectPixel(*picture, at(20), at(15), kRed);
+        expectPixel(*picture, at(9), at(15), Color::clear());
+        expectPixel(*picture, at(31), at(15), Color::clear());
+    }
+}
+
+TEST(RendererTest, PatternBackgroundRepeatsItsImage) {
+    const auto tile = ImageStore::shared().image("搜索.png");
+    ASSERT_TRUE(tile);
+    const int side = static_cast<int>(tile->size().width);
+    auto view = filledView({0, 0, 2.5 * side, 20}, Color::pattern("搜索.png"));
+    const auto picture = Renderer::picture(*view, 1);
+    ASSERT_TRUE(picture);
+    for (const int x : {side / 2, side + side / 2, 1, side + 1}) {
+        expectPixel(*picture, x, 10, tile->pixel(x % side, 10));
+    }
+}
+
+TEST(RendererTest, HiddenOrTransparentViewsHideTheirSubviews) {
+    for (const bool hidden : {true, false}) {
+        auto root = filledView({0, 0, 20, 20}, kWhite);
+        auto parent = std::make_shared<View>(Rect{0, 0, 20, 20});
+        parent->addSubview(filledView({5, 5, 10, 10}, kRed));
+        root->addSubview(parent);
+        if (hidden) {
+            parent->setHidden(true);
+        } else {
+            parent->setAlpha(0);
+        }
+        const auto picture = Renderer::picture(*root, 1);
+        ASSERT_TRUE(picture);
+        expectPixel(*picture, 10, 10, kWhite);
+    }
+}
+
+TEST(RendererTest, HalfAlphaHalvesTheColourOverItsBackground) {
+    auto root = filledView({0, 0, 20, 20}, kWhite);
+    auto half = filledView({0, 0, 20, 20}, kRed);
+    half->addSubview(filledView({0, 0, 10, 20}, kBlue));
+    half->setAlpha(0.5);
+    root->addSubview(half);
+
+    const auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    expectPixel(*picture, 15, 10, Color::rgb(1, 0.5, 0.5));
+    // The view and its subviews fade as one picture: the subview does not show its parent through.
+    expectPixel(*picture, 5, 10, Color::rgb(0.5, 0.5, 1));
+}
+
+TEST(RendererTest, LabelTextStaysInsideItsFrame) {
+    auto root = std::make_shared<View>(Rect{0, 0, 100, 60});
+    auto label = std::make_shared<Label>(Rect{10, 20, 40, 8}, "WWWWWWWWWWWWWWWW");
+    label->setFont(Font::system(20));
+    root->addSubview(label);
+
+    const auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(countPixels(*picture, label->frame(), inked), 20) << "the text is drawn in the frame";
+    const int all = countPixels(*picture, root->frame(), inked);
+    EXPECT_EQ(all, countPixels(*picture, label->frame(), inked)) << "a line taller and wider than the frame is cut";
+
+    label->setFrame({10, 10, 80, 40});
+    label->setTextAlignment(TextAlignment::Right);
+    label->setText("W");
+    const auto right = Renderer::picture(*root, 1);
+    ASSERT_TRUE(right);
+    EXPECT_GT(countPixels(*right, {60, 10, 30, 40}, inked), 0);
+    EXPECT_EQ(countPixels(*right, {10, 10, 50, 40}, inked), 0) << "aligned right";
+}
+
+TEST(RendererTest, ButtonTitleIsCentredInItsColourAndCutAtItsEdges) {
+    auto root = std::make_shared<View>(Rect{0, 0, 200, 40});
+    auto button = std::make_shared<Button>(Rect{50, 0, 100, 40});
+    button->setTitleColor(kRed);
+    root->addSubview(button);
+    auto red = [](const Color& c) { return c.alpha > 0.5 && c.red > 0.5 && c.green < 0.5; };
+
+    button->setTitle("OK");
+    auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    const int left = countPixels(*picture, {50, 0, 50, 40}, red);
+    const int right = countPixels(*picture, {100, 0, 50, 40}, red);
+    EXPECT_GT(left, 0);
+    EXPECT_NEAR(left, right, (left + right) / 4) << "centred";
+
+    button->setTitle(std::string(60, 'W'));
+    picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(countPixels(*picture, {50, 0, 100, 40}, red), 0);
+    EXPECT_EQ(countPixels(*picture, {0, 0, 50, 40}, inked) + countPixels(*picture, {150, 0, 50, 40}, inked), 0);
+}
+
+TEST(RendererTest, ControlsShowTheirValues) {
+    const Color kGreen = Color::rgb(0, 1, 0);
+    auto on = std::make_shared<Switch>(Rect{0, 0, 51, 31});
+    on->setOnTintColor(kGreen);
+    on->setOn(true);
+    auto off = std::make_shared<Switch>(Rect{0, 0, 51, 31});
+    off->setOnTintColor(kGreen);
+    auto slider = std::make_shared<Slider>(Rect{0, 0, 228, 30});
+    slider->setMinimumTrackTintColor(kRed);
+    slider->setMaximumTrackTintColor(kBlue);
+    slider->setValue(0.75);
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"一", "二"}, Rect{0, 0, 100, 30});
+    segments->setTintColor(kBlue);
+    segments->setSelectedSegmentIndex(1);
+
+    const struct {
+        std::shared_ptr<View> control;
+        Point at;
+        Color expected;
+    } cases[] = {
+        {on, {8, 15}, kGreen},       {off, {8, 15}, kWhite},      {slider, {20, 15}, kRed},
+        {slider, {120, 15}, kRed},   {slider, {210, 15}, kBlue},  {segments, {55, 3}, kBlue},
+        {segments, {45, 3}, Color::clear()},
+    };
+    for (const auto& c : cases) {
+        const auto picture = Renderer::picture(*c.control, 1);
+        ASSERT_TRUE(picture);
+        expectPixel(*picture, static_cast<int>(c.at.x), static_cast<int>(c.at.y), c.expected);
+    }
+    auto date = std::make_shared<DatePicker>(Rect{0, 0, 320, 216});
+    date->setDateFields({2016, 5, 12, 18, 30, 0});
+    const auto picture = Renderer::picture(*date, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(countPixels(*picture, {0, 90, 320, 36}, inked), 50) << "the date in the middle band";
+}
+
+TEST(RendererTest, SecureFieldShowsNoTypedCharacter) {
+    auto pictureOf = [](const std::string& text, bool secure) {
+        auto field = std::make_shared<TextField>(Rect{0, 0, 120, 30});
+        field->setSecureTextEntry(secure);
+        field->setText(text);
+        return Renderer::picture(*field, 1);
+    };
+    const auto typed = pictureOf("W1x", true);
+    const auto other = pictureOf("i9m", true);
+    const auto plain = pictureOf("W1x", false);
+    ASSERT_TRUE(typed && other && plain);
+    EXPECT_GT(countPixels(*typed, {0, 0, 120, 30}, inked), 0) << "dots are shown";
+    EXPECT_TRUE(samePixels(*typed, *other)) << "only the number of characters shows";
+    EXPECT_FALSE(samePixels(*typed, *plain));
+}
+
+TEST(RendererTest, KindWithoutDrawingShowsItsFrameAndName) {
+    class Gauge : public View {
+    public:
+        using View::View;
+    };
+    auto root = std::make_shared<View>(Rect{0, 0, 100, 40});
+    root->addSubview(std::make_shared<Gauge>(Rect{0, 0, 100, 40}));
+    const auto picture = Renderer::picture(*root, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(inked(picture->pixel(0, 20))) << "its frame";
+    EXPECT_GT(countPixels(*picture, {20, 5, 60, 30}, inked), 30) << "its name";
+}
+
+// Rows of alternating colours, 44 points each.
+class StripedRows : public TableViewDataSource {
+public:
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 30; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath ip) override {
+        auto cell = std::make_shared<TableViewCell>();
+        cell->setBackgroundColor(ip.row % 2 ? kBlue : kRed);
+        return cell;
+    }
+};
+
+TEST(RendererTest, TableShowsTheRowsAtItsOffset) {
+    auto rows = std::make_shared<StripedRows>();
+    auto table = std::make_shared<TableView>(Rect{0, 0, 100, 100});
+    table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    table->setDataSource(rows);
+
+    auto picture = Renderer::picture(*table, 1);
+    ASSERT_TRUE(picture);
+    expectPixel(*picture, 50, 20, kRed);
+    expectPixel(*picture, 50, 60, kBlue);
+
+    table->setContentOffset({0, 44});
+    picture = Renderer::picture(*table, 1);
+    ASSERT_TRUE(picture);
+    expectPixel(*picture, 50, 20, kBlue);
+    expectPixel(*picture, 50, 60, kRed);
+}
+
+class ScreenPictureTest : public support::KeyWindowFixture {};
+
+TEST_F(ScreenPictureTest, AlertIsDrawnAboveTheScreen) {
+    auto screen = std::make_shared<ViewController>();
+    window->setRootViewController(screen);
+    screen->view()->setBackgroundColor(Color::rgb(0, 1, 0));
+    auto alert = AlertView::create("提示", std::nullopt, {}, "确定");
+    alert->show();
+
+    const auto picture = Renderer::picture(*window, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 320);
+    EXPECT_EQ(picture->pixelHeight(), 568);
+    // The screen dimmed under the alert, the alert's panel in the middle.
+    expectPixel(*picture, 5, 5, Color::rgb(0, 0.6, 0));
+    expectPixel(*picture, 160, 284 - 40, Color::white(0.97));
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/crypto/Digest.h"
@@ -112,6 +114,33 @@ Reply soapFault(std::string_view text) {
                     500);
 }
 
+// A device that drives moves this far north-east with every live answer (about 10 metres).
+constexpr double kDrivingStep = 0.0001;
+
+std::string serviceTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return text;
+}
+
+void setField(DeviceFields& fields, std::string_view tag, std::string value) {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
+    if (it == fields.end()) {
+        fields.emplace_back(std::string(tag), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+}
+
+std::string stepped(const std::string& degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", std::strtod(degrees.c_str(), nullptr) + kDrivingStep);
+    return text;
+}
+
 std::string httpDate() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -168,6 +197,7 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
 Reply TrackerService::formRoute(const std::string& method, const Params& params) {
     if (method == "userLogin") return userLogin(params);
     if (method == "selTerList") return selTerList(params);
+    if (method == "selTerGZ") return selTerGZ(params);
     return plain(404, "unknown method");
 }
 
@@ -188,6 +218,7 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     if (method == "selTer") return selTer(params);
     if (method == "AddUser" || method == "AddUserDL") return addUser(method, params);
     if (method == "addinfophone") return addinfophone(params);
+    if (method == "AppIsroad_all") return appIsroadAll(params);
     return soapFault("unknown method " + method);
 }
 
@@ -259,6 +290,33 @@ Reply TrackerService::selTerList(const Params& params) {
     return gpsAnswer("1", items);
 }
 
+DemoDevice* TrackerService::deviceWithSn(const std::string& sn) {
+    auto it = std::find_if(devices_.begin(), devices_.end(),
+                           [&](const DemoDevice& device) { return fieldOf(device.fields, "sn") == sn; });
+    return it == devices_.end() ? nullptr : &*it;
+}
+
+Reply TrackerService::selTerGZ(const Params& params) {
+    if (!signedBy(params, {"sn"})) return gpsAnswer(kBadSignature);
+    std::lock_guard lock(mutex_);
+    DemoDevice* device = deviceWithSn(params.at("sn"));
+    if (!device) return gpsAnswer("0");
+    DeviceFields& fields = device->fields;
+    const std::string lat = fieldOf(fields, "lat");
+    const std::string lon = fieldOf(fields, "lon");
+    setField(fields, "oldlat", lat);
+    setField(fields, "oldlon", lon);
+    if (fieldOf(fields, "carstate").find("行驶") != std::string::npos) {
+        setField(fields, "lat", stepped(lat));
+        setField(fields, "lon", stepped(lon));
+        setField(fields, "gpstime", serviceTime());
+    }
+    setField(fields, "nowtime", serviceTime());
+    std::string item = "<item>";
+    for (const auto& [tag, value] : fields) item += element(tag, value);
+    return gpsAnswer("1", item + element("vip_id", device->ownerVid) + "</item>");
+}
+
 Reply TrackerService::soapAnswer(const std::string& method, const std::string& resultContent) const {
     return xmlReply(std::string(kEnvelopeStart) + "<" + method + "Response xmlns=\"" + escapeXml(namespace_) + "\"><" +
                     method + "Result>" + resultContent + "</" + method + "Result></" + method + "Response>" +
@@ -321,6 +379,12 @@ Reply TrackerService::addUser(const std::string& method, const Params& params) {
 Reply TrackerService::addinfophone(const Params& params) {
     if (!signedBy(params, {"vip_id", "contents"})) return soapFault("bad signature");
     return soapAnswer("addinfophone", "1");
+}
+
+Reply TrackerService::appIsroadAll(const Params& params) {
+    if (!signedBy(params, {"sn"})) return soapFault("bad signature");
+    std::lock_guard lock(mutex_);
+    return soapAnswer("AppIsroad_all", deviceWithSn(params.at("sn")) ? "1" : "0");
 }
 
 }  // namespace tracker::standin

@@ -65,13 +65,13 @@ bool isOffline(const Car& car, const Reading& r) {
     return contains(r.carstate, "离线");
 }
 
-CalloutStatusLine firstFix() { return {"状态:基站", true, false}; }
+CalloutStatusLine withoutFix() { return {"状态:基站", true, false}; }
 
 }  // namespace
 
 CalloutStatusLine CalloutStatusLine::forCar(const Car& car) {
     const bool fixed = car.view(Car::jzsta) == "0";
-    if (!fixed) return firstFix();
+    if (!fixed) return withoutFix();
     if (DeviceMarker::isSleepModel(car.view(Car::model).value_or(""))) {
         return {"状态:" + textOf(car, Car::carstate) + ",电量:" + textOf(car, Car::dl)};
     }

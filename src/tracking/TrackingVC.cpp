@@ -305,7 +305,7 @@ void TrackingVC::fillCallout(CallOutAnnotationView& bubble) {
     cell.nameLabel()->setText(car.get(Car::tName).value_or(std::string()));
     cell.timeLabel()->setText("时间:" + car.get(Car::gpstime).value_or(std::string()));
     bubble.setCenterOffset(
-        CalloutOffset::centerOffset(car, bubble.frame().size.height, platform::ui::screen().size.height));
+        CalloutOffset::centerOffset(car, bubble.frame().size().height, platform::ui::screen().size.height));
 
     std::weak_ptr<TrackingVC> weak = self();
     const auto wire = [&weak](const std::shared_ptr<Button>& button, void (TrackingVC::*action)()) {

@@ -74,9 +74,12 @@ protected:
         nav->pushViewController(tracking, false);
     }
 
-    // Answers the oldest waiting live request and runs what it causes.
+    // Answers the oldest waiting live request, or the next refresh's, and runs what it causes.
     void answerLive(const support::Answer& answer) {
-        ASSERT_TRUE(http->answerPending("selTerGZ", answer));
+        if (!http->answerPending("selTerGZ", answer)) {
+            loop->advance(TrackingVC::kRefreshInterval);
+            ASSERT_TRUE(http->answerPending("selTerGZ", answer));
+        }
         loop->runUntilIdle();
     }
     std::size_t liveRequests() const { return http->requestsTo("selTerGZ").size(); }

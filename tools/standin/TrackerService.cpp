@@ -117,14 +117,23 @@ Reply soapFault(std::string_view text) {
 // A device that drives moves this far north-east with every live answer (about 10 metres).
 constexpr double kDrivingStep = 0.0001;
 
-std::string serviceTime() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+enum class Zone { Local, Utc };
+
+std::string now(const char* format, Zone zone) {
+    std::time_t time = std::time(nullptr);
+    std::tm parts{};
+    if (zone == Zone::Local) {
+        localtime_r(&time, &parts);
+    } else {
+        gmtime_r(&time, &parts);
+    }
+    char text[64];
+    std::strftime(text, sizeof text, format, &parts);
     return text;
 }
+
+// The service's own times are local, as the devices report them.
+std::string serviceTime() { return now("%Y/%m/%d %H:%M:%S", Zone::Local); }
 
 void setField(DeviceFields& fields, std::string_view tag, std::string value) {
     auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
@@ -141,14 +150,7 @@ std::string stepped(const std::string& degrees) {
     return text;
 }
 
-std::string httpDate() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
-    return text;
-}
+std::string httpDate() { return now("%a, %d %b %Y %H:%M:%S GMT", Zone::Utc); }
 
 }  // namespace
 

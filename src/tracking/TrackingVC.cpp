@@ -83,9 +83,9 @@ void TrackingVC::viewDidLoad() {
     locService_ = std::make_shared<platform::map::LocationService>();
     locService_->start();
     pointAnnotation_ = std::make_shared<CustomPointAnnotation>();
-    // The screen uses the phone's position only while it is shown.
     locationManager_ = std::make_shared<platform::kits::LocationManager>();
-    locationManager_->requestWhenInUseAuthorization();
+    // The screen uses the phone's position only while it is shown.
+    if (platform::ui::screen().systemVersionNumber() >= 8) locationManager_->requestWhenInUseAuthorization();
     locationManager_->setDelegate(weakSelf<TrackingVC>());
     locationManager_->setDesiredAccuracy(platform::kits::LocationAccuracy::Best);
     locationManager_->startUpdatingLocation();

@@ -18,7 +18,7 @@ namespace {
 using Kind = Settings::Kind;
 
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
-constexpr std::array<Settings::Definition, 18> kDefinitions{{
+constexpr std::array<Settings::Definition, 19> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
     {"service_namespace", Kind::Text, "http://tempuri.org/"},
@@ -37,6 +37,7 @@ constexpr std::array<Settings::Definition, 18> kDefinitions{{
     {"merchant_private_key", Kind::Secret, ""},
     {"http_connect_timeout", Kind::Seconds, "30"},
     {"http_inactivity_timeout", Kind::Seconds, "60"},
+    {"phone_location", Kind::Text, "22.5431,113.9364"},
 }};
 
 const Settings::Definition* find(std::string_view name) {

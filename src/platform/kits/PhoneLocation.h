@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Coordinate.h"
@@ -32,6 +33,10 @@ public:
         return status_ == AuthorizationStatus::AuthorizedAlways || status_ == AuthorizationStatus::AuthorizedWhenInUse;
     }
 
+    // "LATITUDE,LONGITUDE" in degrees, as the setting phone_location gives it; none for anything
+    // else or a position off the earth.
+    static std::optional<Coordinate> parsePosition(std::string_view text);
+
     // Held weakly; a listener that has gone is dropped.
     void addListener(const std::weak_ptr<PhoneLocationListener>& listener);
 
@@ -45,7 +50,8 @@ private:
     std::vector<std::weak_ptr<PhoneLocationListener>> listeners_;
 };
 
-// The installed phone location: an empty one (no position, nothing decided) unless installed.
+// The installed phone location: unless installed, one at the setting phone_location (none
+// when it is empty), nothing decided yet.
 PhoneLocation& phoneLocation();
 void installPhoneLocation(std::shared_ptr<PhoneLocation> location);
 

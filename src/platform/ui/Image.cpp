@@ -167,6 +167,24 @@ std::optional<Image> Image::drawnInto(Size canvas, Rect rect) const {
     return Image(std::move(surface), 1);
 }
 
+std::optional<Image> Image::turned(double degrees) const {
+    if (!std::isfinite(degrees)) return std::nullopt;
+    auto surface = blank(pixelWidth(), pixelHeight());
+    if (!surface) return std::nullopt;
+    const double halfWidth = pixelWidth() / 2.0;
+    const double halfHeight = pixelHeight() / 2.0;
+    const bool ok = paint(surface, [&](cairo_t* cr) {
+        // Cairo's y axis points down, so a positive angle turns clockwise on screen.
+        cairo_translate(cr, halfWidth, halfHeight);
+        cairo_rotate(cr, degrees * std::numbers::pi / 180);
+        cairo_translate(cr, -halfWidth, -halfHeight);
+        cairo_set_source_surface(cr, surface_.get(), 0, 0);
+        cairo_paint(cr);
+    });
+    if (!ok) return std::nullopt;
+    return Image(std::move(surface), 1);
+}
+
 Color Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
     cairo_surface_flush(surface_.get());

@@ -42,6 +42,11 @@ public:
     std::optional<Image> drawnInto(Size canvas, Rect rect) const;
     std::optional<Image> scaledTo(Size size) const { return drawnInto(size, {0, 0, size.width, size.height}); }
 
+    // A new image of the same pixel size at scale 1, the picture turned about its centre by the
+    // degrees (clockwise on screen for positive ones); what is turned outside the frame is cut
+    // off, and the corners left uncovered are clear. None for degrees that are not a number.
+    std::optional<Image> turned(double degrees) const;
+
     // The colour of a pixel, not premultiplied; clear outside the image.
     Color pixel(int x, int y) const;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/map/Circle.h"
+#include "platform/map/MapBundle.h"
 #include "platform/map/PinAnnotationView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/map/Polyline.h"
@@ -208,6 +209,21 @@ TEST_F(MapViewTest, OverlaysGetTheirViewsAndLeaveByIdentity) {
     EXPECT_NEAR(line->coordinates()[1].latitude, 22.6, 1e-9);
     map->removeOverlay(line);
     EXPECT_EQ(map->overlays(), (std::vector<std::shared_ptr<Overlay>>{fence}));
+}
+
+TEST(MapBundleTest, KitImagesAreFoundInsideTheBundleOnly) {
+    EXPECT_EQ(MapBundle::pathFor("images/icon_nav_start.png"), "mapapi.bundle/images/icon_nav_start.png");
+    EXPECT_EQ(MapBundle::pathFor("images/icon_direction.png"), "mapapi.bundle/images/icon_direction.png");
+    EXPECT_FALSE(MapBundle::pathFor("images/icon_nowhere.png"));
+    EXPECT_FALSE(MapBundle::pathFor("104.png"));  // an application image is not the kit's
+    EXPECT_FALSE(MapBundle::pathFor(""));
+
+    AnnotationView view(nullptr, "start_node");
+    view.setImageNamed(MapBundle::pathFor("images/icon_nav_start.png"));
+    ASSERT_TRUE(view.image());
+    EXPECT_EQ(view.frame().size(), view.image()->size());
+    view.setImageNamed(MapBundle::pathFor("images/icon_nowhere.png"));
+    EXPECT_FALSE(view.imageName());
 }
 
 }  // namespace

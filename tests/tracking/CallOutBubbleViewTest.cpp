@@ -11,16 +11,15 @@
 #include <string>
 
 #include "platform/map/MapView.h"
-#include "platform/map/PointAnnotation.h"
 #include "platform/ui/ImageStore.h"
 #include "tracking/CallOutAnnotationView.h"
 #include "tracking/CallOutGAnnotationView.h"
 #include "tracking/CallOutMAnnotationView.h"
+#include "tracking/CalloutMapAnnotation.h"
 
 namespace tracker {
 namespace {
 
-using platform::Coordinate;
 using platform::map::Annotation;
 using platform::ui::Color;
 using platform::ui::ImageStore;
@@ -64,7 +63,7 @@ public:
 TEST(CallOutBubbleViewTest, EachSizeStandsAboveItsAnchorWithItsContentInset) {
     for (const auto& c : kBubbles) {
         SCOPED_TRACE(c.name);
-        auto anchor = std::make_shared<platform::map::PointAnnotation>(Coordinate{22.54, 113.95});
+        auto anchor = std::make_shared<CalloutMapAnnotation>(22.54, 113.95);
         auto bubble = c.make(anchor);
         EXPECT_EQ(bubble->frame(), (Rect{0, 0, c.size.width, c.size.height}));
         EXPECT_EQ(bubble->centerOffset(), (Point{0, -90}));
@@ -146,7 +145,7 @@ TEST_F(SolidPatternTest, TheOutlineIsFilledAndBesideTheArrowStaysClear) {
     const std::string red = "#FF0000";
     for (const auto& c : kBubbles) {
         SCOPED_TRACE(c.name);
-        auto bubble = c.make(std::make_shared<platform::map::PointAnnotation>());
+        auto bubble = c.make(std::make_shared<CalloutMapAnnotation>(0, 0));
         Canvas canvas(c.size);
         bubble->drawInContext(canvas.context());
         const double w = c.size.width;

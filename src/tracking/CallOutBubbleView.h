@@ -27,7 +27,7 @@ public:
     const std::shared_ptr<platform::ui::View>& contentView() const { return contentView_; }
 
     // Fills the outline with the pattern; nothing is stroked and no shadow is cast, so the
-    // context keeps whatever lies outside the outline.
+    // context keeps whatever lies outside the outline. Without the pattern image nothing is drawn.
     void drawInContext(cairo_t* cr) const;
     // Adds the outline in the view's bounds to the context's path.
     void getDrawPath(cairo_t* cr) const;

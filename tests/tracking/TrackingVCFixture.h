@@ -25,13 +25,13 @@ constexpr const char* kWebKey = "0123456789abcdefghij";
 constexpr const char* kCarSn = "358000000000001";
 constexpr const char* kGivenSn = "358000000000009";
 
-// One item of a live answer: the fields that differ from a device driving east with a fix.
+// One item of a live answer: a device driving east with a fix; tags in `more` come first, so they
+// win over those defaults.
 inline std::string liveItem(const std::string& lat, const std::string& lon, const std::string& more = {}) {
-    return "<item><tname>粤B1</tname><sn>" + std::string(kCarSn) + "</sn><lat>" + lat + "</lat><lon>" + lon +
+    return "<item>" + more + "<tname>粤B1</tname><sn>" + std::string(kCarSn) + "</sn><lat>" + lat + "</lat><lon>" + lon +
            "</lon><model>GT06</model><carimg>101.png</carimg><dir>90</dir><spe>40</spe><stoptime>0</stoptime>"
            "<carstate>行驶</carstate><jzstate>0</jzstate><gpstime>2015/06/01 08:00:00</gpstime>"
-           "<nowtime>2015/06/01 08:00:10</nowtime><address>深圳</address>" +
-           more + "</item>";
+           "<nowtime>2015/06/01 08:00:10</nowtime><address>深圳</address></item>";
 }
 
 inline support::Answer gps(const std::string& result, const std::string& items = {}) {

@@ -71,8 +71,7 @@ TEST_P(TrackingVCLiveAnswerTest, AppliesOnlyAFullAnswer) {
 
     answerLive(c.answer);
 
-    EXPECT_EQ(bannerText() ? std::optional<std::string>(*bannerText()) : std::nullopt,
-              c.banner ? std::optional<std::string>(c.banner) : std::nullopt);
+    EXPECT_EQ(bannerText(), c.banner ? std::optional<std::string>(c.banner) : std::nullopt);
     if (c.kept) {
         EXPECT_EQ(tracking->car(), before);
         EXPECT_EQ(tracking->calloutMapAnnotation(), calloutBefore);
@@ -85,9 +84,13 @@ TEST_P(TrackingVCLiveAnswerTest, AppliesOnlyAFullAnswer) {
     EXPECT_EQ(markerShown(), c.marker);
     EXPECT_EQ(mapHas(tracking->calloutMapAnnotation()), c.callout);
     EXPECT_FALSE(mapHas(calloutBefore)) << "the old callout is taken off";
-    if (c.marker) EXPECT_EQ(tracking->pointAnnotation()->coordinate(), c.at);
-    if (c.marker) EXPECT_EQ(tracking->mapView()->centerCoordinate(), c.at);
-    if (c.callout) EXPECT_EQ(tracking->calloutMapAnnotation()->coordinate(), c.at);
+    if (c.marker) {
+        EXPECT_EQ(tracking->pointAnnotation()->coordinate(), c.at);
+        EXPECT_EQ(tracking->mapView()->centerCoordinate(), c.at);
+    }
+    if (c.callout) {
+        EXPECT_EQ(tracking->calloutMapAnnotation()->coordinate(), c.at);
+    }
     EXPECT_EQ(tracking->mapView()->annotations().size(), (c.marker ? 1u : 0u) + (c.callout ? 1u : 0u));
 }
 

@@ -35,7 +35,10 @@ void inside(const ui::View& view, const std::string& indent, std::vector<std::st
 }
 
 std::string annotationLine(const AnnotationView& view) {
-    std::string line = "  " + std::string(view.kind()) + " " + coordinate(view.annotation()->coordinate());
+    std::string line = "  ";
+    line += view.kind();
+    line += ' ';
+    line += coordinate(view.annotation()->coordinate());
     if (view.imageName()) line += " image " + *view.imageName();
     if (view.centerOffset() != ui::Point{}) line += " offset " + number(view.centerOffset().x) + "," + number(view.centerOffset().y);
     if (auto title = view.annotation()->title()) line += " title " + *title;
@@ -44,11 +47,18 @@ std::string annotationLine(const AnnotationView& view) {
 }
 
 std::string overlayLine(const Overlay& overlay, const OverlayView* view) {
-    std::string line = "  " + std::string(overlay.kind());
+    std::string line = "  ";
+    line += overlay.kind();
     if (auto* polyline = dynamic_cast<const Polyline*>(&overlay)) {
-        line += " " + std::to_string(polyline->pointCount()) + " points";
+        line += ' ';
+        line += std::to_string(polyline->pointCount());
+        line += " points";
     } else if (auto* circle = dynamic_cast<const Circle*>(&overlay)) {
-        line += " " + coordinate(circle->coordinate()) + " radius " + number(circle->radius()) + " m";
+        line += ' ';
+        line += coordinate(circle->coordinate());
+        line += " radius ";
+        line += number(circle->radius());
+        line += " m";
     }
     if (!view) return line + ": (no view)";
     line += ": stroke " + (view->strokeColor() ? view->strokeColor()->describe() : "none");
@@ -64,7 +74,8 @@ std::vector<std::string> MapText::lines(const MapView& map) {
                   number(map.zoomLevel()) + ", centre " + coordinate(map.centerCoordinate()));
     if (map.showsUserLocation()) {
         const auto& me = map.userLocation();
-        std::string line = "  me: " + (me.location ? coordinate(*me.location) : std::string("(no fix)"));
+        std::string line = "  me: ";
+        line += me.location ? coordinate(*me.location) : "(no fix)";
         if (me.heading) line += " heading " + number(*me.heading);
         out.push_back(line);
     }

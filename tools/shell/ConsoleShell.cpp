@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/RunLoop.h"
+#include "platform/map/MapView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Banner.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
@@ -31,8 +33,10 @@ namespace {
 
 constexpr const char* kHelp =
     "commands:\n"
-    "  show                  print the screen\n"
-    "  tap X                 tap a view (#TAG, or its text, title, placeholder or image)\n"
+    "  show [X]              print the screen, or the view X and what is inside it\n"
+    "  tap X                 tap a view (#TAG, its identifier, text, title, placeholder or image;\n"
+    "                        on a map, a marker's image or title)\n"
+    "  tap map               tap the map away from its markers\n"
     "  type X TEXT           type TEXT into the field X\n"
     "  row SECTION ROW       pick a table row by position\n"
     "  row TEXT              pick the table row showing TEXT\n"
@@ -94,6 +98,29 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 std::shared_ptr<TextField> entryField(const std::shared_ptr<View>& view) {
     if (auto bar = std::dynamic_pointer_cast<SearchBar>(view)) return bar->textField();
     return std::dynamic_pointer_cast<TextField>(view);
+}
+
+// The lines of a view and of what is shown inside it.
+void describeTree(View& view, std::vector<std::string>& out) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    if (auto* self = dynamic_cast<SelfDescribingView*>(&view)) {
+        for (auto& line : self->describeLines()) out.push_back(std::move(line));
+        return;
+    }
+    if (auto line = describeView(view)) out.push_back(*line);
+    for (const auto& child : view.subviews()) describeTree(*child, out);
+}
+
+// The topmost marker on a map whose image (with or without ".png") or title is the name.
+std::shared_ptr<View> findMarker(const UiDriver& driver, const std::string& name) {
+    const auto markers = driver.findAll<platform::map::AnnotationView>();
+    for (auto it = markers.rbegin(); it != markers.rend(); ++it) {
+        const auto& marker = *it;
+        const auto& image = marker->imageName();
+        const auto title = marker->annotation() ? marker->annotation()->title() : std::nullopt;
+        if (image == name || image == name + ".png" || title == name) return marker;
+    }
+    return nullptr;
 }
 
 std::string tagText(int tag) { return tag ? " [tag " + std::to_string(tag) + "]" : ""; }
@@ -190,7 +217,16 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     };
     auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
     if (command == "show") {
-        out_ << screenText();
+        if (trimmed(rest).empty()) {
+            out_ << screenText();
+            return true;
+        }
+        const std::string name = unquoted(rest);
+        auto view = findView(driver, name);
+        if (!view) return fail("no view named " + quoted(name));
+        std::vector<std::string> lines;
+        describeTree(*view, lines);
+        for (const auto& line : lines) out_ << line << '\n';
     } else if (command == "help") {
         out_ << kHelp;
     } else if (command == "tap") {
@@ -242,6 +278,10 @@ std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::
         if (auto tag = integer(std::string_view(name).substr(1))) return driver.findByTag(*tag);
     }
     if (name.empty()) return nullptr;
+    if (auto view = driver.findByIdentifier(name)) return view;
+    if (name == "map") {
+        if (auto map = driver.first<platform::map::MapView>()) return map;
+    }
     // A title often repeats a button's text ("登录"): a control the user can touch comes first.
     auto control = driver.find([&name](const View& v) {
         auto* c = dynamic_cast<const Control*>(&v);
@@ -250,7 +290,8 @@ std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::
     if (control) return control;
     if (auto view = driver.findByText(name)) return view;
     if (auto view = driver.findByImage(name)) return view;
-    return driver.findByImage(name + ".png");
+    if (auto view = driver.findByImage(name + ".png")) return view;
+    return findMarker(driver, name);
 }
 
 bool ConsoleShell::pressOverlayButton(const std::string& button) {

@@ -17,10 +17,11 @@ class View;
 namespace tracker::shell {
 
 // Drives the key window from typed commands and prints what the user would see:
-//   show | tap X | type X TEXT | row SECTION ROW | row TEXT | alert BUTTON | back | pull | more
-//   wait SECONDS | help | quit
-// X names a view by "#TAG" or by its visible text, title, placeholder or image name; a name with
-// spaces goes in double quotes. After each command the shell prints what changed: the screen,
+//   show [X] | tap X | tap map | type X TEXT | row SECTION ROW | row TEXT | alert BUTTON | back
+//   pull | more | wait SECONDS | help | quit
+// X names a view by "#TAG", its accessibility identifier, or its visible text, title,
+// placeholder or image name; on a map also a marker by its image or title. A name with spaces
+// goes in double quotes. After each command the shell prints what changed: the screen,
 // and any alert, banner, HUD or toast that appeared; after "type", the field as it now reads.
 // Lines starting with '#' are comments.
 class ConsoleShell {

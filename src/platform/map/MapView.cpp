@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/map/MapText.h"
 #include "platform/map/PinAnnotationView.h"
 #include "platform/map/WebMercator.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -167,6 +168,8 @@ std::shared_ptr<OverlayView> MapView::viewForOverlay(const Overlay& o) const {
     auto it = std::find_if(drawn_.begin(), drawn_.end(), [&](const Drawn& d) { return d.overlay.get() == &o; });
     return it == drawn_.end() ? nullptr : it->view;
 }
+
+std::vector<std::string> MapView::describeLines() const { return MapText::lines(*this); }
 
 void MapView::place(AnnotationView& view) const {
     if (!view.annotation()) return;

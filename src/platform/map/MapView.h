@@ -15,6 +15,7 @@
 #include "platform/map/OverlayView.h"
 #include "platform/map/Region.h"
 #include "platform/map/UserLocation.h"
+#include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/View.h"
 
 namespace platform::map {
@@ -27,7 +28,7 @@ enum class UserTrackingMode { None, Heading, Follow, FollowWithHeading };
 // at its point) and overlays. Its delegate, held weakly, is asked for a view on every add and
 // told of selection. A tap on an annotation's view selects it; a tap elsewhere on the map
 // deselects, then runs the screen's tap recognisers. Made with std::make_shared.
-class MapView : public ui::View {
+class MapView : public ui::View, public ui::SelfDescribingView {
 public:
     static constexpr double kMinZoomLevel = 3;
     static constexpr double kMaxZoomLevel = 21;
@@ -91,6 +92,9 @@ public:
     const LocationViewStyle& locationViewStyle() const { return locationViewStyle_; }
     void updateLocationData(const UserLocation& l) { userLocation_ = l; }
     const UserLocation& userLocation() const { return userLocation_; }
+
+    // The map as text (see MapText).
+    std::vector<std::string> describeLines() const override;
 
 private:
     friend class AnnotationView;

@@ -15,6 +15,7 @@
 #include "platform/ui/PullToRefreshView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -32,7 +33,11 @@ std::string number(double v) {
     return buf;
 }
 
-std::string tagSuffix(const View& v) { return v.tag() != 0 ? " #" + std::to_string(v.tag()) : std::string(); }
+std::string tagSuffix(const View& v) {
+    std::string out = v.tag() != 0 ? " #" + std::to_string(v.tag()) : std::string();
+    if (const auto& id = v.accessibilityIdentifier()) out += " @" + *id;
+    return out;
+}
 
 std::string buttonText(const Button& b) {
     std::string out;
@@ -193,6 +198,11 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             out << "  row " << ip->section << "." << ip->row << ": " << cellText(views, *cell);
             if (cell->isSelected()) out << " [selected]";
             out << "\n";
+            continue;
+        }
+        if (auto* self = dynamic_cast<SelfDescribingView*>(v.get())) {
+            skip.push_back(v.get());
+            for (const auto& line : self->describeLines()) out << line << "\n";
             continue;
         }
         if (dynamic_cast<PickerView*>(v.get()) || dynamic_cast<PullToRefreshView*>(v.get()) ||

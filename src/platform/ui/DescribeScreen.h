@@ -21,7 +21,9 @@ namespace platform::ui {
 //   table #tag: then "  row S.R: texts of the cell joined by " | "" ("[selected]" when selected)
 //   refresh: 拼命加载中...   loading more
 //   image: 名.png   web: URL
-// Tags are printed when not 0. Hidden views and what is in them are left out.
+//   a view that describes itself (SelfDescribingView, the map) gives its own lines
+// Tags are printed when not 0, accessibility identifiers as "@name". Hidden views and what is in
+// them are left out.
 std::string describeScreen(const std::shared_ptr<Window>& window = keyWindow());
 
 // The line of one element as above, or nothing for a view that shows nothing of its own.

@@ -98,6 +98,10 @@ std::shared_ptr<View> UiDriver::findByTag(int tag) const {
     return find([tag](const View& v) { return v.tag() == tag; });
 }
 
+std::shared_ptr<View> UiDriver::findByIdentifier(std::string_view identifier) const {
+    return find([identifier](const View& v) { return v.accessibilityIdentifier() == identifier; });
+}
+
 std::optional<std::string> UiDriver::shownText(const View& view) {
     if (auto* label = dynamic_cast<const Label*>(&view)) return label->text();
     if (auto* button = dynamic_cast<const Button*>(&view)) return button->currentTitle();

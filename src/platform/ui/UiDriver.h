@@ -35,6 +35,7 @@ public:
     // Finding.
     std::shared_ptr<View> find(const std::function<bool(const View&)>& match) const;
     std::shared_ptr<View> findByTag(int tag) const;
+    std::shared_ptr<View> findByIdentifier(std::string_view identifier) const;
     // Label text, button title in its current state, field text or placeholder (either, once the
     // field holds text), segment title.
     std::shared_ptr<View> findByText(std::string_view text) const;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Color.h"
@@ -37,6 +38,9 @@ public:
     void setAlpha(double a) { alpha_ = a; }
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
+    // A name for tests and the shell to find the view by, as the phone's accessibility gives.
+    const std::optional<std::string>& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+    void setAccessibilityIdentifier(std::optional<std::string> id) { accessibilityIdentifier_ = std::move(id); }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
     double cornerRadius() const { return cornerRadius_; }
@@ -103,6 +107,7 @@ private:
     bool hidden_ = false;
     double alpha_ = 1;
     int tag_ = 0;
+    std::optional<std::string> accessibilityIdentifier_;
     bool userInteractionEnabled_ = true;
     double cornerRadius_ = 0;
     bool clipsToBounds_ = false;

@@ -158,8 +158,14 @@ TEST_F(MapViewTest, SelectionIsToldAndATapOnTheMapDeselectsBeforeTheScreensRecog
     }));
     ui::UiDriver driver;
 
+    map->viewForAnnotation(*car)->setCanShowCallout(true);
     ASSERT_TRUE(driver.tap(map->viewForAnnotation(*car)));
     map->selectAnnotation(car);  // already selected: nothing told
+    EXPECT_EQ(map->describeLines(),
+              (std::vector<std::string>{"map: standard, zoom 19, centre 22.500000,113.900000",
+                                        "  plain 22.500000,113.900000 image 104.png offset 0,-10 title car [selected]",
+                                        "      callout: car",
+                                        "  plain 22.500000,113.900000 image 104.png offset 0,-10 title bubble"}));
     ASSERT_TRUE(driver.tap(map->viewForAnnotation(*bubble)));
     EXPECT_TRUE(map->viewForAnnotation(*bubble)->isSelected());
     EXPECT_FALSE(map->viewForAnnotation(*car)->isSelected());
@@ -207,6 +213,14 @@ TEST_F(MapViewTest, OverlaysGetTheirViewsAndLeaveByIdentity) {
     EXPECT_EQ(map->viewForOverlay(*line)->lineWidth(), 3);
     EXPECT_FALSE(map->viewForOverlay(*fence));
     EXPECT_NEAR(line->coordinates()[1].latitude, 22.6, 1e-9);
+    map->setShowsUserLocation(true);
+    const auto lines = map->describeLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+              (std::vector<std::string>{"  me: (no fix)", "  polyline 2 points: stroke #0000FFB3, fill none, width 3",
+                                        "  circle 22.500000,113.900000 radius 500 m: (no view)"}));
+    map->updateLocationData({Coordinate{22.5431, 113.9364}, 90});
+    EXPECT_EQ(map->describeLines()[1], "  me: 22.543100,113.936400 heading 90");
+
     map->removeOverlay(line);
     EXPECT_EQ(map->overlays(), (std::vector<std::shared_ptr<Overlay>>{fence}));
 }

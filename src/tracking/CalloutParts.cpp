@@ -26,7 +26,7 @@ std::shared_ptr<platform::ui::Button> CalloutParts::pictureButton(Rect frame, st
                                                                   std::string outletName) {
     auto button = std::make_shared<platform::ui::Button>(frame);
     button->setImage(std::move(image));
-    (void)outletName;  // WIP: identifier once the toolkit has it
+    button->setAccessibilityIdentifier(std::move(outletName));
     return button;
 }
 

@@ -111,7 +111,7 @@ TEST(PointCellTest, EveryOutletIsAPartOfTheCellInsideItsBubble) {
                 const auto image = button->currentImage();
                 ASSERT_TRUE(image);
                 EXPECT_TRUE(platform::ui::ImageStore::shared().contains(*image)) << *image;
-                // PENDING EXPECT_EQ(button->accessibilityIdentifier(), outlet.name);
+                EXPECT_EQ(button->accessibilityIdentifier(), outlet.name);
             }
         }
         EXPECT_EQ(distinct.size(), c.outlets.size());

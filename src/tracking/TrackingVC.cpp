@@ -1,14 +1,355 @@
 #include "tracking/TrackingVC.h"
 
-#include "util/AppHelper.h"
+#include <initializer_list>
+#include <string_view>
+
+#include "accounts/HomeVC.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "service/clients/ASIServiceHTTPRequest.h"
+#include "service/clients/ASIServiceResult.h"
+#include "service/soap/ASIServiceArgs.h"
+#include "tracking/CallOutAnnotationView.h"
+#include "tracking/CalloutOffset.h"
+#include "tracking/CalloutStatusLine.h"
+#include "tracking/DeviceMarker.h"
 
 namespace tracker {
 
-TrackingVC::TrackingVC(std::string version, std::string sn) : version_(std::move(version)), sn_(std::move(sn)) {}
+namespace {
+
+using platform::ui::Button;
+using platform::ui::Color;
+using platform::ui::ControlEvent;
+using platform::ui::Rect;
+
+constexpr const char* kNetworkError = "加载失败，网络通讯异常";
+constexpr const char* kMarkerReuseIdentifier = "customAnnotation";
+constexpr const char* kCalloutReuseIdentifier = "calloutview";
+constexpr const char* kCueMark = "CueMark";
+constexpr const char* kFirstFixMessage =
+    "设备数据上传平台成功,但暂时还未搜索到卫星信号,请确保安装位置上方无金属覆盖物,首次定位时建议您行驶或移动一小段路程!";
+
+bool isOneOf(std::string_view value, std::initializer_list<std::string_view> names) {
+    for (auto name : names) {
+        if (value == name) return true;
+    }
+    return false;
+}
+
+// A record with no fields, for a screen opened without one.
+const Car& orEmpty(const std::shared_ptr<Car>& car) {
+    static const Car empty;
+    return car ? *car : empty;
+}
+
+}  // namespace
+
+TrackingVC::TrackingVC(std::string versionT, std::string SNT) : versionT_(std::move(versionT)), SNT_(std::move(SNT)) {}
+
+TrackingVC::~TrackingVC() {
+    routesearch_.reset();
+    mapView_.reset();
+    if (timer_) timer_->invalidate();
+    if (mainBtnTimer_) mainBtnTimer_->invalidate();
+}
+
+std::shared_ptr<TrackingVC> TrackingVC::self() { return std::static_pointer_cast<TrackingVC>(shared_from_this()); }
+
+bool TrackingVC::hasFunctionMenu(const Car& car) {
+    const auto model = car.view(Car::model).value_or(std::string_view{});
+    const long long ctrl = car.integer(Car::ctrl);
+    if (isOneOf(model, {"GT02D电动车", "ZI06R", "RI02D电动车", "RI02D"}) && (ctrl & 0x2) != 0) return true;
+    return (ctrl & 0x420) != 0 && !isOneOf(model, {"ZA03D", "GT03A", "GT03D", "ZE03Dudiz", "VE03V+", "DU03RE", "H1"});
+}
 
 void TrackingVC::viewDidLoad() {
-    // The login hands a title; the lists open it without one.
-    if (!title()) navigationItem().setTitleView(AppHelper::setTitleView("TrackingVC"));
+    const auto& screenSize = platform::ui::screen().size;
+    sn_ = orEmpty(car_).get(Car::sn).value_or(std::string());
+    view()->setBackgroundColor(Color::white());
+    if (auto nav = navigationController()) {
+        if (platform::ui::screen().systemVersionNumber() >= 7) nav->navigationBar()->setTranslucent(false);
+        nav->setNavigationBarHidden(false);
+    }
+    temStr_ = platform::preferences().get("RID");
+
+    buildBarButtons();
+
+    locService_ = std::make_shared<platform::map::LocationService>();
+    locService_->start();
+    pointAnnotation_ = std::make_shared<CustomPointAnnotation>();
+    locationManager_ = std::make_shared<platform::kits::LocationManager>();
+    // The screen uses the phone's position only while it is shown.
+    if (platform::ui::screen().systemVersionNumber() >= 8) locationManager_->requestWhenInUseAuthorization();
+    locationManager_->setDelegate(weakSelf<TrackingVC>());
+    locationManager_->setDesiredAccuracy(platform::kits::LocationAccuracy::Best);
+    locationManager_->startUpdatingLocation();
+
+    buildMap(screenSize.width, screenSize.height);
+    buildRouteButton(screenSize.width);
+
+    startRefresh();
+    getAppIsroad();
+
+    std::weak_ptr<TrackingVC> weak = self();
+    mapView_->addGestureRecognizer(std::make_shared<platform::ui::GestureRecognizer>(
+        platform::ui::GestureRecognizer::Kind::Tap, [weak](platform::ui::GestureRecognizer&) {
+            if (auto screen = weak.lock()) screen->closeWindowt();
+        }));
+}
+
+void TrackingVC::buildBarButtons() {
+    std::weak_ptr<TrackingVC> weak = self();
+    auto back = std::make_shared<Button>(Rect{0, 0, 80, 30});
+    back->setTitle("设备列表");
+    back->setTitleColor(Color::white());
+    back->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock()) screen->leftClick();
+    });
+    navigationItem().setLeftBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(back));
+
+    auto move = std::make_shared<Button>(Rect{0, 0, 25, 25});
+    move->setBackgroundImage("设备转移");
+    move->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock()) screen->intentToMove();
+    });
+    navigationItem().setRightBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(move));
+}
+
+void TrackingVC::buildMap(double width, double height) {
+    mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, width, height - 64});
+    level_ = kLevel;
+    mapView_->setZoomLevel(kLevel);
+    routesearch_ = std::make_shared<platform::map::RouteSearch>();
+    mapView_->setDelegate(weakSelf<TrackingVC>());
+    routesearch_->setDelegate(weakSelf<TrackingVC>());
+    const Car& car = orEmpty(car_);
+    mapView_->setCenterCoordinate({car.number(Car::latitude), car.number(Car::longitude)}, true);
+
+    segment_ = std::make_shared<platform::ui::SegmentedControl>(std::vector<std::string>{"普通地图", "卫星图"},
+                                                                Rect{(width - 180) / 2, height - 164, 180, 30});
+    segment_->setTintColor(Color::rgb255(100, 189, 6));
+    segment_->setSelectedSegmentIndex(0);
+
+    btnPlus_ = std::make_shared<Button>(Rect{width - 50, height - 250, 42, 47});
+    btnPlus_->setTag(kPlusTag);
+    btnPlus_->setImage("home_map_plus.png");
+    btnMinus_ = std::make_shared<Button>(Rect{width - 50, height - 203, 42, 47});
+    btnMinus_->setTag(kMinusTag);
+    btnMinus_->setImage("home_map_minus.png");
+
+    view()->addSubview(mapView_);
+    view()->addSubview(segment_);
+    view()->addSubview(btnPlus_);
+    view()->addSubview(btnMinus_);
+}
+
+void TrackingVC::buildRouteButton(double width) {
+    std::weak_ptr<TrackingVC> weak = self();
+    auto button = std::make_shared<Button>(Rect{width - 50, 10, 40, 40});
+    if (hasFunctionMenu(orEmpty(car_))) {
+        button->setCornerRadius(5);
+        button->setClipsToBounds(true);
+        button->setBackgroundImage("功能.png");
+        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+            if (auto screen = weak.lock()) screen->moreBtnClick();
+        });
+    } else {
+        button->setImage("location2.png");
+        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+            if (auto screen = weak.lock()) screen->getMyLocation();
+        });
+    }
+    view()->addSubview(button);
+}
+
+void TrackingVC::startRefresh() {
+    std::weak_ptr<TrackingVC> weak = self();
+    timer_ = platform::mainLoop().scheduleTimer(kRefreshInterval, true, [weak] {
+        if (auto screen = weak.lock()) screen->getInfoDataServer();
+    });
+    getInfoDataServer();
+}
+
+void TrackingVC::viewWillAppear(bool /*animated*/) {
+    if (timer_) timer_->setFireDate(platform::Timer::distantPast());
+    mapView_->viewWillAppear();
+    mapView_->setDelegate(weakSelf<TrackingVC>());
+    locService_->setDelegate(weakSelf<TrackingVC>());
+    routesearch_->setDelegate(weakSelf<TrackingVC>());
+}
+
+void TrackingVC::viewWillDisappear(bool /*animated*/) {
+    if (timer_) timer_->setFireDate(platform::Timer::distantFuture());
+    mapView_->viewWillDisappear();
+    mapView_->setDelegate({});
+    routesearch_->setDelegate({});
+    locService_->stop();
+}
+
+void TrackingVC::getInfoDataServer() {
+    GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
+    auto screen = self();
+    GpsApiClient::requestMethod(
+        "selTerGZ", std::move(params), [screen](GpsEnvelope envelope) { screen->liveAnswer(envelope); },
+        [](platform::net::Error) { platform::ui::Banner::showError(kNetworkError); });
+}
+
+void TrackingVC::liveAnswer(const GpsEnvelope& envelope) {
+    if (envelope.result() != "1") return;
+    for (const auto& item : envelope.items()) {
+        car_ = Car::carWithItem(item, Car::Answer::live);
+        mapView_->removeAnnotation(pointAnnotation_);
+        removeCallout();
+        const platform::Coordinate at{car_->number(Car::latitude), car_->number(Car::longitude)};
+        // Without a fix there is neither a marker nor a callout to show.
+        if (at.latitude == 0 || at.longitude == 0) continue;
+        pointAnnotation_->setCoordinate(at);
+        mapView_->setCenterCoordinate(at, true);
+        mapView_->addAnnotation(pointAnnotation_);
+        if (!isFlag_) openCallout(at);
+    }
+}
+
+void TrackingVC::getAppIsroad() {
+    auto args = std::make_shared<ASIServiceArgs>();
+    args->setMethodName("AppIsroad_all");
+    args->setSoapParams(SoapParams{{"sn", SNT_}, {"jm", GpsApiClient::jmWithFields({SNT_})}});
+    auto request = ASIServiceHTTPRequest::requestWithArgs(args);
+    // The answer carries nothing the screen shows; only a failure is told.
+    request->success(
+        [request] {
+            if (!request->ServiceResult()->success()) platform::ui::Banner::showError(kNetworkError);
+        },
+        [] { platform::ui::Banner::showError(kNetworkError); });
+}
+
+void TrackingVC::leftClick() { HomeVC::backToList(navigationController(), userID1_, homeList_, wxbd_); }
+
+void TrackingVC::getMyLocation() {}
+
+void TrackingVC::moreBtnClick() {}
+
+void TrackingVC::closeWindowt() {}
+
+void TrackingVC::intentToHistory() {}
+
+void TrackingVC::intentToOrder() {}
+
+void TrackingVC::intentToMessage() {}
+
+void TrackingVC::intentToMove() {}
+
+void TrackingVC::saveCueMark(const std::string& text) { platform::writePreference("CueMark", text); }
+
+void TrackingVC::saveDormancy(const std::string& text) { platform::writePreference("Dormancy", text); }
+
+void TrackingVC::removeCallout() {
+    if (!calloutMapAnnotation_) return;
+    mapView_->removeAnnotation(calloutMapAnnotation_);
+    calloutMapAnnotation_.reset();
+}
+
+void TrackingVC::openCallout(platform::Coordinate at) {
+    calloutMapAnnotation_ = std::make_shared<CalloutMapAnnotation>(at.latitude, at.longitude);
+    mapView_->addAnnotation(calloutMapAnnotation_);
+}
+
+std::shared_ptr<platform::map::AnnotationView> TrackingVC::viewForAnnotation(
+    platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) {
+    picture_.reset();
+    if (std::dynamic_pointer_cast<CustomPointAnnotation>(annotation)) return markerView(annotation);
+    if (std::dynamic_pointer_cast<CalloutMapAnnotation>(annotation)) return calloutView(map, annotation);
+    return nullptr;
+}
+
+std::shared_ptr<platform::map::AnnotationView> TrackingVC::markerView(
+    const std::shared_ptr<platform::map::Annotation>& marker) {
+    anntationview_ = std::make_shared<platform::map::PinAnnotationView>(marker, kMarkerReuseIdentifier);
+    const auto look = DeviceMarker::look(orEmpty(car_));
+    picture_ = look.sectorImage;
+    anntationview_->setImageNamed(look.image);
+    anntationview_->setCenterOffset(look.centerOffset);
+    anntationview_->setCanShowCallout(false);
+    return anntationview_;
+}
+
+std::shared_ptr<platform::map::AnnotationView> TrackingVC::calloutView(
+    platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& anchor) {
+    auto bubble = std::dynamic_pointer_cast<CallOutAnnotationView>(map.dequeueReusableAnnotationView(kCalloutReuseIdentifier));
+    if (!bubble) {
+        bubble = std::make_shared<CallOutAnnotationView>(anchor, kCalloutReuseIdentifier);
+        auto cell = std::make_shared<BusPointCell>();
+        bubble->contentView()->addSubview(cell);
+        bubble->setBusInfoView(cell);
+        bubble->setCornerRadius(5);
+        bubble->setClipsToBounds(true);
+    }
+    fillCallout(*bubble);
+    return bubble;
+}
+
+void TrackingVC::fillCallout(CallOutAnnotationView& bubble) {
+    const Car& car = orEmpty(car_);
+    const auto& cell = *bubble.busInfoView();
+    const auto status = CalloutStatusLine::forCar(car);
+    cell.statusLabel()->setText(status.text);
+    if (status.dormant) saveDormancy("YES");
+    if (status.firstFix) showFirstFixHint();
+    cell.addressButton()->setTitle("地址:" + car.get(Car::address).value_or(std::string()));
+    cell.nameLabel()->setText(car.get(Car::tName).value_or(std::string()));
+    cell.timeLabel()->setText("时间:" + car.get(Car::gpstime).value_or(std::string()));
+    bubble.setCenterOffset(
+        CalloutOffset::centerOffset(car, bubble.frame().size().height, platform::ui::screen().size.height));
+
+    std::weak_ptr<TrackingVC> weak = self();
+    const auto wire = [&weak](const std::shared_ptr<Button>& button, void (TrackingVC::*action)()) {
+        button->removeTargets(ControlEvent::TouchUpInside);
+        button->addTarget(ControlEvent::TouchUpInside, [weak, action](platform::ui::Control&) {
+            if (auto screen = weak.lock()) (screen.get()->*action)();
+        });
+    };
+    wire(cell.historyButton(), &TrackingVC::intentToHistory);
+    wire(cell.orderButton(), &TrackingVC::intentToOrder);
+    wire(cell.addressButton(), &TrackingVC::intentToMessage);
+    wire(cell.messageButton(), &TrackingVC::closeWindowt);
+}
+
+void TrackingVC::showFirstFixHint() {
+    if (platform::preferences().get("CueMark") == kCueMark) return;
+    if (auto shown = firstFixHint_.lock(); shown && shown->isVisible()) return;
+    auto alert = platform::ui::AlertView::create("温馨提示", kFirstFixMessage, weakSelf<TrackingVC>(), "确定");
+    alert->setTag(kFirstFixAlertTag);
+    alert->show();
+    firstFixHint_ = alert;
+}
+
+void TrackingVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kFirstFixAlertTag && buttonIndex == 0) saveCueMark(kCueMark);
+}
+
+void TrackingVC::didSelectAnnotationView(platform::map::MapView& map,
+                                         const std::shared_ptr<platform::map::AnnotationView>& view) {
+    if (!view || !std::dynamic_pointer_cast<CustomPointAnnotation>(view->annotation())) return;
+    const auto at = view->annotation()->coordinate();
+    if (calloutMapAnnotation_ && calloutMapAnnotation_->coordinate() == at) return;
+    removeCallout();
+    openCallout(at);
+    map.setCenterCoordinate(at, true);
+}
+
+void TrackingVC::didDeselectAnnotationView(platform::map::MapView& /*map*/,
+                                           const std::shared_ptr<platform::map::AnnotationView>& view) {
+    if (!calloutMapAnnotation_ || !view || !view->annotation()) return;
+    if (std::dynamic_pointer_cast<CallOutAnnotationView>(view)) return;
+    if (view->annotation()->coordinate() != calloutMapAnnotation_->coordinate()) return;
+    removeCallout();
+    isFlag_ = false;
 }
 
 }  // namespace tracker

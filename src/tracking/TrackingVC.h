@@ -5,15 +5,45 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Timer.h"
+#include "platform/kits/LocationManager.h"
+#include "platform/map/LocationService.h"
+#include "platform/map/MapView.h"
+#include "platform/map/PinAnnotationView.h"
+#include "platform/map/RouteSearch.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
+#include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
+#include "tracking/CalloutMapAnnotation.h"
+#include "tracking/CustomPointAnnotation.h"
 
 namespace tracker {
 
-// Follows one device live on the map.
-class TrackingVC : public platform::ui::ViewController {
+class CallOutAnnotationView;
+
+// Follows one device live on the map: every 10 seconds it asks for the device's state, moves
+// the marker there and opens the device's callout unless the user has hidden it.
+class TrackingVC : public platform::ui::ViewController,
+                   public platform::map::MapViewDelegate,
+                   public platform::map::LocationServiceDelegate,
+                   public platform::map::RouteSearchDelegate,
+                   public platform::kits::LocationManagerDelegate,
+                   public platform::ui::AlertViewDelegate {
 public:
-    explicit TrackingVC(std::string version, std::string sn);
+    static constexpr platform::Duration kRefreshInterval = std::chrono::seconds(10);
+    static constexpr float kLevel = 19.0F;
+    static constexpr int kPlusTag = 101;
+    static constexpr int kMinusTag = 102;
+    static constexpr int kFirstFixAlertTag = 11001;
+
+    // The version and serial the opener gives; the serial is the subject of the one-time
+    // road-state request.
+    TrackingVC(std::string versionT, std::string SNT);
+    ~TrackingVC() override;
+
     void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
     const std::shared_ptr<Car>& car() const { return car_; }
     void setHomeList(std::vector<std::shared_ptr<Car>> homeList) { homeList_ = std::move(homeList); }
@@ -22,18 +52,99 @@ public:
     const std::string& userID1() const { return userID1_; }
     void setWxbd(std::optional<std::string> wxbd) { wxbd_ = std::move(wxbd); }
     const std::optional<std::string>& wxbd() const { return wxbd_; }
-    const std::string& version() const { return version_; }
-    const std::string& sn() const { return sn_; }
+    const std::string& version() const { return versionT_; }
+    const std::string& sn() const { return SNT_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Whether the device gets the function menu (else a single route button): by its model and
+    // its capability bits.
+    static bool hasFunctionMenu(const Car& car);
+
+    // One live request for the serial taken at load.
+    void getInfoDataServer();
+    // The one-time road-state request for the serial the opener gave.
+    void getAppIsroad();
+    // Back to the device list: pops to one below, or pushes a new one.
+    void leftClick();
+    void getMyLocation();
+    void moreBtnClick();
+    // Hides or shows the callout.
+    void closeWindowt();
+    void intentToHistory();
+    void intentToOrder();
+    void intentToMessage();
+    void intentToMove();
+    static void saveCueMark(const std::string& text);
+    static void saveDormancy(const std::string& text);
+
+    // The live map's state.
+    const std::string& liveSn() const { return sn_; }
+    const std::optional<std::string>& temStr() const { return temStr_; }
+    float level() const { return level_; }
+    const std::shared_ptr<platform::map::MapView>& mapView() const { return mapView_; }
+    const std::shared_ptr<CustomPointAnnotation>& pointAnnotation() const { return pointAnnotation_; }
+    const std::shared_ptr<CalloutMapAnnotation>& calloutMapAnnotation() const { return calloutMapAnnotation_; }
+    bool isFlag() const { return isFlag_; }
+    void setIsFlag(bool hidden) { isFlag_ = hidden; }
+    const std::shared_ptr<platform::Timer>& timer() const { return timer_; }
+    const std::shared_ptr<platform::Timer>& mainBtnTimer() const { return mainBtnTimer_; }
+    const std::shared_ptr<platform::map::PinAnnotationView>& anntationview() const { return anntationview_; }
+    const std::optional<std::string>& picture() const { return picture_; }
+
+    std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
+    void didSelectAnnotationView(platform::map::MapView& map,
+                                 const std::shared_ptr<platform::map::AnnotationView>& view) override;
+    void didDeselectAnnotationView(platform::map::MapView& map,
+                                   const std::shared_ptr<platform::map::AnnotationView>& view) override;
+    void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
 private:
+    std::shared_ptr<TrackingVC> self();
+    void buildBarButtons();
+    void buildMap(double width, double height);
+    void buildRouteButton(double width);
+    void startRefresh();
+    void liveAnswer(const GpsEnvelope& envelope);
+    // Takes the anchor off the map and forgets it.
+    void removeCallout();
+    void openCallout(platform::Coordinate at);
+
+    std::shared_ptr<platform::map::AnnotationView> markerView(const std::shared_ptr<platform::map::Annotation>& marker);
+    std::shared_ptr<platform::map::AnnotationView> calloutView(platform::map::MapView& map,
+                                                               const std::shared_ptr<platform::map::Annotation>& anchor);
+    void fillCallout(CallOutAnnotationView& bubble);
+    // At most one hint at a time, and none once the user has acknowledged it.
+    void showFirstFixHint();
+
     std::shared_ptr<Car> car_;
     std::vector<std::shared_ptr<Car>> homeList_;
     std::string userID1_;
     std::optional<std::string> wxbd_;
-    std::string version_;
+    std::string versionT_;
+    std::string SNT_;
+
     std::string sn_;
+    std::optional<std::string> temStr_;
+    float level_ = kLevel;
+    std::shared_ptr<platform::map::MapView> mapView_;
+    std::shared_ptr<platform::map::LocationService> locService_;
+    std::shared_ptr<platform::map::RouteSearch> routesearch_;
+    std::shared_ptr<platform::kits::LocationManager> locationManager_;
+    std::shared_ptr<platform::ui::SegmentedControl> segment_;
+    std::shared_ptr<platform::ui::Button> btnPlus_;
+    std::shared_ptr<platform::ui::Button> btnMinus_;
+    std::shared_ptr<CustomPointAnnotation> pointAnnotation_;
+    std::shared_ptr<CalloutMapAnnotation> calloutMapAnnotation_;
+    bool isFlag_ = false;
+    std::shared_ptr<platform::Timer> timer_;
+    std::shared_ptr<platform::Timer> mainBtnTimer_;
+    std::optional<std::string> picture_;
+    std::shared_ptr<platform::map::PinAnnotationView> anntationview_;
+    std::weak_ptr<platform::ui::AlertView> firstFixHint_;
 };
 
 }  // namespace tracker

@@ -36,6 +36,10 @@ protected:
         platform::installKeychain(keychain);
     }
     ~LogonVCTestFixture() override {
+        // Requests the opened screens still wait for hold those screens until they end.
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
         platform::ui::GifHud::dismiss();
         platform::ui::installScreen(platform::ui::Screen{});
     }

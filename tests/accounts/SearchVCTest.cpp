@@ -197,6 +197,10 @@ TEST_F(SearchVCTest, RowsGateOnTheAddressAndOpenTheDevice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.begin()->second);
         nav->popToRootViewControllerAnimated(false);
+        // The tracking screen of the case before still waits for its answers.
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
         if (auto banner = platform::ui::Banner::current()) banner->hide();
         Tags device = c.device;
         device.emplace("tName", "粤B1");

@@ -163,6 +163,38 @@ TEST_F(StandinServiceRoutesTest, TheDemoLoginsAnswerTheirRoles) {
     ASSERT_EQ(ebike.result(), "1");
     EXPECT_EQ(ebike.items().at(0).text("rid"), "9");
     EXPECT_EQ(ebike.items().at(0).text("wxbd"), "1");
+    const auto solo = login("solo", "secret2");
+    ASSERT_EQ(solo.result(), "1");
+    EXPECT_EQ(solo.items().at(0).text("rid"), "1");
+    EXPECT_EQ(names(list(solo.items().at(0).text("vid").value_or(""), "20", "0", "tname asc", "")),
+              std::vector<std::string>{"粤B12345"});
+}
+
+TEST_F(StandinServiceRoutesTest, TheLiveStateMovesADrivingDeviceOnAndKnowsEachSerial) {
+    const auto live = [&](const std::string& sn) {
+        return form("selTerGZ", {{"sn", sn}, {"jm", GpsApiClient::jmWithFields({sn})}});
+    };
+    const auto first = live("868120003000001");
+    ASSERT_EQ(first.result(), "1");
+    ASSERT_EQ(first.items().size(), 1u);
+    const auto second = live("868120003000001");
+    ASSERT_EQ(second.items().size(), 1u);
+    const auto& before = first.items()[0];
+    const auto& after = second.items()[0];
+    for (const char* tag : {"mil", "energy", "oldlat", "oldlon", "jzstate", "nowtime"}) {
+        EXPECT_TRUE(after.text(tag).has_value()) << tag;
+    }
+    EXPECT_EQ(after.text("oldlat"), before.text("lat"));
+    EXPECT_GT(std::stod(after.text("lat").value_or("0")), std::stod(before.text("lat").value_or("0")));
+    EXPECT_NE(after.text("gpstime"), "2015/06/01 08:00:00") << "a driving device reports a fresh fix";
+
+    const auto standing = live("868120001000002");
+    const auto standingAgain = live("868120001000002");
+    EXPECT_EQ(standingAgain.items().at(0).text("lat"), standing.items().at(0).text("lat"));
+    EXPECT_NE(standing.items().at(0).text("lat"), first.items()[0].text("lat")) << "each device has its own place";
+
+    EXPECT_EQ(live("000").result(), "0");
+    EXPECT_EQ(soap("AppIsroad_all", {{"sn", "868120003000001"}}, {"sn"}).status, 200);
 }
 
 }  // namespace

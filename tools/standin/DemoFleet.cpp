@@ -21,6 +21,7 @@ const DeviceFields kCommon = {
     {"oldgztime", "1"},         {"dl", "80"},            {"lbs", "0"},
     {"vol", "12.6"},            {"carstate", "静止"},    {"wlkendtime", ""},
     {"oldgztime03ddj", ""},     {"gztime03ddj", ""},     {"usertname", ""},
+    {"mil", "0"},               {"energy", "0"},
 };
 
 DemoDevice device(std::string owner, DeviceFields own) {
@@ -42,6 +43,7 @@ const std::vector<DemoAccount>& DemoFleet::accounts() {
     static const std::vector<DemoAccount> accounts = {
         {"demo", "demo123", "1001", "1", "0", "0"},
         {"ebike", "ebike123", "1002", "9", "0", "1"},
+        {"solo", "secret2", "1003", "1", "0", "0"},
     };
     return accounts;
 }
@@ -50,25 +52,39 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
     static const std::vector<DemoDevice> devices = {
         device("1001", {{"t_id", "1"}, {"tname", "奥迪A6"}, {"sn", "868120001000001"}, {"model", "ZI06R"},
                         {"carstate", "行驶"}, {"spe", "52"}, {"dir", "90"}, {"stoptime", "0"},
-                        {"addtime", "2015/03/02 10:00:00"}}),
+                        {"addtime", "2015/03/02 10:00:00"},
+                        {"lat", "22.5405"}, {"lon", "113.9436"}}),
         device("1001", {{"t_id", "2"}, {"tname", "宝马X5"}, {"sn", "868120001000002"}, {"model", "ZI06R"},
-                        {"carstate", "静止"}, {"carimg", "103.png"}, {"addtime", "2015/03/05 10:00:00"}}),
+                        {"carstate", "静止"}, {"carimg", "103.png"}, {"addtime", "2015/03/05 10:00:00"},
+                        {"lat", "22.5431"}, {"lon", "113.9512"}}),
         device("1001", {{"t_id", "3"}, {"tname", "小电驴"}, {"sn", "868120001000003"}, {"model", "ZU02REDAR"},
-                        {"carstate", "静止"}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"}}),
+                        {"carstate", "静止"}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"},
+                        {"lat", "22.5378"}, {"lon", "113.9348"}}),
         device("1001", {{"t_id", "4"}, {"tname", "绿源电动车"}, {"sn", "868120001000004"},
-                        {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"}}),
+                        {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"},
+                        {"lat", "22.5462"}, {"lon", "113.9290"}}),
         device("1001", {{"t_id", "5"}, {"tname", "雅迪电动车"}, {"sn", "868120001000005"},
-                        {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"}}),
+                        {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"},
+                        {"lat", "22.5350"}, {"lon", "113.9581"}}),
         device("1001", {{"t_id", "6"}, {"tname", "货车一号"}, {"sn", "868120001000006"}, {"model", "VE03V+"},
                         {"carstate", "潜伏未定位"}, {"gztime03ddj", "1d"}, {"addtime", "2015/04/20 10:00:00"},
-                        {"sim", "10646000000006"}}),
+                        {"sim", "10646000000006"},
+                        {"lat", "22.5507"}, {"lon", "113.9403"}}),
         device("1001", {{"t_id", "7"}, {"tname", "旧车"}, {"sn", "868120001000007"}, {"model", "ET200"},
                         {"carstate", "设备已过期"}, {"endtime", "2015/01/01 00:00:00"},
-                        {"addtime", "2014/01/01 10:00:00"}}),
+                        {"addtime", "2014/01/01 10:00:00"},
+                        {"lat", "22.5326"}, {"lon", "113.9467"}}),
         device("1001", {{"t_id", "8"}, {"tname", "摩托车"}, {"sn", "868120001000008"}, {"model", "H1"},
-                        {"carstate", "离线"}, {"dl", "15"}, {"addtime", "2015/05/01 10:00:00"}}),
+                        {"carstate", "离线"}, {"dl", "15"}, {"addtime", "2015/05/01 10:00:00"},
+                        {"lat", "22.5489"}, {"lon", "113.9555"}}),
         device("1002", {{"t_id", "21"}, {"tname", "新日电动车"}, {"sn", "868120002000001"},
-                        {"model", "GT02D电动车"}, {"carstate", "静止"}, {"parent", "ebike"}}),
+                        {"model", "GT02D电动车"}, {"carstate", "静止"}, {"parent", "ebike"},
+                        {"lat", "22.5523"}, {"lon", "113.9618"}}),
+        device("1003", {{"t_id", "31"}, {"tname", "粤B12345"},
+                        {"sn", "868120003000001"}, {"model", "GT06"}, {"carimg", "101.png"}, {"carstate", "行驶"},
+                        {"spe", "40"}, {"dir", "90"}, {"stoptime", "0"}, {"ctrl", "1"}, {"stat", "1"},
+                        {"parent", "solo"},
+                        {"lat", "22.5389"}, {"lon", "113.9523"}}),
     };
     return devices;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/crypto/Digest.h"
@@ -112,14 +114,43 @@ Reply soapFault(std::string_view text) {
                     500);
 }
 
-std::string httpDate() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+// A device that drives moves this far north-east with every live answer (about 10 metres).
+constexpr double kDrivingStep = 0.0001;
+
+enum class Zone { Local, Utc };
+
+std::string now(const char* format, Zone zone) {
+    std::time_t time = std::time(nullptr);
+    std::tm parts{};
+    if (zone == Zone::Local) {
+        localtime_r(&time, &parts);
+    } else {
+        gmtime_r(&time, &parts);
+    }
     char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    std::strftime(text, sizeof text, format, &parts);
     return text;
 }
+
+// The service's own times are local, as the devices report them.
+std::string serviceTime() { return now("%Y/%m/%d %H:%M:%S", Zone::Local); }
+
+void setField(DeviceFields& fields, std::string_view tag, std::string value) {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
+    if (it == fields.end()) {
+        fields.emplace_back(std::string(tag), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+}
+
+std::string stepped(const std::string& degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", std::strtod(degrees.c_str(), nullptr) + kDrivingStep);
+    return text;
+}
+
+std::string httpDate() { return now("%a, %d %b %Y %H:%M:%S GMT", Zone::Utc); }
 
 }  // namespace
 
@@ -168,6 +199,7 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
 Reply TrackerService::formRoute(const std::string& method, const Params& params) {
     if (method == "userLogin") return userLogin(params);
     if (method == "selTerList") return selTerList(params);
+    if (method == "selTerGZ") return selTerGZ(params);
     return plain(404, "unknown method");
 }
 
@@ -188,6 +220,7 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     if (method == "selTer") return selTer(params);
     if (method == "AddUser" || method == "AddUserDL") return addUser(method, params);
     if (method == "addinfophone") return addinfophone(params);
+    if (method == "AppIsroad_all") return appIsroadAll(params);
     return soapFault("unknown method " + method);
 }
 
@@ -259,6 +292,33 @@ Reply TrackerService::selTerList(const Params& params) {
     return gpsAnswer("1", items);
 }
 
+DemoDevice* TrackerService::deviceWithSn(const std::string& sn) {
+    auto it = std::find_if(devices_.begin(), devices_.end(),
+                           [&](const DemoDevice& device) { return fieldOf(device.fields, "sn") == sn; });
+    return it == devices_.end() ? nullptr : &*it;
+}
+
+Reply TrackerService::selTerGZ(const Params& params) {
+    if (!signedBy(params, {"sn"})) return gpsAnswer(kBadSignature);
+    std::lock_guard lock(mutex_);
+    DemoDevice* device = deviceWithSn(params.at("sn"));
+    if (!device) return gpsAnswer("0");
+    DeviceFields& fields = device->fields;
+    const std::string lat = fieldOf(fields, "lat");
+    const std::string lon = fieldOf(fields, "lon");
+    setField(fields, "oldlat", lat);
+    setField(fields, "oldlon", lon);
+    if (fieldOf(fields, "carstate").find("行驶") != std::string::npos) {
+        setField(fields, "lat", stepped(lat));
+        setField(fields, "lon", stepped(lon));
+        setField(fields, "gpstime", serviceTime());
+    }
+    setField(fields, "nowtime", serviceTime());
+    std::string item = "<item>";
+    for (const auto& [tag, value] : fields) item += element(tag, value);
+    return gpsAnswer("1", item + element("vip_id", device->ownerVid) + "</item>");
+}
+
 Reply TrackerService::soapAnswer(const std::string& method, const std::string& resultContent) const {
     return xmlReply(std::string(kEnvelopeStart) + "<" + method + "Response xmlns=\"" + escapeXml(namespace_) + "\"><" +
                     method + "Result>" + resultContent + "</" + method + "Result></" + method + "Response>" +
@@ -321,6 +381,12 @@ Reply TrackerService::addUser(const std::string& method, const Params& params) {
 Reply TrackerService::addinfophone(const Params& params) {
     if (!signedBy(params, {"vip_id", "contents"})) return soapFault("bad signature");
     return soapAnswer("addinfophone", "1");
+}
+
+Reply TrackerService::appIsroadAll(const Params& params) {
+    if (!signedBy(params, {"sn"})) return soapFault("bad signature");
+    std::lock_guard lock(mutex_);
+    return soapAnswer("AppIsroad_all", deviceWithSn(params.at("sn")) ? "1" : "0");
 }
 
 }  // namespace tracker::standin

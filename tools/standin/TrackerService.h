@@ -44,10 +44,13 @@ private:
     Reply soapRoute(const ReceivedRequest& request);
     Reply userLogin(const Params& params);
     Reply selTerList(const Params& params);
+    // The live state of one device; every answer moves a driving device on.
+    Reply selTerGZ(const Params& params);
     Reply getTerminalB(const Params& params);
     Reply selTer(const Params& params);
     Reply addUser(const std::string& method, const Params& params);
     Reply addinfophone(const Params& params);
+    Reply appIsroadAll(const Params& params);
 
     bool signedBy(const Params& params, const std::vector<std::string>& subjectNames) const;
     // The owner's devices whose name or serial holds `search`, in the given order ("tname asc",
@@ -55,6 +58,7 @@ private:
     std::vector<const DeviceFields*> devicesOf(const std::string& vid, const std::string& search,
                                                const std::string& order) const;
     Reply soapAnswer(const std::string& method, const std::string& resultContent) const;
+    DemoDevice* deviceWithSn(const std::string& sn);
 
     platform::Secret webKey_;
     std::string namespace_;

@@ -51,6 +51,15 @@ public:
     void setBorderWidth(double w) { borderWidth_ = w; }
     const std::optional<Color>& borderColor() const { return borderColor_; }
     void setBorderColor(std::optional<Color> c) { borderColor_ = c; }
+    // The shadow the view casts; an opacity of 0 (the default) casts none.
+    const Color& shadowColor() const { return shadowColor_; }
+    void setShadowColor(Color c) { shadowColor_ = c; }
+    Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+    double shadowOpacity() const { return shadowOpacity_; }
+    void setShadowOpacity(double o) { shadowOpacity_ = o; }
+    double shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(double r) { shadowRadius_ = r; }
 
     // Tree. Adding a view that has a superview moves it.
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
@@ -104,6 +113,10 @@ private:
     bool clipsToBounds_ = false;
     double borderWidth_ = 0;
     std::optional<Color> borderColor_;
+    Color shadowColor_ = Color::black();
+    Size shadowOffset_{0, -3};
+    double shadowOpacity_ = 0;
+    double shadowRadius_ = 3;
     std::vector<std::shared_ptr<View>> subviews_;
     View* superview_ = nullptr;
     std::weak_ptr<ViewController> viewController_;

@@ -1,0 +1,8 @@
+#include "tracking/CallOutMAnnotationView.h"
+
+namespace tracker {
+
+CallOutMAnnotationView::CallOutMAnnotationView(std::shared_ptr<platform::map::Annotation> annotation, std::string reuseIdentifier)
+    : CallOutBubbleView(std::move(annotation), std::move(reuseIdentifier), kSize) {}
+
+}  // namespace tracker

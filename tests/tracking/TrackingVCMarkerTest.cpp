@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "TrackingVCFixture.h"
+#include "platform/map/PinAnnotationView.h"
+#include "tracking/CallOutAnnotationView.h"
+
+namespace tracker::testing_tracking {
+namespace {
+
+class TrackingVCMarkerTest : public TrackingVCFixture {
+protected:
+    void SetUp() override {
+        open();
+        loop->runUntilIdle();
+    }
+    std::shared_ptr<CallOutAnnotationView> bubble() const {
+        return std::dynamic_pointer_cast<CallOutAnnotationView>(viewOf(tracking->calloutMapAnnotation()));
+    }
+    std::string statusText() const { return bubble()->busInfoView()->statusLabel()->text(); }
+};
+
+TEST_F(TrackingVCMarkerTest, TheMarkerAndTheBubbleShowTheNewRecord) {
+    answerLive(gps("1", liveItem("22.6", "114.0", "<ctrl>1</ctrl><stat>1</stat>")));
+    auto pin = std::dynamic_pointer_cast<platform::map::PinAnnotationView>(viewOf(tracking->pointAnnotation()));
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin, tracking->anntationview());
+    EXPECT_EQ(pin->reuseIdentifier(), "customAnnotation");
+    EXPECT_EQ(pin->imageName(), "101_run_ZD.png");
+    EXPECT_EQ(pin->centerOffset(), (platform::ui::Point{0, 8}));
+    EXPECT_FALSE(pin->canShowCallout());
+
+    ASSERT_TRUE(bubble());
+    EXPECT_EQ(bubble()->reuseIdentifier(), "calloutview");
+    const auto& cell = *bubble()->busInfoView();
+    EXPECT_EQ(cell.nameLabel()->text(), "粤B1");
+    EXPECT_EQ(cell.timeLabel()->text(), "时间:2015/06/01 08:00:00");
+    EXPECT_EQ(cell.addressButton()->currentTitle(), "地址:深圳");
+    EXPECT_EQ(cell.statusLabel()->text(), "状态:行驶(正东) 40km/h,电门:开");
+    EXPECT_EQ(bubble()->centerOffset(), (platform::ui::Point{0, -90}));
+
+    // The next answer takes the bubble from the pool and writes it again.
+    const auto first = bubble();
+    answerLive(gps("1", liveItem("22.6", "114.0", "<carstate>静止</carstate><spe>0</spe><dir>0</dir>")));
+    EXPECT_EQ(bubble(), first);
+    EXPECT_EQ(statusText(), "状态:静止");
+    EXPECT_EQ(bubble()->centerOffset(), (platform::ui::Point{0, -110}));
+}
+
+TEST_F(TrackingVCMarkerTest, ADormantDeviceIsNoted) {
+    answerLive(gps("1", liveItem("22.6", "114.0", "<carstate>离线休眠</carstate>")));
+    EXPECT_EQ(statusText(), "状态:离线休眠");
+    EXPECT_EQ(prefs->get("Dormancy"), "YES");
+}
+
+TEST_F(TrackingVCMarkerTest, TheFirstFixHintShowsOnceUntilAcknowledged) {
+    const auto noFix = gps("1", liveItem("22.6", "114.0", "<jzstate>1</jzstate>"));
+    answerLive(gps("1", liveItem("22.6", "114.0", "<carstate>静止</carstate><spe>0</spe>")));
+    EXPECT_EQ(statusText(), "状态:静止");
+
+    answerLive(noFix);
+    ASSERT_EQ(alertCount(), 1u);
+    auto hint = platform::ui::AlertView::visibleAlerts().back();
+    EXPECT_EQ(hint->tag(), TrackingVC::kFirstFixAlertTag);
+    EXPECT_EQ(hint->title(), "温馨提示");
+    EXPECT_EQ(statusText(), "状态:基站");
+
+    answerLive(noFix);
+    EXPECT_EQ(alertCount(), 1u) << "a rebuild raises no second hint";
+
+    ASSERT_TRUE(hint->pressButton("确定"));
+    EXPECT_EQ(prefs->get("CueMark"), "CueMark");
+    answerLive(gps("1", liveItem("22.6", "114.0", "<carstate>静止</carstate><spe>0</spe>")));
+    answerLive(noFix);
+    EXPECT_EQ(alertCount(), 0u);
+    EXPECT_EQ(statusText(), "状态:基站") << "a reused bubble shows no stale status";
+}
+
+TEST_F(TrackingVCMarkerTest, SelectingTheMarkerBringsTheHiddenBubbleBack) {
+    answerLive(gps("1", liveItem("22.6", "114.0")));
+    const auto shown = tracking->calloutMapAnnotation();
+    tracking->mapView()->selectAnnotation(tracking->pointAnnotation());
+    EXPECT_EQ(tracking->calloutMapAnnotation(), shown) << "a bubble at the marker stays as it is";
+
+    tracking->setIsFlag(true);
+    answerLive(gps("1", liveItem("22.7", "114.1")));
+    ASSERT_FALSE(tracking->calloutMapAnnotation());
+    tracking->mapView()->setCenterCoordinate({0, 0});
+    tracking->mapView()->selectAnnotation(tracking->pointAnnotation());
+    ASSERT_TRUE(mapHas(tracking->calloutMapAnnotation()));
+    EXPECT_EQ(tracking->calloutMapAnnotation()->coordinate(), (platform::Coordinate{22.7, 114.1}));
+    EXPECT_EQ(tracking->mapView()->centerCoordinate(), (platform::Coordinate{22.7, 114.1}));
+    EXPECT_TRUE(tracking->isFlag());
+
+    // Deselecting the marker takes the bubble off and lets the next answers open it.
+    tracking->mapView()->deselectAnnotation(tracking->pointAnnotation());
+    EXPECT_FALSE(tracking->calloutMapAnnotation());
+    EXPECT_FALSE(tracking->isFlag());
+    answerLive(gps("1", liveItem("22.7", "114.1")));
+    EXPECT_TRUE(mapHas(tracking->calloutMapAnnotation()));
+
+    // Deselecting the bubble itself changes nothing.
+    const auto anchor = tracking->calloutMapAnnotation();
+    tracking->mapView()->selectAnnotation(anchor);
+    tracking->mapView()->deselectAnnotation(anchor);
+    EXPECT_EQ(tracking->calloutMapAnnotation(), anchor);
+}
+
+}  // namespace
+}  // namespace tracker::testing_tracking

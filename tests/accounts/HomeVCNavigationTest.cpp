@@ -135,6 +135,10 @@ TEST_F(HomeVCNavigation, AnyAnswerThatBringsDevicesLetsTheirRowsOpen) {
     ASSERT_EQ(shownRows(), 3);
     ASSERT_TRUE(tapRow(2));
     EXPECT_EQ(topClass(), "TrackingVC");
+    // The tracking screen's own requests end before the list asks again.
+    while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        loop->runUntilIdle();
+    }
     nav->popViewControllerAnimated(false);
     ASSERT_TRUE(driver().tapTag(HomeVC::kMonitorTag));
     EXPECT_TRUE(home->isEditing());

@@ -26,7 +26,7 @@ void CallOutBubbleView::drawInContext(cairo_t* cr) const {
     if (!pattern_) return;
     cairo_save(cr);
     cairo_set_line_width(cr, 0);
-    pattern_->setAsRepeatingSource(cr);
+    pattern_->setRepeatedSource(cr, {0, 0});
     getDrawPath(cr);
     cairo_fill(cr);
     cairo_restore(cr);

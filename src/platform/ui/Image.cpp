@@ -203,14 +203,4 @@ Color Image::pixel(int x, int y) const {
     return Color::rgb(channel(16), channel(8), channel(0), alpha);
 }
 
-void Image::setAsRepeatingSource(cairo_t* cr) const {
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface_.get());
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_matrix_t pointsToPixels;
-    cairo_matrix_init_scale(&pointsToPixels, scale_, scale_);
-    cairo_pattern_set_matrix(pattern, &pointsToPixels);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
-}
-
 }  // namespace platform::ui

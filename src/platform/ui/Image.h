@@ -63,10 +63,6 @@ public:
     // The colour of a pixel, not premultiplied; clear outside the image.
     Color pixel(int x, int y) const;
 
-    // Makes the image the context's source, repeated without end from the user-space origin at
-    // one point of the image per unit: what a pattern colour fills with.
-    void setAsRepeatingSource(cairo_t* cr) const;
-
 private:
     Image(std::shared_ptr<cairo_surface_t> surface, double scale) : surface_(std::move(surface)), scale_(scale) {}
 

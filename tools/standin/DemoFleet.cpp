@@ -40,8 +40,10 @@ DemoDevice device(std::string owner, DeviceFields own) {
 
 const std::vector<DemoAccount>& DemoFleet::accounts() {
     static const std::vector<DemoAccount> accounts = {
-        {"demo", "demo123", "1001", "1", "0", "0"},
-        {"ebike", "ebike123", "1002", "9", "0", "1"},
+        {"demo", "demo123", "1001", "1", "0", "0", ""},
+        {"ebike", "ebike123", "1002", "9", "0", "1", ""},
+        {"demo_shop", "shop123", "1003", "2", "0", "0", "1001"},
+        {"demo_fleet", "fleet123", "1004", "2", "2", "0", "1001"},
     };
     return accounts;
 }
@@ -56,9 +58,11 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
         device("1001", {{"t_id", "3"}, {"tname", "小电驴"}, {"sn", "868120001000003"}, {"model", "ZU02REDAR"},
                         {"carstate", "静止"}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"}}),
         device("1001", {{"t_id", "4"}, {"tname", "绿源电动车"}, {"sn", "868120001000004"},
-                        {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"}}),
+                        {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"},
+                        {"simpwd", "1234"}, {"chepai", "车库"}}),
         device("1001", {{"t_id", "5"}, {"tname", "雅迪电动车"}, {"sn", "868120001000005"},
-                        {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"}}),
+                        {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"},
+                        {"sim", "10648000000005"}, {"monthMS", "2016/5/20"}, {"simmsg", "25"}}),
         device("1001", {{"t_id", "6"}, {"tname", "货车一号"}, {"sn", "868120001000006"}, {"model", "VE03V+"},
                         {"carstate", "潜伏未定位"}, {"gztime03ddj", "1d"}, {"addtime", "2015/04/20 10:00:00"},
                         {"sim", "10646000000006"}}),

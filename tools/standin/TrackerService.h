@@ -38,6 +38,7 @@ private:
         std::string rid;
         std::string permision;
         std::string wxbd;
+        std::string parentVid;
     };
 
     Reply formRoute(const std::string& method, const Params& params);
@@ -48,6 +49,13 @@ private:
     Reply selTer(const Params& params);
     Reply addUser(const std::string& method, const Params& params);
     Reply addinfophone(const Params& params);
+    Reply getTerminalBySnB(const Params& params);
+    Reply upChange(const Params& params);
+    Reply upTerInfo(const Params& params);
+    Reply selChildVip(const Params& params);
+    Reply upTerChange(const Params& params);
+    // The device with the tag's value; none when no device has it.
+    DemoDevice* deviceWith(std::string_view tag, const std::string& value);
 
     bool signedBy(const Params& params, const std::vector<std::string>& subjectNames) const;
     // The owner's devices whose name or serial holds `search`, in the given order ("tname asc",

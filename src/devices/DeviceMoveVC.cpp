@@ -70,6 +70,14 @@ void DeviceMoveVC::viewDidLoad() {
     accountName_ = prefs.get("UserName").value_or(std::string());
     userID_ = prefs.get("UserID").value_or(std::string());
 
+    // The receiving account's button belongs to the screen: the picker writes the choice on it.
+    button_ = std::make_shared<platform::ui::Button>(Rect{90, 5, 220, 35});
+    button_->setTag(2);
+    button_->setTitle(kUnchosen);
+    button_->addTarget(platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+        if (auto me = weak.lock()) me->pickerShow();
+    });
+
     moveTView_ = std::make_shared<platform::ui::TableView>(view()->frame(), platform::ui::TableViewStyle::Grouped);
     moveTView_->setScrollEnabled(false);
     moveTView_->setDataSource(weakSelf<platform::ui::TableViewDataSource>());
@@ -95,25 +103,13 @@ std::shared_ptr<platform::ui::TableViewCell> DeviceMoveVC::tableViewCellForRowAt
     title->setTag(kTitleTag);
     title->setText(nameList_[static_cast<std::size_t>(ip.row)]);
     cell->contentView()->addSubview(title);
-    if (ip.row == 2 && button_) {
+    if (ip.row == 2) {
         cell->contentView()->addSubview(button_);
         return cell;
     }
     auto button = std::make_shared<Button>(Rect{90, 5, 220, 35});
     button->setTag(ip.row);
-    switch (ip.row) {
-        case 0: button->setTitle(accountName_); break;
-        case 1: button->setTitle(car_->get(Car::model).value_or(std::string())); break;
-        default: {
-            button->setTitle(kUnchosen);
-            std::weak_ptr<DeviceMoveVC> weak = std::static_pointer_cast<DeviceMoveVC>(shared_from_this());
-            button->addTarget(ControlEvent::TouchUpInside, [weak](Control&) {
-                if (auto me = weak.lock()) me->pickerShow();
-            });
-            button_ = button;
-            break;
-        }
-    }
+    button->setTitle(ip.row == 0 ? accountName_ : car_->get(Car::model).value_or(std::string()));
     cell->contentView()->addSubview(button);
     return cell;
 }
@@ -179,14 +175,14 @@ void DeviceMoveVC::pickerViewDidSelectRowInComponent(platform::ui::PickerView&, 
 
 void DeviceMoveVC::choose(const MoveDevice& target) {
     targetID_ = target.vipID;
-    if (button_) button_->setTitle(target.accoutName.value_or(std::string()));
+    button_->setTitle(target.accoutName.value_or(std::string()));
 }
 
 void DeviceMoveVC::pickerShow() {
     if (isPickerShow_) return;
     if (!newlist_.empty()) {
         choose(newlist_.front());
-    } else if (button_) {
+    } else {
         button_->setTitle(kNoSubAccount);
     }
     if (picker_) picker_->setBackgroundColor(platform::ui::Color::rgb255(154, 154, 154));

@@ -164,7 +164,6 @@ TEST_F(EditMessageViewControllerTest, ResultCodes) {
 TEST_F(EditMessageViewControllerTest, TheChangeNoticeCarriesTheImeiAndItsFailureIsTold) {
     auto screen = openEdit("13800000000");
     ASSERT_TRUE(driver.typeText(field(*screen, 1), "13900000000"));
-    http->respondTo("upTerInfo", gps("3"));
     http->respondTo("/soap", failing());
     confirmSave();
     ASSERT_EQ(sentMethods(), (std::vector<std::string>{"upChange", "upTerInfo"}));

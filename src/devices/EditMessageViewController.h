@@ -1,25 +1,75 @@
 #pragma once
 
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
 
 namespace tracker {
 
-// Edits a device's data.
-class EditMessageViewController : public platform::ui::ViewController {
+// Edits a device's name, number, remark and (ordinary SIM only) SIM password, and saves them
+// after a confirmation.
+class EditMessageViewController : public platform::ui::ViewController,
+                                  public platform::ui::TableViewDataSource,
+                                  public platform::ui::TableViewDelegate,
+                                  public platform::ui::TextFieldDelegate,
+                                  public platform::ui::AlertViewDelegate {
 public:
+    static constexpr const char* kReuseIdentifier = "EditCell";
+    static constexpr int kTitleTag = 100;
+
+    EditMessageViewController() = default;
     explicit EditMessageViewController(std::shared_ptr<Car> car);
+    void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
     const std::shared_ptr<Car>& car() const { return car_; }
+
+    const std::vector<std::string>& nameArray() const { return nameArray_; }
+    const std::vector<std::string>& contentArray() const { return contentArray_; }
+    const std::shared_ptr<platform::ui::TableView>& tablev_detail() const { return tablev_detail_; }
 
     void viewDidLoad() override;
 
+    void pop();
+    // "保存": the confirmation before anything is checked or sent.
+    void showAlert();
+    // Checks an edited name, then saves.
+    void saveCheck();
+    void saveMessage();
+    static bool isValidateAccount(const std::string& name);
+    static void saveSIM(const std::string& sim);
+
+    int tableViewNumberOfRowsInSection(platform::ui::TableView&, int section) override;
+    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(platform::ui::TableView&,
+                                                                                platform::ui::IndexPath ip) override;
+    double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override { return 50; }
+    void textFieldDidBeginEditing(platform::ui::TextField& field) override;
+    void textFieldDidEndEditing(platform::ui::TextField& field) override;
+    bool textFieldShouldReturn(platform::ui::TextField& field) override;
+    void alertView(platform::ui::AlertView& alert, int buttonIndex) override;
+
 private:
+    void storeCurrentField();
+    // Tells the service the number changes; the answer is not used.
+    void getUpateChange();
+    void getUpdateInfo();
+
     std::shared_ptr<Car> car_;
+    std::string tname_;
+    std::string sim_;
+    std::string sim1_;
+    std::string chepai_;
+    std::string simpwd_;
+    std::vector<std::string> nameArray_;
+    std::vector<std::string> contentArray_;
+    std::map<int, std::string> tempValues_;
+    std::weak_ptr<platform::ui::TextField> currentTextField_;
+    std::shared_ptr<platform::ui::TableView> tablev_detail_;
 };
 
 }  // namespace tracker

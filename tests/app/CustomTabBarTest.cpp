@@ -69,6 +69,9 @@ protected:
         window->setRootViewController(nav);
     }
     ~CustomTabBarTest() override {
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
         platform::installPreferences(nullptr);
         platform::kits::installPhoneServices(nullptr);
         platform::net::installHttp(nullptr);
@@ -80,6 +83,21 @@ protected:
         nav->pushViewController(tabs, false);
         loop->runUntilIdle();
         return tabs;
+    }
+
+    // A tab's button; the device tab asks for the record under its overlay, answered here.
+    bool tapTab(int tag) {
+        const bool tapped = driver.tapTag(tag);
+        const support::Answer record{
+            200, "text/xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getTerminalBySnBResponse "
+            "xmlns=\"http://tempuri.org/\"><getTerminalBySnBResult><TerminalList><Terminal><tName>电动车一号</tName>"
+            "</Terminal></TerminalList></getTerminalBySnBResult></getTerminalBySnBResponse></soap:Body></soap:Envelope>"};
+        while (http->answerPending("", record)) {
+        }
+        loop->runUntilIdle();
+        return tapped;
     }
 
     std::shared_ptr<Button> barButton(CustomTabBar& tabs, int tag) {
@@ -168,7 +186,7 @@ TEST_F(CustomTabBarTest, EachBarButtonShowsItsTabAndItsRightButtons) {
     auto tabs = open(device());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        ASSERT_TRUE(driver.tapTag(c.tag));
+        ASSERT_TRUE(tapTab(c.tag));
         EXPECT_EQ(tabs->selectedIndex(), c.tag - 110);
         EXPECT_EQ(rightItems(tabs->navigationItem()), c.right);
         for (int tag = 110; tag <= 113; ++tag) {
@@ -209,7 +227,7 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
         phone->clear();
         if (c.rid) prefs->set("RID", *c.rid); else prefs->remove("RID");
         auto tabs = open(device(c.sim));
-        ASSERT_TRUE(driver.tapTag(113));
+        ASSERT_TRUE(tapTab(113));
         EXPECT_EQ(rightItems(tabs->navigationItem()),
                   (c.callOffered ? std::vector<std::string>{"编辑", "拨打"} : std::vector<std::string>{"编辑"}));
 
@@ -240,7 +258,7 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
 
 TEST_F(CustomTabBarTest, CallPressesReuseOneDialler) {
     auto tabs = open(device("13800138000"));
-    ASSERT_TRUE(driver.tapTag(113));
+    ASSERT_TRUE(tapTab(113));
     ASSERT_TRUE(driver.tapText("拨打"));
     ASSERT_TRUE(driver.tapText("拨打"));
     int diallers = 0;

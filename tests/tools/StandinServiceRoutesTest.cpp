@@ -197,5 +197,48 @@ TEST_F(StandinServiceRoutesTest, TheLiveStateMovesADrivingDeviceOnAndKnowsEachSe
     EXPECT_EQ(soap("AppIsroad_all", {{"sn", "868120003000001"}}, {"sn"}).status, 200);
 }
 
+TEST_F(StandinServiceRoutesTest, DeviceRecordEditAndTransfer) {
+    const auto record = [&](const std::string& sn) {
+        const auto outcome = soap("getTerminalBySnB", {{"sn", sn}}, {"sn"});
+        const auto* car = std::get_if<std::shared_ptr<Car>>(&outcome.result);
+        return car ? *car : nullptr;
+    };
+    auto bike = record("868120001000005");
+    ASSERT_TRUE(bike);
+    EXPECT_EQ(bike->get(Car::sim), "10648000000005");
+    EXPECT_EQ(bike->get(Car::monthMS), "2016/5/20");
+    EXPECT_EQ(bike->get(Car::simmsg), "25");
+    EXPECT_EQ(soap("getTerminalBySnB", {{"sn", "868120001000005"}, {"jm", "0"}}, {}).status, 500);
+    EXPECT_EQ(soap("upChange", {{"sn", "868120001000005"}}, {"sn"}).status, 200);
+
+    const auto save = [&](const std::string& tid, const std::string& name, const std::string& remark) {
+        return form("upTerInfo", {{"t_id", tid},
+                                  {"tname", name},
+                                  {"sim", "13900000000"},
+                                  {"simpwd", ""},
+                                  {"bz", remark},
+                                  {"jm", GpsApiClient::jmWithFields({tid})}})
+            .result();
+    };
+    EXPECT_EQ(save("5", "奥迪A6", "x"), "3") << "another device of the owner has the name";
+    EXPECT_EQ(save("5", "雅迪二号", "a & b"), "1");
+    bike = record("868120001000005");
+    EXPECT_EQ(bike->get(Car::tName), "雅迪二号");
+    EXPECT_EQ(bike->get(Car::sim), "13900000000");
+    EXPECT_EQ(bike->get(Car::chepai), "a & b");
+
+    const auto subAccounts = soap("selChildVip", {{"vip_id", "1001"}}, {"vip_id"});
+    std::vector<std::string> vips;
+    for (const auto& vip : std::get<MoveDeviceList>(subAccounts.result)) vips.push_back(vip->accoutName.value_or("?"));
+    EXPECT_EQ(vips, (std::vector<std::string>{"demo", "demo_shop", "demo_fleet"}));
+    const auto move = [&](const std::string& vip) {
+        return std::get<std::string>(soap("upTerChange", {{"vip_id", vip}, {"t_id", "5"}}, {"vip_id", "t_id"}).result);
+    };
+    EXPECT_EQ(move("1002"), "0") << "not a sub-account of the owner";
+    EXPECT_EQ(move("1003"), "1");
+    EXPECT_EQ(record("868120001000005")->get(Car::parent), "demo_shop");
+    EXPECT_EQ(move("1004"), "0") << "now owned by the sub-account";
+}
+
 }  // namespace
 }  // namespace tracker::testing

@@ -41,9 +41,11 @@ DemoDevice device(std::string owner, DeviceFields own) {
 
 const std::vector<DemoAccount>& DemoFleet::accounts() {
     static const std::vector<DemoAccount> accounts = {
-        {"demo", "demo123", "1001", "1", "0", "0"},
-        {"ebike", "ebike123", "1002", "9", "0", "1"},
-        {"solo", "secret2", "1003", "1", "0", "0"},
+        {"demo", "demo123", "1001", "1", "0", "0", ""},
+        {"ebike", "ebike123", "1002", "9", "0", "1", ""},
+        {"solo", "secret2", "1005", "1", "0", "0", ""},
+        {"demo_shop", "shop123", "1003", "2", "0", "0", "1001"},
+        {"demo_fleet", "fleet123", "1004", "2", "2", "0", "1001"},
     };
     return accounts;
 }
@@ -59,12 +61,14 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
                         {"lat", "22.5431"}, {"lon", "113.9512"}}),
         device("1001", {{"t_id", "3"}, {"tname", "小电驴"}, {"sn", "868120001000003"}, {"model", "ZU02REDAR"},
                         {"carstate", "静止"}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"},
+                        {"simpwd", "1234"}, {"chepai", "车库"},
                         {"lat", "22.5378"}, {"lon", "113.9348"}}),
         device("1001", {{"t_id", "4"}, {"tname", "绿源电动车"}, {"sn", "868120001000004"},
                         {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"},
                         {"lat", "22.5462"}, {"lon", "113.9290"}}),
         device("1001", {{"t_id", "5"}, {"tname", "雅迪电动车"}, {"sn", "868120001000005"},
                         {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"},
+                        {"sim", "10648000000005"}, {"monthMS", "2016/5/20"}, {"simmsg", "25"},
                         {"lat", "22.5350"}, {"lon", "113.9581"}}),
         device("1001", {{"t_id", "6"}, {"tname", "货车一号"}, {"sn", "868120001000006"}, {"model", "VE03V+"},
                         {"carstate", "潜伏未定位"}, {"gztime03ddj", "1d"}, {"addtime", "2015/04/20 10:00:00"},
@@ -80,7 +84,7 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
         device("1002", {{"t_id", "21"}, {"tname", "新日电动车"}, {"sn", "868120002000001"},
                         {"model", "GT02D电动车"}, {"carstate", "静止"}, {"parent", "ebike"},
                         {"lat", "22.5523"}, {"lon", "113.9618"}}),
-        device("1003", {{"t_id", "31"}, {"tname", "粤B12345"},
+        device("1005", {{"t_id", "31"}, {"tname", "粤B12345"},
                         {"sn", "868120003000001"}, {"model", "GT06"}, {"carimg", "101.png"}, {"carstate", "行驶"},
                         {"spe", "40"}, {"dir", "90"}, {"stoptime", "0"}, {"ctrl", "1"}, {"stat", "1"},
                         {"parent", "solo"},

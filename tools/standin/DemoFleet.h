@@ -16,6 +16,7 @@ struct DemoAccount {
     std::string rid;  // account role: "9" is the experience account that may only look
     std::string permision;
     std::string wxbd;
+    std::string parentVid;  // the account this one is a sub-account of; empty for a top account
 };
 
 struct DemoDevice {

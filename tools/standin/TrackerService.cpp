@@ -158,7 +158,7 @@ TrackerService::TrackerService(platform::Secret webKey, std::string serviceNames
     : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), devices_(DemoFleet::devices()) {
     for (const auto& demo : DemoFleet::accounts()) {
         accounts_.push_back({demo.name, platform::crypto::md5Hex(demo.password), demo.vid, demo.rid, demo.permision,
-                             demo.wxbd});
+                             demo.wxbd, demo.parentVid});
     }
 }
 
@@ -200,6 +200,7 @@ Reply TrackerService::formRoute(const std::string& method, const Params& params)
     if (method == "userLogin") return userLogin(params);
     if (method == "selTerList") return selTerList(params);
     if (method == "selTerGZ") return selTerGZ(params);
+    if (method == "upTerInfo") return upTerInfo(params);
     return plain(404, "unknown method");
 }
 
@@ -221,6 +222,10 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     if (method == "AddUser" || method == "AddUserDL") return addUser(method, params);
     if (method == "addinfophone") return addinfophone(params);
     if (method == "AppIsroad_all") return appIsroadAll(params);
+    if (method == "getTerminalBySnB") return getTerminalBySnB(params);
+    if (method == "upChange") return upChange(params);
+    if (method == "selChildVip") return selChildVip(params);
+    if (method == "upTerChange") return upTerChange(params);
     return soapFault("unknown method " + method);
 }
 
@@ -292,16 +297,10 @@ Reply TrackerService::selTerList(const Params& params) {
     return gpsAnswer("1", items);
 }
 
-DemoDevice* TrackerService::deviceWithSn(const std::string& sn) {
-    auto it = std::find_if(devices_.begin(), devices_.end(),
-                           [&](const DemoDevice& device) { return fieldOf(device.fields, "sn") == sn; });
-    return it == devices_.end() ? nullptr : &*it;
-}
-
 Reply TrackerService::selTerGZ(const Params& params) {
     if (!signedBy(params, {"sn"})) return gpsAnswer(kBadSignature);
     std::lock_guard lock(mutex_);
-    DemoDevice* device = deviceWithSn(params.at("sn"));
+    DemoDevice* device = deviceWith("sn", params.at("sn"));
     if (!device) return gpsAnswer("0");
     DeviceFields& fields = device->fields;
     const std::string lat = fieldOf(fields, "lat");
@@ -374,7 +373,7 @@ Reply TrackerService::addUser(const std::string& method, const Params& params) {
     if (name.empty() || taken || !parentKnown) return reply("False");
     // A sub-account gets the role that may look but not recharge; a new account is a full one.
     accounts_.push_back({name, params.at("password"), std::to_string(nextVid_++), method == "AddUser" ? "1" : "2",
-                         "0", "0"});
+                         "0", "0", method == "AddUser" ? std::string() : params.at("parent")});
     return reply("True");
 }
 
@@ -386,7 +385,79 @@ Reply TrackerService::addinfophone(const Params& params) {
 Reply TrackerService::appIsroadAll(const Params& params) {
     if (!signedBy(params, {"sn"})) return soapFault("bad signature");
     std::lock_guard lock(mutex_);
-    return soapAnswer("AppIsroad_all", deviceWithSn(params.at("sn")) ? "1" : "0");
+    return soapAnswer("AppIsroad_all", deviceWith("sn", params.at("sn")) ? "1" : "0");
+}
+
+DemoDevice* TrackerService::deviceWith(std::string_view tag, const std::string& value) {
+    auto it = std::find_if(devices_.begin(), devices_.end(),
+                           [&](const DemoDevice& d) { return !value.empty() && fieldOf(d.fields, tag) == value; });
+    return it == devices_.end() ? nullptr : &*it;
+}
+
+Reply TrackerService::getTerminalBySnB(const Params& params) {
+    if (!signedBy(params, {"sn"})) return soapFault("bad signature");
+    std::lock_guard lock(mutex_);
+    const DemoDevice* device = deviceWith("sn", params.at("sn"));
+    if (!device) return soapAnswer("getTerminalBySnB", "<TerminalList></TerminalList>");
+    return soapAnswer("getTerminalBySnB", terminalList({&device->fields}, device->ownerVid, 1));
+}
+
+Reply TrackerService::upChange(const Params& params) {
+    // Only heard: the number is changed by the save that follows.
+    if (!signedBy(params, {"sn"})) return soapFault("bad signature");
+    return soapAnswer("upChange", "1");
+}
+
+Reply TrackerService::upTerInfo(const Params& params) {
+    if (!signedBy(params, {"t_id"})) return gpsAnswer(kBadSignature);
+    const auto get = [&](std::string_view name) {
+        auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+    };
+    std::lock_guard lock(mutex_);
+    DemoDevice* device = deviceWith("t_id", get("t_id"));
+    if (!device) return gpsAnswer("0");
+    const std::string name = get("tname");
+    const bool taken = std::any_of(devices_.begin(), devices_.end(), [&](const DemoDevice& other) {
+        return &other != device && other.ownerVid == device->ownerVid && fieldOf(other.fields, "tname") == name;
+    });
+    if (taken) return gpsAnswer("3");
+    for (const auto& [tag, param] : {std::pair{"tname", "tname"}, {"sim", "sim"}, {"simpwd", "simpwd"}, {"chepai", "bz"}}) {
+        setField(device->fields, tag, get(param));
+    }
+    return gpsAnswer("1");
+}
+
+Reply TrackerService::selChildVip(const Params& params) {
+    if (!signedBy(params, {"vip_id"})) return soapFault("bad signature");
+    const std::string& vid = params.at("vip_id");
+    std::lock_guard lock(mutex_);
+    // The account itself first, then its sub-accounts.
+    std::string list = "<viplist>";
+    for (const bool own : {true, false}) {
+        for (const auto& account : accounts_) {
+            if (own ? account.vid == vid : account.parentVid == vid) {
+                list += "<vip>" + element("vname", account.name) + element("vid", account.vid) + "</vip>";
+            }
+        }
+    }
+    return soapAnswer("selChildVip", list + "</viplist>");
+}
+
+Reply TrackerService::upTerChange(const Params& params) {
+    if (!signedBy(params, {"vip_id", "t_id"})) return soapFault("bad signature");
+    const std::string& target = params.at("vip_id");
+    std::lock_guard lock(mutex_);
+    DemoDevice* device = deviceWith("t_id", params.at("t_id"));
+    auto receiver = std::find_if(accounts_.begin(), accounts_.end(), [&](const Account& a) {
+        return device && a.vid == target && a.parentVid == device->ownerVid;
+    });
+    if (receiver == accounts_.end()) return soapAnswer("upTerChange", "0");
+    device->ownerVid = target;
+    for (auto& [tag, value] : device->fields) {
+        if (tag == "parent") value = receiver->name;
+    }
+    return soapAnswer("upTerChange", "1");
 }
 
 }  // namespace tracker::standin

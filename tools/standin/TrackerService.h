@@ -38,6 +38,7 @@ private:
         std::string rid;
         std::string permision;
         std::string wxbd;
+        std::string parentVid;
     };
 
     Reply formRoute(const std::string& method, const Params& params);
@@ -51,6 +52,13 @@ private:
     Reply addUser(const std::string& method, const Params& params);
     Reply addinfophone(const Params& params);
     Reply appIsroadAll(const Params& params);
+    Reply getTerminalBySnB(const Params& params);
+    Reply upChange(const Params& params);
+    Reply upTerInfo(const Params& params);
+    Reply selChildVip(const Params& params);
+    Reply upTerChange(const Params& params);
+    // The device with the tag's value; none when no device has it.
+    DemoDevice* deviceWith(std::string_view tag, const std::string& value);
 
     bool signedBy(const Params& params, const std::vector<std::string>& subjectNames) const;
     // The owner's devices whose name or serial holds `search`, in the given order ("tname asc",
@@ -58,7 +66,6 @@ private:
     std::vector<const DeviceFields*> devicesOf(const std::string& vid, const std::string& search,
                                                const std::string& order) const;
     Reply soapAnswer(const std::string& method, const std::string& resultContent) const;
-    DemoDevice* deviceWithSn(const std::string& sn);
 
     platform::Secret webKey_;
     std::string namespace_;

@@ -1,0 +1,177 @@
+#include "devices/EditMessageViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DeviceScreenFixture.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "service/form/GpsApiClient.h"
+#include "service/soap/ASIServiceArgs.h"
+
+namespace tracker {
+namespace {
+
+class EditMessageViewControllerTest : public DeviceScreenFixture {
+protected:
+    std::shared_ptr<EditMessageViewController> openEdit(const std::string& sim, const std::string& name = "小车") {
+        auto car = carWith({{Car::t_id, "7"}, {Car::tName, name}, {Car::sn, "868120001"}, {Car::sim, sim},
+                            {Car::simpwd, "1234"}});
+        return open(std::make_shared<EditMessageViewController>(car));
+    }
+    std::shared_ptr<platform::ui::TextField> field(EditMessageViewController& screen, int row) {
+        auto cell = screen.tablev_detail()->cellForRowAtIndexPath({0, row});
+        for (const auto& view : cell->contentView()->subviews()) {
+            if (auto found = std::dynamic_pointer_cast<platform::ui::TextField>(view)) return found;
+        }
+        return nullptr;
+    }
+    // "保存", then "确定".
+    void confirmSave() {
+        ASSERT_TRUE(driver.tapText("保存"));
+        auto alerts = platform::ui::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->title(), "修改提示");
+        EXPECT_EQ(alerts[0]->message(), "您确定要修改吗？");
+        ASSERT_TRUE(alerts[0]->pressButton("确定"));
+        loop->runUntilIdle();
+    }
+    // The query of the save as it went out.
+    std::string saveQuery() const {
+        for (const auto& request : http->requests()) {
+            if (request.url.find("/upTerInfo?") != std::string::npos) return request.query;
+        }
+        return "";
+    }
+    static std::string expectedQuery(const std::string& name, const std::string& sim, const std::string& pwd,
+                                     const std::string& remark) {
+        std::string query;
+        for (const auto& [key, value] : GpsApiClient::query(
+                 {{"t_id", "7"}, {"tname", name}, {"sim", sim}, {"simpwd", pwd}, {"bz", remark}, {"jm", jm("7")}})) {
+            query += (query.empty() ? "" : "&") + key + "=" + value;
+        }
+        return query;
+    }
+};
+
+TEST_F(EditMessageViewControllerTest, RowsFollowTheCardKind) {
+    auto sim = openEdit("13800000000");
+    EXPECT_EQ(sim->nameArray(), (std::vector<std::string>{"设备名称：", "SIM卡：", "备注：", "SIM卡密码："}));
+    EXPECT_EQ(sim->contentArray(), (std::vector<std::string>{"小车", "13800000000", "", "1234"}));
+    nav->popToRootViewControllerAnimated(false);
+    auto iot = openEdit("10648000001");
+    EXPECT_EQ(iot->nameArray(), (std::vector<std::string>{"设备名称：", "物联卡：", "备注："}));
+    confirmSave();
+    // The stored password goes unchanged.
+    EXPECT_EQ(saveQuery(), expectedQuery("小车", "10648000001", "1234", ""));
+}
+
+TEST_F(EditMessageViewControllerTest, SavePaths) {
+    struct Case {
+        const char* what;
+        std::string sim;
+        std::vector<std::pair<int, std::string>> typed;  // row, text
+        std::vector<std::string> methods;
+        std::string query;  // of the save, when sent
+        std::string banner;
+    };
+    const std::string refused = "号码修改错误，请联系客服";
+    const std::vector<Case> cases = {
+        {"untouched", "13800000000", {}, {"upTerInfo"}, expectedQuery("小车", "13800000000", "1234", ""), "修改成功"},
+        {"remark only, escaped", "13800000000", {{2, "a & b"}}, {"upTerInfo"},
+         expectedQuery("小车", "13800000000", "1234", "a & b"), "修改成功"},
+        {"new ordinary number", "13800000000", {{1, "13900000000"}}, {"upChange", "upTerInfo"},
+         expectedQuery("小车", "13900000000", "1234", ""), "修改成功"},
+        {"106 typed", "13800000000", {{1, "10640000000"}}, {}, "", refused},
+        {"IoT field touched unchanged", "10648000001", {{1, "10648000001"}}, {}, "", refused},
+        {"cleared number", "13800000000", {{1, ""}}, {"upTerInfo"}, expectedQuery("小车", "13800000000", "1234", ""),
+         "修改成功"},
+        {"untrimmed name", "13800000000", {{0, "新车_1 "}}, {}, "", "您输入的账号名称有误，请重新输入"},
+        {"bad name", "13800000000", {{0, "-ab"}}, {}, "", "您输入的账号名称有误，请重新输入"},
+        {"good name", "13800000000", {{0, "新车_1"}}, {"upTerInfo"}, expectedQuery("新车_1", "13800000000", "1234", ""),
+         "修改成功"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav->popToRootViewControllerAnimated(false);
+        http->clearRequests();
+        prefs->remove("SIM");
+        auto screen = openEdit(c.sim);
+        for (const auto& [row, text] : c.typed) ASSERT_TRUE(driver.typeText(field(*screen, row), text));
+        http->respondAlways("upTerInfo", gps("1"));
+        http->respondAlways("/soap", soap("upChange", "1"));
+        confirmSave();
+        EXPECT_EQ(sentMethods(), c.methods);
+        EXPECT_EQ(saveQuery(), c.query);
+        EXPECT_EQ(bannerText(), c.banner);
+        const bool saved = c.banner == "修改成功";
+        EXPECT_EQ(nav->topViewController() == screen, !saved);
+        if (saved) {
+            EXPECT_TRUE(prefs->get("SIM"));
+        } else {
+            EXPECT_FALSE(prefs->get("SIM"));
+        }
+    }
+}
+
+TEST_F(EditMessageViewControllerTest, AnUneditedBadNameAndAFieldStillBeingEditedAreSaved) {
+    auto screen = openEdit("13800000000", "-x");
+    auto remark = field(*screen, 2);
+    ASSERT_TRUE(driver.tap(remark));
+    ASSERT_TRUE(remark->userEdit("still typing"));
+    http->respondAlways("upTerInfo", gps("1"));
+    confirmSave();
+    EXPECT_EQ(saveQuery(), expectedQuery("-x", "13800000000", "1234", "still typing"));
+    EXPECT_EQ(prefs->get("SIM"), "13800000000");
+}
+
+TEST_F(EditMessageViewControllerTest, ResultCodes) {
+    struct Case {
+        const char* what;
+        support::Answer answer;
+        std::string banner;
+    };
+    const std::vector<Case> cases = {
+        {"1", gps("1"), "修改成功"},
+        {"3", gps("3"), "终端名重复"},
+        {"0", gps("0"), "修改失败"},
+        {"none", {200, "text/xml", "<GPS></GPS>"}, "修改失败"},
+        {"failure", failing(), "加载失败，网络通讯异常"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav->popToRootViewControllerAnimated(false);
+        prefs->remove("SIM");
+        auto screen = openEdit("13800000000");
+        ASSERT_TRUE(driver.typeText(field(*screen, 2), "typed"));
+        http->respondTo("upTerInfo", c.answer);
+        confirmSave();
+        EXPECT_EQ(bannerText(), c.banner);
+        const bool saved = c.banner == "修改成功";
+        EXPECT_EQ(nav->topViewController() == screen, !saved);
+        // Only a saved number is remembered.
+        EXPECT_EQ(prefs->get("SIM").has_value(), saved);
+        if (!saved) {
+            EXPECT_EQ(field(*screen, 2)->text(), "typed");
+        }
+    }
+}
+
+TEST_F(EditMessageViewControllerTest, TheChangeNoticeCarriesTheImeiAndItsFailureIsTold) {
+    auto screen = openEdit("13800000000");
+    ASSERT_TRUE(driver.typeText(field(*screen, 1), "13900000000"));
+    http->respondTo("/soap", failing());
+    confirmSave();
+    ASSERT_EQ(sentMethods(), (std::vector<std::string>{"upChange", "upTerInfo"}));
+    EXPECT_NE(http->requests()[0].body.find(
+                  ASIServiceArgs::paramsFormatString(SoapParams{{"sn", "868120001"}, {"jm", jm("868120001")}})),
+              std::string::npos);
+    EXPECT_EQ(bannerText(), "加载失败，网络通讯异常");
+}
+
+}  // namespace
+}  // namespace tracker

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "StandinServiceFixture.h"
+
+namespace tracker::testing {
+namespace {
+
+// A device's information, editing and transfer as a person uses them: the program of this build
+// run with a piped script against the stand-in service of this test.
+class DeviceAdministrationThroughTheShellTest : public StandinServiceFixture {
+protected:
+    // The part of the transcript from the echoed command up to the next command.
+    static std::string after(const std::string& transcript, const std::string& command, std::size_t from = 0) {
+        const auto start = transcript.find("> " + command + "\n", from);
+        if (start == std::string::npos) return {};
+        const auto end = transcript.find("\n> ", start + 1);
+        return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    // Logs in and opens the device tab of an electric device.
+    static std::string openDeviceTab(const std::string& name, const std::string& password,
+                                     const std::string& device) {
+        return loginScript(name, password) + "wait 3\nrow " + device + "\nwait 2\ntap #113\nwait 2\n";
+    }
+};
+
+TEST_F(DeviceAdministrationThroughTheShellTest, EditsAndTransfersAnElectricDevice) {
+    ASSERT_TRUE(std::filesystem::exists(program())) << program();
+    const ProgramRun run = runProgram(openDeviceTab("demo", "demo123", "小电驴") +
+                                      "show\n"
+                                      "tap 编辑\n"
+                                      "type 小电驴 小电驴二号\n"
+                                      "type 车库 \"A & B\"\n"
+                                      "tap 保存\n"
+                                      "alert 确定\n"
+                                      "wait 2\n"
+                                      "show\n"
+                                      "tap #110\n"
+                                      "tap 设备转移\n"
+                                      "wait 2\n"
+                                      "tap 请选择\n"
+                                      "tap 完成\n"
+                                      "show\n"
+                                      "tap 转移\n"
+                                      "alert 确定\n"
+                                      "wait 2\n");
+    const std::string& transcript = run.output;
+    EXPECT_EQ(run.exitCode, 0) << transcript;
+
+    const std::string rows = after(transcript, "show");
+    EXPECT_NE(rows.find("SIM卡："), std::string::npos) << transcript;
+    EXPECT_NE(rows.find("13800000000"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("ZU02REDAR(1.0)"), std::string::npos) << rows;
+
+    const auto saved = transcript.find("> alert 确定\n");
+    ASSERT_NE(saved, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("banner (info): 修改成功", saved), std::string::npos) << transcript;
+    const std::string readBack = after(transcript, "show", saved);
+    EXPECT_NE(readBack.find("小电驴二号"), std::string::npos) << readBack;
+    EXPECT_NE(readBack.find("A & B"), std::string::npos) << readBack;
+
+    const auto moved = transcript.find("> tap 转移\n");
+    ASSERT_NE(moved, std::string::npos) << transcript;
+    EXPECT_NE(after(transcript, "show", transcript.find("> tap 完成\n")).find("demo_shop"), std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("banner (info): 设备转移成功", moved), std::string::npos) << transcript;
+}
+
+TEST_F(DeviceAdministrationThroughTheShellTest, TheExperienceAccountMayNotEdit) {
+    ASSERT_TRUE(std::filesystem::exists(program())) << program();
+    const ProgramRun run = runProgram(openDeviceTab("ebike", "ebike123", "新日电动车") + "tap 编辑\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(after(run.output, "tap 编辑").find("banner (error): 体验账户不能编辑设备"), std::string::npos)
+        << run.output;
+}
+
+}  // namespace
+}  // namespace tracker::testing

@@ -89,7 +89,7 @@ TEST_F(TableViewTest, ReloadReusesCellsByIdentifier) {
 // A long list: rows get cells as they come into view, and the cells scrolled out serve them.
 TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndScrolledOutCellsServeTheNextRows) {
     rows->sections = {std::vector<std::string>(100000)};
-    for (std::size_t r = 0; r < rows->sections[0].size(); ++r) rows->sections[0][r] = "r" + std::to_string(r);
+    for (std::size_t r = 0; r < rows->sections[0].size(); ++r) rows->sections[0][r] = std::string("r").append(std::to_string(r));
     table->selectRowAtIndexPath({0, 2});
 
     auto texts = [this] {

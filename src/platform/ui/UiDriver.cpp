@@ -75,6 +75,7 @@ Rect frameInWindow(const View& v) {
         }
     }
     return r;
+}
 
 // A label sits on a field's row when its middle is within the field's height, and left of the
 // field when it starts further left.

@@ -152,8 +152,8 @@ std::shared_ptr<platform::ui::TableViewCell> OrderVC::tableViewCellForRowAtIndex
     return cell;
 }
 
-std::shared_ptr<Label> OrderVC::titleLabel(const std::string& title) {
-    auto& label = titleLabels_[title];
+std::shared_ptr<Label> OrderVC::titleLabel(int section, const std::string& title) {
+    auto& label = titleLabels_[{section, title}];
     if (!label) label = std::make_shared<Label>(Rect{}, title);
     return label;
 }
@@ -197,7 +197,7 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
     const long long stat = car_->integer(Car::stat);
     const std::string version = car_->get(Car::version).value_or("");
     auto content = cell.contentView();
-    auto label = titleLabel(title);
+    auto label = titleLabel(1, title);
     label->setFrame(Rect{50, 0, 120, 44});
     content->addSubview(label);
     std::string icon;
@@ -250,7 +250,7 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
 
 void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title) {
     auto content = cell.contentView();
-    auto label = titleLabel(title);
+    auto label = titleLabel(0, title);
     label->setFrame(title == "震动报警" ? Rect{10, 0, 120, 44} : Rect{10, 0, 150, 44});
     content->addSubview(label);
     std::shared_ptr<Label> value;

@@ -115,7 +115,8 @@ private:
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
     std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number);
     std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
-    std::shared_ptr<platform::ui::Label> titleLabel(const std::string& title);
+    // One title label per row: the geofence and area titles are in both sections.
+    std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
     std::shared_ptr<platform::ui::Label> valueLabel(std::shared_ptr<platform::ui::Label>& field, bool workRow);
 
     void tapSettingsRow(const std::string& title);
@@ -191,7 +192,7 @@ private:
     std::string content_;
     std::shared_ptr<platform::ui::TableView> tableView_;
 
-    std::map<std::string, std::shared_ptr<platform::ui::Label>> titleLabels_;
+    std::map<std::pair<int, std::string>, std::shared_ptr<platform::ui::Label>> titleLabels_;
     std::shared_ptr<platform::ui::Label> phoneNumberLab_, monitorModeLab_, vibrationAlarmLab_, workingModeLab_,
         dormancyModelLab_, qyAlarmLab_, speedLabel_;
     std::shared_ptr<platform::ui::Switch> switchZD_, switchDD_, switchDY_, switchSD_, switchCS_, switchWL_, switchQY_;

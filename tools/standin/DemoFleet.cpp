@@ -23,6 +23,9 @@ const DeviceFields kCommon = {
     {"oldgztime03ddj", ""},     {"gztime03ddj", ""},     {"usertname", ""},
 };
 
+// Capability bits that show every command row the device's model allows.
+constexpr const char* kEveryCommand = "4063252";
+
 DemoDevice device(std::string owner, DeviceFields own) {
     DeviceFields fields = kCommon;
     for (auto& field : own) {
@@ -54,9 +57,9 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
         device("1001", {{"t_id", "2"}, {"tname", "宝马X5"}, {"sn", "868120001000002"}, {"model", "ZI06R"},
                         {"carstate", "静止"}, {"carimg", "103.png"}, {"addtime", "2015/03/05 10:00:00"}}),
         device("1001", {{"t_id", "3"}, {"tname", "小电驴"}, {"sn", "868120001000003"}, {"model", "ZU02REDAR"},
-                        {"carstate", "静止"}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"}}),
+                        {"carstate", "静止"}, {"ctrl", kEveryCommand}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"}}),
         device("1001", {{"t_id", "4"}, {"tname", "绿源电动车"}, {"sn", "868120001000004"},
-                        {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"}}),
+                        {"model", "GT02D电动车"}, {"carstate", "离线"}, {"ctrl", kEveryCommand}, {"versions", "06"}, {"addtime", "2015/04/01 10:00:00"}}),
         device("1001", {{"t_id", "5"}, {"tname", "雅迪电动车"}, {"sn", "868120001000005"},
                         {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"}}),
         device("1001", {{"t_id", "6"}, {"tname", "货车一号"}, {"sn", "868120001000006"}, {"model", "VE03V+"},

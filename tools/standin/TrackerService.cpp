@@ -168,6 +168,19 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
 Reply TrackerService::formRoute(const std::string& method, const Params& params) {
     if (method == "userLogin") return userLogin(params);
     if (method == "selTerList") return selTerList(params);
+    if (method == "selWXBD") return selWXBD(params);
+    if (method == "wxQRCode") return wxQRCode(params);
+    std::lock_guard lock(mutex_);
+    const auto check = [this](const Params& p, const std::vector<std::string>& names) { return signedBy(p, names); };
+    if (auto command = commands_.answer(method, params, devices_, check)) {
+        std::string items;
+        for (const auto& item : command->items) {
+            items += "<item>";
+            for (const auto& [tag, value] : item) items += element(tag, value);
+            items += "</item>";
+        }
+        return gpsAnswer(command->result, items);
+    }
     return plain(404, "unknown method");
 }
 
@@ -321,6 +334,21 @@ Reply TrackerService::addUser(const std::string& method, const Params& params) {
 Reply TrackerService::addinfophone(const Params& params) {
     if (!signedBy(params, {"vip_id", "contents"})) return soapFault("bad signature");
     return soapAnswer("addinfophone", "1");
+}
+
+Reply TrackerService::selWXBD(const Params& params) {
+    if (!signedBy(params, {"vip_id"})) return gpsAnswer(kBadSignature);
+    std::lock_guard lock(mutex_);
+    auto account = std::find_if(accounts_.begin(), accounts_.end(),
+                                [&](const Account& a) { return a.vid == params.at("vip_id"); });
+    if (account == accounts_.end()) return gpsAnswer("0");
+    return gpsAnswer("1", "<item>" + element("wxbd", account->wxbd) + "</item>");
+}
+
+Reply TrackerService::wxQRCode(const Params& params) {
+    if (!signedBy(params, {"vip_id"})) return gpsAnswer(kBadSignature);
+    return gpsAnswer("1", "<item>" + element("url", "http://127.0.0.1/wxbd/" + params.at("vip_id") + ".png") +
+                              "</item>");
 }
 
 }  // namespace tracker::standin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Secret.h"
+#include "standin/CommandDesk.h"
 #include "standin/DemoFleet.h"
 #include "standin/StandinServer.h"
 
@@ -48,6 +49,8 @@ private:
     Reply selTer(const Params& params);
     Reply addUser(const std::string& method, const Params& params);
     Reply addinfophone(const Params& params);
+    Reply selWXBD(const Params& params);
+    Reply wxQRCode(const Params& params);
 
     bool signedBy(const Params& params, const std::vector<std::string>& subjectNames) const;
     // The owner's devices whose name or serial holds `search`, in the given order ("tname asc",
@@ -61,6 +64,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;
+    CommandDesk commands_;
     int nextVid_ = 2001;
 };
 

@@ -75,7 +75,9 @@ bool CommandRows::vibrationStateOn() const {
 
 bool CommandRows::judgesection() const { return !(ctrl_ & 0x10) || vibrationStateOn(); }
 
-std::string CommandRows::phone() const { return std::string(trimmed(std::string_view(comm_).substr(0, comm_.find(',')))); }
+std::string CommandRows::phone() const {
+    return std::string(trimmed(std::string_view(comm_).substr(0, comm_.find(','))));
+}
 
 std::vector<std::string> CommandRows::allSetupTitles() const {
     std::vector<std::string> titles;
@@ -124,15 +126,11 @@ std::string CommandRows::listenModeText(long long stateBits) {
 std::string CommandRows::workModeText(int& threeWorkTime) const {
     if (model_ == kLongStandbyModel) {
         const std::string_view interval = gztime03ddj_;
-        const bool minutesOrHours = contains(interval, "分钟") || contains(interval, "小时");
-        const bool days = contains(interval, "天");
-        // The unit is the text's tail: two characters for minutes and hours, one for days.
-        if (minutesOrHours) {
-            threeWorkTime = static_cast<int>(leadingNumber(interval.substr(0, interval.size() - std::string_view("分钟").size())));
-        } else if (days) {
-            threeWorkTime = static_cast<int>(leadingNumber(interval.substr(0, interval.size() - std::string_view("天").size())));
-        }
-        return minutesOrHours || days ? gztime03ddj_ + "更新一次" : "未选择";
+        const bool hasUnit = contains(interval, "分钟") || contains(interval, "小时") || contains(interval, "天");
+        if (!hasUnit) return "未选择";
+        // The number ahead of the unit; the unit itself holds no digits.
+        threeWorkTime = static_cast<int>(leadingNumber(interval));
+        return gztime03ddj_ + "更新一次";
     }
     if (state_ == 3 || (state_ == 2 && model_ == "H1")) {
         const long long hours = leadingNumber(xmTime_);

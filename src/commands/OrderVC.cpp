@@ -173,8 +173,6 @@ std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(std::shared_ptr<platfor
     if (!field) {
         field = std::make_shared<platform::ui::Switch>(Rect{view()->frame().width - 60, 5, 51, 31});
         field->setTag(number);
-        // The switch actions arrive with the command switches.
-        field->addTarget(platform::ui::ControlEvent::ValueChanged, [](platform::ui::Control&) {});
     }
     return field;
 }
@@ -549,6 +547,10 @@ void OrderVC::setWorkModeLabel() {
         setLabel(workingModeLab_, text);
         return;
     }
+    setWorkTypeLabel();
+}
+
+void OrderVC::setWorkTypeLabel() {
     if (workType_ == 99) {
         setLabel(workingModeLab_, "实时定位");
     } else if (workType_ == 1 || workType_ == 3 || workType_ == 6 || workType_ == 12 || workType_ == 24) {
@@ -694,7 +696,9 @@ void OrderVC::weChatReadAnswer(const GpsEnvelope& answer) {
     weChatReadEnded();
 }
 
-void OrderVC::weChatReadEnded() { loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", "commZD"); }
+void OrderVC::weChatReadEnded() {
+    loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", "commZD");
+}
 
 void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {
     std::optional<std::string> url;
@@ -834,10 +838,7 @@ void OrderVC::confirm() {
             pending_.pars = workType_ == 99 ? "1" : "3";
             getnewStateWithName("GZ", pending_.pars);
         }
-        if (workType_ == 99 || workType_ == 1 || workType_ == 3 || workType_ == 6 || workType_ == 12 ||
-            workType_ == 24) {
-            setLabel(workingModeLab_, workType_ == 99 ? "实时定位" : std::to_string(workType_) + "小时更新一次");
-        }
+        setWorkTypeLabel();
         Banner::showInfo(kUpdated);
     } else if (urls == "commXM" || urls == "commCQ") {
         Banner::showInfo(kUpdated);

@@ -156,7 +156,9 @@ private:
     void showSavedOrUpdated() const;
     void showWeChatPrompt();
     void storeChannels();
+    // After an accepted work mode: a long-standby device by its interval, the others by workType.
     void setWorkModeLabel();
+    void setWorkTypeLabel();
     void setLabel(const std::shared_ptr<platform::ui::Label>& label, const std::string& text) const;
     std::string listenStateName() const;
 

@@ -119,7 +119,8 @@ TEST_F(OrderVCSenderTest, StateStoresReportWithoutTheIndicator) {
     EXPECT_EQ(bannerText(), kSaved);
     screen->getnewStateWithName("DDKQ", "");
     platform::ui::Banner::current()->hide();
-    ASSERT_TRUE(http->answerPending("/commUpStat?", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
+    ASSERT_TRUE(
+        http->answerPending("/commUpStat?", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
     loop->runUntilIdle();
     EXPECT_EQ(bannerText(), std::nullopt) << "a failed state store is not reported";
 }

@@ -41,7 +41,9 @@ TEST_F(StandinCommandDeskTest, AnAwakeDeviceRepliesOnTheThirdAskUnderTheReplyNam
     EXPECT_EQ(call("commCQ", {{"sn", awake}, {"issend", "0"}, {"jm", "ok"}}), "1");
     EXPECT_EQ(call("selFeedback", {{"sn", awake}, {"cname", "lmdusf"}, {"jm", "ok"}}), "0") << "another reply";
     std::vector<std::string> asks;
-    for (int i = 0; i < 4; ++i) asks.push_back(call("selFeedback", {{"sn", awake}, {"cname", "ReStart"}, {"jm", "ok"}}));
+    for (int i = 0; i < 4; ++i) {
+        asks.push_back(call("selFeedback", {{"sn", awake}, {"cname", "ReStart"}, {"jm", "ok"}}));
+    }
     EXPECT_EQ(asks, (std::vector<std::string>{"0", "0", "1", "0"}));
     EXPECT_TRUE(desk.kept(awake).empty());
     EXPECT_EQ(call("userLogin", {}), "not a command");

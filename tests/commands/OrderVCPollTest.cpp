@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "OrderVCFixture.h"
+#include "app/CustomTabBar.h"
+#include "app/ScreenRegistry.h"
+#include "platform/ui/UiDriver.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -130,6 +133,31 @@ TEST_F(OrderVCPollTest, LeavingTheStackStopsThePollAndItsIndicator) {
     loop->advance(30s);
     EXPECT_TRUE(gone.expired()) << "the timer does not keep the screen";
     EXPECT_EQ(sent("selFeedback"), 1u);
+}
+
+class OrderVCTabTest : public OrderVCFixture {};
+
+TEST_F(OrderVCTabTest, TheSettingsTabTakesTheContainersDeviceAndItsPollEndsWithTheContainer) {
+    registerScreens(platform::ui::controllerRegistry());
+    auto car = std::make_shared<Car>(carWith({{Car::model, "GT02D电动车"}, {Car::carstate, "静止"}, {Car::sn, kSn}}));
+    auto tabs = std::make_shared<CustomTabBar>(car, "42", std::vector<std::shared_ptr<Car>>{car}, 1);
+    nav->pushViewController(tabs, false);
+    loop->runUntilIdle();
+    ASSERT_TRUE(platform::ui::UiDriver(window).tapTag(112));
+    loop->runUntilIdle();
+    auto settings = std::dynamic_pointer_cast<OrderVC>(tabs->viewControllers()[2]);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->car(), car);
+    EXPECT_EQ(settings->boundflag(), 1);
+    EXPECT_EQ(settings->tableView()->frame().height, 568 - 64 - 49);
+
+    settings->btnClickde(OrderVC::kRestartButtonTag);
+    ASSERT_TRUE(answer("commCQ", "1"));
+    ASSERT_TRUE(settings->isPolling());
+    nav->popViewControllerAnimated(false);
+    loop->runUntilIdle();
+    EXPECT_FALSE(settings->isPolling());
+    EXPECT_FALSE(hudShown());
 }
 
 }  // namespace

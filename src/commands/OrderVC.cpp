@@ -466,7 +466,7 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else if (url == "commJT") {
         send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
     } else if (url == "commUpStat") {
-        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::stateStoreAnswer, &OrderVC::quietFailure);
+        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::stateStoreAnswer, &OrderVC::stateStoreFailed);
     } else if (url == "commUpCarID") {
         send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::channelStoreAnswer);
     } else if (url == "selWXBD") {
@@ -487,6 +487,8 @@ void OrderVC::commandFailed() {
     AppHelper::removeHUD();
     Banner::showError(kSendFailed);
 }
+
+void OrderVC::stateStoreFailed() { Banner::showError(kSendFailed); }
 
 void OrderVC::qrCodeFailed() { Banner::showError("获取二维码失败！"); }
 

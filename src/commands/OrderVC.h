@@ -133,7 +133,8 @@ private:
     void request(const std::string& method, Params params, const std::string& subject,
                  void (OrderVC::*onAnswer)(const GpsEnvelope&), void (OrderVC::*onFailure)());
     void commandFailed();
-    void quietFailure() {}
+    // A state store runs without the indicator, so its failure leaves the indicator alone.
+    void stateStoreFailed();
     void qrCodeFailed();
     void weChatReadEnded();
     void vibrationAnswer(const GpsEnvelope& answer);

@@ -111,18 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "commZD", "KQ", "1", kSaved, false, {}, {"commUpStat", "commUpCarID"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OrderVCSenderTest, StateStoresReportWithoutTheIndicator) {
+TEST_F(OrderVCSenderTest, StateStoresRunWithoutTheIndicator) {
     open(kAsleep);
     screen->getnewStateWithName("DDKQ", "");
     EXPECT_FALSE(hudShown());
     ASSERT_TRUE(answer("commUpStat", "1"));
     EXPECT_EQ(bannerText(), kSaved);
     screen->getnewStateWithName("DDKQ", "");
-    platform::ui::Banner::current()->hide();
+    ASSERT_TRUE(answer("commUpStat", "0"));
+    EXPECT_EQ(bannerText(), kSaved) << "a refused store shows nothing of its own";
+    screen->getnewStateWithName("DDKQ", "");
     ASSERT_TRUE(
         http->answerPending("/commUpStat?", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
     loop->runUntilIdle();
-    EXPECT_EQ(bannerText(), std::nullopt) << "a failed state store is not reported";
+    EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常");
 }
 
 TEST_F(OrderVCSenderTest, WeChatReadAlwaysGoesOnToTheVibrationCommand) {

@@ -1,12 +1,871 @@
 #include "commands/OrderVC.h"
 
+#include <algorithm>
+
+#include "commands/Chaosucell.h"
+#include "commands/CommandDelivery.h"
+#include "commands/CommandRows.h"
+#include "commands/SpeedCell.h"
+#include "commands/WxbdVC.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "service/form/GpsApiClient.h"
 #include "util/AppHelper.h"
+#include "util/QNBUTL.h"
+#include "util/SystemUtil.h"
 
 namespace tracker {
 
+namespace {
+
+using platform::ui::Banner;
+using platform::ui::IndexPath;
+using platform::ui::Label;
+using platform::ui::Rect;
+
+constexpr const char* kSendFailed = "发送指令失败，网络通讯异常";
+constexpr const char* kSaved = "命令已保存，唤醒设备后执行";
+constexpr const char* kUpdated = "更新成功";
+constexpr const char* kNotLocated = "GPS未定位命令延后执行";
+constexpr const char* kAlreadyThere = "设备已经处于目标状态，无须重复下发指令";
+constexpr double kRowHeight = 44;
+
+bool isOneOf(const std::string& text, std::initializer_list<const char*> options) {
+    return std::any_of(options.begin(), options.end(), [&](const char* option) { return text == option; });
+}
+
+}  // namespace
+
+OrderVC::~OrderVC() {
+    if (timer_) {
+        timer_->invalidate();
+        AppHelper::removeHUD();
+    }
+}
+
+std::shared_ptr<OrderVC> OrderVC::self() { return std::static_pointer_cast<OrderVC>(shared_from_this()); }
+
+// ---- Loading and the row table -------------------------------------------------------------
+
 void OrderVC::viewDidLoad() {
-    navigationItem().setTitleView(AppHelper::setTitleView("OrderVC"));
+    navigationItem().setTitle("命令设置");
+    navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     handOver_ = ContainerHandOver::of(*this);
+    if (handOver_.car) {
+        car_ = handOver_.car;
+        boundflag_ = 1;
+    }
+    if (!car_) car_ = std::make_shared<Car>();
+    judgeZD();
+
+    const auto& shown = platform::ui::screen();
+    const double height = shown.size.height - 64 - (boundflag_ == 1 ? 49 : 0);
+    tableView_ = std::make_shared<platform::ui::TableView>(Rect{0, 0, shown.size.width, height});
+    tableView_->setDataSource(weakSelf<platform::ui::TableViewDataSource>());
+    tableView_->setDelegate(weakSelf<platform::ui::TableViewDelegate>());
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setTableFooterView(std::make_shared<platform::ui::View>());
+    view()->addSubview(tableView_);
+    titleArr_ = {"", "   "};
+    buildRowTable();
+}
+
+void OrderVC::buildRowTable() {
+    const CommandRows rows(*car_);
+    const std::string sim = car_->get(Car::sim).value_or("");
+    str_ = CommandRows::simPrefix(sim);
+    phone_ = rows.phone();
+    setupArr_ = rows.allSetupTitles();
+    orderArr_ = rows.orderTitles();
+    if (!rows.isVibrationModel()) return;
+    stuArray_ = setupArr_;
+    flagstu_ = static_cast<int>(std::find(stuArray_.begin(), stuArray_.end(), "震动报警") - stuArray_.begin());
+    stu2Array_.clear();
+    std::copy_if(setupArr_.begin(), setupArr_.end(), std::back_inserter(stu2Array_),
+                 [](const std::string& title) { return title != "震动报警"; });
+    setupArr_ = judgesection() ? stuArray_ : stu2Array_;
+}
+
+bool OrderVC::judgesection() const { return CommandRows(*car_).judgesection(); }
+
+int OrderVC::judgeindex() const {
+    auto it = std::find(stuArray_.begin(), stuArray_.end(), "震动报警");
+    return it == stuArray_.end() ? -1 : static_cast<int>(it - stuArray_.begin());
+}
+
+bool OrderVC::isEmpty(const std::optional<std::string>& text) {
+    return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+void OrderVC::viewWillAppear(bool) {
+    if (monitorModeLab_) monitorModeLab_->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
+    judgePhoneNum();
+    judgewl();
+    judgeqy();
+}
+
+void OrderVC::viewWillDisappear(bool) { removePicker(); }
+
+void OrderVC::viewDidDisappear(bool) {
+    // The navigation controller lets go of a popped screen after telling it; look on the next turn.
+    std::weak_ptr<OrderVC> weak = self();
+    platform::mainLoop().post([weak] {
+        if (auto screen = weak.lock()) screen->endPollIfGone();
+    });
+}
+
+void OrderVC::endPollIfGone() {
+    if (navigationController() || !timer_) return;
+    stopPoll();
+    AppHelper::removeHUD();
+}
+
+int OrderVC::numberOfSectionsInTableView(platform::ui::TableView&) { return static_cast<int>(titleArr_.size()); }
+
+int OrderVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int section) {
+    if (section == 0) return static_cast<int>(setupArr_.size());
+    if (section == 1) return static_cast<int>(orderArr_.size());
+    return 0;
+}
+
+std::optional<std::string> OrderVC::tableViewTitleForHeaderInSection(platform::ui::TableView&, int section) {
+    if (section == 0 || section == 1) return titleArr_[static_cast<std::size_t>(section)];
+    return "Unknown";
+}
+
+std::shared_ptr<platform::ui::TableViewCell> OrderVC::tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
+                                                                                    IndexPath ip) {
+    auto cell = table.dequeueReusableCellWithIdentifier("cell");
+    if (!cell) cell = std::make_shared<platform::ui::TableViewCell>(platform::ui::TableViewCellStyle::Default, "cell");
+    const auto subviews = cell->contentView()->subviews();
+    for (const auto& subview : subviews) subview->removeFromSuperview();
+    cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::None);
+    if (ip.section == 1) {
+        buildCommandRow(*cell, orderArr_.at(static_cast<std::size_t>(ip.row)));
+    } else {
+        buildSettingsRow(*cell, setupArr_.at(static_cast<std::size_t>(ip.row)));
+    }
+    return cell;
+}
+
+std::shared_ptr<Label> OrderVC::titleLabel(int section, const std::string& title) {
+    auto& label = titleLabels_[{section, title}];
+    if (!label) label = std::make_shared<Label>(Rect{}, title);
+    return label;
+}
+
+std::shared_ptr<Label> OrderVC::valueLabel(std::shared_ptr<Label>& field, bool workRow) {
+    const double width = view()->frame().width;
+    if (!field) {
+        field = std::make_shared<Label>(workRow ? Rect{width - 160, 5, 140, 34} : Rect{width - 150, 5, 120, 34});
+        field->setTextColor(platform::ui::Color::gray());
+        field->setBackgroundColor(platform::ui::Color::clear());
+        field->setTextAlignment(platform::ui::TextAlignment::Right);
+    }
+    return field;
+}
+
+std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number) {
+    if (!field) {
+        field = std::make_shared<platform::ui::Switch>(Rect{view()->frame().width - 60, 5, 51, 31});
+        field->setTag(number);
+    }
+    return field;
+}
+
+std::shared_ptr<platform::ui::Button> OrderVC::rowButton(std::shared_ptr<platform::ui::Button>& field, int tag) {
+    if (!field) {
+        field = std::make_shared<platform::ui::Button>(Rect{view()->frame().width - 60, 6, 52, 32});
+        field->setImage("423Test2.png");
+        field->setTag(tag);
+        std::weak_ptr<OrderVC> weak = self();
+        field->addTarget(platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
+            if (auto screen = weak.lock()) screen->btnClickde(sender.tag());
+        });
+    }
+    return field;
+}
+
+void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title) {
+    const long long ctrl = car_->integer(Car::ctrl);
+    const long long stat = car_->integer(Car::stat);
+    const std::string version = car_->get(Car::version).value_or("");
+    auto content = cell.contentView();
+    auto label = titleLabel(1, title);
+    label->setFrame(Rect{50, 0, 120, 44});
+    content->addSubview(label);
+    std::string icon;
+    std::shared_ptr<platform::ui::View> control;
+    if (title == "震动报警") {
+        icon = "VibrationAlarm.png";
+        control = rowSwitch(switchZD_, 1);
+        if (ctrl & 0x10) switchZD_->setOn(CommandRows(*car_).vibrationStateOn());
+    } else if (title == "断电报警") {
+        icon = "interruptMode.png";
+        control = rowSwitch(switchDD_, 2);
+        if (ctrl & 0x40000) switchDD_->setOn(stat & 0x40000);
+    } else if (title == "远程断油" || title == "远程断电") {
+        icon = title == "远程断电" ? "远程断电" : "RemoteOffTheOil.png";
+        control = rowSwitch(switchDY_, 3);
+        if (ctrl & 0x4) switchDY_->setOn(stat & 0x4);
+    } else if (title == "省电休眠") {
+        icon = "PowerSavingSleep.png";
+        control = rowSwitch(switchSD_, 4);
+        if ((ctrl & 0x80000) && version != "01" && version != "02") switchSD_->setOn(stat & 0x80000);
+    } else if (title == "休眠省电") {
+        icon = "PowerSavingSleep.png";
+        control = rowButton(btn2_, kSleepButtonTag);
+    } else if (title == "设备重启") {
+        icon = "TheDeviceRestarts.png";
+        control = rowButton(btn1_, kRestartButtonTag);
+    } else if (title == "超速报警") {
+        icon = "csAlarm.png";
+        control = rowSwitch(switchCS_, 5);
+        switchCS_->setOn(csKG_ == "1");
+        label->setFrame(Rect{50, 0, 120, 30});
+        if (!speedLabel_) {
+            speedLabel_ = std::make_shared<Label>(Rect{50, 28, 120, 14});
+            speedLabel_->setFont(platform::ui::Font::system(12));
+            speedLabel_->setTextColor(platform::ui::Color::gray());
+        }
+        content->addSubview(speedLabel_);
+    } else if (title == "围栏报警") {
+        icon = "wlAlarm.png";
+        control = rowSwitch(switchWL_, 6);
+        switchWL_->setOn(wlKG_ == "1");
+    } else if (title == "区域报警") {
+        icon = "qyAlarm.png";
+        control = rowSwitch(switchQY_, 7);
+        switchQY_->setOn(qyaco_ == "1");
+    }
+    content->addSubview(std::make_shared<platform::ui::ImageView>(Rect{10, 7, 30, 30}, icon));
+    if (control) content->addSubview(control);
+}
+
+void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title) {
+    auto content = cell.contentView();
+    auto label = titleLabel(0, title);
+    label->setFrame(title == "震动报警" ? Rect{10, 0, 120, 44} : Rect{10, 0, 150, 44});
+    content->addSubview(label);
+    std::shared_ptr<Label> value;
+    if (title == "车主号码" || title == "SOS号码") {
+        value = valueLabel(phoneNumberLab_, false);
+        value->setText(phone_);
+    } else if (title == "远程监听") {
+        value = valueLabel(monitorModeLab_, false);
+        value->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
+    } else if (title == "震动报警") {
+        value = valueLabel(vibrationAlarmLab_, false);
+        if (!markStr_.empty()) value->setText(markStr_);
+    } else if (title == "工作模式") {
+        value = valueLabel(workingModeLab_, true);
+        value->setText(CommandRows(*car_).workModeText(threeWorkTime_));
+    } else if (title == "休眠省电") {
+        value = valueLabel(dormancyModelLab_, false);
+    } else if (title == "区域报警") {
+        value = valueLabel(qyAlarmLab_, false);
+        value->setText(qyStr_);
+    } else {
+        cell.setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
+    }
+    if (value) content->addSubview(value);
+}
+
+bool OrderVC::textField(platform::ui::TextField& field, platform::ui::TextRange range, const std::string& replacement) {
+    std::string text = field.text();
+    if (range.location <= text.size()) text.replace(range.location, range.length, replacement);
+    content_ = std::move(text);
+    return true;
+}
+
+// ---- Row taps ------------------------------------------------------------------------------
+
+void OrderVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, IndexPath ip) {
+    table.deselectRowAtIndexPath(ip, true);
+    judgeZD();
+    if (ip.section == 1) {
+        if (orderArr_.at(static_cast<std::size_t>(ip.row)) == "超速报警") openOverspeedDialog();
+        return;
+    }
+    removePicker();
+    tapSettingsRow(setupArr_.at(static_cast<std::size_t>(ip.row)));
+}
+
+void OrderVC::tapSettingsRow(const std::string& title) {
+    if (title == "车主号码" || title == "SOS号码") {
+        showDialog(std::make_shared<platform::ui::View>(), 199);
+    } else if (title == "远程监听") {
+        pending_.urls = "commJT";
+        showListPicker({"关闭监听", "仅车主号码监听", "任意号码监听"}, 3);
+    } else if (title == "震动报警") {
+        openAlarmModeDialog();
+    } else if (title == "工作模式") {
+        showDialog(std::make_shared<platform::ui::View>(), 216);
+    } else if (title == "休眠省电") {
+        showListPicker({"正常模式", "一般休眠", "深度休眠"}, 2);
+    } else if (title == "提醒方式") {
+        openAlarmContactDialog();
+    } else if (title == "围栏报警") {
+        openGeofence();
+    } else if (title == "区域报警") {
+        openRegionPicker();
+    }
+}
+
+void OrderVC::openAlarmModeDialog() {
+    const CommandRows rows(*car_);
+    int tag = 201;
+    if (rows.tapsAsChannelAlarmDevice()) tag = str_ == "106" ? 203 : 202;
+    showDialog(std::make_shared<platform::ui::View>(), tag);
+}
+
+void OrderVC::openOverspeedDialog() {
+    if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
+    if (speedString_.size() <= 1) speedString_.clear();
+    if (auto field = cellcs_->speedtf()) field->setText(speedString_);
+    showDialog(cellcs_, 2001);
+}
+
+void OrderVC::openAlarmContactDialog() {
+    cell_ = std::make_shared<SpeedCell>();
+    if (auto field = cell_->phoneLabel()) field->setText(CSphoneNum_.size() > 1 ? CSphoneNum_ : "");
+    if (auto field = cell_->emailLabel()) field->setText(CSemail_.size() > 1 ? CSemail_ : "");
+    showDialog(cell_, 2002);
+}
+
+void OrderVC::openGeofence() {
+    judgewl();
+    if (CSphoneNum_.empty() && CSemail_.empty()) {
+        QNBUTL::alert("请先设置提醒方式中的手机号码或者电子邮箱");
+        return;
+    }
+    if (!SystemUtil::isValidateMobile(CSphoneNum_) && !SystemUtil::isValidateEmail(CSemail_)) {
+        QNBUTL::alert("手机号码或电子邮箱格式不对");
+        return;
+    }
+    if (std::atoll(WLResultstr_.c_str()) != 0) {
+        pushGeofenceEditor();
+    } else {
+        loadPhoneandemail2();
+    }
+}
+
+void OrderVC::showDialog(std::shared_ptr<platform::ui::View> content, int tag) {
+    auto dialog = platform::ui::CustomDialog::create();
+    dialog->setContainerView(std::move(content));
+    dialog->setButtonTitles({"取消", "确定"});
+    dialog->setTag(tag);
+    dialog->show();
+}
+
+void OrderVC::showListPicker(std::vector<std::string> items, int tag) {
+    pickerItems_ = std::move(items);
+    const double width = view()->frame().width;
+    const double height = view()->frame().height;
+    pickview_ = std::make_shared<platform::ui::PickerView>(Rect{0, height - 216, width, 216});
+    pickview_->setTag(tag);
+    pickview_->setDataSource(weakSelf<platform::ui::PickerViewDataSource>());
+    pickview_->setDelegate(weakSelf<platform::ui::PickerViewDelegate>());
+    view()->addSubview(pickview_);
+}
+
+void OrderVC::removePicker() {
+    if (pickview_) pickview_->removeFromSuperview();
+}
+
+int OrderVC::pickerViewNumberOfRowsInComponent(platform::ui::PickerView&, int) {
+    return static_cast<int>(pickerItems_.size());
+}
+
+std::optional<std::string> OrderVC::pickerViewTitleForRowForComponent(platform::ui::PickerView&, int row, int) {
+    if (row < 0 || static_cast<std::size_t>(row) >= pickerItems_.size()) return std::nullopt;
+    return pickerItems_[static_cast<std::size_t>(row)];
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+void OrderVC::btnClickde(int tag) {
+    if (tag == kRestartButtonTag) {
+        flag_ = 1;
+        tags_ = 2;
+        pending_.urls = "commCQ";
+        pending_.type = "CQ";
+        pending_.isSend = judgeIssend();
+        loadDataWithPar("", "", pending_.isSend, "", "", "", "commCQ");
+    } else if (tag == kSleepButtonTag) {
+        flag_ = 1;
+        tags_ = 350;
+        pending_.urls = "commXM";
+        pending_.types = "SZ";
+        pending_.isSend = judgeIssend();
+        const std::string level = dormancyModelLab_ ? dormancyModelLab_->text() : std::string();
+        pending_.pars = level == "正常模式" ? "0" : level == "一般休眠" ? "1" : level == "深度休眠" ? "2" : "";
+        loadDataWithPar(pending_.pars, "SZ", pending_.isSend, "", "", "", "commXM");
+    }
+}
+
+// ---- The command sender ----------------------------------------------------------------------
+
+std::string OrderVC::judgeIssend() const { return CommandDelivery::judgeIssend(*car_, pending_.urls); }
+
+bool OrderVC::dormant() const { return CommandDelivery::isDormant(*car_); }
+
+void OrderVC::request(const std::string& method, Params params, const std::string& subject,
+                      void (OrderVC::*onAnswer)(const GpsEnvelope&), void (OrderVC::*onFailure)()) {
+    params.emplace_back("jm", GpsApiClient::jmWithFields({subject}));
+    std::weak_ptr<OrderVC> weak = self();
+    GpsApiClient::requestMethod(
+        method, std::move(params),
+        [weak, onAnswer](GpsEnvelope answer) {
+            if (auto screen = weak.lock()) (screen.get()->*onAnswer)(answer);
+        },
+        [weak, onFailure](platform::net::Error) {
+            if (auto screen = weak.lock()) (screen.get()->*onFailure)();
+        });
+}
+
+void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, const std::string& issend,
+                              const std::string& mode, const std::string& /*time: never sent*/, const std::string& name,
+                              const std::string& url) {
+    AppHelper::showHUD(kWaitText);
+    pending_.urls = url;
+    if (isOneOf(url, {"commGZ", "commXM", "commCQ", "commSOS", "commYL", "commUpTel", "commDD", "commJT"})) {
+        zdName_.clear();
+    }
+    if (isOneOf(url, {"selWXBD", "commUpStat", "wxQRCode", "commUpCarID"})) AppHelper::removeHUD();
+    if (url == "wxQRCode") stopPoll();
+
+    const std::string sn = car_->get(Car::sn).value_or("");
+    const std::string vipId = car_->get(Car::vip_id).value_or("");
+    auto& self = *this;
+    auto send = [&](Params params, void (OrderVC::*onAnswer)(const GpsEnvelope&),
+                    void (OrderVC::*onFailure)() = &OrderVC::commandFailed) {
+        self.request(url, std::move(params), sn, onAnswer, onFailure);
+    };
+    if (url == "commZD") {
+        send({{"sn", sn}, {"par", par}, {"type", type}, {"issend", issend}}, &OrderVC::vibrationAnswer);
+    } else if (url == "commGZ") {
+        send({{"sn", sn}, {"mode", pending_.mode}, {"time", pending_.time}, {"issend", issend}},
+             &OrderVC::workModeAnswer);
+    } else if (url == "commXM") {
+        send({{"sn", sn}, {"par", par}, {"type", type}, {"issend", issend}}, &OrderVC::sleepAnswer);
+    } else if (url == "commCQ") {
+        send({{"sn", sn}, {"issend", issend}}, &OrderVC::restartAnswer);
+    } else if (url == "commSOS") {
+        send({{"sn", sn}, {"tel", mode}, {"type", type}, {"issend", issend}}, &OrderVC::ownerNumberAnswer);
+    } else if (url == "commYL") {
+        send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::remoteCutAnswer);
+    } else if (url == "commUpTel") {
+        send({{"sn", sn}, {"tel", pending_.content}, {"type", type}}, &OrderVC::ownerNumberStoreAnswer);
+    } else if (url == "commDD") {
+        send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::powerCutAlarmAnswer);
+    } else if (url == "commJT") {
+        send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
+    } else if (url == "commUpStat") {
+        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::stateStoreAnswer, &OrderVC::stateStoreFailed);
+    } else if (url == "commUpCarID") {
+        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::channelStoreAnswer);
+    } else if (url == "selWXBD") {
+        request(url, {{"vip_id", vipId}}, vipId, &OrderVC::weChatReadAnswer, &OrderVC::weChatReadEnded);
+    } else if (url == "wxQRCode") {
+        request(url, {{"vip_id", vipId}, {"types", platform::settings().value("wechat_domain")}}, vipId,
+                &OrderVC::qrCodeAnswer, &OrderVC::qrCodeFailed);
+    } else {
+        AppHelper::removeHUD();
+    }
+}
+
+void OrderVC::getnewStateWithName(const std::string& name, const std::string& par) {
+    loadDataWithPar(par, "", "", "", "", name, "commUpStat");
+}
+
+void OrderVC::commandFailed() {
+    AppHelper::removeHUD();
+    Banner::showError(kSendFailed);
+}
+
+void OrderVC::stateStoreFailed() { Banner::showError(kSendFailed); }
+
+void OrderVC::qrCodeFailed() { Banner::showError("获取二维码失败！"); }
+
+void OrderVC::showSavedOrUpdated() const { Banner::showInfo(dormant() ? kSaved : kUpdated); }
+
+void OrderVC::setLabel(const std::shared_ptr<Label>& label, const std::string& text) const {
+    if (label) label->setText(text);
+}
+
+void OrderVC::showWeChatPrompt() {
+    auto alert = platform::ui::AlertView::create("温馨提示", std::string("该账号还未绑定微信，是否绑定微信？"),
+                                                 weakSelf<platform::ui::AlertViewDelegate>(), "取消", {"确定"});
+    alert->setTag(kWeChatPromptTag);
+    alert->show();
+}
+
+void OrderVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kWeChatPromptTag && buttonIndex != alertView.cancelButtonIndex()) {
+        loadDataWithPar("", "", "", "", "", "", "wxQRCode");
+    }
+}
+
+void OrderVC::storeChannels() {
+    pending_.name = "ZDKQ";
+    loadDataWithPar(pending_.pars, "", "", "", "", "ZDKQ", "commUpCarID");
+}
+
+void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+        return;
+    }
+    if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commZD", pending_.types));
+    } else {
+        const bool switchedOn = switchZD_ && switchZD_->isOn();
+        pending_.name = switchedOn ? "ZDKQ" : "ZDGB";
+        AppHelper::removeHUD();
+        if (CommandDelivery::storesVibrationState(*car_)) {
+            zdName_ = "ZD";
+            getnewStateWithName(pending_.name, pending_.pars);
+        }
+        if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchedOn) storeChannels();
+        Banner::showInfo(kSaved);
+    }
+    setLabel(vibrationAlarmLab_, markStr_);
+}
+
+void OrderVC::setWorkModeLabel() {
+    if (car_->get(Car::model) == "ZE03Dudiz") {
+        const long long t = std::atoll(pending_.time.c_str());
+        std::string text;
+        if (pending_.mode == "2") {
+            text = t <= 71 ? pending_.time + "小时更新一次" : std::to_string(t / 24) + "天更新一次";
+        } else {
+            text = t <= 59 ? pending_.time + "分钟更新一次" : std::to_string(t / 60) + "小时更新一次";
+        }
+        setLabel(workingModeLab_, text);
+        return;
+    }
+    setWorkTypeLabel();
+}
+
+void OrderVC::setWorkTypeLabel() {
+    if (workType_ == 99) {
+        setLabel(workingModeLab_, "实时定位");
+    } else if (workType_ == 1 || workType_ == 3 || workType_ == 6 || workType_ == 12 || workType_ == 24) {
+        setLabel(workingModeLab_, std::to_string(workType_) + "小时更新一次");
+    }
+}
+
+void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+        return;
+    }
+    const std::string model = car_->get(Car::model).value_or("");
+    if (!dormant()) {
+        if (flagZD_ != 1 && isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz"})) {
+            AppHelper::removeHUD();
+            Banner::showInfo(kUpdated);
+        } else {
+            startPoll(CommandDelivery::feedbackName(*car_, "commGZ", ""));
+        }
+    } else {
+        AppHelper::removeHUD();
+        if (model == "H1") {
+            pending_.name = "GZ";
+            pending_.pars = workType_ == 99 ? "1" : "3";
+            getnewStateWithName("GZ", pending_.pars);
+        }
+        Banner::showInfo(kSaved);
+    }
+    setWorkModeLabel();
+    getInfoRefresh();
+}
+
+void OrderVC::sleepAnswer(const GpsEnvelope& answer) {
+    if (answer.result() == "1") {
+        startPoll(CommandDelivery::feedbackName(*car_, "commXM", pending_.types));
+        return;
+    }
+    commandFailed();
+    if (switchSD_ && tags_ == 300) switchSD_->setOn(false);
+    if (switchSD_ && tags_ == 301) switchSD_->setOn(true);
+}
+
+void OrderVC::restartAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commCQ", ""));
+    } else {
+        AppHelper::removeHUD();
+        Banner::showInfo(kSaved);
+    }
+}
+
+void OrderVC::ownerNumberAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commSOS", pending_.type));
+    } else {
+        setLabel(phoneNumberLab_, markPhoneStr_);
+        AppHelper::removeHUD();
+        loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
+    }
+}
+
+void OrderVC::remoteCutAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commYL", pending_.type));
+    } else {
+        AppHelper::removeHUD();
+        pending_.name = pending_.type == "DY" ? "YLDY" : pending_.type == "HF" ? "YLHF" : pending_.name;
+        loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
+    }
+}
+
+void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
+    if (answer.result() == "0") {
+        AppHelper::removeHUD();
+        Banner::showError("更新失败，网络通讯异常");
+    } else if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commDD", pending_.type));
+    } else {
+        AppHelper::removeHUD();
+        pending_.name = pending_.type == "KQ" ? "DDKQ" : "DDGB";
+        loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
+    }
+}
+
+std::string OrderVC::listenStateName() const {
+    if (contentTag2_ == "仅车主号码监听") return "JTMSONE";
+    if (contentTag2_ == "任意号码监听") return "JTMSTWO";
+    return "JTGB";
+}
+
+void OrderVC::listenAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commJT", pending_.type));
+    } else {
+        AppHelper::removeHUD();
+        loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
+        setLabel(monitorModeLab_, contentTag2_);
+    }
+}
+
+void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
+    AppHelper::removeHUD();
+    if (answer.result() != "1" && answer.result() != "3") {
+        Banner::showError(kSendFailed);
+        return;
+    }
+    showSavedOrUpdated();
+    getInfoRefresh();
+    setLabel(phoneNumberLab_, markPhoneStr_);
+}
+
+void OrderVC::stateStoreAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") return;
+    showSavedOrUpdated();
+    setLabel(vibrationAlarmLab_, markStr_);
+    if (zdName_ == "ZD" && isVWX_ && wxbd_ == "0") showWeChatPrompt();
+}
+
+void OrderVC::channelStoreAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") return;
+    getInfoRefresh();
+    showSavedOrUpdated();
+    setLabel(vibrationAlarmLab_, markStr_);
+}
+
+void OrderVC::weChatReadAnswer(const GpsEnvelope& answer) {
+    if (answer.result() == "1") {
+        for (const auto& item : answer.items()) {
+            if (auto wxbd = item.text("wxbd")) wxbd_ = *wxbd;
+        }
+    }
+    weChatReadEnded();
+}
+
+void OrderVC::weChatReadEnded() {
+    loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", "commZD");
+}
+
+void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {
+    std::optional<std::string> url;
+    if (answer.result() == "1") {
+        for (const auto& item : answer.items()) {
+            if (auto text = item.text("url")) url = text;
+        }
+    }
+    if (!url) {
+        qrCodeFailed();
+        return;
+    }
+    // One binding screen, for the last code the service gave.
+    auto binding = std::make_shared<WxbdVC>();
+    binding->setUrl(*url);
+    if (auto nav = navigationController()) nav->pushViewController(binding, true);
+}
+
+// ---- Re-reading the device -------------------------------------------------------------------
+
+void OrderVC::getInfoRefresh() {
+    const std::string sn = car_->get(Car::sn).value_or("");
+    request("selTerGZ", {{"sn", sn}}, sn, &OrderVC::refreshAnswer, &OrderVC::refreshFailed);
+}
+
+void OrderVC::refreshAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") return;
+    for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
+}
+
+void OrderVC::refreshFailed() { Banner::showError("网络通讯异常"); }
+
+// ---- The feedback poll -----------------------------------------------------------------------
+
+void OrderVC::startPoll(const std::string& feedbackName) {
+    myDictionary_ = {{"name", feedbackName}, {"sn", car_->get(Car::sn).value_or("")}};
+    stopPoll();
+    ++poll_;
+    std::weak_ptr<OrderVC> weak = self();
+    timer_ = platform::mainLoop().scheduleTimer(
+        std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(kPollPeriodSeconds)), true,
+        [weak] {
+            if (auto screen = weak.lock()) screen->getSelectFB();
+        });
+    getSelectFB();
+}
+
+void OrderVC::stopPoll() {
+    if (!timer_) return;
+    timer_->invalidate();
+    timer_ = nullptr;
+}
+
+void OrderVC::getSelectFB() {
+    zdName_.clear();
+    const std::string& sn = myDictionary_["sn"];
+    const unsigned long long poll = poll_;
+    std::weak_ptr<OrderVC> weak = self();
+    GpsApiClient::requestMethod(
+        "selFeedback", {{"sn", sn}, {"cname", myDictionary_["name"]}, {"jm", GpsApiClient::jmWithFields({sn})}},
+        [weak, poll](GpsEnvelope answer) {
+            if (auto screen = weak.lock()) screen->feedbackAnswer(poll, answer);
+        },
+        [weak, poll](platform::net::Error) {
+            if (auto screen = weak.lock()) screen->feedbackFailed(poll);
+        });
+}
+
+void OrderVC::feedbackFailed(unsigned long long poll) {
+    if (poll != poll_ || !timer_) return;
+    stopPoll();
+    commandFailed();
+}
+
+void OrderVC::feedbackAnswer(unsigned long long poll, const GpsEnvelope& answer) {
+    if (poll != poll_ || !timer_) return;
+    const std::string result = answer.result().value_or("");
+    if (result == "1") {
+        AppHelper::removeHUD();
+        stopPoll();
+        confirm();
+    } else if (flag_ == 3) {
+        AppHelper::removeHUD();
+        stopPoll();
+        if (result == "4") {
+            Banner::showInfo(kNotLocated);
+        } else if (result == "3") {
+            Banner::showInfo(kAlreadyThere);
+        } else {
+            resend();
+        }
+    } else if (flag_ == 6) {
+        AppHelper::removeHUD();
+        if (result == "0" || result == "2") Banner::showError("发送指令失败，请稍后再试，或检查终端是否正常");
+        if (result == "3") Banner::showInfo(kAlreadyThere);
+        if (result == "4") Banner::showInfo(kNotLocated);
+        flag_ = 1;
+        stopPoll();
+    }
+    ++flag_;
+}
+
+void OrderVC::resend() {
+    const std::string& urls = pending_.urls;
+    if (urls == "commZD" || urls == "commXM") {
+        loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", urls);
+    } else if (urls == "commGZ") {
+        loadDataWithPar("", "", pending_.isSend, pending_.mode, pending_.time, "", urls);
+    } else if (urls == "commSOS") {
+        loadDataWithPar("", pending_.type, pending_.isSend, pending_.content, "", "", urls);
+    } else if (urls == "commCQ") {
+        loadDataWithPar("", "", pending_.isSend, "", "", "", urls);
+    } else if (urls == "commYL" || urls == "commDD") {
+        loadDataWithPar("", pending_.type, pending_.isSend, "", "", "", urls);
+    } else if (urls == "commJT") {
+        loadDataWithPar("", pending_.type, pending_.isSend, "", "", "", urls);
+        setLabel(monitorModeLab_, contentTag2_);
+    }
+}
+
+void OrderVC::confirm() {
+    const std::string urls = pending_.urls;
+    if (urls == "commZD") {
+        zdName_ = "ZD";
+        if (CommandDelivery::storesVibrationState(*car_)) {
+            setLabel(vibrationAlarmLab_, markStr_);
+            pending_.name = pending_.types == "GB" ? "ZDGB" : "ZDKQ";
+            getnewStateWithName(pending_.name, pending_.pars);
+        } else if (isVWX_ && wxbd_ == "0") {
+            showWeChatPrompt();
+        }
+        showSavedOrUpdated();
+        if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchZD_ && switchZD_->isOn()) storeChannels();
+    } else if (urls == "commGZ") {
+        if (car_->get(Car::model) == "H1") {
+            pending_.name = "GZ";
+            pending_.pars = workType_ == 99 ? "1" : "3";
+            getnewStateWithName("GZ", pending_.pars);
+        }
+        setWorkTypeLabel();
+        Banner::showInfo(kUpdated);
+    } else if (urls == "commXM" || urls == "commCQ") {
+        Banner::showInfo(kUpdated);
+    } else if (urls == "commSOS") {
+        setLabel(phoneNumberLab_, markPhoneStr_);
+        const bool cleared = pending_.content.empty();
+        for (platform::ui::Control* control : {static_cast<platform::ui::Control*>(switchZD_.get()),
+                                               static_cast<platform::ui::Control*>(switchDD_.get()),
+                                               static_cast<platform::ui::Control*>(switchSD_.get()),
+                                               static_cast<platform::ui::Control*>(btn1_.get()),
+                                               static_cast<platform::ui::Control*>(btn2_.get())}) {
+            if (control) control->setEnabled(!cleared);
+        }
+        loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
+    } else if (urls == "commYL") {
+        pending_.name = pending_.type == "HF" ? "YLHF" : "YLDY";
+        getnewStateWithName(pending_.name, "");
+    } else if (urls == "commDD") {
+        pending_.name = pending_.type == "KQ" ? "DDKQ" : "DDGB";
+        getnewStateWithName(pending_.name, "");
+    } else if (urls == "commJT") {
+        pending_.name = listenStateName();
+        getnewStateWithName(pending_.name, "");
+        setLabel(monitorModeLab_, contentTag2_);
+    }
 }
 
 }  // namespace tracker

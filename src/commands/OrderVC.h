@@ -1,19 +1,225 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/ContainerHandOver.h"
+#include "platform/core/Timer.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CustomDialog.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "service/records/Car.h"
+#include "service/records/GpsEnvelope.h"
 
 namespace tracker {
 
-// The settings tab of the per-device container: device commands and alarms.
-class OrderVC : public platform::ui::ViewController {
+class Chaosucell;
+class SpeedCell;
+
+// The command screen of one device: its settings rows and command rows, the command sender with
+// each command's delivery mode, and the poll for the device's reply. Opened with setCar/setWxbd,
+// or as the settings tab of the per-device container.
+class OrderVC : public platform::ui::ViewController,
+                public platform::ui::TableViewDataSource,
+                public platform::ui::TableViewDelegate,
+                public platform::ui::TextFieldDelegate,
+                public platform::ui::PickerViewDataSource,
+                public platform::ui::PickerViewDelegate,
+                public platform::ui::AlertViewDelegate {
 public:
+    static constexpr double kPollPeriodSeconds = 6.0;
+    static constexpr const char* kWaitText = "等待指令反馈，请稍等";
+    static constexpr int kRestartButtonTag = 1000;
+    static constexpr int kSleepButtonTag = 1001;
+    static constexpr int kWeChatPromptTag = 501;
+
+    // The command waiting for its answer or its device's reply.
+    struct PendingCommand {
+        std::string urls, pars, type, types, isSend, mode, time, name, content;
+    };
+
+    ~OrderVC() override;
+
+    void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
+    void setWxbd(std::string wxbd) { wxbd_ = std::move(wxbd); }
+    const std::shared_ptr<Car>& car() const { return car_; }
+    const std::string& wxbd() const { return wxbd_; }
     const ContainerHandOver& handOver() const { return handOver_; }
+    int boundflag() const { return boundflag_; }
+    const std::vector<std::string>& setupArr() const { return setupArr_; }
+    const std::vector<std::string>& orderArr() const { return orderArr_; }
+    const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+    int threeWorkTime() const { return threeWorkTime_; }
+    PendingCommand& pending() { return pending_; }
+    int flag() const { return flag_; }
+    const std::string& content() const { return content_; }
+    bool isPolling() const { return timer_ != nullptr; }
+    const std::map<std::string, std::string>& myDictionary() const { return myDictionary_; }
+    const std::shared_ptr<platform::ui::PickerView>& pickview() const { return pickview_; }
+    // The value labels and switches the answers write; null before their row is first built.
+    const std::shared_ptr<platform::ui::Label>& monitorModeLab() const { return monitorModeLab_; }
+    const std::shared_ptr<platform::ui::Label>& workingModeLab() const { return workingModeLab_; }
+    const std::shared_ptr<platform::ui::Label>& vibrationAlarmLab() const { return vibrationAlarmLab_; }
+    const std::shared_ptr<platform::ui::Switch>& switchZD() const { return switchZD_; }
+
+    bool judgesection() const;
+    int judgeindex() const;
+    static bool isEmpty(const std::optional<std::string>& text);
+    std::string judgeIssend() const;
+    void getInfoRefresh();
+
+    void loadDataWithPar(const std::string& par, const std::string& type, const std::string& issend,
+                         const std::string& mode, const std::string& time, const std::string& name,
+                         const std::string& url);
+    void getnewStateWithName(const std::string& name, const std::string& par);
+    // The action of the restart and ZA03D sleep buttons, by tag.
+    void btnClickde(int tag);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    int numberOfSectionsInTableView(platform::ui::TableView&) override;
+    int tableViewNumberOfRowsInSection(platform::ui::TableView&, int section) override;
+    std::optional<std::string> tableViewTitleForHeaderInSection(platform::ui::TableView&, int section) override;
+    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
+                                                                               platform::ui::IndexPath ip) override;
+    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, platform::ui::IndexPath ip) override;
+
+    bool textField(platform::ui::TextField& field, platform::ui::TextRange range,
+                   const std::string& replacement) override;
+
+    int numberOfComponentsInPickerView(platform::ui::PickerView&) override { return 1; }
+    int pickerViewNumberOfRowsInComponent(platform::ui::PickerView&, int component) override;
+    std::optional<std::string> pickerViewTitleForRowForComponent(platform::ui::PickerView&, int row,
+                                                                  int component) override;
+
+    void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
 private:
+    using Params = std::vector<std::pair<std::string, std::string>>;
+
+    std::shared_ptr<OrderVC> self();
+    void buildRowTable();
+    void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
+    void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
+    std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number);
+    std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
+    // One title label per row: the geofence and area titles are in both sections.
+    std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
+    std::shared_ptr<platform::ui::Label> valueLabel(std::shared_ptr<platform::ui::Label>& field, bool workRow);
+
+    void tapSettingsRow(const std::string& title);
+    void openOverspeedDialog();
+    void openAlarmContactDialog();
+    void openAlarmModeDialog();
+    void openGeofence();
+    void showListPicker(std::vector<std::string> items, int tag);
+    void removePicker();
+    void showDialog(std::shared_ptr<platform::ui::View> content, int tag);
+
+    // Sends a form-route method signed by `subject`; the answer reaches `onAnswer` on a living
+    // screen, a transport failure `onFailure`.
+    void request(const std::string& method, Params params, const std::string& subject,
+                 void (OrderVC::*onAnswer)(const GpsEnvelope&), void (OrderVC::*onFailure)());
+    void commandFailed();
+    // A state store runs without the indicator, so its failure leaves the indicator alone.
+    void stateStoreFailed();
+    void qrCodeFailed();
+    void weChatReadEnded();
+    void vibrationAnswer(const GpsEnvelope& answer);
+    void workModeAnswer(const GpsEnvelope& answer);
+    void sleepAnswer(const GpsEnvelope& answer);
+    void restartAnswer(const GpsEnvelope& answer);
+    void ownerNumberAnswer(const GpsEnvelope& answer);
+    void remoteCutAnswer(const GpsEnvelope& answer);
+    void powerCutAlarmAnswer(const GpsEnvelope& answer);
+    void listenAnswer(const GpsEnvelope& answer);
+    void ownerNumberStoreAnswer(const GpsEnvelope& answer);
+    void stateStoreAnswer(const GpsEnvelope& answer);
+    void channelStoreAnswer(const GpsEnvelope& answer);
+    void weChatReadAnswer(const GpsEnvelope& answer);
+    void qrCodeAnswer(const GpsEnvelope& answer);
+    void refreshAnswer(const GpsEnvelope& answer);
+    void refreshFailed();
+
+    bool dormant() const;
+    void showSavedOrUpdated() const;
+    void showWeChatPrompt();
+    void storeChannels();
+    // After an accepted work mode: a long-standby device by its interval, the others by workType.
+    void setWorkModeLabel();
+    void setWorkTypeLabel();
+    void setLabel(const std::shared_ptr<platform::ui::Label>& label, const std::string& text) const;
+    std::string listenStateName() const;
+
+    void startPoll(const std::string& feedbackName);
+    void stopPoll();
+    void getSelectFB();
+    void feedbackAnswer(unsigned long long poll, const GpsEnvelope& answer);
+    void feedbackFailed(unsigned long long poll);
+    void resend();
+    void confirm();
+    // The poll and its HUD end when the screen has left the navigation stack.
+    void endPollIfGone();
+
+    // Hooks of the dialogs, the alarm settings reads and the region picker that come next.
+    void judgeZD() {}
+    void judgePhoneNum() {}
+    void judgewl() {}
+    void judgeqy() {}
+    void loadPhoneandemail2() {}
+    void openRegionPicker() {}
+    void pushGeofenceEditor() {}
+
     ContainerHandOver handOver_;
+    std::shared_ptr<Car> car_;
+    std::string wxbd_;
+    int boundflag_ = 0;
+    std::vector<std::string> setupArr_, orderArr_, titleArr_, stuArray_, stu2Array_;
+    int flagstu_ = -1;
+    std::string phone_;
+    std::string str_;
+    int threeWorkTime_ = 0;
+    std::string markStr_, qyStr_, csKG_, wlKG_, qyaco_, speedString_, CSphoneNum_, CSemail_, WLResultstr_;
+    std::string content_;
+    std::shared_ptr<platform::ui::TableView> tableView_;
+
+    std::map<std::pair<int, std::string>, std::shared_ptr<platform::ui::Label>> titleLabels_;
+    std::shared_ptr<platform::ui::Label> phoneNumberLab_, monitorModeLab_, vibrationAlarmLab_, workingModeLab_,
+        dormancyModelLab_, qyAlarmLab_, speedLabel_;
+    std::shared_ptr<platform::ui::Switch> switchZD_, switchDD_, switchDY_, switchSD_, switchCS_, switchWL_, switchQY_;
+    std::shared_ptr<platform::ui::Button> btn1_, btn2_;
+
+    std::shared_ptr<platform::ui::PickerView> pickview_;
+    std::vector<std::string> pickerItems_;
+    std::shared_ptr<Chaosucell> cellcs_;
+    std::shared_ptr<SpeedCell> cell_;
+
+    PendingCommand pending_;
+    std::string zdName_;
+    std::string contentTag2_;
+    std::string markPhoneStr_;
+    int workType_ = 0;
+    int tags_ = 0;
+    int flagZD_ = 0;
+    bool isVWX_ = false;
+
+    std::shared_ptr<platform::Timer> timer_;
+    std::map<std::string, std::string> myDictionary_;
+    int flag_ = 1;
+    // Which poll is running; an answer to an ask of an earlier poll is ignored.
+    unsigned long long poll_ = 0;
 };
 
 }  // namespace tracker

@@ -24,6 +24,9 @@ const DeviceFields kCommon = {
     {"mil", "0"},               {"energy", "0"},
 };
 
+// Capability bits that show every command row the device's model allows.
+constexpr const char* kEveryCommand = "4063252";
+
 DemoDevice device(std::string owner, DeviceFields own) {
     DeviceFields fields = kCommon;
     for (auto& field : own) {
@@ -60,12 +63,12 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
                         {"carstate", "静止"}, {"carimg", "103.png"}, {"addtime", "2015/03/05 10:00:00"},
                         {"lat", "22.5431"}, {"lon", "113.9512"}}),
         device("1001", {{"t_id", "3"}, {"tname", "小电驴"}, {"sn", "868120001000003"}, {"model", "ZU02REDAR"},
-                        {"carstate", "静止"}, {"usertname", "我的电动车"}, {"addtime", "2015/03/08 10:00:00"},
-                        {"simpwd", "1234"}, {"chepai", "车库"},
+                        {"carstate", "静止"}, {"ctrl", kEveryCommand}, {"usertname", "我的电动车"},
+                        {"addtime", "2015/03/08 10:00:00"}, {"simpwd", "1234"}, {"chepai", "车库"},
                         {"lat", "22.5378"}, {"lon", "113.9348"}}),
         device("1001", {{"t_id", "4"}, {"tname", "绿源电动车"}, {"sn", "868120001000004"},
-                        {"model", "GT02D电动车"}, {"carstate", "待机未上线"}, {"addtime", "2015/04/01 10:00:00"},
-                        {"lat", "22.5462"}, {"lon", "113.9290"}}),
+                        {"model", "GT02D电动车"}, {"carstate", "离线"}, {"ctrl", kEveryCommand}, {"versions", "06"},
+                        {"addtime", "2015/04/01 10:00:00"}, {"lat", "22.5462"}, {"lon", "113.9290"}}),
         device("1001", {{"t_id", "5"}, {"tname", "雅迪电动车"}, {"sn", "868120001000005"},
                         {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"},
                         {"sim", "10648000000005"}, {"monthMS", "2016/5/20"}, {"simmsg", "25"},

@@ -201,6 +201,19 @@ Reply TrackerService::formRoute(const std::string& method, const Params& params)
     if (method == "selTerList") return selTerList(params);
     if (method == "selTerGZ") return selTerGZ(params);
     if (method == "upTerInfo") return upTerInfo(params);
+    if (method == "selWXBD") return selWXBD(params);
+    if (method == "wxQRCode") return wxQRCode(params);
+    std::lock_guard lock(mutex_);
+    const auto check = [this](const Params& p, const std::vector<std::string>& names) { return signedBy(p, names); };
+    if (auto command = commands_.answer(method, params, devices_, check)) {
+        std::string items;
+        for (const auto& item : command->items) {
+            items += "<item>";
+            for (const auto& [tag, value] : item) items += element(tag, value);
+            items += "</item>";
+        }
+        return gpsAnswer(command->result, items);
+    }
     return plain(404, "unknown method");
 }
 
@@ -458,6 +471,21 @@ Reply TrackerService::upTerChange(const Params& params) {
         if (tag == "parent") value = receiver->name;
     }
     return soapAnswer("upTerChange", "1");
+}
+
+Reply TrackerService::selWXBD(const Params& params) {
+    if (!signedBy(params, {"vip_id"})) return gpsAnswer(kBadSignature);
+    std::lock_guard lock(mutex_);
+    auto account = std::find_if(accounts_.begin(), accounts_.end(),
+                                [&](const Account& a) { return a.vid == params.at("vip_id"); });
+    if (account == accounts_.end()) return gpsAnswer("0");
+    return gpsAnswer("1", "<item>" + element("wxbd", account->wxbd) + "</item>");
+}
+
+Reply TrackerService::wxQRCode(const Params& params) {
+    if (!signedBy(params, {"vip_id"})) return gpsAnswer(kBadSignature);
+    return gpsAnswer("1", "<item>" + element("url", "http://127.0.0.1/wxbd/" + params.at("vip_id") + ".png") +
+                              "</item>");
 }
 
 }  // namespace tracker::standin

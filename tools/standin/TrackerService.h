@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Secret.h"
+#include "standin/CommandDesk.h"
 #include "standin/DemoFleet.h"
 #include "standin/StandinServer.h"
 
@@ -59,6 +60,8 @@ private:
     Reply upTerChange(const Params& params);
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
+    Reply selWXBD(const Params& params);
+    Reply wxQRCode(const Params& params);
 
     bool signedBy(const Params& params, const std::vector<std::string>& subjectNames) const;
     // The owner's devices whose name or serial holds `search`, in the given order ("tname asc",
@@ -72,6 +75,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;
+    CommandDesk commands_;
     int nextVid_ = 2001;
 };
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../accounts/CarFields.h"
+#include "commands/OrderVC.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/NavigationController.h"
+#include "support/KeyWindowFixture.h"
+#include "support/ScriptedHttp.h"
+#include "util/AppHelper.h"
+
+namespace tracker::testing_commands {
+
+constexpr const char* kWebKey = "0123456789abcdefghij";
+constexpr const char* kSn = "868120001000003";
+
+// The command screen pushed over a root screen with the scripted transport on the manual clock.
+// Requests wait until a test answers them.
+class OrderVCFixture : public support::KeyWindowFixture {
+protected:
+    OrderVCFixture() {
+        http = support::ScriptedHttp::install();
+        platform::Settings values;
+        values.set("service_host", "127.0.0.1:8080");
+        values.set("web_key", kWebKey);
+        platform::installSettings(std::move(values));
+        window->setRootViewController(nav);
+    }
+    ~OrderVCFixture() override {
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
+        AppHelper::removeHUD();
+        platform::installSettings(platform::Settings());
+    }
+
+    void open(CarFields fields) {
+        fields.emplace_back(Car::sn, kSn);
+        fields.emplace_back(Car::vip_id, "1001");
+        screen->setCar(std::make_shared<Car>(carWith(fields)));
+        screen->setWxbd("0");
+        nav->pushViewController(screen, false);
+        loop->runUntilIdle();
+        screen->tableView()->layoutIfNeeded();
+    }
+    // Answers the oldest waiting request to `method` and runs what it causes.
+    bool answer(const std::string& method, const std::string& result, const std::string& items = "") {
+        const bool waiting = http->answerPending(
+            "/" + method + "?", {200, "text/xml", "<GPS><result>" + result + "</result>" + items + "</GPS>"});
+        loop->runUntilIdle();
+        return waiting;
+    }
+    std::size_t sent(const std::string& method) const { return http->requestsTo("/" + method + "?").size(); }
+    std::string query(const std::string& method) const { return http->requestsTo("/" + method + "?").back().query; }
+    static std::optional<std::string> bannerText() {
+        auto banner = platform::ui::Banner::current();
+        return banner ? std::optional(banner->text()) : std::nullopt;
+    }
+    static bool hudShown() { return AppHelper::hud() && AppHelper::hud()->isShown(); }
+    void restart() { screen->btnClickde(OrderVC::kRestartButtonTag); }
+
+    std::shared_ptr<support::ScriptedHttp> http;
+    std::shared_ptr<platform::ui::ViewController> root = std::make_shared<platform::ui::ViewController>();
+    std::shared_ptr<platform::ui::NavigationController> nav =
+        std::make_shared<platform::ui::NavigationController>(root);
+    std::shared_ptr<OrderVC> screen = std::make_shared<OrderVC>();
+};
+
+}  // namespace tracker::testing_commands

@@ -1,0 +1,129 @@
+#include "standin/CommandDesk.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace tracker::standin {
+
+namespace {
+
+// The asks an awake device leaves unanswered before its reply comes.
+constexpr int kSilentAsks = 2;
+
+constexpr std::array<std::string_view, 8> kCommands = {"commZD", "commGZ", "commXM", "commCQ",
+                                                       "commSOS", "commYL", "commDD", "commJT"};
+
+std::string param(const CommandDesk::Params& params, std::string_view name) {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+std::string& field(DeviceFields& fields, std::string_view tag) {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
+    if (it != fields.end()) return it->second;
+    return fields.emplace_back(std::string(tag), std::string()).second;
+}
+
+bool sleeping(DeviceFields& fields) {
+    const std::string& status = field(fields, "carstate");
+    for (std::string_view word : {"离线", "休眠", "潜伏"}) {
+        if (status.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The name a device's reply to a command comes back under.
+std::string replyName(const std::string& method, const std::string& kind, DeviceFields& fields) {
+    const std::string model = field(fields, "model");
+    if (model == "H1") return "Hone";
+    if (model == "ZE03Dudiz") return "XM03DYDJ";
+    static const std::map<std::string, std::string, std::less<>> fixed = {
+        {"commGZ", "XM03D"}, {"commCQ", "ReStart"}, {"commSOS", "setSos"}, {"commDD", "lmducf"}, {"commJT", "offLisn"}};
+    if (auto it = fixed.find(method); it != fixed.end()) return it->second;
+    if (method == "commZD") return kind == "KQ" ? "lmdusf" : "lmducf";
+    if (method == "commXM") {
+        const std::string& version = field(fields, "versions");
+        if (kind == "SZ") return "gt03cxm";
+        return version == "01" || version == "02" ? "gt02cxm" : "versions03xm";
+    }
+    if (model == "GT05" || model == "GT07") return "oilgt07";
+    if (model == "KV203") return "KV203";
+    if (model == "RI02D") return "RELAY";
+    return "oilgt06";
+}
+
+}  // namespace
+
+std::optional<CommandDesk::Answer> CommandDesk::answer(const std::string& method, const Params& params,
+                                                       std::vector<DemoDevice>& devices,
+                                                       const SignatureCheck& signedBy) {
+    const bool isCommand = std::find(kCommands.begin(), kCommands.end(), method) != kCommands.end();
+    const bool other = method == "selFeedback" || method == "commUpStat" || method == "commUpCarID" ||
+                       method == "commUpTel";
+    if (!isCommand && !other) return std::nullopt;
+    if (!signedBy(params, {"sn"})) return Answer{"-1", {}};
+    const std::string sn = param(params, "sn");
+    auto device = std::find_if(devices.begin(), devices.end(),
+                               [&](DemoDevice& d) { return field(d.fields, "sn") == sn; });
+    if (device == devices.end()) return Answer{"0", {}};
+    if (isCommand) return command(method, params, *device);
+    if (method == "selFeedback") return feedback(params);
+    if (method == "commUpStat") return storeState(params, *device);
+    if (method == "commUpTel") field(device->fields, "sosnumber") = param(params, "tel");
+    return Answer{"1", {}};
+}
+
+CommandDesk::Answer CommandDesk::command(const std::string& method, const Params& params, DemoDevice& device) {
+    const std::string kind = param(params, "type");
+    const std::string sn = field(device.fields, "sn");
+    if (sleeping(device.fields)) {
+        kept_[sn].push_back(method + " " + kind);
+    } else {
+        awaited_[sn] = {replyName(method, kind, device.fields), 0};
+    }
+    return {"1", {}};
+}
+
+CommandDesk::Answer CommandDesk::feedback(const Params& params) {
+    auto it = awaited_.find(param(params, "sn"));
+    if (it == awaited_.end() || it->second.name != param(params, "cname")) return {"0", {}};
+    if (++it->second.asks <= kSilentAsks) return {"0", {}};
+    awaited_.erase(it);
+    return {"1", {}};
+}
+
+CommandDesk::Answer CommandDesk::storeState(const Params& params, DemoDevice& device) {
+    struct Bits {
+        std::string_view name;
+        long long set;
+        long long cleared;
+    };
+    static constexpr std::array<Bits, 9> kStateBits = {{
+        {"ZDKQ", 0x20000 | 0x400000, 0},
+        {"ZDGB", 0, 0x20000 | 0x400000 | 0x800000},
+        {"DDKQ", 0x40000, 0},
+        {"DDGB", 0, 0x40000},
+        {"YLDY", 0x4, 0},
+        {"YLHF", 0, 0x4},
+        {"JTMSONE", 0x100000, 0x200000},
+        {"JTMSTWO", 0x200000, 0x100000},
+        {"JTGB", 0, 0x100000 | 0x200000},
+    }};
+    const std::string name = param(params, "name");
+    auto bits = std::find_if(kStateBits.begin(), kStateBits.end(), [&](const Bits& b) { return b.name == name; });
+    if (bits == kStateBits.end()) return {"1", {}};
+    std::string& stat = field(device.fields, "stat");
+    long long value = std::atoll(stat.c_str());
+    value = (value | bits->set) & ~bits->cleared;
+    stat = std::to_string(value);
+    return {"1", {}};
+}
+
+const std::vector<std::string>& CommandDesk::kept(const std::string& sn) const {
+    static const std::vector<std::string> none;
+    auto it = kept_.find(sn);
+    return it == kept_.end() ? none : it->second;
+}
+
+}  // namespace tracker::standin

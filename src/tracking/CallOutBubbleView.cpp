@@ -2,36 +2,20 @@
 
 #include <cairo.h>
 
-#include <mutex>
-
-#include "platform/ui/Canvas.h"
 #include "platform/ui/ImageStore.h"
-#include "platform/ui/ViewDrawings.h"
+#include "tracking/TrackingDrawings.h"
 
 namespace tracker {
 
 using platform::ui::Color;
 using platform::ui::Rect;
 
-namespace {
-
-// Added after the annotation views' own drawing (made by the base's constructor), so it wins.
-void useBubbleDrawing() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        platform::ui::ViewDrawings::shared().add<CallOutBubbleView>(
-            [](platform::ui::Canvas& canvas, CallOutBubbleView& bubble) { bubble.drawInContext(canvas.context()); });
-    });
-}
-
-}  // namespace
-
 CallOutBubbleView::CallOutBubbleView(std::shared_ptr<platform::map::Annotation> annotation,
                                      std::string reuseIdentifier, platform::ui::Size size)
     : AnnotationView(std::move(annotation), std::move(reuseIdentifier)),
       contentView_(std::make_shared<platform::ui::View>(Rect{5, 5, size.width - 15, size.height - 15})),
       pattern_(platform::ui::ImageStore::shared().image(kPatternImage)) {
-    useBubbleDrawing();
+    useTrackingDrawings();
     setBackgroundColor(Color::clear());
     setCanShowCallout(false);
     setCenterOffset(kCenterOffset);

@@ -141,5 +141,21 @@ TEST(MapDrawingTest, AnnotationImageIsCentredOnItsPointPlusOffset) {
     EXPECT_NEAR((minY + maxY + 1) / 2.0, 2 * (p.y - 9), 1);
 }
 
+TEST(MapDrawingTest, GroundOfEachTypeAndThePhonesPosition) {
+    MapFixture fixture;
+    fixture.map->setZoomLevel(12);
+    const Color standard = fixture.picture().pixel(105, 105);
+    fixture.map->setMapType(MapType::Satellite);
+    EXPECT_NE(fixture.picture().pixel(105, 105).describe(), standard.describe()) << "satellite is tinted apart";
+    fixture.map->setShowsUserLocation(true);
+    fixture.map->updateLocationData({Coordinate{30, 114}, std::nullopt});
+    LocationViewStyle style;
+    style.offset = {20, 0};
+    fixture.map->updateLocationView(style);
+    const Image picture = fixture.picture();
+    EXPECT_TRUE(near(picture.pixel(120, 100), Color::rgb255(0, 122, 255))) << "the dot, moved by the style's offset";
+    EXPECT_FALSE(near(picture.pixel(100, 100), Color::rgb255(0, 122, 255)));
+}
+
 }  // namespace
 }  // namespace platform::map

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "platform/ui/ImageStore.h"
+#include "tracking/TrackingDrawings.h"
 
 namespace tracker {
 
@@ -14,6 +15,7 @@ CallOutBubbleView::CallOutBubbleView(std::shared_ptr<platform::map::Annotation> 
     : AnnotationView(std::move(annotation), std::move(reuseIdentifier)),
       contentView_(std::make_shared<platform::ui::View>(Rect{5, 5, size.width - 15, size.height - 15})),
       pattern_(platform::ui::ImageStore::shared().image(kPatternImage)) {
+    useTrackingDrawings();
     setBackgroundColor(Color::clear());
     setCanShowCallout(false);
     setCenterOffset(kCenterOffset);

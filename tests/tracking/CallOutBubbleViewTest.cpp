@@ -12,6 +12,7 @@
 
 #include "platform/map/MapView.h"
 #include "platform/ui/ImageStore.h"
+#include "platform/ui/Renderer.h"
 #include "tracking/CallOutAnnotationView.h"
 #include "tracking/CallOutGAnnotationView.h"
 #include "tracking/CallOutMAnnotationView.h"
@@ -173,6 +174,18 @@ TEST_F(SolidPatternTest, TheOutlineIsFilledAndBesideTheArrowStaysClear) {
             {{mid + 2, h - 1}, "clear", "beside the tip"},
         };
         for (const auto& p : pixels) EXPECT_EQ(canvas.pixel(p.at.x, p.at.y), p.expected) << p.where;
+    }
+}
+
+TEST_F(SolidPatternTest, ThePictureOfTheScreenDrawsTheBubbleItself) {
+    for (const auto& c : kBubbles) {
+        SCOPED_TRACE(c.name);
+        auto bubble = c.make(std::make_shared<CalloutMapAnnotation>(0, 0));
+        const auto picture = platform::ui::Renderer::picture(*bubble, 1);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixel(static_cast<int>(c.size.width / 2), static_cast<int>(c.size.height / 2)).describe(),
+                  Color::rgb(1, 0, 0).describe()) << "inside the outline";
+        EXPECT_EQ(picture->pixel(0, static_cast<int>(c.size.height) - 1).alpha, 0) << "beside the arrow";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/map/AnnotationView.h"
 
+#include "platform/map/MapDrawing.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageStore.h"
@@ -8,6 +9,7 @@ namespace platform::map {
 
 AnnotationView::AnnotationView(std::shared_ptr<Annotation> annotation, std::string reuseIdentifier)
     : reuseIdentifier_(std::move(reuseIdentifier)), annotation_(std::move(annotation)) {
+    useMapDrawings();
     addGestureRecognizer(std::make_shared<ui::GestureRecognizer>(ui::GestureRecognizer::Kind::Tap, [](ui::GestureRecognizer& g) {
         auto* view = static_cast<AnnotationView*>(g.view());
         if (auto* map = view ? view->mapView() : nullptr) map->selectAnnotation(view->annotation());

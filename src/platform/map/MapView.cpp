@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/map/MapDrawing.h"
 #include "platform/map/MapText.h"
 #include "platform/map/PinAnnotationView.h"
 #include "platform/map/WebMercator.h"
@@ -10,6 +11,7 @@
 namespace platform::map {
 
 MapView::MapView(ui::Rect frame) : ui::View(frame) {
+    useMapDrawings();
     // The kit's own recogniser comes first, so a screen's tap sees the selection already gone.
     addGestureRecognizer(std::make_shared<ui::GestureRecognizer>(ui::GestureRecognizer::Kind::Tap, [](ui::GestureRecognizer& g) {
         if (auto* map = static_cast<MapView*>(g.view())) map->tapEmptyMap();

@@ -1,0 +1,161 @@
+#include "platform/map/MapDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+#include "platform/map/Circle.h"
+#include "platform/map/MapView.h"
+#include "platform/map/PointAnnotation.h"
+#include "platform/map/Polyline.h"
+#include "platform/ui/Renderer.h"
+
+namespace platform::map {
+namespace {
+
+using ui::Color;
+using ui::Image;
+using ui::Point;
+
+const Color kRed = Color::rgb(1, 0, 0);
+const Color kBlue = Color::rgb(0, 0, 1);
+const Color kGreen = Color::rgb(0, 1, 0);
+
+bool near(const Color& a, const Color& b) {
+    return std::abs(a.red - b.red) < 0.05 && std::abs(a.green - b.green) < 0.05 && std::abs(a.blue - b.blue) < 0.05 &&
+           a.alpha > 0.95;
+}
+
+// Styles every overlay with the colours given; the annotation view comes from the test.
+class StylingDelegate : public MapViewDelegate {
+public:
+    std::shared_ptr<AnnotationView> viewForAnnotation(MapView&, const std::shared_ptr<Annotation>&) override {
+        return annotationView;
+    }
+    std::shared_ptr<OverlayView> viewForOverlay(MapView&, const std::shared_ptr<Overlay>& o) override {
+        auto view = std::make_shared<OverlayView>(o);
+        view->setStrokeColor(stroke);
+        view->setFillColor(fill);
+        view->setLineWidth(lineWidth);
+        return view;
+    }
+    std::shared_ptr<AnnotationView> annotationView;
+    std::optional<Color> stroke;
+    std::optional<Color> fill;
+    double lineWidth = 0;
+};
+
+struct MapFixture {
+    explicit MapFixture(double side = 200) : map(std::make_shared<MapView>(ui::Rect{0, 0, side, side})) {
+        map->setDelegate(delegate);
+        map->setCenterCoordinate({30, 114});
+    }
+    Image picture(double scale = 1) {
+        auto picture = ui::Renderer::picture(*map, scale);
+        EXPECT_TRUE(picture);
+        return *picture;
+    }
+    std::shared_ptr<StylingDelegate> delegate = std::make_shared<StylingDelegate>();
+    std::shared_ptr<MapView> map;
+};
+
+TEST(MapDrawingTest, PolylineInksBetweenItsProjectedEndsOnly) {
+    MapFixture fixture;
+    fixture.delegate->stroke = kRed;
+    fixture.delegate->lineWidth = 4;
+    fixture.map->setZoomLevel(14);
+    const Coordinate from{29.995, 113.99};
+    const Coordinate to{30.004, 114.006};
+    fixture.map->addOverlay(Polyline::withCoordinates({from, to}));
+    const Point a = fixture.map->convertCoordinate(from);
+    const Point b = fixture.map->convertCoordinate(to);
+    ASSERT_GT(b.x - a.x, 50) << "the fixture's line spans the view";
+    const Image picture = fixture.picture();
+    for (double t : {0.1, 0.5, 0.9}) {
+        const Point p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        EXPECT_TRUE(near(picture.pixel(static_cast<int>(p.x), static_cast<int>(p.y)), kRed)) << "at " << t;
+    }
+    // No red pixel lies farther than the line's half width (and its round caps) from the segment.
+    for (int y = 0; y < picture.pixelHeight(); ++y) {
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            if (!near(picture.pixel(x, y), kRed)) continue;
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double t = std::clamp(((x + 0.5 - a.x) * dx + (y + 0.5 - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            const double distance = std::hypot(x + 0.5 - (a.x + t * dx), y + 0.5 - (a.y + t * dy));
+            ASSERT_LE(distance, 3.0) << "red at " << x << "," << y;
+        }
+    }
+}
+
+// The radius in pixels of the filled disc at the picture's centre, read along its middle row.
+int discRadius(const Image& picture) {
+    const int cy = picture.pixelHeight() / 2;
+    int x = picture.pixelWidth() / 2;
+    while (x < picture.pixelWidth() && near(picture.pixel(x, cy), kBlue)) ++x;
+    return x - picture.pixelWidth() / 2;
+}
+
+TEST(MapDrawingTest, CircleOfMetresScalesWithTheZoom) {
+    MapFixture fixture;
+    fixture.delegate->fill = kBlue;
+    fixture.map->addOverlay(std::make_shared<Circle>(Coordinate{30, 114}, 1000));
+    // 1,000 m at 30° latitude, in points at zoom 12: the world's width over the equator's length,
+    // stretched by 1/cos(latitude).
+    const double atTwelve = 1000 * 256 * std::exp2(12) / (2 * std::numbers::pi * 6378137) / std::cos(std::numbers::pi / 6);
+    const struct {
+        double zoom;
+        double scale;
+        double expected;
+    } cases[] = {{12, 1, atTwelve}, {13, 1, 2 * atTwelve}, {12, 2, 2 * atTwelve}};
+    for (const auto& c : cases) {
+        fixture.map->setZoomLevel(c.zoom);
+        EXPECT_NEAR(discRadius(fixture.picture(c.scale)), c.expected, 1.5) << "zoom " << c.zoom << " scale " << c.scale;
+    }
+}
+
+TEST(MapDrawingTest, AnnotationImageIsCentredOnItsPointPlusOffset) {
+    MapFixture fixture;
+    auto annotation = std::make_shared<PointAnnotation>(Coordinate{30.003, 113.996});
+    auto view = std::make_shared<AnnotationView>(annotation, "");
+    view->setImage(*Image::filled(10, 6, kGreen), "green");
+    view->setCenterOffset({7, -9});
+    fixture.delegate->annotationView = view;
+    fixture.map->setZoomLevel(15);
+    fixture.map->addAnnotation(annotation);
+    const Point p = fixture.map->convertCoordinate(annotation->coordinate());
+    const Image picture = fixture.picture(2);
+    int minX = picture.pixelWidth(), maxX = -1, minY = picture.pixelHeight(), maxY = -1;
+    for (int y = 0; y < picture.pixelHeight(); ++y) {
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            if (!near(picture.pixel(x, y), kGreen)) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    EXPECT_NEAR(maxX - minX + 1, 20, 1);
+    EXPECT_NEAR(maxY - minY + 1, 12, 1);
+    EXPECT_NEAR((minX + maxX + 1) / 2.0, 2 * (p.x + 7), 1);
+    EXPECT_NEAR((minY + maxY + 1) / 2.0, 2 * (p.y - 9), 1);
+}
+
+TEST(MapDrawingTest, GroundOfEachTypeAndThePhonesPosition) {
+    MapFixture fixture;
+    fixture.map->setZoomLevel(12);
+    const Color standard = fixture.picture().pixel(105, 105);
+    fixture.map->setMapType(MapType::Satellite);
+    EXPECT_NE(fixture.picture().pixel(105, 105).describe(), standard.describe()) << "satellite is tinted apart";
+    fixture.map->setShowsUserLocation(true);
+    fixture.map->updateLocationData({Coordinate{30, 114}, std::nullopt});
+    LocationViewStyle style;
+    style.offset = {20, 0};
+    fixture.map->updateLocationView(style);
+    const Image picture = fixture.picture();
+    EXPECT_TRUE(near(picture.pixel(120, 100), Color::rgb255(0, 122, 255))) << "the dot, moved by the style's offset";
+    EXPECT_FALSE(near(picture.pixel(100, 100), Color::rgb255(0, 122, 255)));
+}
+
+}  // namespace
+}  // namespace platform::map

@@ -18,6 +18,8 @@
 #include "tracking/CalloutOffset.h"
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/DeviceMarker.h"
+#include "util/QNBUTL.h"
+#include "util/SystemUtil.h"
 
 namespace tracker {
 
@@ -53,7 +55,7 @@ const Car& orEmpty(const std::shared_ptr<Car>& car) {
 TrackingVC::TrackingVC(std::string versionT, std::string SNT) : versionT_(std::move(versionT)), SNT_(std::move(SNT)) {}
 
 TrackingVC::~TrackingVC() {
-    routesearch_.reset();
+    routeMode_.reset();
     mapView_.reset();
     if (timer_) timer_->invalidate();
     if (mainBtnTimer_) mainBtnTimer_->invalidate();
@@ -91,6 +93,7 @@ void TrackingVC::viewDidLoad() {
     locationManager_->startUpdatingLocation();
 
     buildMap(screenSize.width, screenSize.height);
+    buildRouteMode();
     buildRouteButton(screenSize.width);
 
     startRefresh();
@@ -125,9 +128,7 @@ void TrackingVC::buildMap(double width, double height) {
     mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, width, height - 64});
     level_ = kLevel;
     mapView_->setZoomLevel(kLevel);
-    routesearch_ = std::make_shared<platform::map::RouteSearch>();
     mapView_->setDelegate(weakSelf<TrackingVC>());
-    routesearch_->setDelegate(weakSelf<TrackingVC>());
     const Car& car = orEmpty(car_);
     mapView_->setCenterCoordinate({car.number(Car::latitude), car.number(Car::longitude)}, true);
 
@@ -135,13 +136,22 @@ void TrackingVC::buildMap(double width, double height) {
                                                                 Rect{(width - 180) / 2, height - 164, 180, 30});
     segment_->setTintColor(Color::rgb255(100, 189, 6));
     segment_->setSelectedSegmentIndex(0);
+    std::weak_ptr<TrackingVC> weak = self();
+    segment_->addTarget(ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock()) screen->changeMapType();
+    });
+    const auto zoom = [weak](platform::ui::Control& sender) {
+        if (auto screen = weak.lock()) screen->getMapLevel(sender.tag());
+    };
 
     btnPlus_ = std::make_shared<Button>(Rect{width - 50, height - 250, 42, 47});
     btnPlus_->setTag(kPlusTag);
     btnPlus_->setImage("home_map_plus.png");
+    btnPlus_->addTarget(ControlEvent::TouchDown, zoom);
     btnMinus_ = std::make_shared<Button>(Rect{width - 50, height - 203, 42, 47});
     btnMinus_->setTag(kMinusTag);
     btnMinus_->setImage("home_map_minus.png");
+    btnMinus_->addTarget(ControlEvent::TouchDown, zoom);
 
     view()->addSubview(mapView_);
     view()->addSubview(segment_);
@@ -161,11 +171,37 @@ void TrackingVC::buildRouteButton(double width) {
         });
     } else {
         button->setImage("location2.png");
+        routeMode_->setRouteButton(button);
         button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
             if (auto screen = weak.lock()) screen->getMyLocation();
         });
     }
     view()->addSubview(button);
+}
+
+void TrackingVC::buildRouteMode() {
+    const bool withMenu = hasFunctionMenu(orEmpty(car_));
+    RouteModeLook look{withMenu ? "单个定位蓝.png" : "location1.png", withMenu ? "单个定位白.png" : "location2.png",
+                       withMenu, {}};
+    std::weak_ptr<TrackingVC> weak = self();
+    RouteModeHost host{
+        [weak] {
+            if (auto screen = weak.lock(); screen && screen->timer_) screen->timer_->setFireDate(platform::Timer::distantFuture());
+        },
+        [weak] {
+            auto screen = weak.lock();
+            if (!screen) return;
+            if (screen->timer_) screen->timer_->setFireDate(platform::Timer::distantPast());
+            screen->getInfoDataServer();
+        },
+        [weak] {
+            auto screen = weak.lock();
+            if (!screen || !screen->car_) return platform::Coordinate{};
+            return platform::Coordinate{SystemUtil::getLatitude(*screen->car_), SystemUtil::getLongitude(*screen->car_)};
+        },
+        weakSelf<TrackingVC>()};
+    routeMode_ = std::make_unique<RouteMode>(mapView_, locService_, locationManager_, weakSelf<TrackingVC>(),
+                                             std::move(look), std::move(host));
 }
 
 void TrackingVC::startRefresh() {
@@ -181,14 +217,14 @@ void TrackingVC::viewWillAppear(bool /*animated*/) {
     mapView_->viewWillAppear();
     mapView_->setDelegate(weakSelf<TrackingVC>());
     locService_->setDelegate(weakSelf<TrackingVC>());
-    routesearch_->setDelegate(weakSelf<TrackingVC>());
+    routeMode_->setSearchDelegate(weakSelf<TrackingVC>());
 }
 
 void TrackingVC::viewWillDisappear(bool /*animated*/) {
     if (timer_) timer_->setFireDate(platform::Timer::distantFuture());
     mapView_->viewWillDisappear();
     mapView_->setDelegate({});
-    routesearch_->setDelegate({});
+    routeMode_->setSearchDelegate({});
     locService_->stop();
 }
 
@@ -231,11 +267,48 @@ void TrackingVC::getAppIsroad() {
 
 void TrackingVC::leftClick() { HomeVC::backToList(navigationController(), userID1_, homeList_, wxbd_); }
 
-void TrackingVC::getMyLocation() {}
+void TrackingVC::getMyLocation() { routeMode_->getMyLocation(); }
 
 void TrackingVC::moreBtnClick() {}
 
-void TrackingVC::closeWindowt() {}
+void TrackingVC::closeWindowt() {
+    removeCallout();
+    isFlag_ = !isFlag_;
+    if (!isFlag_) openCallout({orEmpty(car_).number(Car::latitude), orEmpty(car_).number(Car::longitude)});
+}
+
+void TrackingVC::getMapLevel(int tag) {
+    level_ = static_cast<float>(mapView_->zoomLevel());
+    if (tag == kPlusTag) {
+        level_ += 1;
+        if (level_ > platform::map::MapView::kMaxZoomLevel) {
+            QNBUTL::alert("地图等级已最大");
+            level_ = static_cast<float>(platform::map::MapView::kMaxZoomLevel);
+        }
+    } else if (tag == kMinusTag) {
+        level_ -= 1;
+        if (level_ < platform::map::MapView::kMinZoomLevel) {
+            QNBUTL::alert("地图等级已最小");
+            level_ = static_cast<float>(platform::map::MapView::kMinZoomLevel);
+        }
+    } else {
+        return;
+    }
+    mapView_->setZoomLevel(level_);
+}
+
+void TrackingVC::changeMapType() {
+    switch (segment_->selectedSegmentIndex()) {
+        case 0:
+            mapView_->setMapType(platform::map::MapType::Standard);
+            return;
+        case 1:
+            mapView_->setMapType(platform::map::MapType::Satellite);
+            return;
+        default:
+            return;
+    }
+}
 
 void TrackingVC::intentToHistory() {}
 
@@ -265,7 +338,38 @@ std::shared_ptr<platform::map::AnnotationView> TrackingVC::viewForAnnotation(
     picture_.reset();
     if (std::dynamic_pointer_cast<CustomPointAnnotation>(annotation)) return markerView(annotation);
     if (std::dynamic_pointer_cast<CalloutMapAnnotation>(annotation)) return calloutView(map, annotation);
+    if (auto node = std::dynamic_pointer_cast<RouteAnnotation>(annotation)) return routeMode_->getRouteAnnotationView(map, node);
     return nullptr;
+}
+
+std::shared_ptr<platform::map::OverlayView> TrackingVC::viewForOverlay(
+    platform::map::MapView& /*map*/, const std::shared_ptr<platform::map::Overlay>& overlay) {
+    return RouteMode::routeLineView(overlay);
+}
+
+void TrackingVC::didGetDrivingRoute(platform::map::RouteSearch& search, const platform::map::DrivingRouteResult& result,
+                                    int errorCode) {
+    routeMode_->didGetDrivingRoute(search, result, errorCode);
+}
+
+void TrackingVC::didUpdateLocations(platform::kits::LocationManager& /*manager*/,
+                                    const std::vector<platform::Coordinate>& /*locations*/) {
+    routeMode_->didUpdateLocations();
+}
+
+void TrackingVC::didFailWithError(platform::kits::LocationManager& /*manager*/, platform::kits::LocationError error) {
+    routeMode_->didFailWithError(error);
+}
+
+void TrackingVC::didChangeAuthorizationStatus(platform::kits::LocationManager& /*manager*/,
+                                              platform::kits::AuthorizationStatus status) {
+    routeMode_->didChangeAuthorizationStatus(status);
+}
+
+void TrackingVC::willStartLocatingUser() { routeMode_->willStartLocatingUser(); }
+
+void TrackingVC::didUpdateUserHeading(const platform::map::UserLocation& location) {
+    routeMode_->didUpdateUserHeading(location);
 }
 
 std::shared_ptr<platform::map::AnnotationView> TrackingVC::markerView(
@@ -331,6 +435,7 @@ void TrackingVC::showFirstFixHint() {
 
 void TrackingVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
     if (alertView.tag() == kFirstFixAlertTag && buttonIndex == 0) saveCueMark(kCueMark);
+    if (alertView.tag() == RouteMode::kLocationAlertTag) routeMode_->locationAlertAnswer(buttonIndex);
 }
 
 void TrackingVC::didSelectAnnotationView(platform::map::MapView& map,

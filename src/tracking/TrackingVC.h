@@ -19,6 +19,7 @@
 #include "service/records/Car.h"
 #include "tracking/CalloutMapAnnotation.h"
 #include "tracking/CustomPointAnnotation.h"
+#include "tracking/RouteMode.h"
 
 namespace tracker {
 
@@ -73,6 +74,9 @@ public:
     void moreBtnClick();
     // Hides or shows the callout.
     void closeWindowt();
+    // The zoom buttons' action, by the sender's tag.
+    void getMapLevel(int tag);
+    void changeMapType();
     void intentToHistory();
     void intentToOrder();
     void intentToMessage();
@@ -93,6 +97,7 @@ public:
     const std::shared_ptr<platform::Timer>& mainBtnTimer() const { return mainBtnTimer_; }
     const std::shared_ptr<platform::map::PinAnnotationView>& anntationview() const { return anntationview_; }
     const std::optional<std::string>& picture() const { return picture_; }
+    const RouteMode& routeMode() const { return *routeMode_; }
 
     std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
         platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
@@ -100,13 +105,25 @@ public:
                                  const std::shared_ptr<platform::map::AnnotationView>& view) override;
     void didDeselectAnnotationView(platform::map::MapView& map,
                                    const std::shared_ptr<platform::map::AnnotationView>& view) override;
+    std::shared_ptr<platform::map::OverlayView> viewForOverlay(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) override;
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
+    void didGetDrivingRoute(platform::map::RouteSearch& search, const platform::map::DrivingRouteResult& result,
+                            int errorCode) override;
+    void didUpdateLocations(platform::kits::LocationManager& manager,
+                            const std::vector<platform::Coordinate>& locations) override;
+    void didFailWithError(platform::kits::LocationManager& manager, platform::kits::LocationError error) override;
+    void didChangeAuthorizationStatus(platform::kits::LocationManager& manager,
+                                      platform::kits::AuthorizationStatus status) override;
+    void willStartLocatingUser() override;
+    void didUpdateUserHeading(const platform::map::UserLocation& location) override;
 
 private:
     std::shared_ptr<TrackingVC> self();
     void buildBarButtons();
     void buildMap(double width, double height);
     void buildRouteButton(double width);
+    void buildRouteMode();
     void startRefresh();
     void liveAnswer(const GpsEnvelope& envelope);
     // Takes the anchor off the map and forgets it.
@@ -132,7 +149,7 @@ private:
     float level_ = kLevel;
     std::shared_ptr<platform::map::MapView> mapView_;
     std::shared_ptr<platform::map::LocationService> locService_;
-    std::shared_ptr<platform::map::RouteSearch> routesearch_;
+    std::unique_ptr<RouteMode> routeMode_;
     std::shared_ptr<platform::kits::LocationManager> locationManager_;
     std::shared_ptr<platform::ui::SegmentedControl> segment_;
     std::shared_ptr<platform::ui::Button> btnPlus_;

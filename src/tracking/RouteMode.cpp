@@ -52,7 +52,10 @@ RouteMode::RouteMode(std::shared_ptr<platform::map::MapView> map,
       look_(std::move(look)),
       host_(std::move(host)) {}
 
-void RouteMode::setRouteButton(std::weak_ptr<platform::ui::Button> button) { routeButton_ = std::move(button); }
+void RouteMode::setRouteButton(std::weak_ptr<platform::ui::Button> button, std::weak_ptr<platform::ui::Label> caption) {
+    routeButton_ = std::move(button);
+    caption_ = std::move(caption);
+}
 
 void RouteMode::setSearchDelegate(std::weak_ptr<platform::map::RouteSearchDelegate> d) {
     searchDelegate_ = std::move(d);
@@ -80,7 +83,7 @@ void RouteMode::switchOn() {
     isFlag1_ = false;
     if (host_.pauseRefresh) host_.pauseRefresh();
     if (auto button = routeButton_.lock()) button->setImage(look_.onImage);
-    if (auto caption = look_.caption.lock()) caption->setTextColor(Color::rgb255(100, 189, 6));
+    if (auto caption = caption_.lock()) caption->setTextColor(Color::rgb255(100, 189, 6));
     map_->setShowsUserLocation(false);
     map_->setUserTrackingMode(platform::map::UserTrackingMode::None);
     map_->setShowsUserLocation(true);
@@ -113,7 +116,7 @@ void RouteMode::switchOff() {
     polyLine_.reset();
     for (const auto& node : itemArray_) map_->removeAnnotation(node);
     itemArray_.clear();
-    if (auto caption = look_.caption.lock()) caption->setTextColor(Color::rgb(0.6, 0.6, 0.6));
+    if (auto caption = caption_.lock()) caption->setTextColor(Color::rgb(0.6, 0.6, 0.6));
     locService_->stop();
     map_->setShowsUserLocation(false);
     QNBUTL::alert("GPS定位关闭");

@@ -23,13 +23,11 @@
 
 namespace tracker {
 
-// How a screen shows route mode: the route button's images, the caption that changes colour
-// (if any) and whether entering is announced.
+// How a screen shows route mode: the route button's images and whether entering is announced.
 struct RouteModeLook {
     std::string onImage;
     std::string offImage;
     bool announcesStart = false;
-    std::weak_ptr<platform::ui::Label> caption;
 };
 
 // What route mode asks of the screen that has it.
@@ -52,7 +50,8 @@ public:
               std::shared_ptr<platform::kits::LocationManager> locationManager,
               std::weak_ptr<platform::map::RouteSearchDelegate> searchDelegate, RouteModeLook look, RouteModeHost host);
 
-    void setRouteButton(std::weak_ptr<platform::ui::Button> button);
+    // The button whose image shows the mode, and the caption whose colour does (if any).
+    void setRouteButton(std::weak_ptr<platform::ui::Button> button, std::weak_ptr<platform::ui::Label> caption = {});
     void setSearchDelegate(std::weak_ptr<platform::map::RouteSearchDelegate> d);
 
     // The route button's action: switches route mode unless location access is refused.
@@ -101,6 +100,7 @@ private:
     RouteModeLook look_;
     RouteModeHost host_;
     std::weak_ptr<platform::ui::Button> routeButton_;
+    std::weak_ptr<platform::ui::Label> caption_;
 
     bool locationflag_ = false;
     bool isFlag1_ = false;

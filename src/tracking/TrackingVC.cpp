@@ -58,7 +58,6 @@ TrackingVC::~TrackingVC() {
     routeMode_.reset();
     mapView_.reset();
     if (timer_) timer_->invalidate();
-    if (mainBtnTimer_) mainBtnTimer_->invalidate();
 }
 
 std::shared_ptr<TrackingVC> TrackingVC::self() { return std::static_pointer_cast<TrackingVC>(shared_from_this()); }
@@ -161,22 +160,22 @@ void TrackingVC::buildMap(double width, double height) {
 
 void TrackingVC::buildRouteButton(double width) {
     std::weak_ptr<TrackingVC> weak = self();
-    auto button = std::make_shared<Button>(Rect{width - 50, 10, 40, 40});
+    const auto route = [weak] {
+        if (auto screen = weak.lock()) screen->getMyLocation();
+    };
     if (hasFunctionMenu(orEmpty(car_))) {
-        button->setCornerRadius(5);
-        button->setClipsToBounds(true);
-        button->setBackgroundImage("功能.png");
-        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-            if (auto screen = weak.lock()) screen->moreBtnClick();
+        menu_ = FunctionMenu::create(orEmpty(car_), width, route, [weak](bool open) {
+            if (auto screen = weak.lock()) screen->menuToggled(open);
         });
-    } else {
-        button->setImage("location2.png");
-        routeMode_->setRouteButton(button);
-        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-            if (auto screen = weak.lock()) screen->getMyLocation();
-        });
+        routeMode_->setRouteButton(menu_->locationBtn(), menu_->label1());
+        view()->addSubview(menu_->moreBtn());
+        return;
     }
-    view()->addSubview(button);
+    routeButton_ = std::make_shared<Button>(Rect{width - 50, 10, 40, 40});
+    routeButton_->setImage("location2.png");
+    routeButton_->addTarget(ControlEvent::TouchUpInside, [route](platform::ui::Control&) { route(); });
+    routeMode_->setRouteButton(routeButton_);
+    view()->addSubview(routeButton_);
 }
 
 void TrackingVC::buildRouteMode() {
@@ -267,9 +266,28 @@ void TrackingVC::getAppIsroad() {
 
 void TrackingVC::leftClick() { HomeVC::backToList(navigationController(), userID1_, homeList_, wxbd_); }
 
-void TrackingVC::getMyLocation() { routeMode_->getMyLocation(); }
+void TrackingVC::getMyLocation() {
+    if (menu_) menu_->delay1(FunctionMenu::kRouteClose);
+    routeMode_->getMyLocation();
+}
 
-void TrackingVC::moreBtnClick() {}
+void TrackingVC::moreBtnClick() {
+    if (menu_) menu_->moreBtnClick();
+}
+
+void TrackingVC::menuToggled(bool open) {
+    for (const auto& control : std::initializer_list<std::shared_ptr<platform::ui::View>>{mapView_, segment_, btnMinus_, btnPlus_}) {
+        control->setUserInteractionEnabled(!open);
+    }
+    if (open) {
+        removeCallout();
+        if (timer_) timer_->setFireDate(platform::Timer::distantFuture());
+        return;
+    }
+    // Route mode keeps the refresh paused; otherwise it goes on.
+    if (timer_ && !routeMode_->locationflag()) timer_->setFireDate(platform::Timer::distantPast());
+    if (!calloutMapAnnotation_) openCallout({orEmpty(car_).number(Car::latitude), orEmpty(car_).number(Car::longitude)});
+}
 
 void TrackingVC::closeWindowt() {
     removeCallout();

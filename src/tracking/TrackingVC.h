@@ -19,6 +19,7 @@
 #include "service/records/Car.h"
 #include "tracking/CalloutMapAnnotation.h"
 #include "tracking/CustomPointAnnotation.h"
+#include "tracking/FunctionMenu.h"
 #include "tracking/RouteMode.h"
 
 namespace tracker {
@@ -94,7 +95,8 @@ public:
     bool isFlag() const { return isFlag_; }
     void setIsFlag(bool hidden) { isFlag_ = hidden; }
     const std::shared_ptr<platform::Timer>& timer() const { return timer_; }
-    const std::shared_ptr<platform::Timer>& mainBtnTimer() const { return mainBtnTimer_; }
+    // None when the device has no function menu.
+    const std::shared_ptr<FunctionMenu>& menu() const { return menu_; }
     const std::shared_ptr<platform::map::PinAnnotationView>& anntationview() const { return anntationview_; }
     const std::optional<std::string>& picture() const { return picture_; }
     const RouteMode& routeMode() const { return *routeMode_; }
@@ -124,6 +126,7 @@ private:
     void buildMap(double width, double height);
     void buildRouteButton(double width);
     void buildRouteMode();
+    void menuToggled(bool open);
     void startRefresh();
     void liveAnswer(const GpsEnvelope& envelope);
     // Takes the anchor off the map and forgets it.
@@ -154,11 +157,12 @@ private:
     std::shared_ptr<platform::ui::SegmentedControl> segment_;
     std::shared_ptr<platform::ui::Button> btnPlus_;
     std::shared_ptr<platform::ui::Button> btnMinus_;
+    std::shared_ptr<platform::ui::Button> routeButton_;
     std::shared_ptr<CustomPointAnnotation> pointAnnotation_;
     std::shared_ptr<CalloutMapAnnotation> calloutMapAnnotation_;
     bool isFlag_ = false;
     std::shared_ptr<platform::Timer> timer_;
-    std::shared_ptr<platform::Timer> mainBtnTimer_;
+    std::shared_ptr<FunctionMenu> menu_;
     std::optional<std::string> picture_;
     std::shared_ptr<platform::map::PinAnnotationView> anntationview_;
     std::weak_ptr<platform::ui::AlertView> firstFixHint_;

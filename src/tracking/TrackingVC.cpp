@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "accounts/HomeVC.h"
+#include "commands/OrderVC.h"
+#include "devices/DeviceMessageViewController.h"
+#include "devices/DeviceMoveVC.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
@@ -18,8 +21,12 @@
 #include "tracking/CalloutOffset.h"
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/DeviceMarker.h"
+#include "tracking/PlaybackChooser.h"
+#include "replay/GT03DHistoryMapVC.h"
+#include "replay/HistoryVC.h"
 #include "util/QNBUTL.h"
 #include "util/SystemUtil.h"
+#include "util/XRControl.h"
 
 namespace tracker {
 
@@ -328,13 +335,94 @@ void TrackingVC::changeMapType() {
     }
 }
 
-void TrackingVC::intentToHistory() {}
+void TrackingVC::intentToHistory() {
+    std::weak_ptr<TrackingVC> weak = self();
+    alertViewPlay_ = platform::ui::CustomDialog::create();
+    alertViewPlay_->setButtonTitles({"取  消"});
+    alertViewPlay_->setContainerView(PlaybackChooser::customPlaybackDialog([weak](int tag) {
+        if (auto screen = weak.lock()) screen->btnClick(tag);
+    }));
+    alertViewPlay_->setTag(kPlaybackChooserTag);
+    alertViewPlay_->show();
+}
 
-void TrackingVC::intentToOrder() {}
+void TrackingVC::btnClick(int tag) {
+    const auto title = PlaybackChooser::titleForTag(tag);
+    if (!title) return;
+    std::shared_ptr<platform::ui::ViewController> replay;
+    if (isOneOf(orEmpty(car_).view(Car::model).value_or(std::string_view{}), {"VE03V+", "ZE03Dudiz", "DU03RE"})) {
+        auto sleepReplay = std::make_shared<GT03DHistoryMapVC>();
+        sleepReplay->setCar(car_);
+        replay = sleepReplay;
+    } else {
+        auto history = std::make_shared<HistoryVC>();
+        history->setCar(car_);
+        history->setTNameStr(orEmpty(car_).get(Car::tName));
+        replay = history;
+    }
+    replay->setTitle(*title);
+    if (alertViewPlay_) alertViewPlay_->close();
+    if (auto nav = navigationController()) nav->pushViewController(replay, true);
+}
 
-void TrackingVC::intentToMessage() {}
+void TrackingVC::intentToOrder() {
+    if (temStr_ == "9") {
+        QNBUTL::alert("体验账户不能设置命令");
+        return;
+    }
+    const Car& car = orEmpty(car_);
+    const auto state = car.view(Car::carstate).value_or(std::string_view{});
+    const auto model = car.view(Car::model).value_or(std::string_view{});
+    const bool offline = state.find("离线") != std::string_view::npos;
+    const bool sleeping = state.find("休眠") != std::string_view::npos;
+    constexpr std::initializer_list<std::string_view> kOfflineModels{"VE03V+", "DU03RE", "H1", "RI02D",
+                                                                     "RI02D电动车", "ZO02D", "ZE03Dudiz"};
+    if (!offline && !sleeping) return pushOrderVC();
+    if (!sleeping) {
+        if (isOneOf(model, kOfflineModels)) return pushOrderVC();
+        QNBUTL::alert("离线状态下不能进行命令设置,请唤醒设备后重试");
+        return;
+    }
+    if (model == "ZA03D" || isOneOf(model, kOfflineModels)) return pushOrderVC();
+    offerWakeUp();
+}
 
-void TrackingVC::intentToMove() {}
+void TrackingVC::pushOrderVC() {
+    auto order = std::make_shared<OrderVC>();
+    order->setCar(car_);
+    order->setWxbd(wxbd_.value_or(std::string()));
+    if (auto nav = navigationController()) nav->pushViewController(order, true);
+}
+
+std::string TrackingVC::sim() const { return orEmpty(car_).get(Car::sim).value_or(std::string()); }
+
+void TrackingVC::offerWakeUp() {
+    // A number too short to carry the prefix is an ordinary SIM.
+    if (sim().starts_with("106")) {
+        hxxmAlert_ = platform::ui::AlertView::create("温馨提示", "休眠状态下无法操作，是否进行唤醒操作？",
+                                                     weakSelf<TrackingVC>(), "取消", {"确定"});
+        hxxmAlert_->setTag(kWakePromptTag);
+        hxxmAlert_->show();
+        return;
+    }
+    auto dial = platform::ui::AlertView::create(
+        "温馨提示", "休眠状态下无法操作，拨打设备内SIM卡可临时唤醒，是否进行拨打？", weakSelf<TrackingVC>(), "取消", {"拨号"});
+    dial->setTag(kDialPromptTag);
+    dial->show();
+}
+
+void TrackingVC::intentToMessage() {
+    auto message = std::make_shared<DeviceMessageViewController>();
+    message->setCar(car_);
+    message->setFlag(1);
+    if (auto nav = navigationController()) nav->pushViewController(message, true);
+}
+
+void TrackingVC::intentToMove() {
+    auto move = std::make_shared<DeviceMoveVC>();
+    move->setCar(car_);
+    if (auto nav = navigationController()) nav->pushViewController(move, true);
+}
 
 void TrackingVC::saveCueMark(const std::string& text) { platform::writePreference("CueMark", text); }
 
@@ -452,8 +540,31 @@ void TrackingVC::showFirstFixHint() {
 }
 
 void TrackingVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() == kFirstFixAlertTag && buttonIndex == 0) saveCueMark(kCueMark);
-    if (alertView.tag() == RouteMode::kLocationAlertTag) routeMode_->locationAlertAnswer(buttonIndex);
+    switch (alertView.tag()) {
+        case kFirstFixAlertTag:
+            if (buttonIndex == 0) saveCueMark(kCueMark);
+            return;
+        case RouteMode::kLocationAlertTag:
+            routeMode_->locationAlertAnswer(buttonIndex);
+            return;
+        case kWakePromptTag:
+            if (buttonIndex == 0 || sim().empty()) return;
+            if (hxxmAlert_) hxxmAlert_->dismiss();
+            if (!wakeUp_->wlxmsendWithMobile(sim(), WakeUpSms::kContent)) return;
+            {
+                auto submitted =
+                    platform::ui::AlertView::create("唤醒命令已提交，请稍等几分钟！", std::nullopt, weakSelf<TrackingVC>(),
+                                                    std::nullopt, {"OK"});
+                submitted->setTag(kWakeSubmittedTag);
+                submitted->show();
+            }
+            return;
+        case kDialPromptTag:
+            if (buttonIndex != 0 && !sim().empty()) XRControl::dial(view(), sim());
+            return;
+        default:
+            return;
+    }
 }
 
 void TrackingVC::didSelectAnnotationView(platform::map::MapView& map,

@@ -13,6 +13,7 @@
 #include "platform/map/RouteSearch.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CustomDialog.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "service/form/GpsApiClient.h"
@@ -21,6 +22,7 @@
 #include "tracking/CustomPointAnnotation.h"
 #include "tracking/FunctionMenu.h"
 #include "tracking/RouteMode.h"
+#include "tracking/WakeUpSms.h"
 
 namespace tracker {
 
@@ -40,6 +42,10 @@ public:
     static constexpr int kPlusTag = 101;
     static constexpr int kMinusTag = 102;
     static constexpr int kFirstFixAlertTag = 11001;
+    static constexpr int kWakePromptTag = 333;
+    static constexpr int kWakeSubmittedTag = 334;
+    static constexpr int kDialPromptTag = 444;
+    static constexpr int kPlaybackChooserTag = 101;
 
     // The version and serial the opener gives; the serial is the subject of the one-time
     // road-state request.
@@ -82,6 +88,8 @@ public:
     void intentToOrder();
     void intentToMessage();
     void intentToMove();
+    // A row of the replay chooser, by its tag.
+    void btnClick(int tag);
     static void saveCueMark(const std::string& text);
     static void saveDormancy(const std::string& text);
 
@@ -100,6 +108,8 @@ public:
     const std::shared_ptr<platform::map::PinAnnotationView>& anntationview() const { return anntationview_; }
     const std::optional<std::string>& picture() const { return picture_; }
     const RouteMode& routeMode() const { return *routeMode_; }
+    const std::shared_ptr<platform::ui::AlertView>& hxxmAlert() const { return hxxmAlert_; }
+    const std::shared_ptr<platform::ui::CustomDialog>& alertViewPlay() const { return alertViewPlay_; }
 
     std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
         platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
@@ -139,6 +149,10 @@ private:
     void fillCallout(CallOutAnnotationView& bubble);
     // At most one hint at a time, and none once the user has acknowledged it.
     void showFirstFixHint();
+    void pushOrderVC();
+    // Offers to wake a sleeping device: by the service for an IoT card, else by a call.
+    void offerWakeUp();
+    std::string sim() const;
 
     std::shared_ptr<Car> car_;
     std::vector<std::shared_ptr<Car>> homeList_;
@@ -166,6 +180,9 @@ private:
     std::optional<std::string> picture_;
     std::shared_ptr<platform::map::PinAnnotationView> anntationview_;
     std::weak_ptr<platform::ui::AlertView> firstFixHint_;
+    std::shared_ptr<platform::ui::AlertView> hxxmAlert_;
+    std::shared_ptr<platform::ui::CustomDialog> alertViewPlay_;
+    std::shared_ptr<WakeUpSms> wakeUp_ = std::make_shared<WakeUpSms>();
 };
 
 }  // namespace tracker

@@ -188,7 +188,7 @@ void TrackingVC::buildRouteButton(double width) {
 void TrackingVC::buildRouteMode() {
     const bool withMenu = hasFunctionMenu(orEmpty(car_));
     RouteModeLook look{withMenu ? "单个定位蓝.png" : "location1.png", withMenu ? "单个定位白.png" : "location2.png",
-                       withMenu, {}};
+                       withMenu};
     std::weak_ptr<TrackingVC> weak = self();
     RouteModeHost host{
         [weak] {
@@ -375,8 +375,8 @@ void TrackingVC::intentToOrder() {
     const auto model = car.view(Car::model).value_or(std::string_view{});
     const bool offline = state.find("离线") != std::string_view::npos;
     const bool sleeping = state.find("休眠") != std::string_view::npos;
-    constexpr std::initializer_list<std::string_view> kOfflineModels{"VE03V+", "DU03RE", "H1", "RI02D",
-                                                                     "RI02D电动车", "ZO02D", "ZE03Dudiz"};
+    const std::initializer_list<std::string_view> kOfflineModels{"VE03V+", "DU03RE", "H1", "RI02D",
+                                                                 "RI02D电动车", "ZO02D", "ZE03Dudiz"};
     if (!offline && !sleeping) return pushOrderVC();
     if (!sleeping) {
         if (isOneOf(model, kOfflineModels)) return pushOrderVC();

@@ -33,7 +33,7 @@ RouteStep step(double lat, const std::string& instruction, int direction, std::v
 class TrackingVCRouteModeTest : public TrackingVCFixture {
 protected:
     TrackingVCRouteModeTest() {
-        platform::installPhoneLocation(phone);
+        platform::kits::installPhoneLocation(phone);
         phone->setAuthorizationStatus(AuthorizationStatus::AuthorizedWhenInUse);
         phone->setPosition(kPhone);
         platform::map::installRoutePlanner(planner);
@@ -41,7 +41,7 @@ protected:
     }
     ~TrackingVCRouteModeTest() override {
         platform::map::installRoutePlanner(std::make_shared<platform::map::StraightRoutePlanner>());
-        platform::installPhoneLocation(std::make_shared<platform::kits::PhoneLocation>());
+        platform::kits::installPhoneLocation(std::make_shared<platform::kits::PhoneLocation>());
         platform::ui::Toast::clear();
     }
 
@@ -282,7 +282,9 @@ TEST_F(TrackingVCRouteModeTest, NodeViewsUseTheBundleImagesAndTurnStepArrows) {
         EXPECT_EQ(view->reuseIdentifier(), c.identifier);
         EXPECT_TRUE(view->canShowCallout());
         EXPECT_EQ(view->annotation(), node);
-        if (c.standsOnPoint && view->image()) EXPECT_EQ(view->centerOffset().y, -view->frame().size().height / 2);
+        if (c.standsOnPoint && view->image()) {
+            EXPECT_EQ(view->centerOffset().y, -view->frame().size().height / 2);
+        }
     }
     auto other = std::make_shared<RouteAnnotation>();
     other->setType(6);

@@ -205,12 +205,14 @@ TEST_F(TrackingVCWaysOutTest, TheReplayChooserOpensTheReplayByModel) {
 
 TEST_F(TrackingVCWaysOutTest, InformationAndTransferGetTheDevice) {
     prefs->set("RID", "9");
+    prefs->set("SIM", "13800138000");
     openWith("行驶", "GT06", "");
     tracking->intentToMessage();
     auto message = std::dynamic_pointer_cast<DeviceMessageViewController>(top());
     ASSERT_TRUE(message);
     EXPECT_EQ(message->car(), tracking->car());
-    EXPECT_EQ(message->flag(), 1);
+    // Opened from the live map: the saved number of an earlier edit is dropped.
+    EXPECT_FALSE(prefs->get("SIM"));
     nav->popViewControllerAnimated(false);
     tracking->intentToMove();
     auto move = std::dynamic_pointer_cast<DeviceMoveVC>(top());

@@ -12,6 +12,7 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
@@ -99,6 +100,9 @@ void TrackingVC::viewDidLoad() {
     locationManager_->startUpdatingLocation();
 
     buildMap(screenSize.width, screenSize.height);
+    menuView2_ = std::make_shared<platform::ui::View>(Rect{screenSize.width, 0, 0, 0});
+    menuView2_->setClipsToBounds(true);
+    menuView2_->setBackgroundColor(Color::clear());
     buildRouteMode();
     buildRouteButton(screenSize.width);
 
@@ -411,7 +415,61 @@ void TrackingVC::offerWakeUp() {
     dial->show();
 }
 
+void TrackingVC::menuViewShow() {
+    const double width = platform::ui::screen().size.width;
+    // Built afresh each time, so that the list never holds two sets of buttons.
+    while (!menuView2_->subviews().empty()) menuView2_->subviews().back()->removeFromSuperview();
+    const bool withTransfer = isOneOf(temStr_.value_or(std::string()), {"1", "4", "5", "7"});
+    std::weak_ptr<TrackingVC> weak = self();
+    const auto addButton = [&](const char* title, int tag, Rect frame) {
+        auto button = std::make_shared<Button>(frame);
+        button->setTitle(title);
+        button->setTitleColor(Color::black());
+        button->setTag(tag);
+        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
+            if (auto screen = weak.lock()) screen->menuBtnClickd(sender.tag());
+        });
+        menuView2_->addSubview(button);
+    };
+    const double height = withTransfer ? 99 : 50;
+    menuView2_->addSubview(
+        std::make_shared<platform::ui::ImageView>(Rect{0, 0, 115, height}, withTransfer ? "BG2.png" : "BG1.png"));
+    addButton("设备信息", 5, {5, withTransfer ? 12.0 : 9.0, 105, 38});
+    if (withTransfer) addButton("设备转移", 1, {5, 52, 105, 38});
+
+    if (isMenuView_) {
+        isMenuView_ = false;
+        view()->addSubview(menuView2_);
+        menuView2_->setFrame({width - 115, 0, 115, height});
+    } else {
+        isMenuView_ = true;
+        menuView2_->setFrame({width - 10, 0, 0, 0});
+    }
+}
+
+void TrackingVC::menuBtnClickd(int tag) {
+    switch (tag) {
+        case 1:
+            return intentToMove();
+        case 3:
+            return intentToOrder();
+        case 4:
+            return intentToHistory();
+        case 5:
+            return intentToMessage();
+        default:
+            return;
+    }
+}
+
+void TrackingVC::radioButtonSelectedAtIndex(unsigned index, const std::string& group) {
+    if (group == "state group") stateIndex_ = index;
+    if (group == "type group") typeIndex_ = index;
+}
+
 void TrackingVC::intentToMessage() {
+    isMenuView_ = false;
+    menuViewShow();
     auto message = std::make_shared<DeviceMessageViewController>();
     message->setCar(car_);
     message->setFlag(1);
@@ -419,6 +477,8 @@ void TrackingVC::intentToMessage() {
 }
 
 void TrackingVC::intentToMove() {
+    isMenuView_ = false;
+    menuViewShow();
     auto move = std::make_shared<DeviceMoveVC>();
     move->setCar(car_);
     if (auto nav = navigationController()) nav->pushViewController(move, true);

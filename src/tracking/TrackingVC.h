@@ -90,6 +90,11 @@ public:
     void intentToMove();
     // A row of the replay chooser, by its tag.
     void btnClick(int tag);
+    // The drop-down list: rebuilt, then shown or collapsed in turn. The screen only ever
+    // collapses it.
+    void menuViewShow();
+    void menuBtnClickd(int tag);
+    void radioButtonSelectedAtIndex(unsigned index, const std::string& group);
     static void saveCueMark(const std::string& text);
     static void saveDormancy(const std::string& text);
 
@@ -110,6 +115,8 @@ public:
     const RouteMode& routeMode() const { return *routeMode_; }
     const std::shared_ptr<platform::ui::AlertView>& hxxmAlert() const { return hxxmAlert_; }
     const std::shared_ptr<platform::ui::CustomDialog>& alertViewPlay() const { return alertViewPlay_; }
+    const std::shared_ptr<platform::ui::View>& menuView2() const { return menuView2_; }
+    bool isMenuView() const { return isMenuView_; }
 
     std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
         platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
@@ -183,6 +190,10 @@ private:
     std::shared_ptr<platform::ui::AlertView> hxxmAlert_;
     std::shared_ptr<platform::ui::CustomDialog> alertViewPlay_;
     std::shared_ptr<WakeUpSms> wakeUp_ = std::make_shared<WakeUpSms>();
+    std::shared_ptr<platform::ui::View> menuView2_;
+    bool isMenuView_ = true;
+    unsigned stateIndex_ = 0;
+    unsigned typeIndex_ = 0;
 };
 
 }  // namespace tracker

@@ -220,5 +220,33 @@ TEST_F(TrackingVCWaysOutTest, InformationAndTransferGetTheDevice) {
     EXPECT_EQ(move->car(), tracking->car());
 }
 
+TEST_F(TrackingVCWaysOutTest, TheDropDownListIsRebuiltAndStaysCollapsedAndItsButtonsOpenTheScreens) {
+    openWith("行驶", "GT06", "");
+    tracking->intentToMove();
+    nav->popViewControllerAnimated(false);
+    tracking->intentToMessage();
+    nav->popViewControllerAnimated(false);
+    const auto& list = tracking->menuView2();
+    EXPECT_FALSE(list->superview());
+    EXPECT_EQ(list->frame(), (platform::ui::Rect{310, 0, 0, 0}));
+    ASSERT_EQ(list->subviews().size(), 3u) << "one image and two buttons, however often it was built";
+    EXPECT_TRUE(list->viewWithTag(1));
+
+    const auto press = [&](int tag) {
+        tracking->menuBtnClickd(tag);
+        auto opened = top();
+        nav->popViewControllerAnimated(false);
+        return opened;
+    };
+    EXPECT_TRUE(std::dynamic_pointer_cast<DeviceMoveVC>(press(1)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<OrderVC>(press(3)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DeviceMessageViewController>(press(5)));
+    tracking->menuBtnClickd(4);
+    EXPECT_TRUE(tracking->alertViewPlay()->isVisible());
+    tracking->alertViewPlay()->close();
+    tracking->menuBtnClickd(2);
+    EXPECT_EQ(top(), tracking);
+}
+
 }  // namespace
 }  // namespace tracker::testing_tracking

@@ -4,11 +4,15 @@
 #include <string_view>
 
 #include "accounts/HomeVC.h"
+#include "commands/OrderVC.h"
+#include "devices/DeviceMessageViewController.h"
+#include "devices/DeviceMoveVC.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
@@ -18,6 +22,12 @@
 #include "tracking/CalloutOffset.h"
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/DeviceMarker.h"
+#include "tracking/PlaybackChooser.h"
+#include "replay/GT03DHistoryMapVC.h"
+#include "replay/HistoryVC.h"
+#include "util/QNBUTL.h"
+#include "util/SystemUtil.h"
+#include "util/XRControl.h"
 
 namespace tracker {
 
@@ -53,10 +63,9 @@ const Car& orEmpty(const std::shared_ptr<Car>& car) {
 TrackingVC::TrackingVC(std::string versionT, std::string SNT) : versionT_(std::move(versionT)), SNT_(std::move(SNT)) {}
 
 TrackingVC::~TrackingVC() {
-    routesearch_.reset();
+    routeMode_.reset();
     mapView_.reset();
     if (timer_) timer_->invalidate();
-    if (mainBtnTimer_) mainBtnTimer_->invalidate();
 }
 
 std::shared_ptr<TrackingVC> TrackingVC::self() { return std::static_pointer_cast<TrackingVC>(shared_from_this()); }
@@ -91,6 +100,10 @@ void TrackingVC::viewDidLoad() {
     locationManager_->startUpdatingLocation();
 
     buildMap(screenSize.width, screenSize.height);
+    menuView2_ = std::make_shared<platform::ui::View>(Rect{screenSize.width, 0, 0, 0});
+    menuView2_->setClipsToBounds(true);
+    menuView2_->setBackgroundColor(Color::clear());
+    buildRouteMode();
     buildRouteButton(screenSize.width);
 
     startRefresh();
@@ -125,9 +138,7 @@ void TrackingVC::buildMap(double width, double height) {
     mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, width, height - 64});
     level_ = kLevel;
     mapView_->setZoomLevel(kLevel);
-    routesearch_ = std::make_shared<platform::map::RouteSearch>();
     mapView_->setDelegate(weakSelf<TrackingVC>());
-    routesearch_->setDelegate(weakSelf<TrackingVC>());
     const Car& car = orEmpty(car_);
     mapView_->setCenterCoordinate({car.number(Car::latitude), car.number(Car::longitude)}, true);
 
@@ -135,13 +146,22 @@ void TrackingVC::buildMap(double width, double height) {
                                                                 Rect{(width - 180) / 2, height - 164, 180, 30});
     segment_->setTintColor(Color::rgb255(100, 189, 6));
     segment_->setSelectedSegmentIndex(0);
+    std::weak_ptr<TrackingVC> weak = self();
+    segment_->addTarget(ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock()) screen->changeMapType();
+    });
+    const auto zoom = [weak](platform::ui::Control& sender) {
+        if (auto screen = weak.lock()) screen->getMapLevel(sender.tag());
+    };
 
     btnPlus_ = std::make_shared<Button>(Rect{width - 50, height - 250, 42, 47});
     btnPlus_->setTag(kPlusTag);
     btnPlus_->setImage("home_map_plus.png");
+    btnPlus_->addTarget(ControlEvent::TouchDown, zoom);
     btnMinus_ = std::make_shared<Button>(Rect{width - 50, height - 203, 42, 47});
     btnMinus_->setTag(kMinusTag);
     btnMinus_->setImage("home_map_minus.png");
+    btnMinus_->addTarget(ControlEvent::TouchDown, zoom);
 
     view()->addSubview(mapView_);
     view()->addSubview(segment_);
@@ -151,21 +171,47 @@ void TrackingVC::buildMap(double width, double height) {
 
 void TrackingVC::buildRouteButton(double width) {
     std::weak_ptr<TrackingVC> weak = self();
-    auto button = std::make_shared<Button>(Rect{width - 50, 10, 40, 40});
+    const auto route = [weak] {
+        if (auto screen = weak.lock()) screen->getMyLocation();
+    };
     if (hasFunctionMenu(orEmpty(car_))) {
-        button->setCornerRadius(5);
-        button->setClipsToBounds(true);
-        button->setBackgroundImage("功能.png");
-        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-            if (auto screen = weak.lock()) screen->moreBtnClick();
+        menu_ = FunctionMenu::create(orEmpty(car_), width, route, [weak](bool open) {
+            if (auto screen = weak.lock()) screen->menuToggled(open);
         });
-    } else {
-        button->setImage("location2.png");
-        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-            if (auto screen = weak.lock()) screen->getMyLocation();
-        });
+        routeMode_->setRouteButton(menu_->locationBtn(), menu_->label1());
+        view()->addSubview(menu_->moreBtn());
+        return;
     }
-    view()->addSubview(button);
+    routeButton_ = std::make_shared<Button>(Rect{width - 50, 10, 40, 40});
+    routeButton_->setImage("location2.png");
+    routeButton_->addTarget(ControlEvent::TouchUpInside, [route](platform::ui::Control&) { route(); });
+    routeMode_->setRouteButton(routeButton_);
+    view()->addSubview(routeButton_);
+}
+
+void TrackingVC::buildRouteMode() {
+    const bool withMenu = hasFunctionMenu(orEmpty(car_));
+    RouteModeLook look{withMenu ? "单个定位蓝.png" : "location1.png", withMenu ? "单个定位白.png" : "location2.png",
+                       withMenu};
+    std::weak_ptr<TrackingVC> weak = self();
+    RouteModeHost host{
+        [weak] {
+            if (auto screen = weak.lock(); screen && screen->timer_) screen->timer_->setFireDate(platform::Timer::distantFuture());
+        },
+        [weak] {
+            auto screen = weak.lock();
+            if (!screen) return;
+            if (screen->timer_) screen->timer_->setFireDate(platform::Timer::distantPast());
+            screen->getInfoDataServer();
+        },
+        [weak] {
+            auto screen = weak.lock();
+            if (!screen || !screen->car_) return platform::Coordinate{};
+            return platform::Coordinate{SystemUtil::getLatitude(*screen->car_), SystemUtil::getLongitude(*screen->car_)};
+        },
+        weakSelf<TrackingVC>()};
+    routeMode_ = std::make_unique<RouteMode>(mapView_, locService_, locationManager_, weakSelf<TrackingVC>(),
+                                             std::move(look), std::move(host));
 }
 
 void TrackingVC::startRefresh() {
@@ -181,14 +227,14 @@ void TrackingVC::viewWillAppear(bool /*animated*/) {
     mapView_->viewWillAppear();
     mapView_->setDelegate(weakSelf<TrackingVC>());
     locService_->setDelegate(weakSelf<TrackingVC>());
-    routesearch_->setDelegate(weakSelf<TrackingVC>());
+    routeMode_->setSearchDelegate(weakSelf<TrackingVC>());
 }
 
 void TrackingVC::viewWillDisappear(bool /*animated*/) {
     if (timer_) timer_->setFireDate(platform::Timer::distantFuture());
     mapView_->viewWillDisappear();
     mapView_->setDelegate({});
-    routesearch_->setDelegate({});
+    routeMode_->setSearchDelegate({});
     locService_->stop();
 }
 
@@ -231,19 +277,212 @@ void TrackingVC::getAppIsroad() {
 
 void TrackingVC::leftClick() { HomeVC::backToList(navigationController(), userID1_, homeList_, wxbd_); }
 
-void TrackingVC::getMyLocation() {}
+void TrackingVC::getMyLocation() {
+    if (menu_) menu_->delay1(FunctionMenu::kRouteClose);
+    routeMode_->getMyLocation();
+}
 
-void TrackingVC::moreBtnClick() {}
+void TrackingVC::moreBtnClick() {
+    if (menu_) menu_->moreBtnClick();
+}
 
-void TrackingVC::closeWindowt() {}
+void TrackingVC::menuToggled(bool open) {
+    for (const auto& control : std::initializer_list<std::shared_ptr<platform::ui::View>>{mapView_, segment_, btnMinus_, btnPlus_}) {
+        control->setUserInteractionEnabled(!open);
+    }
+    if (open) {
+        removeCallout();
+        if (timer_) timer_->setFireDate(platform::Timer::distantFuture());
+        return;
+    }
+    // Route mode keeps the refresh paused; otherwise it goes on.
+    if (timer_ && !routeMode_->locationflag()) timer_->setFireDate(platform::Timer::distantPast());
+    if (!calloutMapAnnotation_) openCallout({orEmpty(car_).number(Car::latitude), orEmpty(car_).number(Car::longitude)});
+}
 
-void TrackingVC::intentToHistory() {}
+void TrackingVC::closeWindowt() {
+    removeCallout();
+    isFlag_ = !isFlag_;
+    if (!isFlag_) openCallout({orEmpty(car_).number(Car::latitude), orEmpty(car_).number(Car::longitude)});
+}
 
-void TrackingVC::intentToOrder() {}
+void TrackingVC::getMapLevel(int tag) {
+    level_ = static_cast<float>(mapView_->zoomLevel());
+    if (tag == kPlusTag) {
+        level_ += 1;
+        if (level_ > platform::map::MapView::kMaxZoomLevel) {
+            QNBUTL::alert("地图等级已最大");
+            level_ = static_cast<float>(platform::map::MapView::kMaxZoomLevel);
+        }
+    } else if (tag == kMinusTag) {
+        level_ -= 1;
+        if (level_ < platform::map::MapView::kMinZoomLevel) {
+            QNBUTL::alert("地图等级已最小");
+            level_ = static_cast<float>(platform::map::MapView::kMinZoomLevel);
+        }
+    } else {
+        return;
+    }
+    mapView_->setZoomLevel(level_);
+}
 
-void TrackingVC::intentToMessage() {}
+void TrackingVC::changeMapType() {
+    switch (segment_->selectedSegmentIndex()) {
+        case 0:
+            mapView_->setMapType(platform::map::MapType::Standard);
+            return;
+        case 1:
+            mapView_->setMapType(platform::map::MapType::Satellite);
+            return;
+        default:
+            return;
+    }
+}
 
-void TrackingVC::intentToMove() {}
+void TrackingVC::intentToHistory() {
+    std::weak_ptr<TrackingVC> weak = self();
+    alertViewPlay_ = platform::ui::CustomDialog::create();
+    alertViewPlay_->setButtonTitles({"取  消"});
+    alertViewPlay_->setContainerView(PlaybackChooser::customPlaybackDialog([weak](int tag) {
+        if (auto screen = weak.lock()) screen->btnClick(tag);
+    }));
+    alertViewPlay_->setTag(kPlaybackChooserTag);
+    alertViewPlay_->show();
+}
+
+void TrackingVC::btnClick(int tag) {
+    const auto title = PlaybackChooser::titleForTag(tag);
+    if (!title) return;
+    std::shared_ptr<platform::ui::ViewController> replay;
+    if (isOneOf(orEmpty(car_).view(Car::model).value_or(std::string_view{}), {"VE03V+", "ZE03Dudiz", "DU03RE"})) {
+        auto sleepReplay = std::make_shared<GT03DHistoryMapVC>();
+        sleepReplay->setCar(car_);
+        replay = sleepReplay;
+    } else {
+        auto history = std::make_shared<HistoryVC>();
+        history->setCar(car_);
+        history->setTNameStr(orEmpty(car_).get(Car::tName));
+        replay = history;
+    }
+    replay->setTitle(*title);
+    if (alertViewPlay_) alertViewPlay_->close();
+    if (auto nav = navigationController()) nav->pushViewController(replay, true);
+}
+
+void TrackingVC::intentToOrder() {
+    if (temStr_ == "9") {
+        QNBUTL::alert("体验账户不能设置命令");
+        return;
+    }
+    const Car& car = orEmpty(car_);
+    const auto state = car.view(Car::carstate).value_or(std::string_view{});
+    const auto model = car.view(Car::model).value_or(std::string_view{});
+    const bool offline = state.find("离线") != std::string_view::npos;
+    const bool sleeping = state.find("休眠") != std::string_view::npos;
+    const std::initializer_list<std::string_view> kOfflineModels{"VE03V+", "DU03RE", "H1", "RI02D",
+                                                                 "RI02D电动车", "ZO02D", "ZE03Dudiz"};
+    if (!offline && !sleeping) return pushOrderVC();
+    if (!sleeping) {
+        if (isOneOf(model, kOfflineModels)) return pushOrderVC();
+        QNBUTL::alert("离线状态下不能进行命令设置,请唤醒设备后重试");
+        return;
+    }
+    if (model == "ZA03D" || isOneOf(model, kOfflineModels)) return pushOrderVC();
+    offerWakeUp();
+}
+
+void TrackingVC::pushOrderVC() {
+    auto order = std::make_shared<OrderVC>();
+    order->setCar(car_);
+    order->setWxbd(wxbd_.value_or(std::string()));
+    if (auto nav = navigationController()) nav->pushViewController(order, true);
+}
+
+std::string TrackingVC::sim() const { return orEmpty(car_).get(Car::sim).value_or(std::string()); }
+
+void TrackingVC::offerWakeUp() {
+    // A number too short to carry the prefix is an ordinary SIM.
+    if (sim().starts_with("106")) {
+        hxxmAlert_ = platform::ui::AlertView::create("温馨提示", "休眠状态下无法操作，是否进行唤醒操作？",
+                                                     weakSelf<TrackingVC>(), "取消", {"确定"});
+        hxxmAlert_->setTag(kWakePromptTag);
+        hxxmAlert_->show();
+        return;
+    }
+    auto dial = platform::ui::AlertView::create(
+        "温馨提示", "休眠状态下无法操作，拨打设备内SIM卡可临时唤醒，是否进行拨打？", weakSelf<TrackingVC>(), "取消", {"拨号"});
+    dial->setTag(kDialPromptTag);
+    dial->show();
+}
+
+void TrackingVC::menuViewShow() {
+    const double width = platform::ui::screen().size.width;
+    // Built afresh each time, so that the list never holds two sets of buttons.
+    while (!menuView2_->subviews().empty()) menuView2_->subviews().back()->removeFromSuperview();
+    const bool withTransfer = isOneOf(temStr_.value_or(std::string()), {"1", "4", "5", "7"});
+    std::weak_ptr<TrackingVC> weak = self();
+    const auto addButton = [&](const char* title, int tag, Rect frame) {
+        auto button = std::make_shared<Button>(frame);
+        button->setTitle(title);
+        button->setTitleColor(Color::black());
+        button->setTag(tag);
+        button->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
+            if (auto screen = weak.lock()) screen->menuBtnClickd(sender.tag());
+        });
+        menuView2_->addSubview(button);
+    };
+    const double height = withTransfer ? 99 : 50;
+    menuView2_->addSubview(
+        std::make_shared<platform::ui::ImageView>(Rect{0, 0, 115, height}, withTransfer ? "BG2.png" : "BG1.png"));
+    addButton("设备信息", 5, {5, withTransfer ? 12.0 : 9.0, 105, 38});
+    if (withTransfer) addButton("设备转移", 1, {5, 52, 105, 38});
+
+    if (isMenuView_) {
+        isMenuView_ = false;
+        view()->addSubview(menuView2_);
+        menuView2_->setFrame({width - 115, 0, 115, height});
+    } else {
+        isMenuView_ = true;
+        menuView2_->setFrame({width - 10, 0, 0, 0});
+    }
+}
+
+void TrackingVC::menuBtnClickd(int tag) {
+    switch (tag) {
+        case 1:
+            return intentToMove();
+        case 3:
+            return intentToOrder();
+        case 4:
+            return intentToHistory();
+        case 5:
+            return intentToMessage();
+        default:
+            return;
+    }
+}
+
+void TrackingVC::radioButtonSelectedAtIndex(unsigned index, const std::string& group) {
+    if (group == "state group") stateIndex_ = index;
+    if (group == "type group") typeIndex_ = index;
+}
+
+void TrackingVC::intentToMessage() {
+    isMenuView_ = false;
+    menuViewShow();
+    auto message = std::make_shared<DeviceMessageViewController>();
+    message->setCar(car_);
+    message->setFlag(1);
+    if (auto nav = navigationController()) nav->pushViewController(message, true);
+}
+
+void TrackingVC::intentToMove() {
+    isMenuView_ = false;
+    menuViewShow();
+    auto move = std::make_shared<DeviceMoveVC>();
+    move->setCar(car_);
+    if (auto nav = navigationController()) nav->pushViewController(move, true);
+}
 
 void TrackingVC::saveCueMark(const std::string& text) { platform::writePreference("CueMark", text); }
 
@@ -265,7 +504,38 @@ std::shared_ptr<platform::map::AnnotationView> TrackingVC::viewForAnnotation(
     picture_.reset();
     if (std::dynamic_pointer_cast<CustomPointAnnotation>(annotation)) return markerView(annotation);
     if (std::dynamic_pointer_cast<CalloutMapAnnotation>(annotation)) return calloutView(map, annotation);
+    if (auto node = std::dynamic_pointer_cast<RouteAnnotation>(annotation)) return routeMode_->getRouteAnnotationView(map, node);
     return nullptr;
+}
+
+std::shared_ptr<platform::map::OverlayView> TrackingVC::viewForOverlay(
+    platform::map::MapView& /*map*/, const std::shared_ptr<platform::map::Overlay>& overlay) {
+    return RouteMode::routeLineView(overlay);
+}
+
+void TrackingVC::didGetDrivingRoute(platform::map::RouteSearch& search, const platform::map::DrivingRouteResult& result,
+                                    int errorCode) {
+    routeMode_->didGetDrivingRoute(search, result, errorCode);
+}
+
+void TrackingVC::didUpdateLocations(platform::kits::LocationManager& /*manager*/,
+                                    const std::vector<platform::Coordinate>& /*locations*/) {
+    routeMode_->didUpdateLocations();
+}
+
+void TrackingVC::didFailWithError(platform::kits::LocationManager& /*manager*/, platform::kits::LocationError error) {
+    routeMode_->didFailWithError(error);
+}
+
+void TrackingVC::didChangeAuthorizationStatus(platform::kits::LocationManager& /*manager*/,
+                                              platform::kits::AuthorizationStatus status) {
+    routeMode_->didChangeAuthorizationStatus(status);
+}
+
+void TrackingVC::willStartLocatingUser() { routeMode_->willStartLocatingUser(); }
+
+void TrackingVC::didUpdateUserHeading(const platform::map::UserLocation& location) {
+    routeMode_->didUpdateUserHeading(location);
 }
 
 std::shared_ptr<platform::map::AnnotationView> TrackingVC::markerView(
@@ -330,7 +600,31 @@ void TrackingVC::showFirstFixHint() {
 }
 
 void TrackingVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() == kFirstFixAlertTag && buttonIndex == 0) saveCueMark(kCueMark);
+    switch (alertView.tag()) {
+        case kFirstFixAlertTag:
+            if (buttonIndex == 0) saveCueMark(kCueMark);
+            return;
+        case RouteMode::kLocationAlertTag:
+            routeMode_->locationAlertAnswer(buttonIndex);
+            return;
+        case kWakePromptTag:
+            if (buttonIndex == 0 || sim().empty()) return;
+            if (hxxmAlert_) hxxmAlert_->dismiss();
+            if (!wakeUp_->wlxmsendWithMobile(sim(), WakeUpSms::kContent)) return;
+            {
+                auto submitted =
+                    platform::ui::AlertView::create("唤醒命令已提交，请稍等几分钟！", std::nullopt, weakSelf<TrackingVC>(),
+                                                    std::nullopt, {"OK"});
+                submitted->setTag(kWakeSubmittedTag);
+                submitted->show();
+            }
+            return;
+        case kDialPromptTag:
+            if (buttonIndex != 0 && !sim().empty()) XRControl::dial(view(), sim());
+            return;
+        default:
+            return;
+    }
 }
 
 void TrackingVC::didSelectAnnotationView(platform::map::MapView& map,

@@ -13,12 +13,16 @@
 #include "platform/map/RouteSearch.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CustomDialog.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
 #include "tracking/CalloutMapAnnotation.h"
 #include "tracking/CustomPointAnnotation.h"
+#include "tracking/FunctionMenu.h"
+#include "tracking/RouteMode.h"
+#include "tracking/WakeUpSms.h"
 
 namespace tracker {
 
@@ -38,6 +42,10 @@ public:
     static constexpr int kPlusTag = 101;
     static constexpr int kMinusTag = 102;
     static constexpr int kFirstFixAlertTag = 11001;
+    static constexpr int kWakePromptTag = 333;
+    static constexpr int kWakeSubmittedTag = 334;
+    static constexpr int kDialPromptTag = 444;
+    static constexpr int kPlaybackChooserTag = 101;
 
     // The version and serial the opener gives; the serial is the subject of the one-time
     // road-state request.
@@ -73,10 +81,20 @@ public:
     void moreBtnClick();
     // Hides or shows the callout.
     void closeWindowt();
+    // The zoom buttons' action, by the sender's tag.
+    void getMapLevel(int tag);
+    void changeMapType();
     void intentToHistory();
     void intentToOrder();
     void intentToMessage();
     void intentToMove();
+    // A row of the replay chooser, by its tag.
+    void btnClick(int tag);
+    // The drop-down list: rebuilt, then shown or collapsed in turn. The screen only ever
+    // collapses it.
+    void menuViewShow();
+    void menuBtnClickd(int tag);
+    void radioButtonSelectedAtIndex(unsigned index, const std::string& group);
     static void saveCueMark(const std::string& text);
     static void saveDormancy(const std::string& text);
 
@@ -90,9 +108,15 @@ public:
     bool isFlag() const { return isFlag_; }
     void setIsFlag(bool hidden) { isFlag_ = hidden; }
     const std::shared_ptr<platform::Timer>& timer() const { return timer_; }
-    const std::shared_ptr<platform::Timer>& mainBtnTimer() const { return mainBtnTimer_; }
+    // None when the device has no function menu.
+    const std::shared_ptr<FunctionMenu>& menu() const { return menu_; }
     const std::shared_ptr<platform::map::PinAnnotationView>& anntationview() const { return anntationview_; }
     const std::optional<std::string>& picture() const { return picture_; }
+    const RouteMode& routeMode() const { return *routeMode_; }
+    const std::shared_ptr<platform::ui::AlertView>& hxxmAlert() const { return hxxmAlert_; }
+    const std::shared_ptr<platform::ui::CustomDialog>& alertViewPlay() const { return alertViewPlay_; }
+    const std::shared_ptr<platform::ui::View>& menuView2() const { return menuView2_; }
+    bool isMenuView() const { return isMenuView_; }
 
     std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
         platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
@@ -100,13 +124,26 @@ public:
                                  const std::shared_ptr<platform::map::AnnotationView>& view) override;
     void didDeselectAnnotationView(platform::map::MapView& map,
                                    const std::shared_ptr<platform::map::AnnotationView>& view) override;
+    std::shared_ptr<platform::map::OverlayView> viewForOverlay(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) override;
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
+    void didGetDrivingRoute(platform::map::RouteSearch& search, const platform::map::DrivingRouteResult& result,
+                            int errorCode) override;
+    void didUpdateLocations(platform::kits::LocationManager& manager,
+                            const std::vector<platform::Coordinate>& locations) override;
+    void didFailWithError(platform::kits::LocationManager& manager, platform::kits::LocationError error) override;
+    void didChangeAuthorizationStatus(platform::kits::LocationManager& manager,
+                                      platform::kits::AuthorizationStatus status) override;
+    void willStartLocatingUser() override;
+    void didUpdateUserHeading(const platform::map::UserLocation& location) override;
 
 private:
     std::shared_ptr<TrackingVC> self();
     void buildBarButtons();
     void buildMap(double width, double height);
     void buildRouteButton(double width);
+    void buildRouteMode();
+    void menuToggled(bool open);
     void startRefresh();
     void liveAnswer(const GpsEnvelope& envelope);
     // Takes the anchor off the map and forgets it.
@@ -119,6 +156,10 @@ private:
     void fillCallout(CallOutAnnotationView& bubble);
     // At most one hint at a time, and none once the user has acknowledged it.
     void showFirstFixHint();
+    void pushOrderVC();
+    // Offers to wake a sleeping device: by the service for an IoT card, else by a call.
+    void offerWakeUp();
+    std::string sim() const;
 
     std::shared_ptr<Car> car_;
     std::vector<std::shared_ptr<Car>> homeList_;
@@ -132,19 +173,27 @@ private:
     float level_ = kLevel;
     std::shared_ptr<platform::map::MapView> mapView_;
     std::shared_ptr<platform::map::LocationService> locService_;
-    std::shared_ptr<platform::map::RouteSearch> routesearch_;
+    std::unique_ptr<RouteMode> routeMode_;
     std::shared_ptr<platform::kits::LocationManager> locationManager_;
     std::shared_ptr<platform::ui::SegmentedControl> segment_;
     std::shared_ptr<platform::ui::Button> btnPlus_;
     std::shared_ptr<platform::ui::Button> btnMinus_;
+    std::shared_ptr<platform::ui::Button> routeButton_;
     std::shared_ptr<CustomPointAnnotation> pointAnnotation_;
     std::shared_ptr<CalloutMapAnnotation> calloutMapAnnotation_;
     bool isFlag_ = false;
     std::shared_ptr<platform::Timer> timer_;
-    std::shared_ptr<platform::Timer> mainBtnTimer_;
+    std::shared_ptr<FunctionMenu> menu_;
     std::optional<std::string> picture_;
     std::shared_ptr<platform::map::PinAnnotationView> anntationview_;
     std::weak_ptr<platform::ui::AlertView> firstFixHint_;
+    std::shared_ptr<platform::ui::AlertView> hxxmAlert_;
+    std::shared_ptr<platform::ui::CustomDialog> alertViewPlay_;
+    std::shared_ptr<WakeUpSms> wakeUp_ = std::make_shared<WakeUpSms>();
+    std::shared_ptr<platform::ui::View> menuView2_;
+    bool isMenuView_ = true;
+    unsigned stateIndex_ = 0;
+    unsigned typeIndex_ = 0;
 };
 
 }  // namespace tracker

@@ -240,5 +240,10 @@ TEST_F(StandinServiceRoutesTest, DeviceRecordEditAndTransfer) {
     EXPECT_EQ(move("1004"), "0") << "now owned by the sub-account";
 }
 
+TEST_F(StandinServiceRoutesTest, TheWakeUpTextIsTakenWhenSigned) {
+    const auto sent = soap("wlxmsend", {{"Mobile", "10648000000005"}, {"Content", "【QZT】SLEEP,0#"}}, {"Mobile"});
+    EXPECT_EQ(std::get<std::string>(sent.result), "0");
+}
+
 }  // namespace
 }  // namespace tracker::testing

@@ -239,6 +239,7 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     if (method == "upChange") return upChange(params);
     if (method == "selChildVip") return selChildVip(params);
     if (method == "upTerChange") return upTerChange(params);
+    if (method == "wlxmsend") return wlxmsend(params);
     return soapFault("unknown method " + method);
 }
 
@@ -393,6 +394,12 @@ Reply TrackerService::addUser(const std::string& method, const Params& params) {
 Reply TrackerService::addinfophone(const Params& params) {
     if (!signedBy(params, {"vip_id", "contents"})) return soapFault("bad signature");
     return soapAnswer("addinfophone", "1");
+}
+
+// The wake-up text is taken for sending whenever it is signed.
+Reply TrackerService::wlxmsend(const Params& params) {
+    if (!signedBy(params, {"Mobile"})) return soapFault("bad signature");
+    return soapAnswer("wlxmsend", "0");
 }
 
 Reply TrackerService::appIsroadAll(const Params& params) {

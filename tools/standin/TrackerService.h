@@ -58,6 +58,7 @@ private:
     Reply upTerInfo(const Params& params);
     Reply selChildVip(const Params& params);
     Reply upTerChange(const Params& params);
+    Reply wlxmsend(const Params& params);
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
     Reply selWXBD(const Params& params);

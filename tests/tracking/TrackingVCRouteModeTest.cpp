@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TrackingVCFixture.h"
+#include "platform/kits/PhoneLocation.h"
+#include "platform/kits/PhoneServicesRecorder.h"
+#include "platform/kits/PhoneServicesStandin.h"
+#include "platform/map/StraightRoutePlanner.h"
+#include "platform/ui/Toast.h"
+#include "support/ScriptedRoutePlanner.h"
+
+namespace tracker::testing_tracking {
+namespace {
+
+using platform::Coordinate;
+using platform::kits::AuthorizationStatus;
+using platform::kits::LocationError;
+using platform::map::DrivingRoute;
+using platform::map::DrivingRouteResult;
+using platform::map::RouteStep;
+
+const Coordinate kPhone{22.54, 113.95};
+
+// A step whose points are numbered from `first`, so that their order shows on the line.
+RouteStep step(double lat, const std::string& instruction, int direction, std::vector<double> xs) {
+    RouteStep s{{lat, 114.0}, instruction, direction, {}};
+    for (double x : xs) s.points.push_back({x, x});
+    return s;
+}
+
+class TrackingVCRouteModeTest : public TrackingVCFixture {
+protected:
+    TrackingVCRouteModeTest() {
+        platform::kits::installPhoneLocation(phone);
+        phone->setAuthorizationStatus(AuthorizationStatus::AuthorizedWhenInUse);
+        phone->setPosition(kPhone);
+        platform::map::installRoutePlanner(planner);
+        platform::ui::Toast::clear();
+    }
+    ~TrackingVCRouteModeTest() override {
+        platform::map::installRoutePlanner(std::make_shared<platform::map::StraightRoutePlanner>());
+        platform::kits::installPhoneLocation(std::make_shared<platform::kits::PhoneLocation>());
+        platform::ui::Toast::clear();
+    }
+
+    // Opens the screen without the function menu and shows the device's marker.
+    void openShown() {
+        open();
+        loop->runUntilIdle();
+        answerLive(gps("1", liveItem("22.5", "113.9")));
+    }
+    void press() {
+        tracking->getMyLocation();
+        loop->runUntilIdle();
+    }
+    static std::vector<std::string> toasts() {
+        std::vector<std::string> texts;
+        if (auto shown = platform::ui::Toast::current()) texts.push_back(shown->text());
+        for (const auto& text : platform::ui::Toast::pending()) texts.push_back(text);
+        return texts;
+    }
+    // The route nodes on the map, as "type title degree".
+    std::vector<std::string> nodes() const {
+        std::vector<std::string> shown;
+        for (const auto& a : tracking->mapView()->annotations()) {
+            if (auto node = std::dynamic_pointer_cast<RouteAnnotation>(a)) {
+                shown.push_back(std::to_string(node->type()) + " " + node->title().value_or("") + " " +
+                                std::to_string(node->degree()));
+            }
+        }
+        return shown;
+    }
+
+    std::shared_ptr<platform::kits::PhoneLocation> phone = std::make_shared<platform::kits::PhoneLocation>();
+    std::shared_ptr<support::ScriptedRoutePlanner> planner = std::make_shared<support::ScriptedRoutePlanner>();
+};
+
+TEST_F(TrackingVCRouteModeTest, TheResultDrawsNodesAndOneLineOrLeavesTheMapAsItWas) {
+    DrivingRoute three{{22.54, 113.95},
+                       {22.5, 113.9},
+                       {step(1, "出发", 3, {1, 2}), step(2, "右转", 0, {3}), step(3, "到达", 11, {4, 5, 6})},
+                       {{{22.52, 113.92}, "收费站"}}};
+    DrivingRoute one{{22.54, 113.95}, {22.5, 113.9}, {step(1, "直行", 6, {7, 8})}, {}};
+    struct Case {
+        const char* name;
+        DrivingRouteResult result;
+        int error;
+        std::vector<std::string> nodes;
+        int planPointCounts;
+        std::vector<double> line;
+    };
+    const std::vector<Case> cases{
+        {"error", {{three}}, platform::map::kRouteSearchNetworkError, {}, 0, {}},
+        {"no route", {}, 0, {}, 0, {}},
+        {"one step", {{one}}, 0, {"0 起点 0", "1 终点 0", "4 直行 180"}, 2, {7, 8}},
+        {"three steps",
+         {{three}},
+         0,
+         {"0 起点 0", "4 出发 90", "4 右转 0", "1 终点 0", "4 到达 330", "5 收费站 0"},
+         6,
+         {1, 2, 3, 4, 5, 6}},
+    };
+    openShown();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(markerShown());
+        press();
+        ASSERT_EQ(planner->searches().size(), i + 1);
+        EXPECT_EQ(planner->searches()[i].from, kPhone);
+        EXPECT_EQ(planner->searches()[i].to, (Coordinate{22.5, 113.9}));
+        planner->answer(i, c.result, c.error);
+        loop->runUntilIdle();
+
+        EXPECT_EQ(nodes(), c.nodes);
+        EXPECT_EQ(tracking->routeMode().itemArray().size(), c.nodes.size());
+        // A failed search leaves the device where it was.
+        EXPECT_EQ(markerShown(), c.nodes.empty());
+        EXPECT_EQ(mapHas(tracking->calloutMapAnnotation()), c.nodes.empty());
+        const auto& line = tracking->routeMode().polyLine();
+        EXPECT_EQ(line != nullptr, !c.line.empty());
+        if (line) {
+            EXPECT_EQ(tracking->routeMode().planPointCounts(), c.planPointCounts);
+            std::vector<double> xs;
+            for (const auto& p : line->points()) xs.push_back(p.x);
+            EXPECT_EQ(xs, c.line);
+            EXPECT_EQ(tracking->mapView()->overlays().size(), 1u);
+            auto style = tracking->mapView()->viewForOverlay(*line);
+            ASSERT_TRUE(style);
+            EXPECT_EQ(style->lineWidth(), 3);
+            EXPECT_EQ(style->strokeColor(), platform::ui::Color::rgb(0, 0, 1, 0.7));
+        }
+
+        // Leaving takes the route off; the next answers bring the device back.
+        press();
+        EXPECT_TRUE(nodes().empty());
+        EXPECT_TRUE(tracking->mapView()->overlays().empty());
+        while (http->answerPending("selTerGZ", gps("1", liveItem("22.5", "113.9")))) {
+        }
+        loop->runUntilIdle();
+    }
+}
+
+TEST_F(TrackingVCRouteModeTest, ASupersededResultIsDropped) {
+    DrivingRoute one{{22.54, 113.95}, {22.5, 113.9}, {step(1, "直行", 0, {1})}, {}};
+    openShown();
+    press();
+    press();
+    press();
+    ASSERT_EQ(planner->searches().size(), 2u);
+    // The first search's answer comes after route mode was left and entered again.
+    planner->answer(0, {{one}});
+    loop->runUntilIdle();
+    EXPECT_TRUE(nodes().empty());
+    planner->answer(1, {{one}});
+    loop->runUntilIdle();
+    EXPECT_EQ(nodes().size(), 3u);
+    press();
+    EXPECT_TRUE(nodes().empty());
+    EXPECT_TRUE(tracking->mapView()->overlays().empty());
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* model;
+    const char* ctrl;
+    std::vector<std::string> onToasts;
+};
+
+class TrackingVCRouteLayoutTest : public TrackingVCRouteModeTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(TrackingVCRouteLayoutTest, OnPausesTheRefreshAndOffResumesItWithARequestAtOnce) {
+    const auto& c = GetParam();
+    open(carOf({{Car::sn, kCarSn}, {Car::latitude, "22.5"}, {Car::longitude, "113.9"}, {Car::model, c.model},
+                {Car::ctrl, c.ctrl}}));
+    loop->runUntilIdle();
+    while (http->answerPending("selTerGZ", gps("0"))) {
+    }
+    const bool singleButton = c.onToasts.empty();
+    const auto before = liveRequests();
+    platform::ui::UiDriver driver(window);
+    EXPECT_EQ(driver.findByImage("location2.png") != nullptr, singleButton);
+
+    press();
+    EXPECT_TRUE(tracking->routeMode().locationflag());
+    EXPECT_FALSE(tracking->routeMode().isFlag1());
+    EXPECT_EQ(tracking->routeMode().dingwei(), 1);
+    EXPECT_TRUE(tracking->mapView()->showsUserLocation());
+    EXPECT_EQ(tracking->mapView()->locationViewStyle(), (platform::map::LocationViewStyle{true, false, {0, 0}}));
+    EXPECT_EQ(toasts(), c.onToasts);
+    EXPECT_EQ(driver.findByImage("location1.png") != nullptr, singleButton);
+    loop->advance(TrackingVC::kRefreshInterval * 3);
+    EXPECT_EQ(liveRequests(), before);
+
+    platform::ui::Toast::clear();
+    press();
+    EXPECT_FALSE(tracking->routeMode().locationflag());
+    EXPECT_TRUE(tracking->routeMode().isFlag1());
+    EXPECT_FALSE(tracking->mapView()->showsUserLocation());
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"GPS定位关闭"}));
+    EXPECT_EQ(driver.findByImage("location2.png") != nullptr, singleButton);
+    // One request at once, and the resumed timer's right after it.
+    EXPECT_EQ(liveRequests(), before + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TrackingVCRouteLayoutTest,
+                         ::testing::Values(LayoutCase{"single_button", "GT06", "0", {}},
+                                           LayoutCase{"menu", "ZI06R", "2", {"GPS定位开启"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrackingVCRouteModeTest, WithoutAPhonePositionTheSearchWaitsForTheFirstReport) {
+    phone->setPosition(std::nullopt);
+    openShown();
+    press();
+    EXPECT_TRUE(planner->searches().empty());
+    phone->setPosition(kPhone);
+    loop->runUntilIdle();
+    ASSERT_EQ(planner->searches().size(), 1u);
+    EXPECT_EQ(planner->searches()[0].from, kPhone);
+    // A refused request leaves route mode on and the map as it was.
+    planner->refuses = true;
+    press();
+    press();
+    EXPECT_EQ(planner->searches().size(), 1u);
+    EXPECT_TRUE(tracking->routeMode().locationflag());
+    EXPECT_TRUE(markerShown());
+}
+
+TEST_F(TrackingVCRouteModeTest, ADenialBlocksTheButtonAndOnlyAfterAPressBringsUpTheSettingsAlert) {
+    auto services = std::make_shared<platform::kits::PhoneServicesRecorder>();
+    platform::kits::installPhoneServices(services);
+    phone->setAuthorizationStatus(AuthorizationStatus::Denied);
+    openShown();
+    // The denial at load: blocked, but no alert.
+    EXPECT_EQ(tracking->routeMode().flagdingwei(), 1);
+    EXPECT_EQ(alertCount(), 0u);
+
+    press();
+    EXPECT_FALSE(tracking->routeMode().locationflag());
+    EXPECT_EQ(tracking->routeMode().dingwei(), 1);
+    auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->tag(), RouteMode::kLocationAlertTag);
+    EXPECT_EQ(alerts[0]->message(), "定位服务未开启，请到 设置-隐私 中打开定位服务");
+    EXPECT_TRUE(alerts[0]->pressButton("确定"));
+    EXPECT_EQ(services->asked(), (std::vector<std::string>{"open prefs:root=LOCATION_SERVICES"}));
+    platform::kits::installPhoneServices(std::make_shared<platform::kits::PhoneServicesStandin>());
+
+    // Granted while in use in the settings: the button works at once.
+    phone->setAuthorizationStatus(AuthorizationStatus::AuthorizedWhenInUse);
+    loop->runUntilIdle();
+    EXPECT_EQ(tracking->routeMode().flagdingwei(), 0);
+    EXPECT_EQ(tracking->routeMode().dingwei(), 0);
+    press();
+    EXPECT_TRUE(tracking->routeMode().locationflag());
+
+    // Other failures change nothing.
+    phone->fail(LocationError::LocationUnknown);
+    phone->fail(LocationError::Network);
+    loop->runUntilIdle();
+    EXPECT_EQ(tracking->routeMode().flagdingwei(), 0);
+    EXPECT_EQ(platform::ui::AlertView::visibleAlerts().size(), 0u);
+}
+
+TEST_F(TrackingVCRouteModeTest, NodeViewsUseTheBundleImagesAndTurnStepArrows) {
+    open();
+    struct Case {
+        std::int32_t type;
+        const char* identifier;
+        bool standsOnPoint;
+    };
+    for (const Case& c : {Case{0, "start_node", true}, Case{1, "end_node", true}, Case{2, "bus_node", false},
+                          Case{3, "rail_node", false}, Case{4, "route_node", false}, Case{5, "waypoint_node", false}}) {
+        SCOPED_TRACE(c.identifier);
+        auto node = std::make_shared<RouteAnnotation>();
+        node->setType(c.type);
+        node->setDegree(90);
+        auto view = tracking->viewForAnnotation(*tracking->mapView(), node);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->reuseIdentifier(), c.identifier);
+        EXPECT_TRUE(view->canShowCallout());
+        EXPECT_EQ(view->annotation(), node);
+        if (c.standsOnPoint && view->image()) {
+            EXPECT_EQ(view->centerOffset().y, -view->frame().size().height / 2);
+        }
+    }
+    auto other = std::make_shared<RouteAnnotation>();
+    other->setType(6);
+    EXPECT_FALSE(tracking->viewForAnnotation(*tracking->mapView(), other));
+    EXPECT_FALSE(RouteMode::getMyBundlePath1("images/no_such_file.png"));
+}
+
+}  // namespace
+}  // namespace tracker::testing_tracking

@@ -93,7 +93,7 @@ TEST_F(MonitorVCTest, TheMapDrawsWhatAnsweredOnceEveryRequestHasEnded) {
         EXPECT_EQ(monitor->mapView()->annotations().size(), c.names.size()) << c.what;
         EXPECT_EQ(bannerText() == std::optional<std::string>("网络通讯异常"), c.banner) << c.what;
         EXPECT_EQ(monitor->num(), 1) << c.what;
-        nav->popViewController(false);
+        nav->popViewControllerAnimated(false);
     }
 }
 
@@ -188,14 +188,14 @@ TEST_F(MonitorVCTest, WithoutASatelliteFixTheHintShowsAtMostOnceAndStoresNothing
             EXPECT_EQ(alertCount(), 0U);
             EXPECT_FALSE(prefs->get("CueMark"));
         }
-        nav->popViewController(false);
+        nav->popViewControllerAnimated(false);
     }
 }
 
 TEST_F(MonitorVCTest, TheMapHasTheScreenAsDelegateOnlyWhileShown) {
     openWith({kSnA});
     EXPECT_EQ(monitor->mapView()->delegate().get(), monitor.get());
-    nav->popViewController(false);
+    nav->popViewControllerAnimated(false);
     loop->runUntilIdle();
     EXPECT_FALSE(monitor->mapView()->delegate());
 }

@@ -57,6 +57,8 @@ private:
     Reply upTerInfo(const Params& params);
     Reply selChildVip(const Params& params);
     Reply upTerChange(const Params& params);
+    Reply selWL(const Params& params);
+    Reply upWL(const Params& params);
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
 
@@ -72,6 +74,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;
+    std::vector<DemoFence> fences_;
     int nextVid_ = 2001;
 };
 

@@ -337,7 +337,8 @@ Reply TrackerService::selWL(const Params& params) {
 
 namespace {
 
-bool isWholeNumber(const std::string& text, bool integer) {
+// The whole text is one number: an integer when `integer` is set, else any decimal.
+bool isNumber(const std::string& text, bool integer) {
     const char* end = text.data() + text.size();
     if (integer) {
         long long value = 0;
@@ -359,7 +360,7 @@ Reply TrackerService::upWL(const Params& params) {
         return it == params.end() ? std::string() : it->second;
     };
     const std::string lat = get("lat"), lon = get("lon"), rad = get("rad");
-    if (!isWholeNumber(lat, false) || !isWholeNumber(lon, false) || !isWholeNumber(rad, true)) return gpsAnswer("0");
+    if (!isNumber(lat, false) || !isNumber(lon, false) || !isNumber(rad, true)) return gpsAnswer("0");
     std::lock_guard lock(mutex_);
     // The stand-in applies no offset: the shown centre is the raw one.
     DemoFence stored = {{"t_id", get("t_id")}, {"lat", lat},  {"lon", lon},          {"oldlat", lat},

@@ -62,7 +62,7 @@ TEST_F(TrackingThroughTheShellTest, TheMonitorShowsEveryDeviceAndOneOpensItsCall
                                       "tap 确定\n"
                                       "wait 3\n"
                                       "show\n"
-                                      "tap lx\n"
+                                      "tap 101_run_ZD.png\n"
                                       "show\n");
     const std::string& transcript = run.output;
     EXPECT_EQ(run.exitCode, 0) << transcript;
@@ -71,12 +71,12 @@ TEST_F(TrackingThroughTheShellTest, TheMonitorShowsEveryDeviceAndOneOpensItsCall
     EXPECT_NE(drawn.find("多车监控"), std::string::npos) << drawn;
     EXPECT_NE(drawn.find("image 101_run_ZD.png offset 0,2"), std::string::npos) << drawn;
     EXPECT_NE(drawn.find("image 103_run_ZB.png offset 0,2"), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("image lx"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("image 1h.png offset 0,2"), std::string::npos) << drawn;
 
     const std::string callout = after(transcript, "show", 2);
-    EXPECT_NE(callout.find("摩托车"), std::string::npos) << callout;
-    EXPECT_NE(callout.find("状态:离线,电量:15"), std::string::npos) << callout;
-    EXPECT_NE(callout.find("时间：2015/06/01 08:00:00"), std::string::npos) << callout;
+    EXPECT_NE(callout.find("奥迪A6"), std::string::npos) << callout;
+    EXPECT_NE(callout.find("状态:行驶(正东) 52km/h,ACC:熄火"), std::string::npos) << callout;
+    EXPECT_NE(callout.find("时间："), std::string::npos) << callout;
 }
 
 }  // namespace

@@ -20,16 +20,22 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 enum class Ignition { None, On, Off };
 
-std::string suffix(Ignition ignition) {
-    switch (ignition) {
-        case Ignition::On: return ",电门:开";
-        case Ignition::Off: return ",电门:关";
-        case Ignition::None: break;
-    }
-    return "";
-}
+// How the two maps word the same rule: the ignition words, whether a switched-on device counts as
+// offline by the age of its fix, and which models report a battery instead of a state.
+struct Wording {
+    const char* on;
+    const char* off;
+    bool offlineByFixAge;
+    bool (*isSleepModel)(std::string_view model);
+};
+
+bool isMonitorSleepModel(std::string_view model) { return model == "VE03V+" || model == "DU03RE" || model == "H1"; }
+
+constexpr Wording kTracking{",电门:开", ",电门:关", true, &DeviceMarker::isSleepModel};
+constexpr Wording kMonitor{",ACC:开", ",ACC:熄火", false, &isMonitorSleepModel};
 
 struct Reading {
+    const Wording* wording;
     std::string carstate;
     bool low;
     bool wire;
@@ -39,8 +45,18 @@ struct Reading {
     std::string compass;
 };
 
-Reading read(const Car& car) {
+std::string suffix(const Reading& r) {
+    switch (r.ignition) {
+        case Ignition::On: return r.wording->on;
+        case Ignition::Off: return r.wording->off;
+        case Ignition::None: break;
+    }
+    return "";
+}
+
+Reading read(const Car& car, const Wording& wording) {
     Reading r;
+    r.wording = &wording;
     r.carstate = textOf(car, Car::carstate);
     r.low = contains(r.carstate, "低电");
     r.wire = (car.integer(Car::ctrl) & 0x1) != 0;
@@ -53,13 +69,13 @@ Reading read(const Car& car) {
 }
 
 std::string moving(std::string_view word, const Reading& r) {
-    return "状态:" + std::string(word) + "(" + r.compass + ") " + std::to_string(r.speed) + "km/h" + suffix(r.ignition);
+    return "状态:" + std::string(word) + "(" + r.compass + ") " + std::to_string(r.speed) + "km/h" + suffix(r);
 }
 
-std::string plain(const Reading& r) { return "状态:" + r.carstate + suffix(r.ignition); }
+std::string plain(const Reading& r) { return "状态:" + r.carstate + suffix(r); }
 
 bool isOffline(const Car& car, const Reading& r) {
-    if (!r.low && r.wire && r.on) {
+    if (r.wording->offlineByFixAge && !r.low && r.wire && r.on) {
         return SystemUtil::getDiffer(textOf(car, Car::gpstime), textOf(car, Car::nowtime)) > kOfflineFixAge;
     }
     return contains(r.carstate, "离线");
@@ -67,20 +83,18 @@ bool isOffline(const Car& car, const Reading& r) {
 
 CalloutStatusLine withoutFix() { return {"状态:基站", true, false}; }
 
-}  // namespace
-
-CalloutStatusLine CalloutStatusLine::forCar(const Car& car) {
+CalloutStatusLine build(const Car& car, const Wording& wording) {
     const bool fixed = car.view(Car::jzsta) == "0";
     if (!fixed) return withoutFix();
-    if (DeviceMarker::isSleepModel(car.view(Car::model).value_or(""))) {
+    if (wording.isSleepModel(car.view(Car::model).value_or(""))) {
         return {"状态:" + textOf(car, Car::carstate) + ",电量:" + textOf(car, Car::dl)};
     }
 
-    const Reading r = read(car);
+    const Reading r = read(car, wording);
     if (isOffline(car, r)) {
         if (car.view(Car::simstate) == "1" && (!r.low || r.ignition == Ignition::On)) {
             // Without an ignition wire the text has a full-width colon.
-            return {r.ignition == Ignition::None ? "状态：卡停机" : "状态:卡停机" + suffix(r.ignition)};
+            return {r.ignition == Ignition::None ? "状态：卡停机" : "状态:卡停机" + suffix(r)};
         }
         return {plain(r), false, contains(r.carstate, "休眠")};
     }
@@ -93,8 +107,14 @@ CalloutStatusLine CalloutStatusLine::forCar(const Car& car) {
         return {plain(r)};
     }
     if (r.speed >= 1) return {moving("低电", r)};
-    if (r.wire && !r.on && car.integer(Car::stoptime) == 0) return {"状态:低电" + r.carstate + ",电门:关"};
+    if (r.wire && !r.on && car.integer(Car::stoptime) == 0) return {"状态:低电" + r.carstate + r.wording->off};
     return {plain(r)};
 }
+
+}  // namespace
+
+CalloutStatusLine CalloutStatusLine::forCar(const Car& car) { return build(car, kTracking); }
+
+CalloutStatusLine CalloutStatusLine::forMonitor(const Car& car) { return build(car, kMonitor); }
 
 }  // namespace tracker

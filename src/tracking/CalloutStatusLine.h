@@ -17,6 +17,9 @@ struct CalloutStatusLine {
     bool dormant = false;
 
     static CalloutStatusLine forCar(const Car& car);
+    // The monitor map's wording: ",ACC:开"/",ACC:熄火", offline by the status text alone, and
+    // battery lines for fewer models.
+    static CalloutStatusLine forMonitor(const Car& car);
 };
 
 }  // namespace tracker

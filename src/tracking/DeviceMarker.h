@@ -26,13 +26,16 @@ public:
     // The long-standby models that report a battery and sleep between fixes.
     static bool isSleepModel(std::string_view model);
 
-private:
-    enum class Family { StatusIcon, F105, F103, F101 };
-    static Family family(const Car& car);
+    // The state images of the "105" family, and of the sector families "103" and "101"; the
+    // monitor map shares them.
     static std::optional<std::string> image105(const Car& car);
     // Sets the sector image it chooses, as well as returning the image.
     static std::optional<std::string> sectorFamilyImage(const Car& car, std::string_view prefix,
                                                         std::optional<std::string>& sectorImage);
+
+private:
+    enum class Family { StatusIcon, F105, F103, F101 };
+    static Family family(const Car& car);
     static platform::ui::Point offset(const Car& car, const std::optional<std::string>& sectorImage);
 };
 

@@ -245,5 +245,30 @@ TEST_F(StandinServiceRoutesTest, TheWakeUpTextIsTakenWhenSigned) {
     EXPECT_EQ(std::get<std::string>(sent.result), "0");
 }
 
+TEST_F(StandinServiceRoutesTest, FencesAreReadAndStoredOnlyWithNumbers) {
+    const auto read = [&](const std::string& sn, const std::string& tId) {
+        return form("selWL", {{"sn", sn}, {"t_id", tId}, {"jm", GpsApiClient::jmWithFields({sn})}});
+    };
+    const auto store = [&](const std::string& lat, const std::string& rad) {
+        return form("upWL", {{"t_id", "3"}, {"lat", lat}, {"lon", "113.9"}, {"rad", rad}, {"aco", "1"},
+                             {"jm", GpsApiClient::jmWithFields({"3"})}})
+            .result();
+    };
+    const auto stored = read("868120001000002", "2");
+    ASSERT_EQ(stored.result(), "1");
+    EXPECT_EQ(stored.items().front().text("oldlat"), "22.5401");
+    EXPECT_EQ(stored.items().front().text("rad"), "1000");
+    EXPECT_EQ(read("868120001000003", "3").result(), "0");
+
+    EXPECT_EQ(store("22.5", "80a"), "0");
+    EXPECT_EQ(store("north", "800"), "0");
+    EXPECT_EQ(read("868120001000003", "3").result(), "0");
+    EXPECT_EQ(store("22.5", "800"), "1");
+    const auto now = read("868120001000003", "3");
+    ASSERT_EQ(now.result(), "1");
+    EXPECT_EQ(now.items().front().text("rad"), "800");
+    EXPECT_EQ(now.items().front().text("lat"), "22.5");
+}
+
 }  // namespace
 }  // namespace tracker::testing

@@ -9,7 +9,7 @@
 namespace tracker::testing {
 namespace {
 
-// The one-car account as a person uses it: the program of this build run with a piped script,
+// The tracking screens as a person uses them: the program of this build run with a piped script,
 // against the stand-in service of this test.
 class TrackingThroughTheShellTest : public StandinServiceFixture {
 protected:
@@ -50,6 +50,33 @@ TEST_F(TrackingThroughTheShellTest, TheCarMovesOnWithANewTimeAtTheNextRefresh) {
     ASSERT_NE(first(later, marker), "") << later;
     EXPECT_NE(first(later, marker), first(before, marker)) << transcript;
     EXPECT_NE(first(later, time), first(before, time)) << transcript;
+}
+
+// The demo account monitors all its devices.
+TEST_F(TrackingThroughTheShellTest, TheMonitorShowsEveryDeviceAndOneOpensItsCallout) {
+    ASSERT_TRUE(std::filesystem::exists(program())) << program();
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") +
+                                      "wait 3\n"
+                                      "tap monitor.png\n"
+                                      "tap 全选\n"
+                                      "tap 确定\n"
+                                      "wait 3\n"
+                                      "show\n"
+                                      "tap 101_run_ZD.png\n"
+                                      "show\n");
+    const std::string& transcript = run.output;
+    EXPECT_EQ(run.exitCode, 0) << transcript;
+
+    const std::string drawn = after(transcript, "show", 1);
+    EXPECT_NE(drawn.find("多车监控"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("image 101_run_ZD.png offset 0,2"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("image 103_run_ZB.png offset 0,2"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("image 1h.png offset 0,2"), std::string::npos) << drawn;
+
+    const std::string callout = after(transcript, "show", 2);
+    EXPECT_NE(callout.find("奥迪A6"), std::string::npos) << callout;
+    EXPECT_NE(callout.find("状态:行驶(正东) 52km/h,ACC:熄火"), std::string::npos) << callout;
+    EXPECT_NE(callout.find("时间："), std::string::npos) << callout;
 }
 
 }  // namespace

@@ -62,5 +62,29 @@ TEST(CalloutStatusLineTest, WithoutASatelliteFixTheLineSaysBaseStation) {
     }
 }
 
+TEST(CalloutStatusLineTest, TheMonitorWordsIgnitionAsAccAndReadsOfflineFromTheText) {
+    // An old fix does not make a switched-on device offline here.
+    const LineCase cases[] = {
+        {"high speed, ignition off", "GT06", "行驶", "1", "0", "130", "0", "0", "2015/06/01 07:00:00",
+         "状态:高速(正东) 130km/h,ACC:熄火"},
+        {"old fix, wire on", "GT06", "静止", "1", "1", "0", "5", "1", "2015/06/01 07:00:00", "状态:静止,ACC:开"},
+        {"offline, wire off", "GT06", "离线", "1", "0", "0", "0", "0", kNow, "状态:离线,ACC:熄火"},
+        {"offline, stopped card", "GT06", "离线", "1", "1", "0", "0", "1", kNow, "状态:卡停机,ACC:开"},
+        {"offline and asleep", "GT06", "离线休眠", "0", "0", "0", "0", "0", kNow, "状态:离线休眠", true},
+        {"low, wire off, stop 0", "GT06", "低电", "1", "0", "0", "0", "0", kNow, "状态:低电低电,ACC:熄火"},
+        {"no sleep model here", "ZE03Dudiz", "静止", "0", "0", "0", "3", "0", kNow, "状态:静止"},
+        {"sleep model shows battery", "DU03RE", "休眠", "0", "0", "0", "0", "0", kNow, "状态:休眠,电量:80%"},
+    };
+    for (const auto& c : cases) {
+        auto car = carOf({{Car::model, c.model}, {Car::carstate, c.carstate}, {Car::ctrl, c.ctrl},
+                          {Car::stat, c.stat}, {Car::spe, c.spe}, {Car::stoptime, c.stoptime},
+                          {Car::simstate, c.simstate}, {Car::gpstime, c.gpstime}, {Car::nowtime, kNow},
+                          {Car::dir, "90"}, {Car::jzsta, "0"}, {Car::dl, "80%"}});
+        const auto line = CalloutStatusLine::forMonitor(*car);
+        EXPECT_EQ(line.text, c.text) << c.what;
+        EXPECT_EQ(line.dormant, c.dormant) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tracker::testing_tracking

@@ -96,4 +96,12 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
     return devices;
 }
 
+const std::vector<DemoFence>& DemoFleet::fences() {
+    static const std::vector<DemoFence> fences = {
+        {{"t_id", "2"}, {"lat", "22.5431"}, {"lon", "113.9512"}, {"oldlat", "22.5401"}, {"oldlon", "113.9462"},
+         {"rad", "1000"}, {"aco", "1"}},
+    };
+    return fences;
+}
+
 }  // namespace tracker::standin

@@ -24,12 +24,17 @@ struct DemoDevice {
     DeviceFields fields;
 };
 
+// A stored circular geofence under its answer tags ("t_id", "lat", "lon", "oldlat", "oldlon",
+// "rad", "aco"), for the device of that "t_id".
+using DemoFence = DeviceFields;
+
 // The accounts and devices the stand-in service starts with. Add a device by adding a line to
 // the table in DemoFleet.cpp: it lists only the tags that differ from the common defaults.
 class DemoFleet {
 public:
     static const std::vector<DemoAccount>& accounts();
     static const std::vector<DemoDevice>& devices();
+    static const std::vector<DemoFence>& fences();
 };
 
 }  // namespace tracker::standin

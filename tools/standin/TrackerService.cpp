@@ -155,7 +155,7 @@ std::string httpDate() { return now("%a, %d %b %Y %H:%M:%S GMT", Zone::Utc); }
 }  // namespace
 
 TrackerService::TrackerService(platform::Secret webKey, std::string serviceNamespace)
-    : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), devices_(DemoFleet::devices()) {
+    : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), devices_(DemoFleet::devices()), fences_(DemoFleet::fences()) {
     for (const auto& demo : DemoFleet::accounts()) {
         accounts_.push_back({demo.name, platform::crypto::md5Hex(demo.password), demo.vid, demo.rid, demo.permision,
                              demo.wxbd, demo.parentVid});
@@ -201,6 +201,8 @@ Reply TrackerService::formRoute(const std::string& method, const Params& params)
     if (method == "selTerList") return selTerList(params);
     if (method == "selTerGZ") return selTerGZ(params);
     if (method == "upTerInfo") return upTerInfo(params);
+    if (method == "selWL") return selWL(params);
+    if (method == "upWL") return upWL(params);
     if (method == "selWXBD") return selWXBD(params);
     if (method == "wxQRCode") return wxQRCode(params);
     std::lock_guard lock(mutex_);
@@ -330,6 +332,61 @@ Reply TrackerService::selTerGZ(const Params& params) {
     std::string item = "<item>";
     for (const auto& [tag, value] : fields) item += element(tag, value);
     return gpsAnswer("1", item + element("vip_id", device->ownerVid) + "</item>");
+}
+
+Reply TrackerService::selWL(const Params& params) {
+    if (!signedBy(params, {"sn"})) return gpsAnswer(kBadSignature);
+    std::lock_guard lock(mutex_);
+    const DemoDevice* device = deviceWith("sn", params.at("sn"));
+    if (!device) return gpsAnswer("0");
+    const std::string tId = fieldOf(device->fields, "t_id");
+    for (const auto& fence : fences_) {
+        if (fieldOf(fence, "t_id") != tId) continue;
+        std::string item = "<item>";
+        for (const auto& [tag, value] : fence) item += element(tag, value);
+        return gpsAnswer("1", item + "</item>");
+    }
+    return gpsAnswer("0");
+}
+
+namespace {
+
+// The whole text is one number: an integer when `integer` is set, else any decimal.
+bool isNumber(const std::string& text, bool integer) {
+    const char* end = text.data() + text.size();
+    if (integer) {
+        long long value = 0;
+        auto [at, error] = std::from_chars(text.data(), end, value);
+        return error == std::errc() && at == end;
+    }
+    double value = 0;
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end;
+}
+
+}  // namespace
+
+Reply TrackerService::upWL(const Params& params) {
+    // The service checks the device's id only.
+    if (!signedBy(params, {"t_id"})) return gpsAnswer(kBadSignature);
+    const auto get = [&](std::string_view name) {
+        auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+    };
+    const std::string lat = get("lat"), lon = get("lon"), rad = get("rad");
+    if (!isNumber(lat, false) || !isNumber(lon, false) || !isNumber(rad, true)) return gpsAnswer("0");
+    std::lock_guard lock(mutex_);
+    // The stand-in applies no offset: the shown centre is the raw one.
+    DemoFence stored = {{"t_id", get("t_id")}, {"lat", lat},  {"lon", lon},          {"oldlat", lat},
+                        {"oldlon", lon},       {"rad", rad},  {"aco", get("aco")}};
+    auto found = std::find_if(fences_.begin(), fences_.end(),
+                              [&](const DemoFence& fence) { return fieldOf(fence, "t_id") == get("t_id"); });
+    if (found == fences_.end()) {
+        fences_.push_back(std::move(stored));
+    } else {
+        *found = std::move(stored);
+    }
+    return gpsAnswer("1");
 }
 
 Reply TrackerService::soapAnswer(const std::string& method, const std::string& resultContent) const {

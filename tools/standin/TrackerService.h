@@ -59,6 +59,8 @@ private:
     Reply selChildVip(const Params& params);
     Reply upTerChange(const Params& params);
     Reply wlxmsend(const Params& params);
+    Reply selWL(const Params& params);
+    Reply upWL(const Params& params);
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
     Reply selWXBD(const Params& params);
@@ -77,6 +79,7 @@ private:
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;
     CommandDesk commands_;
+    std::vector<DemoFence> fences_;
     int nextVid_ = 2001;
 };
 

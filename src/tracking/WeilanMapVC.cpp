@@ -1,0 +1,293 @@
+#include "tracking/WeilanMapVC.h"
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/map/OverlayView.h"
+#include "platform/map/PinAnnotationView.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "service/records/TextNumber.h"
+#include "util/AppHelper.h"
+#include "util/QNBUTL.h"
+
+namespace tracker {
+
+namespace {
+
+using platform::ui::Button;
+using platform::ui::Color;
+using platform::ui::ControlEvent;
+using platform::ui::Rect;
+
+constexpr const char* kNetworkError = "网络通讯异常";
+constexpr const char* kSaveRefused = "围栏设置失败";
+constexpr double kOpeningZoom = 16;
+
+std::string textOr(const std::optional<std::string>& text) { return text.value_or(std::string()); }
+
+}  // namespace
+
+std::shared_ptr<WeilanMapVC> WeilanMapVC::self() { return std::static_pointer_cast<WeilanMapVC>(shared_from_this()); }
+
+bool WeilanMapVC::isUsable(const WeiLan& fence) {
+    return TextNumber::leadingNumber(fence.lat) != 0 && TextNumber::leadingNumber(fence.lon) != 0 &&
+           TextNumber::leadingInteger(fence.rad) != 0;
+}
+
+double WeilanMapVC::zoomFor(long radius) {
+    if (radius < 80) return 20;
+    if (radius < 200) return 18;
+    if (radius < 500) return 17;
+    if (radius < 1000) return 16;
+    if (radius < 3000) return 15;
+    if (radius < 5000) return 14;
+    return 13;
+}
+
+void WeilanMapVC::viewDidLoad() {
+    const auto& screenSize = platform::ui::screen().size;
+    radius_ = kDefaultRadius;
+    navigationItem().setTitleView(AppHelper::setTitleView(car_ ? textOr(car_->get(Car::tName)) : std::string()));
+    mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, screenSize.width, screenSize.height - 64});
+    mapView_->setZoomLevel(kOpeningZoom);
+    mapView_->setDelegate(weakSelf<WeilanMapVC>());
+    view()->addSubview(mapView_);
+    buildBarButtons();
+
+    deviceMarker_ = std::make_shared<CustomPointAnnotation>();
+    deviceMarker_->setCoordinate(deviceCentre());
+    mapView_->addAnnotation(deviceMarker_);
+
+    initView();
+    judgewl();
+}
+
+void WeilanMapVC::buildBarButtons() {
+    std::weak_ptr<WeilanMapVC> weak = self();
+    const auto barButton = [&weak](const char* image, void (WeilanMapVC::*action)(), ControlEvent event) {
+        auto button = std::make_shared<Button>(Rect{0, 0, 24, 24});
+        button->setBackgroundImage(image);
+        button->addTarget(event, [weak, action](platform::ui::Control&) {
+            if (auto screen = weak.lock()) (screen.get()->*action)();
+        });
+        return std::make_shared<platform::ui::BarButtonItem>(button);
+    };
+    navigationItem().setRightBarButtonItems({barButton("wl_save.png", &WeilanMapVC::saveWeilan, ControlEvent::TouchDown),
+                                            barButton("wl_reset.png", &WeilanMapVC::resetWeiLan, ControlEvent::TouchDown)});
+    auto back = std::make_shared<Button>(Rect{0, 0, 25, 25});
+    back->setBackgroundImage("返回");
+    back->setTitleColor(Color::white());
+    back->addTarget(ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock()) screen->pop();
+    });
+    navigationItem().setLeftBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(back));
+}
+
+void WeilanMapVC::initView() {
+    const double width = platform::ui::screen().size.width;
+    auto panel = std::make_shared<platform::ui::View>(Rect{0, 0, width, 70});
+    panel->setBackgroundColor(Color::pattern("wl_top_bg.png"));
+
+    radiusLabel_ = std::make_shared<platform::ui::Label>(Rect{(width - 80) / 2, 5, 80, 30});
+    radiusLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
+    slider_ = std::make_shared<platform::ui::Slider>(Rect{45, 40, width - 90, 10});
+    slider_->setMinimumTrackTintColor(Color::rgb255(6, 207, 6));
+    slider_->setMinimumValue(kMinRadius);
+    slider_->setMaximumValue(kMaxRadius);
+    slider_->setContinuous(true);
+    std::weak_ptr<WeilanMapVC> weak = self();
+    slider_->addTarget(ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock()) screen->updateWeiLan();
+    });
+    const auto stepButton = [&weak](Rect frame, int tag, const char* image) {
+        auto button = std::make_shared<Button>(frame);
+        button->setTag(tag);
+        button->setBackgroundImage(image);
+        button->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control& sender) {
+            if (auto screen = weak.lock()) screen->adjustRadius(static_cast<Button&>(sender));
+        });
+        return button;
+    };
+    panel->addSubview(radiusLabel_);
+    panel->addSubview(slider_);
+    panel->addSubview(stepButton(Rect{10, 32, 25, 25}, kMinusTag, "wl_minus.png"));
+    panel->addSubview(stepButton(Rect{width - 35, 32, 25, 25}, kPlusTag, "wl_add.png"));
+    view()->addSubview(panel);
+}
+
+void WeilanMapVC::viewWillAppear(bool /*animated*/) { mapView_->viewWillAppear(); }
+
+void WeilanMapVC::viewWillDisappear(bool /*animated*/) {
+    mapView_->viewWillDisappear();
+    mapView_->setDelegate({});
+}
+
+void WeilanMapVC::judgewl() {
+    const std::string sn = car_ ? textOr(car_->get(Car::sn)) : std::string();
+    const std::string tId = car_ ? textOr(car_->get(Car::t_id)) : std::string();
+    GpsApiClient::Params params{{"sn", sn}, {"t_id", tId}, {"jm", GpsApiClient::jmWithFields({sn})}};
+    auto screen = self();
+    GpsApiClient::requestMethod(
+        "selWL", std::move(params), [screen](GpsEnvelope envelope) { screen->readAnswer(envelope); },
+        [](platform::net::Error) { platform::ui::Banner::showError(kNetworkError); });
+}
+
+void WeilanMapVC::readAnswer(const GpsEnvelope& envelope) {
+    const auto& result = envelope.result();
+    if (result == "500") {
+        platform::log("接口问题咩咩咩～～～");
+        return;
+    }
+    if (result != "0" && result != "1") return;
+    resultstr_ = result;
+    for (const auto& item : envelope.items()) {
+        WeiLan fence;
+        fence.t_id = item.text("t_id");
+        fence.lat = item.text("lat");
+        fence.lon = item.text("lon");
+        fence.aco = item.text("aco");
+        fence.longitude = item.text("oldlon");
+        fence.latitude = item.text("oldlat");
+        fence.rad = item.text("rad");
+        weilan_ = std::move(fence);
+    }
+    initWeilan();
+}
+
+void WeilanMapVC::initWeilan() {
+    platform::Coordinate centre = deviceCentre();
+    if (TextNumber::leadingInteger(resultstr_) != 0 && weilan_ && isUsable(*weilan_)) {
+        radius_ = static_cast<long>(TextNumber::leadingInteger(weilan_->rad));
+        centre = {TextNumber::leadingNumber(weilan_->lat), TextNumber::leadingNumber(weilan_->lon)};
+    }
+    slider_->setValue(static_cast<double>(radius_));
+    zoomLevel(radius_);
+    showRadius();
+    drawCircle(centre);
+}
+
+platform::Coordinate WeilanMapVC::deviceCentre() const {
+    return car_ ? platform::Coordinate{car_->number(Car::latitude), car_->number(Car::longitude)}
+                : platform::Coordinate{};
+}
+
+platform::Coordinate WeilanMapVC::fenceCentre() const {
+    if (!isReset_ && weilan_ && isUsable(*weilan_)) {
+        return {TextNumber::leadingNumber(weilan_->lat), TextNumber::leadingNumber(weilan_->lon)};
+    }
+    return deviceCentre();
+}
+
+void WeilanMapVC::drawCircle(platform::Coordinate centre) {
+    if (circle_) mapView_->removeOverlay(circle_);
+    circle_ = std::make_shared<platform::map::Circle>(centre, static_cast<double>(radius_));
+    mapView_->addOverlay(circle_);
+    mapView_->setCenterCoordinate(centre, true);
+}
+
+void WeilanMapVC::showRadius() { radiusLabel_->setText(std::to_string(radius_) + "m"); }
+
+void WeilanMapVC::updateWeiLan() {
+    radius_ = static_cast<long>(std::trunc(slider_->value()));
+    showRadius();
+    drawCircle(fenceCentre());
+    zoomLevel(radius_);
+}
+
+void WeilanMapVC::adjustRadius(const platform::ui::Button& button) {
+    const long old = radius_;
+    if (button.tag() == kMinusTag) {
+        radius_ = old - 1;
+        if (old <= kMinRadius) {
+            platform::ui::Banner::showError("围栏半径必须大于300");
+            radius_ = kMinRadius;
+        }
+    } else if (button.tag() == kPlusTag) {
+        radius_ = old + 1;
+        if (old >= kMaxRadius) {
+            platform::ui::Banner::showError("围栏半径必须小于5000");
+            radius_ = kMaxRadius;
+        }
+    }
+    slider_->setValue(static_cast<double>(radius_));
+    showRadius();
+    drawCircle(fenceCentre());
+}
+
+void WeilanMapVC::resetWeiLan() {
+    isReset_ = true;
+    drawCircle(deviceCentre());
+    zoomLevel(radius_);
+    if (weilan_ && car_) {
+        weilan_->latitude = car_->get(Car::oldLat);
+        weilan_->longitude = car_->get(Car::oldLon);
+    }
+}
+
+void WeilanMapVC::zoomLevel(long radius) { mapView_->setZoomLevel(zoomFor(radius)); }
+
+void WeilanMapVC::saveWeilan() {
+    if (saving_) return;
+    // Nothing is saved before the stored fence is known, nor without a raw centre to send.
+    const bool usable = weilan_ && isUsable(*weilan_);
+    const auto rawLat = usable ? weilan_->latitude : (car_ ? car_->get(Car::oldLat) : std::nullopt);
+    const auto rawLon = usable ? weilan_->longitude : (car_ ? car_->get(Car::oldLon) : std::nullopt);
+    if (!resultstr_ || !rawLat || !rawLon || rawLat->empty() || rawLon->empty()) {
+        platform::ui::Banner::showError(kSaveRefused);
+        return;
+    }
+    const std::string tId = car_ ? textOr(car_->get(Car::t_id)) : std::string();
+    GpsApiClient::Params params{{"t_id", tId},
+                                {"lat", *rawLat},
+                                {"lon", *rawLon},
+                                {"rad", std::to_string(radius_)},
+                                {"aco", weilan_ ? textOr(weilan_->aco) : std::string()},
+                                {"jm", GpsApiClient::jmWithFields({tId})}};
+    saving_ = true;
+    auto screen = self();
+    GpsApiClient::requestMethod(
+        "upWL", std::move(params), [screen](GpsEnvelope envelope) { screen->saveAnswer(envelope); },
+        [screen](platform::net::Error) {
+            screen->saving_ = false;
+            platform::ui::Banner::showError(kNetworkError);
+        });
+}
+
+void WeilanMapVC::saveAnswer(const GpsEnvelope& envelope) {
+    saving_ = false;
+    if (envelope.result() == "1") {
+        QNBUTL::alert("围栏设置成功");
+        pop();
+        return;
+    }
+    platform::ui::Banner::showError(envelope.result() == "0" ? kSaveRefused : kNetworkError);
+}
+
+void WeilanMapVC::pop() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+std::shared_ptr<platform::map::AnnotationView> WeilanMapVC::viewForAnnotation(
+    platform::map::MapView& /*map*/, const std::shared_ptr<platform::map::Annotation>& annotation) {
+    if (!std::dynamic_pointer_cast<CustomPointAnnotation>(annotation)) return nullptr;
+    auto pin = std::make_shared<platform::map::PinAnnotationView>(annotation, "customAnnotation");
+    pin->setImageNamed("point3@2x.png");
+    pin->setCanShowCallout(false);
+    pin->setCenterOffset({0, pin->frame().size().height / 2 - 24});
+    return pin;
+}
+
+std::shared_ptr<platform::map::OverlayView> WeilanMapVC::viewForOverlay(
+    platform::map::MapView& /*map*/, const std::shared_ptr<platform::map::Overlay>& overlay) {
+    if (!std::dynamic_pointer_cast<platform::map::Circle>(overlay)) return nullptr;
+    auto circleView = std::make_shared<platform::map::OverlayView>(overlay);
+    circleView->setFillColor(Color::white(1, 0.5));
+    circleView->setStrokeColor(Color::rgb(0.8, 0.8, 0.8, 0.5));
+    circleView->setLineWidth(0.5);
+    return circleView;
+}
+
+}  // namespace tracker

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/map/Circle.h"
+#include "platform/map/MapView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/ViewController.h"
+#include "service/form/GpsApiClient.h"
+#include "service/records/Car.h"
+#include "service/records/WeiLan.h"
+#include "tracking/CustomPointAnnotation.h"
+
+namespace tracker {
+
+// Edits a device's circular geofence: reads the stored fence, resizes it with the slider and the
+// one-metre buttons, pins it to the device on reset, and saves it.
+class WeilanMapVC : public platform::ui::ViewController, public platform::map::MapViewDelegate {
+public:
+    static constexpr long kDefaultRadius = 600;
+    static constexpr long kMinRadius = 300;
+    static constexpr long kMaxRadius = 5000;
+    static constexpr int kMinusTag = 100;
+    static constexpr int kPlusTag = 101;
+
+    void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
+    const std::shared_ptr<Car>& car() const { return car_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void initView();
+    void judgewl();
+    void initWeilan();
+    void updateWeiLan();
+    void adjustRadius(const platform::ui::Button& button);
+    void resetWeiLan();
+    void zoomLevel(long radius);
+    void saveWeilan();
+    void pop();
+
+    // A fence worth drawing and saving: a non-zero centre and a non-zero radius.
+    static bool isUsable(const WeiLan& fence);
+    static double zoomFor(long radius);
+
+    long radius() const { return radius_; }
+    const std::optional<WeiLan>& weilan() const { return weilan_; }
+    bool isReset() const { return isReset_; }
+    bool isSaving() const { return saving_; }
+    const std::shared_ptr<platform::map::MapView>& mapView() const { return mapView_; }
+    const std::shared_ptr<platform::map::Circle>& circle() const { return circle_; }
+    const std::shared_ptr<platform::ui::Label>& radiusLabel() const { return radiusLabel_; }
+    const std::shared_ptr<platform::ui::Slider>& slider() const { return slider_; }
+
+    std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
+    std::shared_ptr<platform::map::OverlayView> viewForOverlay(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) override;
+
+private:
+    std::shared_ptr<WeilanMapVC> self();
+    void buildBarButtons();
+    void readAnswer(const GpsEnvelope& envelope);
+    void saveAnswer(const GpsEnvelope& envelope);
+    platform::Coordinate deviceCentre() const;
+    // The device when reset, else the stored fence when usable, else the device.
+    platform::Coordinate fenceCentre() const;
+    void drawCircle(platform::Coordinate centre);
+    void showRadius();
+
+    std::shared_ptr<Car> car_;
+    long radius_ = kDefaultRadius;
+    std::optional<std::string> resultstr_;
+    std::optional<WeiLan> weilan_;
+    bool isReset_ = false;
+    bool saving_ = false;
+    std::shared_ptr<platform::map::MapView> mapView_;
+    std::shared_ptr<platform::map::Circle> circle_;
+    std::shared_ptr<CustomPointAnnotation> deviceMarker_;
+    std::shared_ptr<platform::ui::Label> radiusLabel_;
+    std::shared_ptr<platform::ui::Slider> slider_;
+};
+
+}  // namespace tracker

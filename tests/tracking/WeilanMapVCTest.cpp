@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "TrackingVCFixture.h"
+#include "platform/core/LogCapture.h"
+#include "platform/ui/Toast.h"
+#include "tracking/WeilanMapVC.h"
+
+namespace tracker::testing_tracking {
+namespace {
+
+constexpr const char* kTid = "77";
+
+std::string fenceItem(const std::string& lat, const std::string& lon, const std::string& rad) {
+    return "<item><t_id>77</t_id><lat>" + lat + "</lat><lon>" + lon + "</lon><aco>1</aco><oldlat>30.49</oldlat>"
+           "<oldlon>120.19</oldlon><rad>" + rad + "</rad></item>";
+}
+
+const support::Answer kFailure = support::Answer::failing(platform::net::FailureKind::ConnectFailed);
+
+class WeilanMapVCTest : public TrackingVCFixture {
+protected:
+    // Pushes the editor for a device at (22.5, 113.9), raw (22.49, 113.89) unless `raw` is false,
+    // and answers its read.
+    void open(const support::Answer& read, bool raw = true) {
+        auto car = carOf({{Car::sn, kCarSn}, {Car::t_id, kTid}, {Car::tName, "粤B1"}, {Car::latitude, "22.5"},
+                          {Car::longitude, "113.9"}});
+        if (raw) {
+            car->set(Car::oldLat, "22.49");
+            car->set(Car::oldLon, "113.89");
+        }
+        editor->setCar(car);
+        nav->pushViewController(editor, false);
+        loop->runUntilIdle();
+        ASSERT_TRUE(http->answerPending("selWL", read));
+        loop->runUntilIdle();
+    }
+    void step(int tag) {
+        platform::ui::Button button;
+        button.setTag(tag);
+        editor->adjustRadius(button);
+    }
+    void slideTo(double value) {
+        editor->slider()->setValue(value);
+        editor->updateWeiLan();
+    }
+    std::string saveAndAnswer(const support::Answer& answer) {
+        http->clearRequests();
+        editor->saveWeilan();
+        loop->runUntilIdle();
+        const auto sent = http->requestsTo("upWL");
+        if (sent.empty()) return {};
+        EXPECT_TRUE(http->answerPending("upWL", answer));
+        loop->runUntilIdle();
+        return sent.back().query;
+    }
+    static std::string saveQuery(const char* lat, const char* lon, const char* rad, const char* aco) {
+        return std::string("aco=") + aco + "&jm=" + GpsApiClient::jmWithFields({kTid}) + "&lat=" + lat + "&lon=" + lon +
+               "&rad=" + rad + "&t_id=" + kTid;
+    }
+    platform::Coordinate circleCentre() const { return editor->circle()->coordinate(); }
+
+    std::shared_ptr<WeilanMapVC> editor = std::make_shared<WeilanMapVC>();
+};
+
+TEST_F(WeilanMapVCTest, TheReadDrawsTheStoredFenceOrTheDefaultAtTheDevice) {
+    struct Case {
+        const char* what;
+        support::Answer read;
+        bool drawn;
+        long radius;
+        platform::Coordinate centre;
+        double zoom;
+    };
+    const platform::Coordinate device{22.5, 113.9};
+    const Case cases[] = {
+        {"none stored", gps("0"), true, 600, device, 16},
+        {"a 1500 m fence", gps("1", fenceItem("30.5", "120.2", "1500")), true, 1500, {30.5, 120.2}, 15},
+        {"near the equator", gps("1", fenceItem("0.5", "120.2", "1500")), true, 1500, {0.5, 120.2}, 15},
+        {"radius 0", gps("1", fenceItem("30.5", "120.2", "0")), true, 600, device, 16},
+        {"a 250 m fence", gps("1", fenceItem("30.5", "120.2", "250")), true, 250, {30.5, 120.2}, 17},
+        {"service trouble", gps("500"), false, 600, device, 16},
+        {"transport failure", kFailure, false, 600, device, 16},
+    };
+    for (const auto& c : cases) {
+        editor = std::make_shared<WeilanMapVC>();
+        open(c.read);
+        EXPECT_EQ(http->requestsTo("selWL").back().query,
+                  "jm=" + GpsApiClient::jmWithFields({kCarSn}) + "&sn=" + kCarSn + "&t_id=" + kTid);
+        ASSERT_EQ(editor->circle() != nullptr, c.drawn) << c.what;
+        EXPECT_EQ(editor->radius(), c.radius) << c.what;
+        EXPECT_EQ(editor->mapView()->zoomLevel(), c.zoom) << c.what;
+        if (!c.drawn) {
+            EXPECT_EQ(editor->radiusLabel()->text(), "") << c.what;
+        } else {
+            EXPECT_EQ(circleCentre(), c.centre) << c.what;
+            EXPECT_EQ(editor->circle()->radius(), static_cast<double>(c.radius)) << c.what;
+            EXPECT_EQ(editor->radiusLabel()->text(), std::to_string(c.radius) + "m") << c.what;
+            EXPECT_EQ(editor->slider()->value(), static_cast<double>(std::max(c.radius, 300L))) << c.what;
+        }
+        nav->popViewControllerAnimated(false);
+        loop->runUntilIdle();
+    }
+    EXPECT_EQ(bannerText(), "网络通讯异常");
+}
+
+TEST_F(WeilanMapVCTest, ServiceTroubleIsOnlyLogged) {
+    platform::LogCapture log;
+    open(gps("500"));
+    EXPECT_NE(log.text().find("接口问题咩咩咩～～～"), std::string::npos);
+    EXPECT_FALSE(bannerText());
+}
+
+TEST_F(WeilanMapVCTest, TheRadiusFollowsTheSliderAndTheButtonsWithinItsBounds) {
+    open(gps("1", fenceItem("30.5", "120.2", "250")));
+    step(WeilanMapVC::kPlusTag);
+    EXPECT_EQ(editor->radius(), 251);
+    EXPECT_FALSE(bannerText());
+    slideTo(1234.9);
+    EXPECT_EQ(editor->radius(), 1234);
+    EXPECT_EQ(editor->radiusLabel()->text(), "1234m");
+    EXPECT_EQ(editor->mapView()->zoomLevel(), 15);
+    EXPECT_EQ(circleCentre(), (platform::Coordinate{30.5, 120.2}));
+
+    struct Case {
+        long from;
+        int tag;
+        long to;
+        std::optional<std::string> banner;
+    };
+    const Case cases[] = {
+        {301, WeilanMapVC::kMinusTag, 300, std::nullopt},
+        {300, WeilanMapVC::kMinusTag, 300, "围栏半径必须大于300"},
+        {250, WeilanMapVC::kMinusTag, 300, "围栏半径必须大于300"},
+        {4999, WeilanMapVC::kPlusTag, 5000, std::nullopt},
+        {5000, WeilanMapVC::kPlusTag, 5000, "围栏半径必须小于5000"},
+    };
+    for (const auto& c : cases) {
+        editor = std::make_shared<WeilanMapVC>();
+        open(gps("1", fenceItem("30.5", "120.2", std::to_string(c.from))));
+        const double zoom = editor->mapView()->zoomLevel();
+        step(c.tag);
+        EXPECT_EQ(editor->radius(), c.to) << c.from;
+        EXPECT_EQ(editor->radiusLabel()->text(), std::to_string(c.to) + "m") << c.from;
+        EXPECT_EQ(editor->circle()->radius(), static_cast<double>(c.to)) << c.from;
+        EXPECT_EQ(editor->mapView()->zoomLevel(), zoom) << c.from;
+        EXPECT_EQ(bannerText(), c.banner) << c.from;
+        nav->popViewControllerAnimated(false);
+        // Lets the banner go before the next case.
+        loop->advance(platform::ui::Banner::kShowTime * 2);
+        loop->runUntilIdle();
+    }
+}
+
+TEST_F(WeilanMapVCTest, ZoomByRadiusBand) {
+    const std::pair<long, double> cases[] = {{79, 20},   {80, 18},   {199, 18},  {200, 17},  {250, 17},
+                                             {299, 17},  {300, 17},  {499, 17},  {500, 16},  {999, 16},
+                                             {1000, 15}, {2999, 15}, {3000, 14}, {4999, 14}, {5000, 13}};
+    for (const auto& [radius, zoom] : cases) EXPECT_EQ(WeilanMapVC::zoomFor(radius), zoom) << radius;
+}
+
+TEST_F(WeilanMapVCTest, SaveSendsTheRawCentreRadiusAndCode) {
+    open(gps("1", fenceItem("30.5", "120.2", "1500")));
+    EXPECT_EQ(saveAndAnswer(gps("0")), saveQuery("30.49", "120.19", "1500", "1"));
+    EXPECT_EQ(bannerText(), "围栏设置失败");
+    EXPECT_EQ(saveAndAnswer(gps("9")), saveQuery("30.49", "120.19", "1500", "1"));
+    EXPECT_EQ(bannerText(), "网络通讯异常");
+
+    // After a reset the circle and the save stay on the device.
+    editor->resetWeiLan();
+    slideTo(800);
+    EXPECT_EQ(circleCentre(), (platform::Coordinate{22.5, 113.9}));
+    EXPECT_EQ(saveAndAnswer(kFailure), saveQuery("22.49", "113.89", "800", "1"));
+    EXPECT_EQ(nav->topViewController(), editor);
+
+    EXPECT_EQ(saveAndAnswer(gps("1")), saveQuery("22.49", "113.89", "800", "1"));
+    EXPECT_EQ(platform::ui::Toast::current()->text(), "围栏设置成功");
+    EXPECT_NE(nav->topViewController(), editor);
+}
+
+TEST_F(WeilanMapVCTest, WithoutAStoredFenceTheDevicesRawPositionIsSentWithAnEmptyCode) {
+    open(gps("0"));
+    EXPECT_EQ(saveAndAnswer(gps("0")), saveQuery("22.49", "113.89", "600", ""));
+}
+
+TEST_F(WeilanMapVCTest, SaveRefusesWithoutAReadOrARawCentre) {
+    struct Case {
+        const char* what;
+        support::Answer read;
+        bool raw;
+    };
+    const Case cases[] = {
+        {"read failed", kFailure, true},
+        {"read answered 500", gps("500"), true},
+        {"no raw position", gps("0"), false},
+    };
+    for (const auto& c : cases) {
+        editor = std::make_shared<WeilanMapVC>();
+        open(c.read, c.raw);
+        EXPECT_EQ(saveAndAnswer(gps("1")), "") << c.what;
+        EXPECT_EQ(bannerText(), "围栏设置失败") << c.what;
+        nav->popViewControllerAnimated(false);
+        loop->runUntilIdle();
+    }
+}
+
+TEST_F(WeilanMapVCTest, OneSaveAtATime) {
+    open(gps("0"));
+    editor->saveWeilan();
+    editor->saveWeilan();
+    loop->runUntilIdle();
+    EXPECT_EQ(http->requestsTo("upWL").size(), 1U);
+    ASSERT_TRUE(http->answerPending("upWL", gps("0")));
+    loop->runUntilIdle();
+    editor->saveWeilan();
+    loop->runUntilIdle();
+    EXPECT_EQ(http->requestsTo("upWL").size(), 2U);
+}
+
+}  // namespace
+}  // namespace tracker::testing_tracking

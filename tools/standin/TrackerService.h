@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ private:
     Reply upTerInfo(const Params& params);
     Reply selChildVip(const Params& params);
     Reply upTerChange(const Params& params);
+    // Registers a pack order of one of the owner's devices; a trade number is accepted once.
+    Reply clientPay(const Params& params);
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
 
@@ -72,6 +75,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;
+    std::set<std::string> orderIDs_;
     int nextVid_ = 2001;
 };
 

@@ -28,6 +28,17 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
         export TRACKER_MAP_ACCESS_KEY
     fi
     work="$(mktemp -d)"
+    if [ -z "${TRACKER_MERCHANT_PARTNER:-}" ] && ! configured merchant_partner; then
+        # A throwaway merchant: an owner-only key pair for the run, the payment kit checking
+        # orders with its public half, and demo values of the issued forms.
+        (umask 077 && openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out "$work/merchant.pem" 2>/dev/null)
+        openssl pkey -in "$work/merchant.pem" -pubout -out "$work/merchant-public.pem"
+        export TRACKER_MERCHANT_PARTNER="2088000000000001"
+        export TRACKER_MERCHANT_SELLER="demo-merchant@example.com"
+        export TRACKER_MERCHANT_SHOW_URL="m.pay.example.com"
+        export TRACKER_MERCHANT_PRIVATE_KEY_FILE="$work/merchant.pem"
+        export TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE="$work/merchant-public.pem"
+    fi
     build/release/tools/tracker-standin --port-file "$work/port" 2>"$work/standin.log" &
     standin=$!
     trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -9,6 +9,14 @@ namespace tracker {
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions() {
     window_ = std::make_shared<platform::ui::Window>(platform::ui::screen().bounds());
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    platform::kits::installApplicationOpener([weak](const std::string& url) {
+        if (auto me = weak.lock()) {
+            me->applicationOpenURLSourceApplicationAnnotation(url, "payment kit");
+        } else {
+            platform::kits::paymentKit().processOrderWithPaymentResult(url, nullptr);
+        }
+    });
 
     mapManager_ = &platform::kits::mapKit();
     if (!mapManager_->start(platform::settings().secret("map_access_key"), weak_from_this())) {

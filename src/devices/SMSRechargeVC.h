@@ -1,17 +1,37 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "devices/Product.h"
+#include "platform/kits/PaymentKit.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
 namespace tracker {
 
-// The renewal screen: buys a pack for a device. Holds what its opener hands over.
-class SMSRechargeVC : public platform::ui::ViewController {
+class GpsEnvelope;
+
+// The renewal screen: registers an SMS pack order for a device with the service and, once the
+// service accepts it, pays it through the payment kit.
+class SMSRechargeVC : public platform::ui::ViewController, public platform::ui::AlertViewDelegate {
 public:
+    static constexpr const char* kPaymentScheme = "alisdkpnrd";
+    static constexpr int kPayTag = 5;
+    static constexpr int kPaymentRowTag = 6;
+
     SMSRechargeVC(std::string rechargeType, std::string deviceName, std::string expirationTime, std::string deviceSN,
                   std::string sim, std::optional<std::string> nowTime, std::string tid);
+
+    void viewDidLoad() override;
+    void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
+
+    void rechargeOption(int tag);
 
     const std::string& rechargeType() const { return rechargeType_; }
     const std::string& deviceName() const { return deviceName_; }
@@ -20,8 +40,26 @@ public:
     const std::string& sim() const { return sim_; }
     const std::optional<std::string>& nowTime() const { return nowTime_; }
     const std::string& tid() const { return tid_; }
+    int numberTags() const { return numberTags_; }
+    int payTags() const { return payTags_; }
+    const std::string& orderno() const { return orderno_; }
+    const std::vector<Product>& productList() const { return productList_; }
+    const std::shared_ptr<platform::ui::Label>& moneyLab() const { return moneyLab_; }
+    const std::shared_ptr<platform::ui::Button>& payButton() const { return payButton_; }
+    std::shared_ptr<platform::ui::Button> packButton(int tag) const;
 
 private:
+    void SMSRechargeView();
+    void optionsViewShow();
+    void generateData();
+    void pay();
+    void orderRegistered(const GpsEnvelope& envelope);
+    void zhifubaoPay();
+    void paymentFinished(const platform::kits::PaymentResult& result);
+    void refuse(const std::string& text);
+    void pop();
+    std::shared_ptr<platform::ui::Button> optionButton(platform::ui::Rect frame, int tag);
+
     std::string rechargeType_;
     std::string deviceName_;
     std::string expirationTime_;
@@ -29,6 +67,17 @@ private:
     std::string sim_;
     std::optional<std::string> nowTime_;
     std::string tid_;
+
+    int numberTags_ = 3;
+    int payTags_ = 1;
+    std::string years_;
+    std::string types_ = "3";
+    std::string orderno_;
+    std::vector<Product> productList_;
+    std::vector<std::shared_ptr<platform::ui::Button>> packButtons_;
+    std::shared_ptr<platform::ui::Label> moneyLab_;
+    std::shared_ptr<platform::ui::Button> payButton_;
+    std::shared_ptr<platform::ui::ImageView> zhifubaoCheckboxImg_;
 };
 
 }  // namespace tracker

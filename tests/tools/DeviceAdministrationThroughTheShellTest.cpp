@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "StandinServiceFixture.h"
+#include "support/TestKeyPair.h"
 
 namespace tracker::testing {
 namespace {
@@ -74,6 +77,48 @@ TEST_F(DeviceAdministrationThroughTheShellTest, TheExperienceAccountMayNotEdit) 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(after(run.output, "tap 编辑").find("banner (error): 体验账户不能编辑设备"), std::string::npos)
         << run.output;
+}
+
+// A renewal of an IoT card's SMS pack, paid through the payment kit: an order signed with the
+// merchant key the kit checks is paid; one signed with another key is refused without a dialog.
+TEST_F(DeviceAdministrationThroughTheShellTest, PaysAnSmsPackAndATamperedOrderIsRefused) {
+    ASSERT_TRUE(std::filesystem::exists(program())) << program();
+    const auto folder = std::filesystem::path(::testing::TempDir());
+    const auto merchant = support::TestKeyPair::generate();
+    const auto other = support::TestKeyPair::generate();
+    const auto keyFile = folder / ("merchant-" + std::to_string(::getpid()) + ".pem");
+    const auto kitKeyFile = folder / ("kit-" + std::to_string(::getpid()) + ".pem");
+    std::ofstream(keyFile) << merchant.privatePem;
+    const std::string script = loginScript("demo", "demo123") +
+                               "wait 3\ntype 请输入终端名 雅迪\ntap #1100\nwait 2\nrow 雅迪电动车\nwait 2\ntap #113\nwait 2\n"
+                               "row 短信剩余数：\n"
+                               "wait 1\n"
+                               "tap 计：10元\n"
+                               "tap SMSTwoHundredNO.jpg\n"
+                               "tap 确认充值\n"
+                               "wait 2\n"
+                               "show\n";
+    const auto pay = [&](const std::string& kitKey) {
+        std::ofstream(kitKeyFile) << kitKey;
+        return runProgram(script, {},
+                          {{"TRACKER_MERCHANT_PARTNER", "2088000000000001"},
+                           {"TRACKER_MERCHANT_SELLER", "shop@example.com"},
+                           {"TRACKER_MERCHANT_SHOW_URL", "m.pay.example.com"},
+                           {"TRACKER_MERCHANT_PRIVATE_KEY_FILE", keyFile.string()},
+                           {"TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE", kitKeyFile.string()}});
+    };
+    const ProgramRun paid = pay(merchant.publicPem);
+    EXPECT_EQ(paid.exitCode, 0) << paid.output;
+    EXPECT_NE(after(paid.output, "show", paid.output.find("> tap 确认充值\n")).find("支付成功！"), std::string::npos)
+        << paid.output;
+
+    const ProgramRun refused = pay(other.publicPem);
+    EXPECT_EQ(refused.exitCode, 0) << refused.output;
+    const std::string screen = after(refused.output, "show", refused.output.find("> tap 确认充值\n"));
+    EXPECT_EQ(screen.find("支付结果"), std::string::npos) << refused.output;
+    EXPECT_NE(screen.find("确认充值"), std::string::npos) << refused.output;
+    std::filesystem::remove(keyFile);
+    std::filesystem::remove(kitKeyFile);
 }
 
 }  // namespace

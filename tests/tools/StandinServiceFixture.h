@@ -89,7 +89,8 @@ protected:
     // Runs the program as a person does with a piped script: the script on its standard input, its
     // settings pointing at this stand-in service and a configuration folder of its own. The output
     // holds standard output and standard error, in the order they were written.
-    ProgramRun runProgram(const std::string& script, const std::vector<std::string>& arguments = {}) const {
+    ProgramRun runProgram(const std::string& script, const std::vector<std::string>& arguments = {},
+                          const std::map<std::string, std::string>& extraEnvironment = {}) const {
         namespace fs = std::filesystem;
         const fs::path folder = fs::path(::testing::TempDir()) /
                                 ("tracker-piped-" + std::to_string(::getpid()) + "-" +
@@ -111,6 +112,7 @@ protected:
         env["TRACKER_SOAP_URL"] = "http://" + host;
         env["TRACKER_TIME_SERVER_URL"] = "http://" + host + "/";
         env["TRACKER_WEB_KEY"] = kWebKey;
+        for (const auto& [name, value] : extraEnvironment) env[name] = value;
         std::vector<std::string> texts;
         for (const auto& [name, value] : env) texts.push_back(name + "=" + value);
         std::vector<char*> envp;

@@ -270,5 +270,27 @@ TEST_F(StandinServiceRoutesTest, FencesAreReadAndStoredOnlyWithNumbers) {
     EXPECT_EQ(now.items().front().text("lat"), "22.5");
 }
 
+TEST_F(StandinServiceRoutesTest, PackOrdersAreRegisteredOnceForTheOwnersDevicesAtAPackPrice) {
+    const auto pay = [&](const std::string& vip, const std::string& sn, const std::string& order,
+                         const std::string& price) {
+        return form("clientPay", {{"vip_id", vip},
+                                  {"sn", sn},
+                                  {"order_id", order},
+                                  {"buyername", "demo"},
+                                  {"type", "3"},
+                                  {"price", price},
+                                  {"years", "1"},
+                                  {"sim", "13800000000"},
+                                  {"bz", "苹果"},
+                                  {"jm", GpsApiClient::jmWithFields({vip})}})
+            .result();
+    };
+    EXPECT_EQ(pay("1001", "868120001000001", "20160512180000000001", "10"), "1");
+    EXPECT_EQ(pay("1001", "868120001000001", "20160512180000000001", "10"), "0") << "a used trade number";
+    EXPECT_EQ(pay("1003", "868120001000002", "20160512180000000002", "10"), "0") << "a foreign device";
+    EXPECT_EQ(pay("1001", "868120001000002", "20160512180000000003", "3"), "0") << "no pack's price";
+    EXPECT_EQ(pay("1001", "868120001000002", "20160512180000000004", "20"), "1");
+}
+
 }  // namespace
 }  // namespace tracker::testing

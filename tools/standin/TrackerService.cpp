@@ -201,6 +201,7 @@ Reply TrackerService::formRoute(const std::string& method, const Params& params)
     if (method == "selTerList") return selTerList(params);
     if (method == "selTerGZ") return selTerGZ(params);
     if (method == "upTerInfo") return upTerInfo(params);
+    if (method == "clientPay") return clientPay(params);
     if (method == "selWL") return selWL(params);
     if (method == "upWL") return upWL(params);
     if (method == "selWXBD") return selWXBD(params);
@@ -502,6 +503,24 @@ Reply TrackerService::upTerInfo(const Params& params) {
     for (const auto& [tag, param] : {std::pair{"tname", "tname"}, {"sim", "sim"}, {"simpwd", "simpwd"}, {"chepai", "bz"}}) {
         setField(device->fields, tag, get(param));
     }
+    return gpsAnswer("1");
+}
+
+Reply TrackerService::clientPay(const Params& params) {
+    if (!signedBy(params, {"vip_id"})) return gpsAnswer(kBadSignature);
+    const auto get = [&](std::string_view name) {
+        auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+    };
+    static const std::set<std::string> kPrices{"1", "5", "10", "20"};
+    std::lock_guard lock(mutex_);
+    const DemoDevice* device = deviceWith("sn", get("sn"));
+    const std::string orderID = get("order_id");
+    if (!device || device->ownerVid != get("vip_id") || orderID.empty() || orderIDs_.contains(orderID) ||
+        !kPrices.contains(get("price"))) {
+        return gpsAnswer("0");
+    }
+    orderIDs_.insert(orderID);
     return gpsAnswer("1");
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ private:
     Reply wlxmsend(const Params& params);
     Reply selWL(const Params& params);
     Reply upWL(const Params& params);
+    // Registers a pack order of one of the owner's devices; a trade number is accepted once.
+    Reply clientPay(const Params& params);
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
     Reply selWXBD(const Params& params);
@@ -80,6 +83,7 @@ private:
     std::vector<DemoDevice> devices_;
     CommandDesk commands_;
     std::vector<DemoFence> fences_;
+    std::set<std::string> orderIDs_;
     int nextVid_ = 2001;
 };
 

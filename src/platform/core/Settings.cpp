@@ -20,7 +20,7 @@ using Kind = Settings::Kind;
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
 constexpr long long kDay = 24 * 3600;
 
-constexpr std::array<Settings::Definition, 22> kDefinitions{{
+constexpr std::array<Settings::Definition, 23> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
     {"service_namespace", Kind::Text, "http://tempuri.org/"},
@@ -37,6 +37,7 @@ constexpr std::array<Settings::Definition, 22> kDefinitions{{
     {"merchant_show_url", Kind::Text, ""},
     {"merchant_private_key_file", Kind::Text, ""},
     {"merchant_private_key", Kind::Secret, ""},
+    {"payment_kit_public_key_file", Kind::Text, ""},
     {"http_connect_timeout", Kind::Seconds, "30", 1, kDay},
     {"http_inactivity_timeout", Kind::Seconds, "60", 1, kDay},
     {"http_request_deadline", Kind::Seconds, "120", 1, kDay},

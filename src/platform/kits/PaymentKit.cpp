@@ -7,6 +7,11 @@ namespace platform::kits {
 
 namespace {
 constinit Seam<PaymentKit> seam;
+
+ApplicationOpener& opener() {
+    static ApplicationOpener installed;
+    return installed;
+}
 }
 
 PaymentKit& paymentKit() {
@@ -14,5 +19,15 @@ PaymentKit& paymentKit() {
 }
 
 void installPaymentKit(std::shared_ptr<PaymentKit> kit) { seam.install(std::move(kit)); }
+
+void installApplicationOpener(ApplicationOpener o) { opener() = std::move(o); }
+
+void openApplicationWithURL(const std::string& url) {
+    if (opener()) {
+        opener()(url);
+    } else {
+        paymentKit().processOrderWithPaymentResult(url, nullptr);
+    }
+}
 
 }  // namespace platform::kits

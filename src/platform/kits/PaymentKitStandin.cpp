@@ -1,5 +1,12 @@
 #include "platform/kits/PaymentKitStandin.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/crypto/Digest.h"
+
 namespace platform::kits {
 
 namespace {
@@ -28,7 +35,57 @@ std::string unescape(std::string_view text) {
     return out;
 }
 
+std::string escape(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ||
+            c == '.') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The quoted value of `key` in an order text; empty when absent.
+std::string orderValue(std::string_view order, std::string_view key) {
+    const std::string mark = std::string(key) + "=\"";
+    std::size_t at = order.starts_with(mark) ? 0 : order.find("&" + mark);
+    if (at == std::string_view::npos) return {};
+    at += order[at] == '&' ? mark.size() + 1 : mark.size();
+    const auto end = order.find('"', at);
+    return end == std::string_view::npos ? std::string() : std::string(order.substr(at, end - at));
+}
+
+std::string publicKey() {
+    std::ifstream in(settings().value("payment_kit_public_key_file"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
+
+bool PaymentKitStandin::signatureVerifies(std::string_view orderString, std::string_view publicKeyPem) {
+    const auto at = orderString.find("&sign=\"");
+    if (at == std::string_view::npos || publicKeyPem.empty()) return false;
+    const auto signature = crypto::base64Decode(unescape(orderValue(orderString.substr(at), "sign")));
+    return signature && crypto::rsaSha1Verify(publicKeyPem, orderString.substr(0, at), *signature);
+}
+
+void PaymentKitStandin::payOrder(const std::string& orderString, const std::string& scheme,
+                                 PaymentCallback callback) {
+    const std::string tradeNumber = orderValue(orderString, "out_trade_no");
+    const bool paid = signatureVerifies(orderString, publicKey());
+    pending_[tradeNumber] = std::move(callback);
+    const std::string url = scheme + "://safepay/?resultStatus=" + (paid ? "9000" : "4000") +
+                            "&memo=" + escape(paid ? "处理成功" : "签名错误") + "&result=" + escape(tradeNumber);
+    mainLoop().post([url] { openApplicationWithURL(url); });
+}
 
 std::optional<PaymentResult> PaymentKitStandin::resultOf(std::string_view url) {
     auto mark = url.find('?');
@@ -49,7 +106,15 @@ std::optional<PaymentResult> PaymentKitStandin::resultOf(std::string_view url) {
 }
 
 void PaymentKitStandin::processOrderWithPaymentResult(const std::string& url, PaymentCallback callback) {
-    if (auto result = resultOf(url); result && callback) callback(*result);
+    auto result = resultOf(url);
+    if (!result) return;
+    if (auto order = pending_.find((*result)["result"]); order != pending_.end()) {
+        auto orderCallback = std::move(order->second);
+        pending_.erase(order);
+        if (orderCallback) orderCallback(*result);
+        return;
+    }
+    if (callback) callback(*result);
 }
 
 }  // namespace platform::kits

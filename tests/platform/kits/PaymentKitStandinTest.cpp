@@ -2,6 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/crypto/Digest.h"
+#include "support/TestKeyPair.h"
+
 namespace platform::kits {
 namespace {
 
@@ -23,6 +35,76 @@ TEST(PaymentKitStandinTest, OnlyAURLCarryingAResultStatusIsAPaymentResult) {
         EXPECT_EQ(r.at("resultStatus"), "6001");
     });
     EXPECT_EQ(calls, 1);
+}
+
+// The kit pays against the public key file of its setting and answers by the return URL, which
+// the application hands back to the installed kit.
+class PaymentKitReturnTest : public ::testing::Test {
+protected:
+    PaymentKitReturnTest() {
+        installMainLoop(loop);
+        std::ofstream(keyFile) << keys.publicPem;
+        Settings values;
+        values.set("payment_kit_public_key_file", keyFile.string());
+        installSettings(std::move(values));
+        installPaymentKit(kit);
+        installApplicationOpener([this](const std::string& url) {
+            openedURLs.push_back(url);
+            paymentKit().processOrderWithPaymentResult(url, [this](const PaymentResult&) { ++logged; });
+        });
+    }
+    ~PaymentKitReturnTest() override {
+        installApplicationOpener(nullptr);
+        installPaymentKit(nullptr);
+        installSettings(Settings());
+        installMainLoop(nullptr);
+        std::filesystem::remove(keyFile);
+    }
+    std::string signedOrder(const std::string& text) const {
+        const auto signature = crypto::rsaSha1Sign(keys.privatePem, text);
+        std::string escaped;
+        for (char c : crypto::base64Encode(*signature)) {
+            escaped += c == '+' ? std::string("%2B") : c == '/' ? std::string("%2F") : c == '=' ? "%3D" : std::string(1, c);
+        }
+        return text + "&sign=\"" + escaped + "\"&sign_type=\"RSA\"";
+    }
+
+    std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>(std::make_shared<ManualClock>());
+    support::TestKeyPair keys = support::TestKeyPair::generate();
+    std::filesystem::path keyFile = std::filesystem::temp_directory_path() / ("kit-" + std::to_string(::getpid()) + ".pem");
+    std::shared_ptr<PaymentKitStandin> kit = std::make_shared<PaymentKitStandin>();
+    std::vector<std::string> openedURLs;
+    int logged = 0;
+};
+
+TEST_F(PaymentKitReturnTest, VerifiedOrderPaysWrongOrTamperedIsRefusedEachCalledOnce) {
+    const std::string order = "partner=\"1\"&out_trade_no=\"20160512180000000001\"&total_fee=\"10.00\"";
+    const std::string paid = signedOrder(order);
+    std::string tampered = paid;
+    tampered.replace(tampered.find("10.00"), 5, "0.01");
+    struct Case {
+        std::string text;
+        const char* status;
+    };
+    const Case cases[] = {{paid, "9000"},
+                          {tampered, "4000"},
+                          {order, "4000"},
+                          {paid.substr(0, paid.find("&sign=")) + "&sign=\"AAAA\"", "4000"}};
+    for (const auto& c : cases) {
+        std::vector<PaymentResult> results;
+        kit->payOrder(c.text, "trackerpay", [&](const PaymentResult& r) { results.push_back(r); });
+        EXPECT_TRUE(results.empty());
+        loop->runUntilIdle();
+        ASSERT_EQ(results.size(), 1u) << c.status;
+        EXPECT_EQ(results[0].at("resultStatus"), c.status);
+        EXPECT_EQ(results[0].at("result"), "20160512180000000001");
+        ASSERT_FALSE(openedURLs.empty());
+        EXPECT_TRUE(openedURLs.back().starts_with("trackerpay://")) << openedURLs.back();
+        // The same URL again names no pending order: only the application's own handling sees it.
+        kit->processOrderWithPaymentResult(openedURLs.back(), [&](const PaymentResult&) { ++logged; });
+        EXPECT_EQ(results.size(), 1u);
+    }
+    EXPECT_EQ(logged, 4);
 }
 
 }  // namespace

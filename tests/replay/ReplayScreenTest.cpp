@@ -141,7 +141,9 @@ TEST_F(ReplayScreenTest, OutcomesOfTheRequestOnBothTwins) {
             const std::string expected = std::string(twin.name) == "HistoryVC" ? c.historyText : c.lurkText;
             const std::string shown = topAlert() ? "alert " + topAlert()->title().value_or("") : bannerText();
             EXPECT_EQ(shown, expected);
-            if (topAlert()) EXPECT_EQ(topAlert()->tag(), ReplayScreen::kNoRecordAlert);
+            if (topAlert()) {
+                EXPECT_EQ(topAlert()->tag(), ReplayScreen::kNoRecordAlert);
+            }
             EXPECT_FALSE(overlayShown());
             EXPECT_EQ(screen->state(), ReplayState::awaitingRange);
             EXPECT_TRUE(screen->historyArr()->empty());

@@ -165,15 +165,13 @@ void ReplayScreen::viewWillDisappear(bool animated) {
 }
 
 void ReplayScreen::getReset() {
-    platform::ui::GifHud::showWithOverlay();
-    if (historyArr_) clearTrack();
+    beginChoice();
     const std::string mode = title().value_or(std::string());
     if (mode == "今日回放") requestPreset(0);
     else if (mode == "昨天回放") requestPreset(1);
     else if (mode == "前天回放") requestPreset(2);
     else if (mode == "自定义回放") openCustomRange();
-    btnPause_->setHidden(true);
-    btnPlay_->setHidden(false);
+    showPlayButton();
 }
 
 void ReplayScreen::clearTrack() {
@@ -308,9 +306,18 @@ void ReplayScreen::setModeTitle(const std::string& title, const std::string& tit
     navigationItem().setTitleView(AppHelper::setTitleView(titleBar));
 }
 
-void ReplayScreen::choosePreset(int row) {
+void ReplayScreen::beginChoice() {
     platform::ui::GifHud::showWithOverlay();
     if (historyArr_) clearTrack();
+}
+
+void ReplayScreen::showPlayButton() {
+    btnPause_->setHidden(true);
+    btnPlay_->setHidden(false);
+}
+
+void ReplayScreen::choosePreset(int row) {
+    beginChoice();
     if (alertViewPlay_) alertViewPlay_->close();
     static constexpr const char* kTitles[] = {"今日回放", "昨天回放", "前天回放"};
     const int daysBack = row - kTodayRow;
@@ -319,20 +326,17 @@ void ReplayScreen::choosePreset(int row) {
     count_ = 0;
     requestPreset(daysBack);
     view1_->setHidden(true);
-    btnPause_->setHidden(true);
-    btnPlay_->setHidden(false);
+    showPlayButton();
 }
 
 void ReplayScreen::chooseCustom() {
-    platform::ui::GifHud::showWithOverlay();
-    if (historyArr_) clearTrack();
+    beginChoice();
     setModeTitle("自定义回放", "自定义回放");
     count_ = 0;
     if (alertViewPlay_) alertViewPlay_->close();
     openCustomRange();
     view1_->setHidden(true);
-    btnPause_->setHidden(true);
-    btnPlay_->setHidden(false);
+    showPlayButton();
 }
 
 void ReplayScreen::requestPreset(int daysBack) {

@@ -107,6 +107,9 @@ private:
     void requestPreset(int daysBack);
     void requestRange(const ReplayRange& range);
     void openCustomRange();
+    // Overlay up and any track cleared, before a new range.
+    void beginChoice();
+    void showPlayButton();
     void choosePreset(int row);
     void chooseCustom();
     void clearTrack();

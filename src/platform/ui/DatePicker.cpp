@@ -64,12 +64,7 @@ std::string DatePicker::resultText() const {
     return text;
 }
 
-void DatePicker::show() {
-    std::weak_ptr<DatePicker> weak = std::static_pointer_cast<DatePicker>(shared_from_this());
-    PickerToolbar::present(shared_from_this(), [weak] {
-        if (auto me = weak.lock()) me->done();
-    });
-}
+void DatePicker::show() { PickerToolbar::present(std::static_pointer_cast<DatePicker>(shared_from_this())); }
 
 void DatePicker::done() {
     auto keep = shared_from_this();

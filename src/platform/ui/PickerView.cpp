@@ -98,12 +98,7 @@ std::string PickerView::resultText() {
     return result;
 }
 
-void PickerView::show() {
-    std::weak_ptr<PickerView> weak = std::static_pointer_cast<PickerView>(shared_from_this());
-    PickerToolbar::present(shared_from_this(), [weak] {
-        if (auto me = weak.lock()) me->done();
-    });
-}
+void PickerView::show() { PickerToolbar::present(std::static_pointer_cast<PickerView>(shared_from_this())); }
 
 void PickerView::done() {
     auto keep = shared_from_this();

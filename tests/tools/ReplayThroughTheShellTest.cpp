@@ -42,7 +42,9 @@ TEST_F(ReplayThroughTheShellTest, TodayIsAnsweredAnEarlyDayHasNoRecordAndCancelL
     EXPECT_EQ(run.exitCode, 0) << transcript;
     EXPECT_NE(after(transcript, "show").find("回放时间"), std::string::npos) << transcript;
     const std::string today = after(transcript, "show", transcript.find("> tap #101\n"));
-    EXPECT_NE(today.find("今日回放"), std::string::npos) << today;
+    // Answered: the chooser closed, the replay's play button shown and no failure.
+    EXPECT_NE(today.find("history_pause.png"), std::string::npos) << today;
+    EXPECT_EQ(today.find("回放时间"), std::string::npos) << today;
     EXPECT_EQ(today.find("网络通讯异常"), std::string::npos) << today;
     const std::string early = after(transcript, "show", transcript.find("> pick 2015-02-01\n"));
     EXPECT_NE(early.find("无自定义回放记录"), std::string::npos) << transcript;

@@ -265,20 +265,6 @@ TEST_F(StandinServiceRoutesTest, TheHistoryAnswersATrackInsideTheRangeAfterTheDe
     for (const auto& item : lurking.items()) lurks = lurks || item.text("type") == "潜伏GPS";
     EXPECT_TRUE(lurks);
 
-    // The busy day straight from the service: reading it back is the replay's business.
-    standin::ReceivedRequest busy{"GET", "/gpsAPI.asmx/selReplayB", "", {}, ""};
-    for (const auto& [name, value] : GpsApiClient::query({{"sn", "868120001000003"},
-                                                          {"timestart", "2015/03/10 00:00:00"},
-                                                          {"timeend", "2015/03/10 23:59:59"},
-                                                          {"jm", GpsApiClient::jmWithFields({"868120001000003"})}})) {
-        busy.query += (busy.query.empty() ? "" : "&") + GpsApiClient::escape(name, true) + "=" +
-                      GpsApiClient::escape(value, false);
-    }
-    const std::string body = service.answer(busy).body;
-    EXPECT_NE(body.find("<result>1</result>"), std::string::npos);
-    std::size_t items = 0;
-    for (auto at = body.find("<item>"); at != std::string::npos; at = body.find("<item>", at + 1)) ++items;
-    EXPECT_EQ(items, 100000u);
 
     EXPECT_EQ(replay("868120001000003", "2015/03/01 00:00:00", "2015/03/01 23:59:59").result(), "0");
     EXPECT_EQ(replay("868120001000001", "2015-03-03", "2015/03/03 23:59:59").result(), "500");

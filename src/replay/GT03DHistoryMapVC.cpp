@@ -1,12 +1,13 @@
 #include "replay/GT03DHistoryMapVC.h"
 
-#include "util/AppHelper.h"
-
 namespace tracker {
 
-void GT03DHistoryMapVC::viewDidLoad() {
-    // Every opener hands a title; the placeholder shows only without one.
-    if (!title()) navigationItem().setTitleView(AppHelper::setTitleView("GT03DHistoryMapVC"));
+GT03DHistoryMapVC::GT03DHistoryMapVC()
+    : ReplayScreen(Twin{"history_pause.png", "选择回放的日期不能超过今天", "设备列表前天回放", false}) {}
+
+void GT03DHistoryMapVC::takeDevice() {
+    tName_ = car() ? car()->get(Car::tName).value_or(std::string()) : std::string();
+    isFlag_ = true;
 }
 
 }  // namespace tracker

@@ -1,22 +1,25 @@
 #pragma once
 
-#include <memory>
-
-#include "platform/ui/ViewController.h"
-#include "service/records/Car.h"
+#include "replay/ReplayScreen.h"
 
 namespace tracker {
 
 // The replay screen of the long-standby models, with their lurk points.
-class GT03DHistoryMapVC : public platform::ui::ViewController {
+class GT03DHistoryMapVC : public ReplayScreen {
 public:
-    void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
-    const std::shared_ptr<Car>& car() const { return car_; }
+    GT03DHistoryMapVC();
 
-    void viewDidLoad() override;
+    const std::string& tName() const { return tName_; }
+    bool isFlag() const { return isFlag_; }
+    const std::shared_ptr<platform::ui::Button>& dateButton() const { return dateBtn(); }
+    const std::shared_ptr<platform::ui::Button>& timeButton() const { return timeBtn(); }
+
+protected:
+    void takeDevice() override;
 
 private:
-    std::shared_ptr<Car> car_;
+    std::string tName_;
+    bool isFlag_ = false;
 };
 
 }  // namespace tracker

@@ -5,27 +5,35 @@
 #include <string>
 
 #include "app/ContainerHandOver.h"
-#include "platform/ui/ViewController.h"
-#include "service/records/Car.h"
+#include "platform/core/Observation.h"
+#include "replay/ReplayScreen.h"
 
 namespace tracker {
 
 // The replay screen of most models: the replay tab of the per-device container, or pushed on its
 // own with the device it replays.
-class HistoryVC : public platform::ui::ViewController {
+class HistoryVC : public ReplayScreen {
 public:
-    void setCar(std::shared_ptr<Car> car) { handOver_.car = std::move(car); }
-    const std::shared_ptr<Car>& car() const { return handOver_.car; }
+    HistoryVC();
+
     // Kept for the opener; the screen reads the name from its device.
     void setTNameStr(std::optional<std::string> tNameStr) { tNameStr_ = std::move(tNameStr); }
     const std::optional<std::string>& tNameStr() const { return tNameStr_; }
     const ContainerHandOver& handOver() const { return handOver_; }
+    using ReplayScreen::boundsFlag;
 
-    void viewDidLoad() override;
+    // The container's replay-tab button: the range chooser.
+    void notice();
+
+protected:
+    void takeDevice() override;
 
 private:
+    bool isShownTabOfTopContainer() const;
+
     ContainerHandOver handOver_;
     std::optional<std::string> tNameStr_;
+    platform::Observation novbtn_;
 };
 
 }  // namespace tracker

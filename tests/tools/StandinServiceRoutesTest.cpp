@@ -292,5 +292,40 @@ TEST_F(StandinServiceRoutesTest, PackOrdersAreRegisteredOnceForTheOwnersDevicesA
     EXPECT_EQ(pay("1001", "868120001000002", "20160512180000000004", "20"), "1");
 }
 
+TEST_F(StandinServiceRoutesTest, TheHistoryAnswersATrackInsideTheRangeAfterTheDeviceWasAdded) {
+    const auto replay = [&](const std::string& sn, const std::string& start, const std::string& end) {
+        return form("selReplayB",
+                    {{"sn", sn}, {"timestart", start}, {"timeend", end}, {"jm", GpsApiClient::jmWithFields({sn})}});
+    };
+    const auto plain = replay("868120001000001", "2015/03/03 08:00:00", "2015/03/03 08:00:59");
+    ASSERT_EQ(plain.result(), "1");
+    ASSERT_GE(plain.items().size(), 3u);
+    std::vector<std::string> types;
+    for (const auto& item : plain.items()) {
+        const std::string time = item.text("gpstime").value_or("");
+        EXPECT_TRUE(time >= "2015/03/03 08:00:00" && time <= "2015/03/03 08:00:59") << time;
+        types.push_back(item.text("type").value_or(""));
+    }
+    EXPECT_NE(std::find(types.begin(), types.end(), "实时基站"), types.end());
+    EXPECT_EQ(std::count(types.begin(), types.end(), "潜伏GPS"), 0);
+    const auto again = replay("868120001000001", "2015/03/03 08:00:00", "2015/03/03 08:00:59");
+    EXPECT_EQ(again.items().back().text("lat"), plain.items().back().text("lat"));
+
+    const auto lurking = replay("868120001000006", "2015/05/01 00:00:00", "2015/05/01 23:59:59");
+    ASSERT_EQ(lurking.result(), "1");
+    bool lurks = false;
+    for (const auto& item : lurking.items()) lurks = lurks || item.text("type") == "潜伏GPS";
+    EXPECT_TRUE(lurks);
+
+    EXPECT_EQ(replay("868120001000003", "2015/03/01 00:00:00", "2015/03/01 23:59:59").result(), "0");
+    EXPECT_EQ(replay("868120001000001", "2015-03-03", "2015/03/03 23:59:59").result(), "500");
+    EXPECT_EQ(form("selReplayB", {{"sn", "868120001000001"},
+                                  {"timestart", "2015/03/03 00:00:00"},
+                                  {"timeend", "2015/03/03 23:59:59"},
+                                  {"jm", GpsApiClient::jmWithFields({"868120001000002"})}})
+                  .result(),
+              "-1");
+}
+
 }  // namespace
 }  // namespace tracker::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <optional>
@@ -15,10 +16,12 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/CustomDialog.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DescribeScreen.h"
 #include "platform/ui/GifHud.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
@@ -44,6 +47,7 @@ constexpr const char* kHelp =
     "  row SECTION ROW       pick a table row by position; also SECTION.ROW, as show prints it\n"
     "  row TEXT              pick the table row showing TEXT\n"
     "  alert BUTTON          press a button of the alert, sheet or dialog on top\n"
+    "  pick TEXT...          on the picker shown, choose a date (yyyy-MM-dd) or a text per wheel, then done\n"
     "  back                  press the back button\n"
     "  pull                  pull the table to refresh\n"
     "  more                  load more rows of the table\n"
@@ -232,6 +236,44 @@ bool ConsoleShell::execute(std::string_view line) {
     return true;
 }
 
+bool ConsoleShell::pickOnShownPicker(std::string_view rest) {
+    std::shared_ptr<View> shown;
+    for (const auto& overlay : keyWindow()->overlays()) {
+        if (dynamic_cast<PickerView*>(overlay.get()) || dynamic_cast<DatePicker*>(overlay.get())) shown = overlay;
+    }
+    if (!shown) {
+        out_ << "no picker shown\n";
+        return false;
+    }
+    if (auto date = std::dynamic_pointer_cast<DatePicker>(shown)) {
+        DateFields fields = date->dateFields();
+        const std::string text = unquoted(rest);
+        if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &fields.year, &fields.month, &fields.day) != 3) {
+            out_ << "pick takes a date yyyy-MM-dd on this picker\n";
+            return false;
+        }
+        date->setDateFields(fields);
+        date->done();
+        return true;
+    }
+    auto list = std::static_pointer_cast<PickerView>(shown);
+    for (int column = 0; column < list->numberOfComponents(); ++column) {
+        // A wheel of one row has nothing to choose.
+        if (list->numberOfRowsInComponent(column) <= 1) continue;
+        const std::string word = takeToken(rest);
+        if (word.empty()) break;
+        int row = 0;
+        while (row < list->numberOfRowsInComponent(column) && list->titleForRow(row, column) != word) ++row;
+        if (row == list->numberOfRowsInComponent(column)) {
+            out_ << "no \"" << word << "\" on wheel " << column + 1 << '\n';
+            return false;
+        }
+        list->userSelectRow(row, column);
+    }
+    list->done();
+    return true;
+}
+
 bool ConsoleShell::runCommand(const std::string& command, std::string_view rest) {
     UiDriver driver(keyWindow());
     auto fail = [this](const std::string& message) {
@@ -275,6 +317,8 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!done) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
     } else if (command == "alert") {
         return pressOverlayButton(unquoted(rest));
+    } else if (command == "pick") {
+        return pickOnShownPicker(rest);
     } else if (command == "back") {
         if (!driver.pressBack()) return fail("no back button" + coverNote(driver));
     } else if (command == "pull") {

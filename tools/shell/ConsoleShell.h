@@ -63,6 +63,7 @@ private:
     // False when the command could not be done (the reason is printed).
     bool runCommand(const std::string& command, std::string_view rest);
     bool pressOverlayButton(const std::string& button);
+    bool pickOnShownPicker(std::string_view rest);
     // Lets time pass in short steps, noting overlays that come and go before the wait ends.
     void waitWatchingOverlays(platform::Duration duration);
 

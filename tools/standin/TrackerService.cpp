@@ -8,6 +8,7 @@
 
 #include "platform/crypto/Digest.h"
 #include "platform/xml/XmlDocument.h"
+#include "standin/ReplayTrack.h"
 
 namespace tracker::standin {
 
@@ -200,6 +201,7 @@ Reply TrackerService::formRoute(const std::string& method, const Params& params)
     if (method == "userLogin") return userLogin(params);
     if (method == "selTerList") return selTerList(params);
     if (method == "selTerGZ") return selTerGZ(params);
+    if (method == "selReplayB") return selReplayB(params);
     if (method == "upTerInfo") return upTerInfo(params);
     if (method == "clientPay") return clientPay(params);
     if (method == "selWL") return selWL(params);
@@ -388,6 +390,34 @@ Reply TrackerService::upWL(const Params& params) {
         *found = std::move(stored);
     }
     return gpsAnswer("1");
+}
+
+Reply TrackerService::selReplayB(const Params& params) {
+    if (!signedBy(params, {"sn"})) return gpsAnswer(kBadSignature);
+    const auto timeOf = [&](std::string_view name) {
+        auto it = params.find(name);
+        return it == params.end() ? std::nullopt : ReplayTrack::parseTime(it->second);
+    };
+    const auto start = timeOf("timestart");
+    const auto end = timeOf("timeend");
+    if (!start || !end || *end < *start) return gpsAnswer("500");
+    std::lock_guard lock(mutex_);
+    const DemoDevice* device = deviceWith("sn", params.at("sn"));
+    if (!device) return gpsAnswer("0");
+    const auto added = ReplayTrack::parseTime(fieldOf(device->fields, "addtime"));
+    if (added && *end < *added) return gpsAnswer("0");
+    const auto& fields = device->fields;
+    const std::string model = fieldOf(fields, "model");
+    const ReplayTrack::Origin origin{std::atof(fieldOf(fields, "lat").c_str()), std::atof(fieldOf(fields, "lon").c_str()),
+                                     fieldOf(fields, "address"),
+                                     model == "VE03V+" || model == "ZE03Dudiz" || model == "DU03RE",
+                                     fieldOf(fields, "tname") == "小电驴" && ReplayTrack::isWholeDay(*start, *end)};
+    Reply reply = gpsAnswer("1");
+    // The items go in before the closing tag, written straight into the body.
+    reply.body.resize(reply.body.size() - std::string_view("</GPS>").size());
+    ReplayTrack::writeItems(reply.body, origin, *start, *end);
+    reply.body += "</GPS>";
+    return reply;
 }
 
 Reply TrackerService::soapAnswer(const std::string& method, const std::string& resultContent) const {

@@ -49,6 +49,8 @@ private:
     Reply selTerList(const Params& params);
     // The live state of one device; every answer moves a driving device on.
     Reply selTerGZ(const Params& params);
+    // The recorded track of a device over a range; "0" before the device was added.
+    Reply selReplayB(const Params& params);
     Reply getTerminalB(const Params& params);
     Reply selTer(const Params& params);
     Reply addUser(const std::string& method, const Params& params);

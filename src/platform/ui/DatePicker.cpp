@@ -1,6 +1,9 @@
 #include "platform/ui/DatePicker.h"
 
+#include <cstdio>
 #include <ctime>
+
+#include "platform/ui/PickerToolbar.h"
 
 namespace platform::ui {
 
@@ -51,6 +54,21 @@ DatePicker::Date DatePicker::fromFields(const DateFields& f) {
     tm.tm_sec = f.second;
     tm.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+std::string DatePicker::resultText() const {
+    const auto f = dateFields();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
+                  f.second);
+    return text;
+}
+
+void DatePicker::show() { PickerToolbar::present(std::static_pointer_cast<DatePicker>(shared_from_this())); }
+
+void DatePicker::done() {
+    auto keep = shared_from_this();
+    if (auto d = doneDelegate_.lock()) d->pickerDone(*this, resultText());
 }
 
 }  // namespace platform::ui

@@ -3,7 +3,11 @@
 #include <chrono>
 #include <optional>
 
+#include <memory>
+#include <string>
+
 #include "platform/ui/Control.h"
+#include "platform/ui/PickerDoneDelegate.h"
 
 namespace platform::ui {
 
@@ -19,7 +23,8 @@ struct DateFields {
 };
 
 // Picks a date, a time or both. The date stays within the minimum and maximum; value-changed is
-// sent for a user pick only.
+// sent for a user pick only. Shown at the bottom of the window its done button reports the date
+// as "yyyy-MM-dd HH:mm:ss" in local time.
 class DatePicker : public Control {
 public:
     using Date = std::chrono::system_clock::time_point;
@@ -40,6 +45,13 @@ public:
 
     void userPick(Date d);
 
+    void setDoneDelegate(std::weak_ptr<PickerDoneDelegate> d) { doneDelegate_ = std::move(d); }
+    std::string resultText() const;
+    void show();
+    // The done button: tells the done delegate the result; the screen removes the picker.
+    void done();
+    void remove() { removeFromSuperview(); }
+
     static DateFields toFields(Date d);
     static Date fromFields(const DateFields& f);
 
@@ -50,6 +62,7 @@ private:
     Date date_;
     std::optional<Date> min_;
     std::optional<Date> max_;
+    std::weak_ptr<PickerDoneDelegate> doneDelegate_;
 };
 
 }  // namespace platform::ui

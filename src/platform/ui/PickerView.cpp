@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerToolbar.h"
 
 namespace platform::ui {
 
@@ -30,17 +31,26 @@ void PickerView::setDataSource(std::weak_ptr<PickerViewDataSource> d) {
 }
 
 int PickerView::numberOfComponents() const {
+    if (!columns_.empty()) return static_cast<int>(columns_.size());
     auto d = dataSource_.lock();
     return d ? std::max(0, d->numberOfComponentsInPickerView(const_cast<PickerView&>(*this))) : 0;
 }
 
 int PickerView::numberOfRowsInComponent(int component) const {
+    if (!columns_.empty()) {
+        if (component < 0 || component >= numberOfComponents()) return 0;
+        return static_cast<int>(columns_[static_cast<std::size_t>(component)].size());
+    }
     auto d = dataSource_.lock();
     if (!d || component < 0 || component >= numberOfComponents()) return 0;
     return std::max(0, d->pickerViewNumberOfRowsInComponent(const_cast<PickerView&>(*this), component));
 }
 
 std::optional<std::string> PickerView::titleForRow(int row, int component) {
+    if (!columns_.empty()) {
+        if (row < 0 || row >= numberOfRowsInComponent(component)) return std::nullopt;
+        return columns_[static_cast<std::size_t>(component)][static_cast<std::size_t>(row)];
+    }
     auto d = delegate_.lock();
     if (!d || row < 0 || row >= numberOfRowsInComponent(component)) return std::nullopt;
     if (auto title = d->pickerViewTitleForRowForComponent(*this, row, component)) return title;
@@ -75,6 +85,24 @@ void PickerView::userSelectRow(int row, int component) {
     selectRow(row, component);
     auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock()) d->pickerViewDidSelectRowInComponent(*this, row, component);
+}
+
+void PickerView::setColumns(std::vector<std::vector<std::string>> columns) {
+    columns_ = std::move(columns);
+    fitSelection();
+}
+
+std::string PickerView::resultText() {
+    std::string result;
+    for (int c = 0; c < numberOfComponents(); ++c) result += titleForRow(selectedRowInComponent(c), c).value_or("");
+    return result;
+}
+
+void PickerView::show() { PickerToolbar::present(std::static_pointer_cast<PickerView>(shared_from_this())); }
+
+void PickerView::done() {
+    auto keep = shared_from_this();
+    if (auto d = doneDelegate_.lock()) d->pickerDone(*this, resultText());
 }
 
 }  // namespace platform::ui

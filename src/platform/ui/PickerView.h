@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/PickerDoneDelegate.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -35,7 +36,8 @@ public:
 };
 
 // Wheels of rows. A programmatic selection tells the delegate nothing; a user pick does.
-// The data source and delegate are held weakly.
+// The data source and delegate are held weakly. Given fixed columns of texts it is its own data
+// source; shown at the bottom of the window its done button reports the selected texts.
 class PickerView : public View {
 public:
     explicit PickerView(Rect frame = {});
@@ -55,12 +57,24 @@ public:
 
     void userSelectRow(int row, int component);
 
+    // Columns of texts that stand in for a data source and a delegate.
+    void setColumns(std::vector<std::vector<std::string>> columns);
+    void setDoneDelegate(std::weak_ptr<PickerDoneDelegate> d) { doneDelegate_ = std::move(d); }
+    // The selected texts of all columns joined without separator.
+    std::string resultText();
+    void show();
+    // The done button: tells the done delegate the result; the screen removes the picker.
+    void done();
+    void remove() { removeFromSuperview(); }
+
 private:
     void fitSelection();
 
     std::weak_ptr<PickerViewDataSource> dataSource_;
     std::weak_ptr<PickerViewDelegate> delegate_;
     std::vector<int> selected_;
+    std::vector<std::vector<std::string>> columns_;
+    std::weak_ptr<PickerDoneDelegate> doneDelegate_;
 };
 
 }  // namespace platform::ui

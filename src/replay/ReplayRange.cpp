@@ -1,0 +1,74 @@
+#include "replay/ReplayRange.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+#include "util/SystemUtil.h"
+
+namespace tracker {
+
+namespace {
+
+constexpr const char* kWholeDaySpan = "00:00-23:59";
+
+std::string replaced(std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+}
+
+std::string datePart(const std::string& serviceTime) { return serviceTime.substr(0, serviceTime.find(' ')); }
+
+}  // namespace
+
+ReplayRange ReplayRange::wholeDay(const std::string& slashedDate, bool dashedLabel) {
+    return {slashedDate + " 00:00:00", slashedDate + " 23:59:59",
+            (dashedLabel ? replaced(slashedDate, '/', '-') : slashedDate) + "   " + kWholeDaySpan};
+}
+
+ReplayRange ReplayRange::custom(const std::string& dashedDate, const std::string& span) {
+    const std::string date = replaced(dashedDate, '-', '/');
+    const auto dash = span.find('-');
+    const std::string start = span.substr(0, dash);
+    const std::string end = dash == std::string::npos ? start : span.substr(dash + 1);
+    return {date + " " + start + ":00", date + " " + end + ":59", dashedDate + "   " + start + "-" + end};
+}
+
+std::optional<std::string> ReplayRange::presetDate(const std::string& nowtime, int daysBack) {
+    auto base = SystemUtil::dateFromString(nowtime);
+    if (!base) {
+        auto clock = SystemUtil::getCurDate();
+        if (!clock) return std::nullopt;
+        base = SystemUtil::dateFromString(*clock);
+        if (!base) return std::nullopt;
+    }
+    return datePart(SystemUtil::stringFromDate(*base - std::chrono::seconds(86400L * daysBack)));
+}
+
+std::optional<std::string> ReplayRange::clockToday() {
+    auto clock = SystemUtil::getCurDate();
+    if (!clock) return std::nullopt;
+    return replaced(datePart(*clock), '/', '-');
+}
+
+long ReplayRange::dayNumber(const std::string& dashedDate) {
+    if (dashedDate.size() < 10 || dashedDate[4] != '-' || dashedDate[7] != '-') return 0;
+    std::string digits = dashedDate.substr(0, 4) + dashedDate.substr(5, 2) + dashedDate.substr(8, 2);
+    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) return 0;
+    return std::stol(digits);
+}
+
+ReplayRange::SpanCheck ReplayRange::checkSpan(const std::string& digits) {
+    const std::string start = digits.substr(0, 4);
+    const std::string end = digits.size() > 4 ? digits.substr(4, 4) : std::string();
+    if (start > "2400" || end > "2400") return SpanCheck::over24Hours;
+    if (start > end) return SpanCheck::startAfterEnd;
+    return SpanCheck::passes;
+}
+
+std::string ReplayRange::spanText(const std::string& digits) {
+    const auto part = [&](std::size_t at) { return at < digits.size() ? digits.substr(at, 2) : std::string(); };
+    return part(0) + ":" + part(2) + "-" + part(4) + ":" + part(6);
+}
+
+}  // namespace tracker

@@ -1,0 +1,486 @@
+#include "replay/ReplayScreen.h"
+
+#include <chrono>
+
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/GifHud.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
+#include "service/form/GpsApiClient.h"
+#include "util/AppHelper.h"
+
+namespace tracker {
+
+namespace {
+
+using platform::ui::Button;
+using platform::ui::Color;
+using platform::ui::ControlEvent;
+using platform::ui::Font;
+using platform::ui::Label;
+using platform::ui::Rect;
+using platform::ui::TextAlignment;
+using platform::ui::View;
+
+constexpr const char* kLoadingGif = "努力加载小动画@2x.gif";
+constexpr const char* kNetworkFailure = "网络通讯异常";
+constexpr const char* kLoadingValue = "加载中...";
+constexpr double kNavigationArea = 64;
+
+struct RangeRow {
+    int tag;
+    const char* icon;
+    const char* text;
+};
+constexpr RangeRow kRangeRows[] = {{ReplayScreen::kTodayRow, "todayImg.png", "今日回放"},
+                                   {ReplayScreen::kYesterdayRow, "yesterdayImg.png", "昨日回放"},
+                                   {ReplayScreen::kDayBeforeRow, "thedaybeforeImg.png", "前日回放"},
+                                   {ReplayScreen::kCustomRow, "cystomImg.png", "自定义回放"}};
+
+std::vector<std::vector<std::string>> spanColumns() {
+    const auto numbers = [](int count) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i) texts.push_back((i < 10 ? "0" : "") + std::to_string(i));
+        return texts;
+    };
+    return {numbers(24), numbers(60), {""}, numbers(24), numbers(60)};
+}
+
+std::shared_ptr<Label> dialogTitle(const std::string& text) {
+    auto title = std::make_shared<Label>(Rect{0, 0, 240, 44}, text);
+    title->setTextAlignment(TextAlignment::Center);
+    title->setTextColor(Color::black());
+    title->setFont(Font::system(22));
+    title->setBackgroundColor(Color::white());
+    return title;
+}
+
+std::shared_ptr<View> dialogLine() {
+    auto line = std::make_shared<View>(Rect{0, 45, 240, 0.75});
+    line->setBackgroundColor(Color::rgb255(244, 244, 244));
+    return line;
+}
+
+}  // namespace
+
+ReplayScreen::ReplayScreen(Twin twin) : twin_(std::move(twin)) {}
+
+ReplayScreen::~ReplayScreen() {
+    // The timer must not outlive its screen's track.
+    if (timer_) timer_->invalidate();
+}
+
+std::string ReplayScreen::titleBarText() const {
+    auto label = std::dynamic_pointer_cast<Label>(const_cast<ReplayScreen*>(this)->navigationItem().titleView());
+    return label ? label->text() : std::string();
+}
+
+void ReplayScreen::viewDidLoad() {
+    takeDevice();
+    view()->setBackgroundColor(Color::white());
+    navigationItem().setTitleView(AppHelper::setTitleView("历史回放"));
+    if (auto nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+    count_ = 0;
+    time_ = 0.8;
+
+    auto rangeButton = std::make_shared<Button>(Rect{0, 0, 24, 24});
+    rangeButton->setBackgroundImage(twin_.rangeButtonImage);
+    std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
+    rangeButton->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control&) {
+        if (auto me = weak.lock()) me->getPlaybackTime();
+    });
+    navigationItem().setRightBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(rangeButton));
+
+    const auto screen = platform::ui::screen().size;
+    mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, screen.width, screen.height - kNavigationArea});
+    view()->addSubview(mapView_);
+
+    view1_ = std::make_shared<View>(Rect{0, 0, screen.width, screen.height});
+    view1_->setBackgroundColor(Color::clear());
+    view1_->setHidden(true);
+    view()->addSubview(view1_);
+    view2_ = std::make_shared<View>(Rect{(screen.width - 240) / 2, screen.height / 2 - 50 - 65, 240, 130});
+    view2_->setBackgroundColor(Color::pattern("history_info_bg.png"));
+    view1_->addSubview(view2_);
+    // The card's values; the statistics fill them.
+    const auto value = [&](double y) {
+        auto label = std::make_shared<Label>(Rect{90, y, 140, 20});
+        view2_->addSubview(label);
+        return label;
+    };
+    playbackTimeLab_ = value(10);
+    goValueLab_ = value(33);
+    speValueLab_ = value(56);
+    stopValueLab_ = value(79);
+    milValueLab_ = value(102);
+
+    btnPlay_ = std::make_shared<Button>(Rect{10, screen.height - kNavigationArea - 50 - 49.0 * boundsFlag_, 40, 40});
+    btnPlay_->setBackgroundImage("history_pause.png");
+    view()->addSubview(btnPlay_);
+    btnPause_ = std::make_shared<Button>(btnPlay_->frame());
+    btnPause_->setBackgroundImage("history_again.png");
+    btnPause_->setHidden(true);
+    btnPause_->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control&) {
+        if (auto me = weak.lock()) me->getReset();
+    });
+    view()->addSubview(btnPause_);
+
+    quickStrSN_ = car_ ? car_->get(Car::sn).value_or(std::string()) : std::string();
+    platform::ui::GifHud::setGifWithImageName(kLoadingGif);
+    platform::ui::GifHud::showWithOverlay();
+    startMode();
+}
+
+void ReplayScreen::startMode() {
+    const std::string mode = title().value_or(std::string());
+    if (mode == "今日回放") return requestPreset(0);
+    if (mode == "昨天回放") return requestPreset(1);
+    if (mode == "前天回放") return requestPreset(2);
+    if (mode == "自定义回放") return openCustomRange();
+    getPlaybackTime();
+    platform::ui::GifHud::dismiss();
+}
+
+void ReplayScreen::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    mapView_->viewWillAppear();
+    mapView_->setDelegate(weakSelf<platform::map::MapViewDelegate>());
+    if (timer_) timer_->setFireDate(platform::Timer::distantPast());
+    if (state_ == ReplayState::suspended) state_ = ReplayState::playing;
+}
+
+void ReplayScreen::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    mapView_->viewWillDisappear();
+    mapView_->setDelegate({});
+    if (timer_) timer_->setFireDate(platform::Timer::distantFuture());
+    if (state_ == ReplayState::playing || state_ == ReplayState::paused) state_ = ReplayState::suspended;
+}
+
+void ReplayScreen::getReset() {
+    beginChoice();
+    const std::string mode = title().value_or(std::string());
+    if (mode == "今日回放") requestPreset(0);
+    else if (mode == "昨天回放") requestPreset(1);
+    else if (mode == "前天回放") requestPreset(2);
+    else if (mode == "自定义回放") openCustomRange();
+    showPlayButton();
+}
+
+void ReplayScreen::clearTrack() {
+    mapView_->removeAnnotations(mapView_->annotations());
+    mapView_->removeOverlays(mapView_->overlays());
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    historyArr_->clear();
+    for (const auto& label : {goValueLab_, speValueLab_, stopValueLab_, milValueLab_}) label->setText(kLoadingValue);
+}
+
+void ReplayScreen::getPlaybackTime() {
+    alertViewPlay_ = platform::ui::CustomDialog::create();
+    alertViewPlay_->setButtonTitles({"取  消"});
+    alertViewPlay_->setContainerView(customPlaybackView());
+    alertViewPlay_->setDelegate(weakSelf<platform::ui::CustomDialogDelegate>());
+    alertViewPlay_->show();
+}
+
+std::shared_ptr<Button> ReplayScreen::rangeRow(View& content, int index) {
+    const RangeRow& row = kRangeRows[index];
+    const double y = 60 + 50.0 * index;
+    auto box = std::make_shared<View>(Rect{20, y, 200, 40});
+    box->setBackgroundColor(Color::white(0.8));
+    box->setCornerRadius(5);
+    auto inner = std::make_shared<View>(Rect{0.7, 0.7, 198.6, 38.6});
+    inner->setBackgroundColor(Color::white());
+    inner->setCornerRadius(5);
+    box->addSubview(inner);
+    inner->addSubview(std::make_shared<platform::ui::ImageView>(Rect{20, index == 0 ? 5.0 : 7.0, 25, 25}, row.icon));
+    auto label = std::make_shared<Label>(Rect{75, 10, index == 3 ? 90.0 : 80.0, 20}, row.text);
+    label->setTextColor(Color::gray());
+    label->setFont(Font::system(18));
+    label->setBackgroundColor(Color::clear());
+    inner->addSubview(label);
+    auto button = std::make_shared<Button>(Rect{0, 0, 200, 40});
+    button->setTag(row.tag);
+    std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
+    button->addTarget(ControlEvent::TouchUpInside, [weak, tag = row.tag](platform::ui::Control&) {
+        if (auto me = weak.lock()) me->btnClick(tag);
+    });
+    box->addSubview(button);
+    content.addSubview(box);
+    return button;
+}
+
+std::shared_ptr<View> ReplayScreen::customPlaybackView() {
+    auto content = std::make_shared<View>(Rect{0, 0, 240, 265});
+    content->setBackgroundColor(Color::white());
+    content->addSubview(dialogTitle("回放时间"));
+    content->addSubview(dialogLine());
+    for (int index = 0; index < 4; ++index) rangeRow(*content, index);
+    return content;
+}
+
+std::shared_ptr<View> ReplayScreen::customPlaybackView1() {
+    auto content = std::make_shared<View>(Rect{0, 0, 240, 200});
+    content->setBackgroundColor(Color::white());
+    content->addSubview(dialogTitle("选择日期和时间"));
+    content->addSubview(dialogLine());
+    std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
+    const auto row = [&](double y, const char* caption, int tag) {
+        auto label = std::make_shared<Label>(Rect{30, y, 50, 30}, caption);
+        label->setFont(Font::system(17));
+        label->setTextAlignment(TextAlignment::Center);
+        label->setBackgroundColor(Color::clear());
+        content->addSubview(label);
+        auto button = std::make_shared<Button>(Rect{90, y, 120, 30});
+        button->setTag(tag);
+        button->setBackgroundColor(Color::clear());
+        button->setCornerRadius(5);
+        button->setBorderWidth(0.7);
+        button->setBorderColor(Color::white(0.8));
+        button->setTitleColor(Color::black());
+        button->addTarget(ControlEvent::TouchUpInside, [weak, tag](platform::ui::Control&) {
+            if (auto me = weak.lock()) me->btnClick(tag);
+        });
+        content->addSubview(button);
+        return button;
+    };
+    dateBtn_ = row(70, "日期:", kDateButton);
+    timeBtn_ = row(130, "时间:", kTimeButton);
+    std::string date = selectDateStr_;
+    if (date.empty()) date = ReplayRange::clockToday().value_or(std::string());
+    dateBtn_->setTitle(date);
+    timeBtn_->setTitle(showTimeStr_.empty() ? std::string(kTimeStr) : showTimeStr_);
+    return content;
+}
+
+void ReplayScreen::btnClick(int tag) {
+    switch (tag) {
+        case kTodayRow:
+        case kYesterdayRow:
+        case kDayBeforeRow: return choosePreset(tag);
+        case kCustomRow: return chooseCustom();
+        case kDateButton: {
+            isBtnYESorNO_ = true;
+            auto picker = std::make_shared<platform::ui::DatePicker>();
+            picker->setDatePickerMode(platform::ui::DatePicker::Mode::Date);
+            if (auto today = ReplayRange::clockToday(); ReplayRange::dayNumber(*today) != 0) {
+                const long day = ReplayRange::dayNumber(*today);
+                picker->setDateFields({static_cast<int>(day / 10000), static_cast<int>(day / 100 % 100),
+                                       static_cast<int>(day % 100)});
+            }
+            picker->setDoneDelegate(weakSelf<platform::ui::PickerDoneDelegate>());
+            return showPicker(picker);
+        }
+        case kTimeButton: {
+            isBtnYESorNO_ = false;
+            auto picker = std::make_shared<platform::ui::PickerView>();
+            picker->setColumns(spanColumns());
+            picker->setDoneDelegate(weakSelf<platform::ui::PickerDoneDelegate>());
+            return showPicker(picker);
+        }
+        default: return;
+    }
+}
+
+void ReplayScreen::showPicker(std::shared_ptr<View> picker) {
+    removePicker();
+    pickview_ = std::move(picker);
+    if (auto list = std::dynamic_pointer_cast<platform::ui::PickerView>(pickview_)) list->show();
+    if (auto date = std::dynamic_pointer_cast<platform::ui::DatePicker>(pickview_)) date->show();
+}
+
+void ReplayScreen::removePicker() {
+    if (pickview_) pickview_->removeFromSuperview();
+}
+
+void ReplayScreen::setModeTitle(const std::string& title, const std::string& titleBar) {
+    setTitle(title);
+    navigationItem().setTitleView(AppHelper::setTitleView(titleBar));
+}
+
+void ReplayScreen::beginChoice() {
+    platform::ui::GifHud::showWithOverlay();
+    if (historyArr_) clearTrack();
+}
+
+void ReplayScreen::showPlayButton() {
+    btnPause_->setHidden(true);
+    btnPlay_->setHidden(false);
+}
+
+void ReplayScreen::choosePreset(int row) {
+    beginChoice();
+    if (alertViewPlay_) alertViewPlay_->close();
+    static constexpr const char* kTitles[] = {"今日回放", "昨天回放", "前天回放"};
+    const int daysBack = row - kTodayRow;
+    const std::string title = kTitles[daysBack];
+    setModeTitle(title, daysBack == 2 ? twin_.dayBeforeTitleBar : title);
+    count_ = 0;
+    requestPreset(daysBack);
+    view1_->setHidden(true);
+    showPlayButton();
+}
+
+void ReplayScreen::chooseCustom() {
+    beginChoice();
+    setModeTitle("自定义回放", "自定义回放");
+    count_ = 0;
+    if (alertViewPlay_) alertViewPlay_->close();
+    openCustomRange();
+    view1_->setHidden(true);
+    showPlayButton();
+}
+
+void ReplayScreen::requestPreset(int daysBack) {
+    const std::string nowtime = car_ ? car_->get(Car::nowtime).value_or(std::string()) : std::string();
+    auto date = ReplayRange::presetDate(nowtime, daysBack);
+    if (!date) return failed();
+    requestRange(ReplayRange::wholeDay(*date, daysBack == 0));
+}
+
+void ReplayScreen::requestRange(const ReplayRange& range) {
+    playbackTimeLab_->setText(range.label);
+    getDataServer(quickStrSN_, range.timestart, range.timeend);
+}
+
+void ReplayScreen::openCustomRange() {
+    state_ = ReplayState::awaitingRange;
+    auto dialog = platform::ui::CustomDialog::create();
+    dialog->setButtonTitles({"取消", "确定"});
+    dialog->setContainerView(customPlaybackView1());
+    dialog->setDelegate(weakSelf<platform::ui::CustomDialogDelegate>());
+    dialog->show();
+}
+
+void ReplayScreen::pickerDone(View& picker, const std::string& result) {
+    if (isBtnYESorNO_) {
+        const std::string picked = result.substr(0, 10);
+        const long today = ReplayRange::dayNumber(ReplayRange::clockToday().value_or(std::string()));
+        if (today < ReplayRange::dayNumber(picked)) {
+            platform::ui::Banner::showError(twin_.futureDateRefusal);
+            return;
+        }
+        selectDateStr_ = picked;
+        dateBtn_->setTitle(selectDateStr_);
+    } else {
+        switch (ReplayRange::checkSpan(result)) {
+            case ReplayRange::SpanCheck::over24Hours: platform::ui::Banner::showError("时间不能超过24小时"); return;
+            case ReplayRange::SpanCheck::startAfterEnd:
+                platform::ui::Banner::showError("开始时间必须小于结束时间");
+                return;
+            case ReplayRange::SpanCheck::passes: break;
+        }
+        showTimeStr_ = ReplayRange::spanText(result);
+        timeBtn_->setTitle(showTimeStr_);
+    }
+    picker.removeFromSuperview();
+}
+
+void ReplayScreen::dialogButtonTouchUpInside(platform::ui::CustomDialog&, int buttonIndex) {
+    if (buttonIndex == 0) {
+        platform::ui::GifHud::dismiss();
+        return;
+    }
+    if (buttonIndex != 1) return;
+    removePicker();
+    if (selectDateStr_.empty()) {
+        auto today = ReplayRange::clockToday();
+        if (!today) return failed();
+        selectDateStr_ = *today;
+    }
+    if (showTimeStr_.empty()) showTimeStr_ = kTimeStr;
+    requestRange(ReplayRange::custom(selectDateStr_, showTimeStr_));
+}
+
+void ReplayScreen::alertView(platform::ui::AlertView& alert, int buttonIndex) {
+    if (alert.tag() == kNoRecordAlert && buttonIndex == 0) getPlaybackTime();
+}
+
+void ReplayScreen::getDataServer(const std::string& sn, const std::string& start, const std::string& end) {
+    historyArr_.emplace();
+    state_ = ReplayState::loadingTrack;
+    const unsigned generation = ++requestGeneration_;
+    std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
+    GpsApiClient::requestMethod(
+        "selReplayB",
+        {{"sn", sn}, {"timestart", start}, {"timeend", end}, {"jm", GpsApiClient::jmWithFields({sn})}},
+        [weak, generation](GpsEnvelope envelope) {
+            auto me = weak.lock();
+            // A newer range has been asked for meanwhile: this answer is no longer wanted.
+            if (!me || generation != me->requestGeneration_) return;
+            me->answered(envelope);
+        },
+        [weak, generation](platform::net::Error) {
+            auto me = weak.lock();
+            if (!me || generation != me->requestGeneration_) return;
+            me->failed();
+        });
+}
+
+void ReplayScreen::answered(const GpsEnvelope& envelope) {
+    const std::string result = envelope.result().value_or(std::string());
+    if (result == "1" && !envelope.items().empty()) {
+        for (const auto& item : envelope.items()) historyArr_->push_back(Car::carWithItem(item, Car::Answer::history));
+        // A shorter track than the last one starts at its first point.
+        if (count_ >= static_cast<int>(historyArr_->size())) count_ = 0;
+        if (historyArr_->size() > 1) {
+            targetMethod();
+        } else {
+            state_ = ReplayState::finished;
+        }
+        platform::ui::GifHud::dismiss();
+        return;
+    }
+    if (result == "1" || result == "0") return noRecord();
+    if (result == "500") platform::log("接口问题咩咩咩～～～");
+    failed();
+}
+
+void ReplayScreen::noRecord() {
+    state_ = ReplayState::awaitingRange;
+    if (alertViewPlay_) alertViewPlay_->close();
+    if (twin_.asksAgainWithoutRecord) {
+        auto alert = platform::ui::AlertView::create("无" + title().value_or(std::string()) + "记录", std::nullopt,
+                                                     weakSelf<platform::ui::AlertViewDelegate>(), "重新选择时间");
+        alert->setTag(kNoRecordAlert);
+        alert->show();
+    } else {
+        platform::ui::Banner::showInfo("无记录");
+    }
+    platform::ui::GifHud::dismiss();
+}
+
+void ReplayScreen::failed() {
+    state_ = ReplayState::awaitingRange;
+    platform::ui::Banner::showError(kNetworkFailure);
+    platform::ui::GifHud::dismiss();
+}
+
+void ReplayScreen::targetMethod() {
+    if (timer_) timer_->invalidate();
+    std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
+    timer_ = platform::mainLoop().scheduleTimer(
+        std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(time_)), true, [weak] {
+            if (auto me = weak.lock()) me->removeAnnotation();
+        });
+    state_ = ReplayState::playing;
+}
+
+void ReplayScreen::removeAnnotation() {
+    if (!historyArr_ || historyArr_->empty()) return;
+    if (++count_ < static_cast<int>(historyArr_->size())) return;
+    timer_->invalidate();
+    timer_.reset();
+    count_ = 0;
+    state_ = ReplayState::finished;
+}
+
+}  // namespace tracker

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/DeviceScreenFixture.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/CustomDialog.h"
+#include "platform/ui/GifHud.h"
+#include "replay/GT03DHistoryMapVC.h"
+#include "replay/HistoryVC.h"
+#include "support/ServiceFixtures.h"
+
+namespace tracker {
+
+// A replay screen on a navigation stack, the service scripted on loopback and the internet clock
+// at 2015/03/01 10:00:00 service time, in the service's zone.
+class ReplayScreenFixture : public DeviceScreenFixture {
+protected:
+    static constexpr const char* kSn = "868120001000001";
+
+    ReplayScreenFixture() {
+        platform::Settings values;
+        values.set("soap_url", "http://127.0.0.1:8089/soap");
+        values.set("service_host", "127.0.0.1:8089");
+        values.set("service_namespace", "http://tempuri.org/");
+        values.set("web_key", kWebKey);
+        values.set("time_server_url", "http://127.0.0.1:9/");
+        platform::installSettings(std::move(values));
+        SystemUtil::setLocalTimeZone("Asia/Shanghai");
+        clockAt("Sun, 01 Mar 2015 02:00:00 GMT");
+    }
+    ~ReplayScreenFixture() override { SystemUtil::setLocalTimeZone(std::nullopt); }
+
+    void clockAt(const std::string& gmt) {
+        support::Answer answer;
+        answer.contentType = "text/html";
+        if (!gmt.empty()) answer.headers.emplace_back("Date", gmt);
+        http->respondAlways("127.0.0.1:9", answer);
+    }
+
+    static std::shared_ptr<Car> device(const std::string& model = "RI02D") {
+        return carWith({{Car::sn, kSn}, {Car::tName, "小电驴"}, {Car::model, model},
+                        {Car::nowtime, "2015/03/01 10:00:00"}});
+    }
+    template <class Screen>
+    std::shared_ptr<Screen> openReplay(const std::string& title, std::shared_ptr<Car> car = device()) {
+        auto screen = std::make_shared<Screen>();
+        screen->setCar(std::move(car));
+        screen->setTitle(title);
+        return open(screen);
+    }
+
+    // The selReplayB requests sent, as their queries.
+    std::vector<std::string> replayQueries() const {
+        std::vector<std::string> queries;
+        for (const auto& request : http->requestsTo("selReplayB")) queries.push_back(request.query);
+        return queries;
+    }
+    static std::string point(const std::string& gpstime, const std::string& extra = "<spe>30</spe>") {
+        return "<item><gpstime>" + gpstime + "</gpstime><lat>22.5</lat><lon>113.9</lon>" + extra + "</item>";
+    }
+    static support::Answer track(const std::string& result, const std::string& items) {
+        return {200, "text/xml",
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?><GPS><result>" + result + "</result>" + items + "</GPS>"};
+    }
+    static support::Answer points(int n) {
+        std::string items;
+        for (int i = 0; i < n; ++i) items += point("2015/03/01 08:00:0" + std::to_string(i));
+        return track("1", items);
+    }
+
+    static std::shared_ptr<platform::ui::CustomDialog> topDialog() {
+        auto dialogs = platform::ui::CustomDialog::visibleDialogs();
+        return dialogs.empty() ? nullptr : dialogs.back();
+    }
+    static std::shared_ptr<platform::ui::AlertView> topAlert() {
+        auto alerts = platform::ui::AlertView::visibleAlerts();
+        return alerts.empty() ? nullptr : alerts.back();
+    }
+    void pressDialog(const std::string& title) {
+        ASSERT_TRUE(topDialog() && topDialog()->pressButton(title)) << title;
+        loop->runUntilIdle();
+    }
+    static bool overlayShown() { return platform::ui::GifHud::current() != nullptr; }
+};
+
+}  // namespace tracker

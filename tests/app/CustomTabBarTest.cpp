@@ -19,6 +19,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/kits/PhoneServicesRecorder.h"
 #include "platform/ui/Banner.h"
+#include "platform/ui/CustomDialog.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControllerRegistry.h"
@@ -97,7 +98,14 @@ protected:
         while (http->answerPending("", record)) {
         }
         loop->runUntilIdle();
+        closeChooser();
         return tapped;
+    }
+
+    // The replay tab asks for its range as it loads, and again on "novbtn"; a user closes it.
+    void closeChooser() {
+        for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
+        loop->runUntilIdle();
     }
 
     std::shared_ptr<Button> barButton(CustomTabBar& tabs, int tag) {
@@ -154,7 +162,7 @@ TEST_F(CustomTabBarTest, EachTabTakesItsFieldsFromTheContainer) {
     auto car = device();
     auto other = device();
     auto tabs = open(car, 2, {car, other});
-    for (int tag = 111; tag <= 113; ++tag) ASSERT_TRUE(driver.tapTag(tag));
+    for (int tag = 111; tag <= 113; ++tag) ASSERT_TRUE(tapTab(tag));
     const auto& vcs = tabs->viewControllers();
     auto tracking = std::dynamic_pointer_cast<OtherTrackVC>(vcs[0]);
     auto replay = std::dynamic_pointer_cast<HistoryVC>(vcs[1]);
@@ -279,7 +287,7 @@ TEST_F(CustomTabBarTest, BackByEntryKind) {
     std::vector<std::shared_ptr<Car>> list{shown, other};
 
     auto afterLogin = open(shown, 2, list);
-    ASSERT_TRUE(driver.tapTag(111));  // back works from any tab
+    ASSERT_TRUE(tapTab(111));  // back works from any tab
     ASSERT_TRUE(driver.tap(driver.findByImage("返回")));
     loop->runUntilIdle();
     ASSERT_EQ(nav->viewControllers().size(), 3u);
@@ -326,12 +334,13 @@ TEST_F(CustomTabBarTest, RightButtonsOfTrackingAndReplay) {
     int posted = 0;
     auto observation = platform::notificationCenter().observe("novbtn", [&](const platform::Notification&) { ++posted; });
 
-    ASSERT_TRUE(driver.tapTag(111));
+    ASSERT_TRUE(tapTab(111));
     ASSERT_TRUE(driver.tap(driver.findByImage("重新选.png")));
     loop->runUntilIdle();
     EXPECT_EQ(posted, 1);
+    closeChooser();
 
-    ASSERT_TRUE(driver.tapTag(110));
+    ASSERT_TRUE(tapTab(110));
     ASSERT_TRUE(driver.tap(driver.findByImage("设备转移")));
     auto move = std::dynamic_pointer_cast<DeviceMoveVC>(nav->topViewController());
     ASSERT_TRUE(move);

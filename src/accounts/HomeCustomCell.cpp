@@ -6,6 +6,7 @@
 
 #include "accounts/StatusIcon.h"
 #include "platform/ui/ImageStore.h"
+#include "util/StringExtensions.h"
 
 namespace tracker {
 
@@ -31,17 +32,10 @@ constexpr IconSet kCarSet{"grayRightCar@2x.png", "redRigthCar@2x.png", "greenRig
 
 enum class Group { SleepType, GT03A, ET100, Other };
 
-bool isOneOf(std::string_view value, std::initializer_list<std::string_view> candidates) {
-    for (auto candidate : candidates) {
-        if (value == candidate) return true;
-    }
-    return false;
-}
-
 Group groupOf(std::string_view model) {
-    if (isOneOf(model, {"VE03V+", "DU03RE", "H1", "ZE03Dudiz"})) return Group::SleepType;
-    if (isOneOf(model, {"GT03A", "ZA03D"})) return Group::GT03A;
-    if (isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"})) return Group::ET100;
+    if (StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "H1", "ZE03Dudiz"})) return Group::SleepType;
+    if (StringExtensions::isOneOf(model, {"GT03A", "ZA03D"})) return Group::GT03A;
+    if (StringExtensions::isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"})) return Group::ET100;
     return Group::Other;
 }
 
@@ -107,7 +101,7 @@ void HomeCustomCell::setIcon(std::string_view name) {
 void HomeCustomCell::fillStatusTableRow(const Car& car) {
     carImg_->setImage(StatusIcon::image(car));
     const std::string status = text(car, Car::carstate);
-    if (isOneOf(status, {"待机未上线", "设备已过期", "在线未定位", "离线未定位", "潜伏未定位", "电压不符"})) {
+    if (StringExtensions::isOneOf(status, {"待机未上线", "设备已过期", "在线未定位", "离线未定位", "潜伏未定位", "电压不符"})) {
         siteLab_->setText(status);
     } else {
         siteLab_->setText(car.get(Car::addr).value_or(std::string(kQuerying)));
@@ -132,21 +126,21 @@ void HomeCustomCell::fillVehicleRow(const Car& car) {
     // The status cases. The ET100 group leaves the site line empty; its service sends the
     // leaved and voltage texts in the address, so only the address is read for those.
     if (group == Group::ET100) {
-        if (isOneOf(addr, {"待机未上线", "设备已过期"})) {
+        if (StringExtensions::isOneOf(addr, {"待机未上线", "设备已过期"})) {
             setIcon(icons.leaved);
             return;
         }
-        if (isOneOf(status, {"在线未定位", "离线未定位", "潜伏未定位"}) || addr == "电压不符") {
+        if (StringExtensions::isOneOf(status, {"在线未定位", "离线未定位", "潜伏未定位"}) || addr == "电压不符") {
             stillOrBaseStation(icons.still);
             return;
         }
     } else {
-        if (isOneOf(status, {"待机未上线", "设备已过期"})) {
+        if (StringExtensions::isOneOf(status, {"待机未上线", "设备已过期"})) {
             setIcon(icons.leaved);
             siteLab_->setText(status);
             return;
         }
-        if (isOneOf(status, {"在线未定位", "离线未定位", "潜伏未定位", "电压不符"})) {
+        if (StringExtensions::isOneOf(status, {"在线未定位", "离线未定位", "潜伏未定位", "电压不符"})) {
             stillOrBaseStation(group == Group::GT03A ? std::nullopt : std::optional(icons.still));
             siteLab_->setText(status);
             return;

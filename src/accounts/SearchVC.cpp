@@ -14,6 +14,7 @@
 #include "service/clients/ASIServiceResult.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
+#include "util/StringExtensions.h"
 
 namespace tracker {
 
@@ -23,10 +24,6 @@ using platform::ui::Banner;
 using platform::ui::IndexPath;
 
 constexpr const char* kNetworkFailure = "加载失败，网络通讯异常";
-
-bool isOneOf(std::string_view value, std::initializer_list<std::string_view> candidates) {
-    return std::find(candidates.begin(), candidates.end(), value) != candidates.end();
-}
 
 }  // namespace
 
@@ -122,7 +119,7 @@ std::shared_ptr<platform::ui::TableViewCell> SearchVC::tableViewCellForRowAtInde
     } else {
         cell->setCar(car);
     }
-    if (isOneOf(model, {"VE03V+", "DU03RE", "H1"})) cell->carImg()->setImage(SearchStatusIcon::image(car));
+    if (StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "H1"})) cell->carImg()->setImage(SearchStatusIcon::image(car));
     return cell;
 }
 

@@ -1,17 +1,11 @@
 #include "commands/CommandDelivery.h"
+#include "util/StringExtensions.h"
 
 #include <initializer_list>
 
 namespace tracker {
 
 namespace {
-
-bool isOneOf(std::string_view text, std::initializer_list<std::string_view> options) {
-    for (auto option : options) {
-        if (text == option) return true;
-    }
-    return false;
-}
 
 std::string modelOf(const Car& car) { return car.get(Car::model).value_or(""); }
 
@@ -29,7 +23,7 @@ std::string CommandDelivery::judgeIssend(const Car& car, std::string_view method
     const std::string model = modelOf(car);
     const bool workMode = method == "commGZ";
     if (model.starts_with("ET") || model == "H1") return workMode ? "1" : (isDormant(car) ? "2" : "0");
-    if (isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz"}) && !workMode && isDormant(car)) return "2";
+    if (StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz"}) && !workMode && isDormant(car)) return "2";
     return "0";
 }
 
@@ -47,7 +41,7 @@ std::string CommandDelivery::feedbackName(const Car& car, std::string_view metho
     if (method == "commCQ") return "ReStart";
     if (method == "commSOS") return "setSos";
     if (method == "commYL") {
-        if (isOneOf(model, {"GT05", "GT07"})) return "oilgt07";
+        if (StringExtensions::isOneOf(model, {"GT05", "GT07"})) return "oilgt07";
         if (model == "KV203") return "KV203";
         if (model == "RI02D") return "RELAY";
         return "oilgt06";
@@ -58,12 +52,12 @@ std::string CommandDelivery::feedbackName(const Car& car, std::string_view metho
 }
 
 bool CommandDelivery::storesVibrationState(const Car& car) {
-    return isOneOf(modelOf(car), {"RI02D", "RI02D电动车", "VE03V+", "ZE03Dudiz", "DU03RE"});
+    return StringExtensions::isOneOf(modelOf(car), {"RI02D", "RI02D电动车", "VE03V+", "ZE03Dudiz", "DU03RE"});
 }
 
 bool CommandDelivery::meetsChannelStoreCondition(const Car& car) {
     if (storesVibrationState(car)) return true;
-    return isOneOf(modelOf(car), {"GT02D", "GT02D电动车", "ZI06R", "GT06C"}) && car.integer(Car::version) > 5;
+    return StringExtensions::isOneOf(modelOf(car), {"GT02D", "GT02D电动车", "ZI06R", "GT06C"}) && car.integer(Car::version) > 5;
 }
 
 }  // namespace tracker

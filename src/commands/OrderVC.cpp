@@ -17,6 +17,7 @@
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 #include "util/SystemUtil.h"
+#include "util/StringExtensions.h"
 
 namespace tracker {
 
@@ -33,10 +34,6 @@ constexpr const char* kUpdated = "更新成功";
 constexpr const char* kNotLocated = "GPS未定位命令延后执行";
 constexpr const char* kAlreadyThere = "设备已经处于目标状态，无须重复下发指令";
 constexpr double kRowHeight = 44;
-
-bool isOneOf(const std::string& text, std::initializer_list<const char*> options) {
-    return std::any_of(options.begin(), options.end(), [&](const char* option) { return text == option; });
-}
 
 }  // namespace
 
@@ -433,10 +430,10 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
                               const std::string& url) {
     AppHelper::showHUD(kWaitText);
     pending_.urls = url;
-    if (isOneOf(url, {"commGZ", "commXM", "commCQ", "commSOS", "commYL", "commUpTel", "commDD", "commJT"})) {
+    if (StringExtensions::isOneOf(url, {"commGZ", "commXM", "commCQ", "commSOS", "commYL", "commUpTel", "commDD", "commJT"})) {
         zdName_.clear();
     }
-    if (isOneOf(url, {"selWXBD", "commUpStat", "wxQRCode", "commUpCarID"})) AppHelper::removeHUD();
+    if (StringExtensions::isOneOf(url, {"selWXBD", "commUpStat", "wxQRCode", "commUpCarID"})) AppHelper::removeHUD();
     if (url == "wxQRCode") stopPoll();
 
     const std::string sn = car_->get(Car::sn).value_or("");
@@ -567,7 +564,7 @@ void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
     }
     const std::string model = car_->get(Car::model).value_or("");
     if (!dormant()) {
-        if (flagZD_ != 1 && isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz"})) {
+        if (flagZD_ != 1 && StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz"})) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
         } else {

@@ -5,19 +5,13 @@
 
 #include "accounts/StatusIcon.h"
 #include "tracking/HeadingSector.h"
+#include "util/StringExtensions.h"
 
 namespace tracker {
 
 namespace {
 
 constexpr long long kLongestRunningStop = 120;
-
-bool isOneOf(std::string_view value, std::initializer_list<std::string_view> names) {
-    for (auto name : names) {
-        if (value == name) return true;
-    }
-    return false;
-}
 
 std::string_view textOf(const Car& car, Car::Field field) { return car.view(field).value_or(std::string_view{}); }
 
@@ -26,17 +20,17 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 }  // namespace
 
 bool DeviceMarker::isSleepModel(std::string_view model) {
-    return isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz", "H1"});
+    return StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz", "H1"});
 }
 
 DeviceMarker::Family DeviceMarker::family(const Car& car) {
     const auto model = textOf(car, Car::model);
     if (isSleepModel(model)) return Family::StatusIcon;
-    if (isOneOf(model, {"GT03A", "ZA03D"})) return Family::F105;
-    if (isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"})) return Family::F103;
+    if (StringExtensions::isOneOf(model, {"GT03A", "ZA03D"})) return Family::F105;
+    if (StringExtensions::isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"})) return Family::F103;
     const auto carImg = textOf(car, Car::carImg);
     if (carImg == "105.png") return Family::F105;
-    if (isOneOf(carImg, {"103.png", "104.png"})) return Family::F103;
+    if (StringExtensions::isOneOf(carImg, {"103.png", "104.png"})) return Family::F103;
     return Family::F101;
 }
 

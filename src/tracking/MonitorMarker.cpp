@@ -4,6 +4,7 @@
 
 #include "tracking/DeviceMarker.h"
 #include "service/records/TextNumber.h"
+#include "util/StringExtensions.h"
 
 namespace tracker {
 
@@ -12,24 +13,17 @@ namespace {
 constexpr long long kLongestRunningStop = 120;
 constexpr long long kLowBattery = 10;
 
-bool isOneOf(std::string_view value, std::initializer_list<std::string_view> names) {
-    for (auto name : names) {
-        if (value == name) return true;
-    }
-    return false;
-}
-
 std::string_view textOf(const Car& car, Car::Field field) { return car.view(field).value_or(std::string_view{}); }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool isWorkInterval(std::string_view hours) { return isOneOf(hours, {"1", "3", "6", "12", "24"}); }
+bool isWorkInterval(std::string_view hours) { return StringExtensions::isOneOf(hours, {"1", "3", "6", "12", "24"}); }
 
 std::string hoursImage(std::string_view hours) { return std::string(hours) + "h.png"; }
 
 }  // namespace
 
-bool MonitorMarker::isIconModel(std::string_view model) { return isOneOf(model, {"VE03V+", "DU03RE", "H1"}); }
+bool MonitorMarker::isIconModel(std::string_view model) { return StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "H1"}); }
 
 std::string MonitorMarker::battery(const Car& car) {
     const auto dl = textOf(car, Car::dl);
@@ -44,11 +38,11 @@ MonitorMarker::Look MonitorMarker::look(const Car& car) {
     std::optional<std::string> sector;
     if (isIconModel(model)) {
         look.image = judgeGT03D(battery(car), car.integer(Car::stoptime), car);
-    } else if (isOneOf(model, {"GT03A", "ZA03D"}) ||
-               (!isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"}) && carImg == "105.png")) {
+    } else if (StringExtensions::isOneOf(model, {"GT03A", "ZA03D"}) ||
+               (!StringExtensions::isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"}) && carImg == "105.png")) {
         look.image = DeviceMarker::image105(car);
-    } else if (isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"}) ||
-               isOneOf(carImg, {"103.png", "104.png"})) {
+    } else if (StringExtensions::isOneOf(model, {"ET100", "GT05C", "GT02D电动车", "RI02D电动车"}) ||
+               StringExtensions::isOneOf(carImg, {"103.png", "104.png"})) {
         look.image = DeviceMarker::sectorFamilyImage(car, "103", sector);
     } else {
         look.image = DeviceMarker::sectorFamilyImage(car, "101", sector);

@@ -28,6 +28,7 @@
 #include "util/QNBUTL.h"
 #include "util/SystemUtil.h"
 #include "util/XRControl.h"
+#include "util/StringExtensions.h"
 
 namespace tracker {
 
@@ -44,13 +45,6 @@ constexpr const char* kCalloutReuseIdentifier = "calloutview";
 constexpr const char* kCueMark = "CueMark";
 constexpr const char* kFirstFixMessage =
     "设备数据上传平台成功,但暂时还未搜索到卫星信号,请确保安装位置上方无金属覆盖物,首次定位时建议您行驶或移动一小段路程!";
-
-bool isOneOf(std::string_view value, std::initializer_list<std::string_view> names) {
-    for (auto name : names) {
-        if (value == name) return true;
-    }
-    return false;
-}
 
 // A record with no fields, for a screen opened without one.
 const Car& orEmpty(const std::shared_ptr<Car>& car) {
@@ -73,8 +67,8 @@ std::shared_ptr<TrackingVC> TrackingVC::self() { return std::static_pointer_cast
 bool TrackingVC::hasFunctionMenu(const Car& car) {
     const auto model = car.view(Car::model).value_or(std::string_view{});
     const long long ctrl = car.integer(Car::ctrl);
-    if (isOneOf(model, {"GT02D电动车", "ZI06R", "RI02D电动车", "RI02D"}) && (ctrl & 0x2) != 0) return true;
-    return (ctrl & 0x420) != 0 && !isOneOf(model, {"ZA03D", "GT03A", "GT03D", "ZE03Dudiz", "VE03V+", "DU03RE", "H1"});
+    if (StringExtensions::isOneOf(model, {"GT02D电动车", "ZI06R", "RI02D电动车", "RI02D"}) && (ctrl & 0x2) != 0) return true;
+    return (ctrl & 0x420) != 0 && !StringExtensions::isOneOf(model, {"ZA03D", "GT03A", "GT03D", "ZE03Dudiz", "VE03V+", "DU03RE", "H1"});
 }
 
 void TrackingVC::viewDidLoad() {
@@ -354,7 +348,7 @@ void TrackingVC::btnClick(int tag) {
     const auto title = PlaybackChooser::titleForTag(tag);
     if (!title) return;
     std::shared_ptr<platform::ui::ViewController> replay;
-    if (isOneOf(orEmpty(car_).view(Car::model).value_or(std::string_view{}), {"VE03V+", "ZE03Dudiz", "DU03RE"})) {
+    if (StringExtensions::isOneOf(orEmpty(car_).view(Car::model).value_or(std::string_view{}), {"VE03V+", "ZE03Dudiz", "DU03RE"})) {
         auto sleepReplay = std::make_shared<GT03DHistoryMapVC>();
         sleepReplay->setCar(car_);
         replay = sleepReplay;
@@ -383,11 +377,11 @@ void TrackingVC::intentToOrder() {
                                                                  "RI02D电动车", "ZO02D", "ZE03Dudiz"};
     if (!offline && !sleeping) return pushOrderVC();
     if (!sleeping) {
-        if (isOneOf(model, kOfflineModels)) return pushOrderVC();
+        if (StringExtensions::isOneOf(model, kOfflineModels)) return pushOrderVC();
         QNBUTL::alert("离线状态下不能进行命令设置,请唤醒设备后重试");
         return;
     }
-    if (model == "ZA03D" || isOneOf(model, kOfflineModels)) return pushOrderVC();
+    if (model == "ZA03D" || StringExtensions::isOneOf(model, kOfflineModels)) return pushOrderVC();
     offerWakeUp();
 }
 
@@ -419,7 +413,7 @@ void TrackingVC::menuViewShow() {
     const double width = platform::ui::screen().size.width;
     // Built afresh each time, so that the list never holds two sets of buttons.
     while (!menuView2_->subviews().empty()) menuView2_->subviews().back()->removeFromSuperview();
-    const bool withTransfer = isOneOf(temStr_.value_or(std::string()), {"1", "4", "5", "7"});
+    const bool withTransfer = StringExtensions::isOneOf(temStr_.value_or(std::string()), {"1", "4", "5", "7"});
     std::weak_ptr<TrackingVC> weak = self();
     const auto addButton = [&](const char* title, int tag, Rect frame) {
         auto button = std::make_shared<Button>(frame);

@@ -129,6 +129,13 @@ bool StringExtensions::hasString(std::string_view text, std::string_view t) {
     return indexOf(text, t) >= 0;
 }
 
+bool StringExtensions::isOneOf(std::string_view text, std::initializer_list<std::string_view> names) {
+    for (auto name : names) {
+        if (text == name) return true;
+    }
+    return false;
+}
+
 std::string StringExtensions::Trim(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
     static std::int64_t indexOf(std::string_view text, std::string_view t);
     static std::int64_t lastIndexOf(std::string_view text, std::string_view t);
     static bool hasString(std::string_view text, std::string_view t);
+    // Whether the text is exactly one of the names.
+    static bool isOneOf(std::string_view text, std::initializer_list<std::string_view> names);
 
     // Removes white space and line breaks (Unicode separators included) at both ends.
     static std::string Trim(std::string_view text);

@@ -65,7 +65,7 @@ void SMSRechargeVC::viewDidLoad() {
     platform::writePreference("sn", deviceSN_);
     view()->setBackgroundColor(Color::white());
     if (rechargeType_ == "SMS") SMSRechargeView();
-    years_ = "1";
+    years_ = std::string("1");
     std::weak_ptr<SMSRechargeVC> weak = std::static_pointer_cast<SMSRechargeVC>(shared_from_this());
     navigationItem().setLeftBarButtonItem(DeviceBarItems::backItem([weak] {
         if (auto me = weak.lock()) me->pop();
@@ -207,7 +207,7 @@ void SMSRechargeVC::pay() {
     // One order, one payment: the button stays off until this order's result.
     payButton_->setEnabled(false);
     orderno_ = *tradeNumber;
-    types_ = "3";
+    types_ = std::string("3");
     GpsApiClient::Params params{{"vip_id", userID},         {"sn", deviceSN_},  {"order_id", orderno_},
                                 {"buyername", userName},    {"type", types_},   {"price", packOf(numberTags_).price},
                                 {"years", years_},          {"sim", sim_},      {"bz", "苹果"},

@@ -47,7 +47,7 @@ constexpr RangeRow kRangeRows[] = {{ReplayScreen::kTodayRow, "todayImg.png", "ไป
 std::vector<std::vector<std::string>> spanColumns() {
     const auto numbers = [](int count) {
         std::vector<std::string> texts;
-        for (int i = 0; i < count; ++i) texts.push_back((i < 10 ? "0" : "") + std::to_string(i));
+        for (int i = 0; i < count; ++i) texts.push_back(std::string(i < 10 ? "0" : "").append(std::to_string(i)));
         return texts;
     };
     return {numbers(24), numbers(60), {""}, numbers(24), numbers(60)};

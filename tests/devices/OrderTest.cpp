@@ -19,7 +19,7 @@ TEST(OrderTest, RendersSetFieldsInTheirOrderQuotedAndUnescaped) {
     order.amount = "10.00";
     order.notifyURL = "http://127.0.0.1:8089/payzfb.aspx";
     order.service = "mobile.securitypay.pay";
-    order.paymentType = "1";
+    order.paymentType = std::string("1");
     order.inputCharset = "utf-8";
     order.itBPay = "30m";
     order.showUrl = "m.pay.example.com";

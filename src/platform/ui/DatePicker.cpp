@@ -58,7 +58,7 @@ DatePicker::Date DatePicker::fromFields(const DateFields& f) {
 
 std::string DatePicker::resultText() const {
     const auto f = dateFields();
-    char text[32];
+    char text[80];  // room for any int in every field, so the text is never cut
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
                   f.second);
     return text;

@@ -15,13 +15,6 @@ namespace {
 // run with a piped script against the stand-in service of this test.
 class DeviceAdministrationThroughTheShellTest : public StandinServiceFixture {
 protected:
-    // The part of the transcript from the echoed command up to the next command.
-    static std::string after(const std::string& transcript, const std::string& command, std::size_t from = 0) {
-        const auto start = transcript.find("> " + command + "\n", from);
-        if (start == std::string::npos) return {};
-        const auto end = transcript.find("\n> ", start + 1);
-        return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
     // Logs in and opens the device tab of an electric device.
     static std::string openDeviceTab(const std::string& name, const std::string& password,
                                      const std::string& device) {

@@ -13,16 +13,7 @@ namespace {
 
 // The device list as a person uses it: the program of this build run with a piped script, against
 // the stand-in service of this test, with a configuration folder of its own.
-class DeviceListAgainstStandinServiceTest : public StandinServiceFixture {
-protected:
-    // The part of the transcript from the echoed command up to the next command.
-    static std::string after(const std::string& transcript, const std::string& command) {
-        const auto start = transcript.find("> " + command + "\n");
-        if (start == std::string::npos) return {};
-        const auto end = transcript.find("\n> ", start + 1);
-        return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-};
+class DeviceListAgainstStandinServiceTest : public StandinServiceFixture {};
 
 TEST_F(DeviceListAgainstStandinServiceTest, ShowsTheDemoFleetThenRefreshesAndLoadsMore) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();

@@ -10,16 +10,7 @@ namespace {
 
 // The replay tab as a person uses it: the program of this build run with a piped script against
 // the stand-in service of this test.
-class ReplayThroughTheShellTest : public StandinServiceFixture {
-protected:
-    // The part of the transcript from the echoed command (searched from `from`) up to the next.
-    static std::string after(const std::string& transcript, const std::string& command, std::size_t from = 0) {
-        const auto start = transcript.find("> " + command + "\n", from);
-        if (start == std::string::npos) return {};
-        const auto end = transcript.find("\n> ", start + 1);
-        return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-};
+class ReplayThroughTheShellTest : public StandinServiceFixture {};
 
 TEST_F(ReplayThroughTheShellTest, TodayIsAnsweredAnEarlyDayHasNoRecordAndCancelLeavesAnEmptyMap) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();

@@ -151,6 +151,14 @@ protected:
         return "type 请输入账号 " + name + "\ntype 请输入密码 " + password + "\ntap 登录45.png\n";
     }
 
+    // The part of a transcript from the echoed command (searched from `from`) up to the next one.
+    static std::string after(const std::string& transcript, const std::string& command, std::size_t from = 0) {
+        const auto start = transcript.find("> " + command + "\n", from);
+        if (start == std::string::npos) return {};
+        const auto end = transcript.find("\n> ", start + 1);
+        return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+
     standin::TrackerService service{platform::Secret(kWebKey), "http://tempuri.org/"};
     standin::StandinServer server;
     bool started = false;

@@ -7,6 +7,7 @@
 #include "commands/CommandRows.h"
 #include "commands/SpeedCell.h"
 #include "commands/WxbdVC.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Banner.h"
@@ -14,9 +15,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
+#include "tracking/WeilanMapVC.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
-#include "util/SystemUtil.h"
 #include "util/StringExtensions.h"
 
 namespace tracker {
@@ -170,6 +171,10 @@ std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(std::shared_ptr<platfor
     if (!field) {
         field = std::make_shared<platform::ui::Switch>(Rect{view()->frame().width - 60, 5, 51, 31});
         field->setTag(number);
+        std::weak_ptr<OrderVC> weak = self();
+        field->addTarget(platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control& sender) {
+            if (auto screen = weak.lock()) screen->switchChanged(static_cast<platform::ui::Switch&>(sender));
+        });
     }
     return field;
 }
@@ -222,22 +227,23 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
     } else if (title == "超速报警") {
         icon = "csAlarm.png";
         control = rowSwitch(switchCS_, 5);
-        switchCS_->setOn(csKG_ == "1");
+        switchCS_->setOn(alarm_.csKG == "1");
         label->setFrame(Rect{50, 0, 120, 30});
         if (!speedLabel_) {
             speedLabel_ = std::make_shared<Label>(Rect{50, 28, 120, 14});
             speedLabel_->setFont(platform::ui::Font::system(12));
             speedLabel_->setTextColor(platform::ui::Color::gray());
+            if (!alarm_.speedString.empty()) speedLabel_->setText(alarm_.speedString + "km/h");
         }
         content->addSubview(speedLabel_);
     } else if (title == "围栏报警") {
         icon = "wlAlarm.png";
         control = rowSwitch(switchWL_, 6);
-        switchWL_->setOn(wlKG_ == "1");
+        switchWL_->setOn(alarm_.wlKG == "1");
     } else if (title == "区域报警") {
         icon = "qyAlarm.png";
         control = rowSwitch(switchQY_, 7);
-        switchQY_->setOn(qyaco_ == "1");
+        switchQY_->setOn(alarm_.qyaco == "1");
     }
     content->addSubview(std::make_shared<platform::ui::ImageView>(Rect{10, 7, 30, 30}, icon));
     if (control) content->addSubview(control);
@@ -257,7 +263,7 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
         value->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
     } else if (title == "震动报警") {
         value = valueLabel(vibrationAlarmLab_, false);
-        if (!markStr_.empty()) value->setText(markStr_);
+        if (!alarm_.markStr.empty()) value->setText(alarm_.markStr);
     } else if (title == "工作模式") {
         value = valueLabel(workingModeLab_, true);
         value->setText(CommandRows(*car_).workModeText(threeWorkTime_));
@@ -265,7 +271,7 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
         value = valueLabel(dormancyModelLab_, false);
     } else if (title == "区域报警") {
         value = valueLabel(qyAlarmLab_, false);
-        value->setText(qyStr_);
+        value->setText(alarm_.qyStr);
     } else {
         cell.setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
     }
@@ -309,54 +315,63 @@ void OrderVC::tapSettingsRow(const std::string& title) {
     } else if (title == "围栏报警") {
         openGeofence();
     } else if (title == "区域报警") {
-        openRegionPicker();
+        chooseArea(switchQY_ && switchQY_->isOn());
     }
 }
 
 void OrderVC::openAlarmModeDialog() {
     const CommandRows rows(*car_);
-    int tag = 201;
-    if (rows.tapsAsChannelAlarmDevice()) tag = str_ == "106" ? 203 : 202;
-    showDialog(std::make_shared<platform::ui::View>(), tag);
+    if (!rows.tapsAsChannelAlarmDevice()) {
+        alarmModeDialog_ = showDialog(customOldSOSDialog(), 201);
+    } else if (str_ == "106") {
+        alarmModeDialog_ = showDialog(customSOSDialog2(), 203);
+    } else {
+        alarmModeDialog_ = showDialog(customSOSDialog(), 202);
+    }
 }
 
-void OrderVC::openOverspeedDialog() {
+void OrderVC::openOverspeedDialog() { openOverspeedDialogFrom(switchCS_ && switchCS_->isOn()); }
+
+void OrderVC::openOverspeedDialogFrom(bool switchStoodOn) {
+    csBefore_ = switchStoodOn;
     if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
-    if (speedString_.size() <= 1) speedString_.clear();
-    if (auto field = cellcs_->speedtf()) field->setText(speedString_);
+    if (alarm_.speedString.size() <= 1) alarm_.speedString.clear();
+    if (auto field = cellcs_->speedtf()) field->setText(alarm_.speedString);
     showDialog(cellcs_, 2001);
 }
 
 void OrderVC::openAlarmContactDialog() {
     cell_ = std::make_shared<SpeedCell>();
-    if (auto field = cell_->phoneLabel()) field->setText(CSphoneNum_.size() > 1 ? CSphoneNum_ : "");
-    if (auto field = cell_->emailLabel()) field->setText(CSemail_.size() > 1 ? CSemail_ : "");
+    if (auto field = cell_->phoneLabel()) field->setText(alarm_.CSphoneNum.size() > 1 ? alarm_.CSphoneNum : "");
+    if (auto field = cell_->emailLabel()) field->setText(alarm_.CSemail.size() > 1 ? alarm_.CSemail : "");
     showDialog(cell_, 2002);
 }
 
 void OrderVC::openGeofence() {
     judgewl();
-    if (CSphoneNum_.empty() && CSemail_.empty()) {
+    if (alarm_.CSphoneNum.empty() && alarm_.CSemail.empty()) {
         QNBUTL::alert("请先设置提醒方式中的手机号码或者电子邮箱");
         return;
     }
-    if (!SystemUtil::isValidateMobile(CSphoneNum_) && !SystemUtil::isValidateEmail(CSemail_)) {
+    if (!AlarmSettings::validateMobile(alarm_.CSphoneNum) && !AlarmSettings::validateEmail(alarm_.CSemail)) {
         QNBUTL::alert("手机号码或电子邮箱格式不对");
         return;
     }
-    if (std::atoll(WLResultstr_.c_str()) != 0) {
+    if (std::atoll(alarm_.WLResultstr.c_str()) != 0) {
         pushGeofenceEditor();
     } else {
         loadPhoneandemail2();
     }
 }
 
-void OrderVC::showDialog(std::shared_ptr<platform::ui::View> content, int tag) {
+std::shared_ptr<platform::ui::CustomDialog> OrderVC::showDialog(std::shared_ptr<platform::ui::View> content, int tag) {
     auto dialog = platform::ui::CustomDialog::create();
     dialog->setContainerView(std::move(content));
     dialog->setButtonTitles({"取消", "确定"});
+    dialog->setDelegate(weakSelf<platform::ui::CustomDialogDelegate>());
     dialog->setTag(tag);
     dialog->show();
+    return dialog;
 }
 
 void OrderVC::showListPicker(std::vector<std::string> items, int tag) {
@@ -411,17 +426,17 @@ std::string OrderVC::judgeIssend() const { return CommandDelivery::judgeIssend(*
 
 bool OrderVC::dormant() const { return CommandDelivery::isDormant(*car_); }
 
-void OrderVC::request(const std::string& method, Params params, const std::string& subject,
-                      void (OrderVC::*onAnswer)(const GpsEnvelope&), void (OrderVC::*onFailure)()) {
+void OrderVC::request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
+                      FailureHandler onFailure) {
     params.emplace_back("jm", GpsApiClient::jmWithFields({subject}));
     std::weak_ptr<OrderVC> weak = self();
     GpsApiClient::requestMethod(
         method, std::move(params),
         [weak, onAnswer](GpsEnvelope answer) {
-            if (auto screen = weak.lock()) (screen.get()->*onAnswer)(answer);
+            if (auto screen = weak.lock()) onAnswer(*screen, answer);
         },
         [weak, onFailure](platform::net::Error) {
-            if (auto screen = weak.lock()) (screen.get()->*onFailure)();
+            if (auto screen = weak.lock()) onFailure(*screen);
         });
 }
 
@@ -531,7 +546,7 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
         if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchedOn) storeChannels();
         Banner::showInfo(kSaved);
     }
-    setLabel(vibrationAlarmLab_, markStr_);
+    setLabel(vibrationAlarmLab_, alarm_.markStr);
 }
 
 void OrderVC::setWorkModeLabel() {
@@ -675,15 +690,15 @@ void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
 void OrderVC::stateStoreAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") return;
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, markStr_);
-    if (zdName_ == "ZD" && isVWX_ && wxbd_ == "0") showWeChatPrompt();
+    setLabel(vibrationAlarmLab_, alarm_.markStr);
+    if (zdName_ == "ZD" && alarm_.flags.wx && wxbd_ == "0") showWeChatPrompt();
 }
 
 void OrderVC::channelStoreAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") return;
     getInfoRefresh();
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, markStr_);
+    setLabel(vibrationAlarmLab_, alarm_.markStr);
 }
 
 void OrderVC::weChatReadAnswer(const GpsEnvelope& answer) {
@@ -714,6 +729,428 @@ void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {
     auto binding = std::make_shared<WxbdVC>();
     binding->setUrl(*url);
     if (auto nav = navigationController()) nav->pushViewController(binding, true);
+}
+
+// ---- Alarm settings ------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kNetworkError = "网络通讯异常";
+
+void logServerFault(const GpsEnvelope& answer, const char* method) {
+    if (answer.result() == "500") platform::log(std::string(method) + ": 服务器异常");
+}
+
+}  // namespace
+
+OrderVC::Params OrderVC::deviceParams() const {
+    return {{"t_id", car_->get(Car::t_id).value_or("")},
+            {"vip_id", car_->get(Car::vip_id).value_or("")},
+            {"sn", car_->get(Car::sn).value_or("")},
+            {"tname", car_->get(Car::tName).value_or("")}};
+}
+
+void OrderVC::judgePhoneNum() {
+    const std::string sn = car_->get(Car::sn).value_or("");
+    request("selCS", {{"sn", sn}, {"t_id", car_->get(Car::t_id).value_or("")}}, sn, &OrderVC::overspeedRead,
+            &OrderVC::readFailed);
+}
+
+void OrderVC::judgewl() {
+    const std::string sn = car_->get(Car::sn).value_or("");
+    request("selWL", {{"sn", sn}, {"t_id", car_->get(Car::t_id).value_or("")}}, sn, &OrderVC::geofenceRead,
+            &OrderVC::readFailed);
+}
+
+void OrderVC::judgeqy() {
+    const std::string sn = car_->get(Car::sn).value_or("");
+    request("selQY", {{"sn", sn}, {"t_id", car_->get(Car::t_id).value_or("")}}, sn, &OrderVC::areaRead,
+            &OrderVC::readFailed);
+}
+
+void OrderVC::judgeZD() {
+    alarm_.zdstr.clear();
+    const std::string sn = car_->get(Car::sn).value_or("");
+    request("selCheckedZD", {{"sn", sn}}, sn, &OrderVC::channelRead, &OrderVC::readFailed);
+}
+
+void OrderVC::readFailed() { Banner::showError(kNetworkError); }
+
+void OrderVC::overspeedRead(const GpsEnvelope& answer) {
+    logServerFault(answer, "selCS");
+    alarm_.overspeedRead(answer);
+    if (!AlarmSettings::fills(answer)) return;
+    if (cellcs_) {
+        if (auto field = cellcs_->speedtf()) field->setText(alarm_.speedString);
+    }
+    setLabel(speedLabel_, alarm_.speedString + "km/h");
+    if (alarm_.csKG == "1" && switchCS_) switchCS_->setOn(true);
+}
+
+void OrderVC::geofenceRead(const GpsEnvelope& answer) {
+    logServerFault(answer, "selWL");
+    alarm_.geofenceRead(answer);
+    if (AlarmSettings::fills(answer) && alarm_.wlKG == "1" && switchWL_) switchWL_->setOn(true);
+}
+
+void OrderVC::areaRead(const GpsEnvelope& answer) {
+    logServerFault(answer, "selQY");
+    alarm_.areaRead(answer);
+    if (!AlarmSettings::fills(answer)) return;
+    if (switchQY_) switchQY_->setOn(alarm_.qyaco == "1");
+    setLabel(qyAlarmLab_, alarm_.qyStr);
+}
+
+void OrderVC::channelRead(const GpsEnvelope& answer) {
+    logServerFault(answer, "selCheckedZD");
+    // The user may be ticking channels in an alarm mode dialog while the read comes back.
+    auto dialog = alarmModeDialog_.lock();
+    alarm_.channelRead(answer, dialog && dialog->isVisible());
+    setLabel(vibrationAlarmLab_, alarm_.markStr);
+}
+
+void OrderVC::setSpeed(const std::string& limit) {
+    setLabel(speedLabel_, limit + "km/h");
+    alarm_.speedString = limit;
+    if (cellcs_) {
+        if (auto field = cellcs_->speedtf()) field->setText(limit);
+    }
+}
+
+void OrderVC::loadDataWithIscs(const std::string& iscs, const std::string& aco, const std::string& spe) {
+    AppHelper::showHUD(kWaitText);
+    Params params = deviceParams();
+    params.insert(params.end(), {{"iscs", iscs}, {"aco", aco}, {"spe", spe}});
+    request(
+        "upOrAddCS", std::move(params), car_->get(Car::t_id).value_or(""),
+        [aco, spe](OrderVC& screen, const GpsEnvelope& answer) {
+            if (answer.result() != "1") {
+                screen.overspeedSaveFailed();
+                return;
+            }
+            AppHelper::removeHUD();
+            Banner::showInfo(kUpdated);
+            screen.setSpeed(spe);
+            screen.alarm_.isia = "1";
+            if (screen.switchCS_) screen.switchCS_->setOn(aco == "1");
+        },
+        &OrderVC::overspeedSaveFailed);
+}
+
+void OrderVC::overspeedSaveFailed() {
+    AppHelper::removeHUD();
+    Banner::showError(kSendFailed);
+    putOverspeedSwitchBack();
+}
+
+void OrderVC::putOverspeedSwitchBack() {
+    if (!switchCS_ || switchCS_->isOn() == csBefore_) return;
+    switchCS_->setOn(csBefore_);
+    alarm_.aco = csBefore_ ? "1" : "0";
+}
+
+std::pair<std::string, std::string> OrderVC::typedContact() {
+    if (!cell_) return {};
+    std::string typed[2];
+    int i = 0;
+    for (const auto& field : {cell_->phoneLabel(), cell_->emailLabel()}) {
+        if (!field) continue;
+        if (AlarmSettings::characters(field->text()) < 2) field->setText("");
+        typed[i++] = field->text();
+    }
+    return {typed[0], typed[1]};
+}
+
+void OrderVC::loadPhoneandemail() {
+    AppHelper::showHUD(kWaitText);
+    auto [tel, email] = typedContact();
+    Params params = deviceParams();
+    params.insert(params.begin() + 1, {{"tel", tel}, {"email", email}});
+    params.emplace_back("isexist", alarm_.isia);
+    request(
+        "remindME", std::move(params), car_->get(Car::t_id).value_or(""),
+        [tel, email](OrderVC& screen, const GpsEnvelope& answer) {
+            if (answer.result() != "1") {
+                screen.contactSaveFailed();
+                return;
+            }
+            AppHelper::removeHUD();
+            Banner::showInfo(kUpdated);
+            screen.alarm_.CSphoneNum = tel;
+            screen.alarm_.CSemail = email;
+            screen.alarm_.isia = "1";
+        },
+        &OrderVC::contactSaveFailed);
+}
+
+void OrderVC::loadPhoneandemail2() {
+    typedContact();
+    std::string tel, email;
+    if (alarm_.weilan) {
+        tel = QNBUTL::trim(alarm_.weilan->tel);
+        email = QNBUTL::trim(alarm_.weilan->email);
+    }
+    // A fence without a contact must not blank the one the screen holds.
+    if (tel.empty() && email.empty()) {
+        tel = alarm_.CSphoneNum;
+        email = alarm_.CSemail;
+    }
+    if (tel.empty() && email.empty()) return;
+    AppHelper::showHUD(kWaitText);
+    Params params = deviceParams();
+    params.insert(params.begin() + 1, {{"tel", tel}, {"email", email}});
+    params.emplace_back("isexist", alarm_.isia);
+    request(
+        "remindME", std::move(params), car_->get(Car::t_id).value_or(""),
+        [tel, email](OrderVC& screen, const GpsEnvelope& answer) {
+            if (answer.result() != "1") {
+                screen.contactSaveFailed();
+                return;
+            }
+            AppHelper::removeHUD();
+            Banner::showInfo(kUpdated);
+            screen.alarm_.CSphoneNum = tel;
+            screen.alarm_.CSemail = email;
+            screen.alarm_.isia = "1";
+            screen.pushGeofenceEditor();
+        },
+        &OrderVC::contactSaveFailed);
+}
+
+void OrderVC::contactSaveFailed() {
+    AppHelper::removeHUD();
+    Banner::showError(kSendFailed);
+}
+
+void OrderVC::pushGeofenceEditor() {
+    auto editor = std::make_shared<WeilanMapVC>();
+    editor->setCar(car_);
+    if (auto nav = navigationController()) nav->pushViewController(editor, true);
+}
+
+void OrderVC::judgeButton() {
+    request("upBtnWL", {{"t_id", car_->get(Car::t_id).value_or("")}, {"aco", alarm_.wlKG}},
+            car_->get(Car::t_id).value_or(""), &OrderVC::fenceAlarmSaved, &OrderVC::fenceAlarmSaveFailed);
+}
+
+void OrderVC::fenceAlarmSaved(const GpsEnvelope& answer) {
+    logServerFault(answer, "upBtnWL");
+    if (answer.result() == "1") {
+        Banner::showInfo("指令下发成功");
+    } else if (answer.result() == "0") {
+        Banner::showError("指令下发失败");
+        if (switchWL_) switchWL_->setOn(wlBefore_);
+        alarm_.wlKG = wlBefore_ ? "1" : "0";
+    }
+}
+
+void OrderVC::fenceAlarmSaveFailed() {
+    Banner::showError(kNetworkError);
+    if (switchWL_) switchWL_->setOn(wlBefore_);
+    alarm_.wlKG = wlBefore_ ? "1" : "0";
+}
+
+void OrderVC::loadDataWithIsqy(const std::string& isqy, const std::string& aco, const std::string& type,
+                               const std::string& name) {
+    AppHelper::showHUD(kWaitText);
+    Params params = deviceParams();
+    params.insert(params.end(), {{"isqy", isqy}, {"plateaco", aco}, {"platetypes", type}, {"platename", name}});
+    request(
+        "upOrAddQY", std::move(params), car_->get(Car::t_id).value_or(""),
+        [aco](OrderVC& screen, const GpsEnvelope& answer) {
+            if (answer.result() != "1") {
+                screen.areaSaveFailed();
+                return;
+            }
+            AppHelper::removeHUD();
+            Banner::showInfo(kUpdated);
+            screen.alarm_.isqy = "1";
+            if (screen.switchQY_) screen.switchQY_->setOn(aco == "1");
+        },
+        &OrderVC::areaSaveFailed);
+}
+
+void OrderVC::areaSaveFailed() {
+    AppHelper::removeHUD();
+    Banner::showError(kSendFailed);
+    if (switchQY_) switchQY_->setOn(qyBefore_);
+    alarm_.qyaco = qyBefore_ ? "1" : "0";
+}
+
+void OrderVC::switchChanged(platform::ui::Switch& sender) {
+    if (sender.tag() == 5) switchAction5(sender);
+    if (sender.tag() == 6) switchAction6(sender);
+    if (sender.tag() == 7) switchAction7(sender);
+}
+
+void OrderVC::switchAction5(platform::ui::Switch& sender) {
+    if (sender.isOn()) {
+        alarm_.aco = "1";
+        openOverspeedDialogFrom(false);
+        return;
+    }
+    alarm_.aco = "0";
+    csBefore_ = true;
+    loadDataWithIscs("1", "0", alarm_.speedString);
+}
+
+void OrderVC::switchAction6(platform::ui::Switch& sender) {
+    if (!alarm_.fenceStored()) {
+        sender.setOn(false);
+        QNBUTL::alert("请先设置围栏");
+        return;
+    }
+    alarm_.wlKG = sender.isOn() ? "1" : "0";
+    wlBefore_ = !sender.isOn();
+    judgeButton();
+}
+
+void OrderVC::switchAction7(platform::ui::Switch& sender) {
+    if (sender.isOn()) {
+        alarm_.qyaco = "1";
+        if (AlarmSettings::characters(alarm_.qyStr) < 2) {
+            chooseArea(false);
+            return;
+        }
+    } else {
+        alarm_.qyaco = "0";
+    }
+    qyBefore_ = !sender.isOn();
+    loadDataWithIsqy(alarm_.isqy, alarm_.qyaco, alarm_.qytype, alarm_.kqyStr);
+}
+
+void OrderVC::chooseArea(bool switchStoodOn) {
+    qyBefore_ = switchStoodOn;
+    openRegionPicker();
+}
+
+void OrderVC::areaChoice(const std::string& province, const std::string& city, const std::string& district) {
+    const std::string shown = alarm_.areaChoice(province, city, district);
+    loadDataWithIsqy(alarm_.isqy, alarm_.qyaco, alarm_.qytype, alarm_.kqyStr);
+    setLabel(qyAlarmLab_, shown);
+}
+
+void OrderVC::regionPickerCancelled() {
+    if (!switchQY_ || switchQY_->isOn() == qyBefore_) return;
+    switchQY_->setOn(qyBefore_);
+    alarm_.qyaco = qyBefore_ ? "1" : "0";
+}
+
+// ---- Alarm dialogs -------------------------------------------------------------------------
+
+std::shared_ptr<platform::ui::View> OrderVC::keepChannelRows(AlarmDialogs::Content content) {
+    tags_ = 100;
+    channelRows_ = std::move(content.rows);
+    return content.view;
+}
+
+namespace {
+
+platform::ui::Control::Action checkboxAction(std::weak_ptr<OrderVC> weak) {
+    return [weak](platform::ui::Control& sender) {
+        if (auto screen = weak.lock()) screen->btnClickde(sender.tag());
+    };
+}
+
+}  // namespace
+
+std::shared_ptr<platform::ui::View> OrderVC::customOldSOSDialog() {
+    return keepChannelRows(AlarmDialogs::customOldSOSDialog(alarm_.flags, checkboxAction(self())));
+}
+
+std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog() {
+    return keepChannelRows(AlarmDialogs::customSOSDialog(alarm_.flags, checkboxAction(self())));
+}
+
+std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog2() {
+    return keepChannelRows(AlarmDialogs::customSOSDialog2(alarm_.flags, checkboxAction(self())));
+}
+
+void OrderVC::dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) {
+    flag_ = 1;
+    const int tag = dialog.tag();
+    if (tag == 201 || tag == 202 || tag == 203 || tag == 2001 || tag == 2002) alarmDialogButton(dialog, tag, buttonIndex);
+}
+
+void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int buttonIndex) {
+    const bool confirmed = buttonIndex == 1;
+    if (tag == 202 || tag == 203) {
+        tags_ = 110;
+        if (confirmed) alarmModeConfirmed(tag);
+    } else if (tag == 2001) {
+        if (confirmed) {
+            overspeedConfirmed();
+        } else {
+            putOverspeedSwitchBack();
+        }
+    } else if (tag == 2002 && confirmed) {
+        contactConfirmed();
+    }
+}
+
+void OrderVC::alarmModeConfirmed(int tag) {
+    const AlarmChannels::Choice choice =
+        tag == 203 ? AlarmChannels::judgeText106(alarm_.flags) : AlarmChannels::judgeText(alarm_.flags);
+    alarm_.flagCount = choice.flagCount;
+    alarm_.flagcd = choice.flagcd;
+    alarm_.markStr = choice.text;
+    setLabel(vibrationAlarmLab_, choice.text);
+    if (!switchZD_ || !switchZD_->isOn()) return;
+    pending_.pars = AlarmChannels::judgePar(alarm_.markStr);
+    pending_.urls = "selWXBD";
+    pending_.isSend = judgeIssend();
+    pending_.types = "KQ";
+    if (alarm_.flagCount == 0) {
+        Banner::showError("必须选择一种报警方式！");
+        return;
+    }
+    if (tag == 202) {
+        const bool chargedChannel = alarm_.flagcd == 1;
+        flagZD_ = chargedChannel && StringExtensions::isOneOf(car_->get(Car::model).value_or(""),
+                                                              {"VE03V+", "DU03RE", "ZE03Dudiz"})
+                      ? 1
+                      : 0;
+    }
+    loadDataWithPar(pending_.pars, "KQ", pending_.isSend, "", "", "", "selWXBD");
+}
+
+void OrderVC::overspeedConfirmed() {
+    const std::string limit = cellcs_ && cellcs_->speedtf() ? cellcs_->speedtf()->text() : std::string();
+    if (auto refusal = alarm_.overspeedRefusal(limit)) {
+        putOverspeedSwitchBack();
+        QNBUTL::alert(*refusal);
+        return;
+    }
+    loadDataWithIscs(alarm_.isia, alarm_.aco, limit);
+}
+
+void OrderVC::contactConfirmed() {
+    if (!cell_) return;
+    const std::string phone = cell_->phoneLabel() ? cell_->phoneLabel()->text() : std::string();
+    const std::string email = cell_->emailLabel() ? cell_->emailLabel()->text() : std::string();
+    phone_ = QNBUTL::trim(phone_);
+    const bool ownerRow = std::find_if(setupArr_.begin(), setupArr_.end(), [](const std::string& title) {
+                              return title == "车主号码" || title == "SOS号码";
+                          }) != setupArr_.end();
+    // An alarm phone becomes the owner number of a device that has none yet.
+    if (ownerRow && AlarmSettings::characters(phone_) < 2 && AlarmSettings::characters(phone) >= 2 &&
+        AlarmSettings::validateMobile(phone)) {
+        const std::string sn = car_->get(Car::sn).value_or("");
+        const std::string type = car_->get(Car::model) == "KV203" ? "SZ203" : "SZ";
+        request(
+            "commSOS",
+            {{"sn", sn}, {"tel", phone}, {"type", type}, {"issend", CommandDelivery::judgeIssend(*car_, "commSOS")}},
+            sn,
+            [phone](OrderVC& screen, const GpsEnvelope& answer) {
+                if (answer.result() == "1") screen.setLabel(screen.phoneNumberLab_, phone);
+            },
+            [](OrderVC&) {});
+    }
+    if (auto refusal = AlarmSettings::contactRefusal(phone, email)) {
+        QNBUTL::alert(*refusal);
+        return;
+    }
+    loadPhoneandemail();
 }
 
 // ---- Re-reading the device -------------------------------------------------------------------
@@ -823,10 +1260,10 @@ void OrderVC::confirm() {
     if (urls == "commZD") {
         zdName_ = "ZD";
         if (CommandDelivery::storesVibrationState(*car_)) {
-            setLabel(vibrationAlarmLab_, markStr_);
+            setLabel(vibrationAlarmLab_, alarm_.markStr);
             pending_.name = pending_.types == "GB" ? "ZDGB" : "ZDKQ";
             getnewStateWithName(pending_.name, pending_.pars);
-        } else if (isVWX_ && wxbd_ == "0") {
+        } else if (alarm_.flags.wx && wxbd_ == "0") {
             showWeChatPrompt();
         }
         showSavedOrUpdated();

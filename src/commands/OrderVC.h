@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "app/ContainerHandOver.h"
+#include "commands/AlarmDialogs.h"
+#include "commands/AlarmSettings.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -34,7 +37,8 @@ class OrderVC : public platform::ui::ViewController,
                 public platform::ui::TextFieldDelegate,
                 public platform::ui::PickerViewDataSource,
                 public platform::ui::PickerViewDelegate,
-                public platform::ui::AlertViewDelegate {
+                public platform::ui::AlertViewDelegate,
+                public platform::ui::CustomDialogDelegate {
 public:
     static constexpr double kPollPeriodSeconds = 6.0;
     static constexpr const char* kWaitText = "等待指令反馈，请稍等";
@@ -106,6 +110,48 @@ public:
 
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
+    // ---- Alarm settings and their dialogs ----
+    AlarmSettings& alarm() { return alarm_; }
+    const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switchCS_; }
+    const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switchWL_; }
+    const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switchQY_; }
+    const std::shared_ptr<platform::ui::Label>& speedLabel() const { return speedLabel_; }
+    const std::shared_ptr<platform::ui::Label>& qyAlarmLab() const { return qyAlarmLab_; }
+    const std::shared_ptr<platform::ui::Label>& phoneNumberLab() const { return phoneNumberLab_; }
+    const std::shared_ptr<Chaosucell>& cellcs() const { return cellcs_; }
+    const std::shared_ptr<SpeedCell>& cell() const { return cell_; }
+    const std::vector<AlarmDialogs::ChannelRow>& channelRows() const { return channelRows_; }
+    int tags() const { return tags_; }
+    int flagZD() const { return flagZD_; }
+
+    // The reads, each filling its settings from the answer.
+    void judgePhoneNum();
+    void judgewl();
+    void judgeqy();
+    void judgeZD();
+    // The saves.
+    void loadDataWithIscs(const std::string& iscs, const std::string& aco, const std::string& spe);
+    void loadPhoneandemail();
+    // Saves the contact with the fence and then opens the geofence editor.
+    void loadPhoneandemail2();
+    void judgeButton();
+    void loadDataWithIsqy(const std::string& isqy, const std::string& aco, const std::string& type,
+                          const std::string& name);
+    // The value-changed actions of the overspeed, geofence and area switches.
+    void switchAction5(platform::ui::Switch& sender);
+    void switchAction6(platform::ui::Switch& sender);
+    void switchAction7(platform::ui::Switch& sender);
+    // The region picker's answers: the area chosen (empty names where none), or no choice.
+    void areaChoice(const std::string& province, const std::string& city, const std::string& district);
+    void regionPickerCancelled();
+
+    std::shared_ptr<platform::ui::View> customOldSOSDialog();
+    std::shared_ptr<platform::ui::View> customSOSDialog();
+    std::shared_ptr<platform::ui::View> customSOSDialog2();
+    // The buttons of the alarm mode (201, 202, 203), overspeed (2001) and contact (2002) dialogs.
+    void alarmDialogButton(platform::ui::CustomDialog& dialog, int tag, int buttonIndex);
+    void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
+
 private:
     using Params = std::vector<std::pair<std::string, std::string>>;
 
@@ -126,12 +172,14 @@ private:
     void openGeofence();
     void showListPicker(std::vector<std::string> items, int tag);
     void removePicker();
-    void showDialog(std::shared_ptr<platform::ui::View> content, int tag);
+    std::shared_ptr<platform::ui::CustomDialog> showDialog(std::shared_ptr<platform::ui::View> content, int tag);
 
     // Sends a form-route method signed by `subject`; the answer reaches `onAnswer` on a living
     // screen, a transport failure `onFailure`.
-    void request(const std::string& method, Params params, const std::string& subject,
-                 void (OrderVC::*onAnswer)(const GpsEnvelope&), void (OrderVC::*onFailure)());
+    using AnswerHandler = std::function<void(OrderVC&, const GpsEnvelope&)>;
+    using FailureHandler = std::function<void(OrderVC&)>;
+    void request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
+                 FailureHandler onFailure);
     void commandFailed();
     // A state store runs without the indicator, so its failure leaves the indicator alone.
     void stateStoreFailed();
@@ -173,14 +221,35 @@ private:
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
-    // Hooks of the dialogs, the alarm settings reads and the region picker that come next.
-    void judgeZD() {}
-    void judgePhoneNum() {}
-    void judgewl() {}
-    void judgeqy() {}
-    void loadPhoneandemail2() {}
+    // Hook of the region picker that comes next.
     void openRegionPicker() {}
-    void pushGeofenceEditor() {}
+    void pushGeofenceEditor();
+
+    void switchChanged(platform::ui::Switch& sender);
+    void overspeedRead(const GpsEnvelope& answer);
+    void geofenceRead(const GpsEnvelope& answer);
+    void areaRead(const GpsEnvelope& answer);
+    void channelRead(const GpsEnvelope& answer);
+    void readFailed();
+    // Each save removes the indicator; a failure puts the switch back and says so.
+    void overspeedSaveFailed();
+    void contactSaveFailed();
+    void fenceAlarmSaved(const GpsEnvelope& answer);
+    void fenceAlarmSaveFailed();
+    void areaSaveFailed();
+    void putOverspeedSwitchBack();
+    // The fields of the Car a save names the device by.
+    Params deviceParams() const;
+    // Opens the region picker; a cancel puts the area switch back to where it stood.
+    void chooseArea(bool switchStoodOn);
+    void openOverspeedDialogFrom(bool switchStoodOn);
+    void alarmModeConfirmed(int tag);
+    void overspeedConfirmed();
+    void contactConfirmed();
+    std::shared_ptr<platform::ui::View> keepChannelRows(AlarmDialogs::Content content);
+    // The contact fields of the open contact dialog, texts under two characters blanked.
+    std::pair<std::string, std::string> typedContact();
+    void setSpeed(const std::string& limit);
 
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
@@ -191,7 +260,6 @@ private:
     std::string phone_;
     std::string str_;
     int threeWorkTime_ = 0;
-    std::string markStr_, qyStr_, csKG_, wlKG_, qyaco_, speedString_, CSphoneNum_, CSemail_, WLResultstr_;
     std::string content_;
     std::shared_ptr<platform::ui::TableView> tableView_;
 
@@ -213,7 +281,12 @@ private:
     int workType_ = 0;
     int tags_ = 0;
     int flagZD_ = 0;
-    bool isVWX_ = false;
+    AlarmSettings alarm_;
+    std::vector<AlarmDialogs::ChannelRow> channelRows_;
+    std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
+    // Where each switch stood before the change being saved or chosen; a refusal, a cancel or a
+    // failed save puts it back there.
+    bool csBefore_ = false, wlBefore_ = false, qyBefore_ = false;
 
     std::shared_ptr<platform::Timer> timer_;
     std::map<std::string, std::string> myDictionary_;

@@ -71,6 +71,8 @@ std::optional<CommandDesk::Answer> CommandDesk::answer(const std::string& method
     if (method == "selFeedback") return feedback(params);
     if (method == "commUpStat") return storeState(params, *device);
     if (method == "commUpTel") field(device->fields, "sosnumber") = param(params, "tel");
+    // The channels a vibration alarm reaches the owner through, read back by the alarm desk.
+    if (method == "commUpCarID") field(device->fields, "checked") = param(params, "par");
     return Answer{"1", {}};
 }
 

@@ -210,7 +210,9 @@ Reply TrackerService::formRoute(const std::string& method, const Params& params)
     if (method == "wxQRCode") return wxQRCode(params);
     std::lock_guard lock(mutex_);
     const auto check = [this](const Params& p, const std::vector<std::string>& names) { return signedBy(p, names); };
-    if (auto command = commands_.answer(method, params, devices_, check)) {
+    auto command = commands_.answer(method, params, devices_, check);
+    if (!command) command = alarms_.answer(method, params, devices_, fences_, check);
+    if (command) {
         std::string items;
         for (const auto& item : command->items) {
             items += "<item>";
@@ -347,6 +349,7 @@ Reply TrackerService::selWL(const Params& params) {
         if (fieldOf(fence, "t_id") != tId) continue;
         std::string item = "<item>";
         for (const auto& [tag, value] : fence) item += element(tag, value);
+        for (const auto& [tag, value] : alarms_.contactTags(tId)) item += element(tag, value);
         return gpsAnswer("1", item + "</item>");
     }
     return gpsAnswer("0");

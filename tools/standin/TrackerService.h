@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Secret.h"
+#include "standin/AlarmDesk.h"
 #include "standin/CommandDesk.h"
 #include "standin/DemoFleet.h"
 #include "standin/StandinServer.h"
@@ -84,6 +85,7 @@ private:
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;
     CommandDesk commands_;
+    AlarmDesk alarms_;
     std::vector<DemoFence> fences_;
     std::set<std::string> orderIDs_;
     int nextVid_ = 2001;

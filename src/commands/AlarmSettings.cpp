@@ -1,0 +1,144 @@
+#include "commands/AlarmSettings.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "util/QNBUTL.h"
+#include "util/StringExtensions.h"
+#include "util/SystemUtil.h"
+
+namespace tracker {
+
+namespace {
+
+// A tag of the last item; every tag reads as empty in an answer without items.
+std::string lastText(const GpsEnvelope& answer, std::string_view tag) {
+    if (answer.items().empty()) return {};
+    return answer.items().back().text(tag).value_or("");
+}
+
+std::string blankAsEmpty(std::string text) { return QNBUTL::isEmptyStr(text) ? std::string() : text; }
+
+// The leading whole number of a text: "22.54" is 22, "0.5" and "" are 0.
+long long wholeDegrees(const std::optional<std::string>& text) { return text ? std::atoll(text->c_str()) : 0; }
+
+}  // namespace
+
+bool AlarmSettings::fills(const GpsEnvelope& answer) { return answer.result() == "0" || answer.result() == "1"; }
+
+void AlarmSettings::overspeedRead(const GpsEnvelope& answer) {
+    if (fills(answer)) {
+        CSphoneNum = blankAsEmpty(lastText(answer, "tel"));
+        CSemail = blankAsEmpty(lastText(answer, "email"));
+        speedString = lastText(answer, "spe");
+        if (characters(speedString) < 2) speedString = "0";
+        csKG = lastText(answer, "aco");
+    }
+    isia = answer.result() == "0" ? "0" : "1";
+    aco = lastText(answer, "aco");
+}
+
+void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
+    WLResultstr = answer.result().value_or("");
+    if (!fills(answer)) return;
+    for (const auto& item : answer.items()) {
+        WeiLan fence;
+        fence.t_id = item.text("t_id");
+        fence.lat = item.text("lat");
+        fence.lon = item.text("lon");
+        fence.aco = item.text("aco");
+        fence.longitude = item.text("oldlon");
+        fence.latitude = item.text("oldlat");
+        fence.rad = item.text("rad");
+        fence.tel = item.text("tel");
+        fence.email = item.text("email");
+        weilan = std::move(fence);
+    }
+    if (weilan) wlKG = weilan->aco.value_or("");
+}
+
+void AlarmSettings::areaRead(const GpsEnvelope& answer) {
+    if (!fills(answer)) return;
+    qytype = lastText(answer, "platetypes");
+    kqyStr = lastText(answer, "platename");
+    qyStr = areaDisplay(kqyStr);
+    if (characters(qyStr) < 2) qyStr.clear();
+    qyaco = lastText(answer, "plateaco");
+    isqy = answer.result() == "0" ? "0" : "1";
+}
+
+void AlarmSettings::channelRead(const GpsEnvelope& answer, bool keepFlags) {
+    zdstr.clear();
+    if (answer.result() == "1") zdstr = AlarmChannels::textsOfCodes(lastText(answer, "checked"));
+    const ChannelFlags read = AlarmChannels::flagsOfTexts(zdstr);
+    if (!keepFlags) flags = read;
+    markStr = AlarmChannels::readText(read);
+}
+
+std::string AlarmSettings::areaDisplay(std::string_view platename) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        const auto bar = platename.find('|');
+        parts.push_back(platename.substr(0, bar));
+        if (bar == std::string_view::npos) break;
+        platename.remove_prefix(bar + 1);
+    }
+    if (parts.size() >= 2 && parts[1] == parts[0]) parts.erase(parts.begin() + 1);
+    std::string display;
+    for (auto part : parts) display += part;
+    return display;
+}
+
+std::string AlarmSettings::areaChoice(const std::string& province, const std::string& city,
+                                      const std::string& district) {
+    if (!district.empty()) {
+        qytype = "3";
+        kqyStr = province + "|" + city + "|" + district;
+    } else if (!city.empty()) {
+        qytype = "2";
+        kqyStr = province + "|" + city;
+    } else {
+        qytype = "1";
+        kqyStr = province;
+    }
+    return province + (city == province ? std::string() : city) + district;
+}
+
+bool AlarmSettings::fenceStored() const {
+    return weilan && wholeDegrees(weilan->lat) != 0 && wholeDegrees(weilan->lon) != 0 &&
+           !weilan->rad.value_or("").empty();
+}
+
+std::optional<std::string> AlarmSettings::overspeedRefusal(std::string_view limit) const {
+    if (characters(CSphoneNum) < 2 && characters(CSemail) < 2) return "请先设置提醒方式中的手机号码或者电子邮箱";
+    if (!StringExtensions::matchesWhole(limit, "[0-9]{1,3}")) return "请输入正确的超速速度值";
+    if (std::atoi(std::string(limit).c_str()) < 20) return "超速速度值不得低于20km/h!";
+    return std::nullopt;
+}
+
+std::optional<std::string> AlarmSettings::contactRefusal(std::string_view phone, std::string_view email) {
+    if (characters(phone) >= 2 && email.empty()) {
+        if (validateMobile(phone)) return std::nullopt;
+        return "手机号码格式不正确！";
+    }
+    if (phone.empty() && characters(email) >= 2) {
+        if (validateEmail(email)) return std::nullopt;
+        return "电子邮箱格式不正确！";
+    }
+    if (validateMobile(phone) && validateEmail(email)) return std::nullopt;
+    return "手机号码或电子邮箱格式不正确！";
+}
+
+bool AlarmSettings::validateMobile(std::string_view text) {
+    return StringExtensions::matchesWhole(text, "1[34578][0-9]{9}");
+}
+
+bool AlarmSettings::validateEmail(std::string_view text) { return SystemUtil::isValidateEmail(text); }
+
+std::size_t AlarmSettings::characters(std::string_view text) {
+    std::size_t count = 0;
+    for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace tracker

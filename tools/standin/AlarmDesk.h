@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin/CommandDesk.h"
+#include "standin/DemoFleet.h"
+
+namespace tracker::standin {
+
+// The alarm settings of the stand-in service, kept per device: the overspeed limit and the
+// contact that receives alarms, the geofence alarm switch (on the stored fence) and the area
+// alarm. Reads answer what was saved. Not thread-safe: the service calls it under its own lock.
+class AlarmDesk {
+public:
+    using Params = CommandDesk::Params;
+    using Answer = CommandDesk::Answer;
+
+    // The answer to an alarm method, or nothing for a method that is not one.
+    std::optional<Answer> answer(const std::string& method, const Params& params, std::vector<DemoDevice>& devices,
+                                 std::vector<DemoFence>& fences, const CommandDesk::SignatureCheck& signedBy);
+
+    // The contact saved for the device, as the tags "tel" and "email" of a geofence read.
+    CommandDesk::Item contactTags(const std::string& tId) const;
+
+private:
+    struct Record {
+        bool overspeedStored = false;
+        std::string tel, email, spe, aco;
+        bool areaStored = false;
+        std::string plateaco, platetypes, platename;
+    };
+
+    Answer read(const std::string& method, DemoDevice& device) const;
+    Answer save(const std::string& method, const Params& params, std::vector<DemoFence>& fences);
+
+    std::map<std::string, Record> records_;
+};
+
+}  // namespace tracker::standin

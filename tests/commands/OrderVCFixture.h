@@ -57,6 +57,10 @@ protected:
         loop->runUntilIdle();
         return waiting;
     }
+    // Answers the alarm settings reads of the opening: nothing stored yet.
+    void settleReads() {
+        for (const char* method : {"selCheckedZD", "selCS", "selWL", "selQY"}) answer(method, "0");
+    }
     std::size_t sent(const std::string& method) const { return http->requestsTo("/" + method + "?").size(); }
     std::string query(const std::string& method) const { return http->requestsTo("/" + method + "?").back().query; }
     static std::optional<std::string> bannerText() {

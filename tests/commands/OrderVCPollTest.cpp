@@ -19,6 +19,7 @@ class OrderVCPollTest : public OrderVCFixture {
 protected:
     void SetUp() override {
         open(kAwakeRestartable);
+        settleReads();
         restart();
         ASSERT_TRUE(answer("commCQ", "1"));
         ASSERT_EQ(sent("selFeedback"), 1u);
@@ -117,7 +118,7 @@ TEST_F(OrderVCPollTest, AnAnswerAfterThePollEndedChangesNothing) {
     ASSERT_TRUE(answer("selFeedback", "1"));
     EXPECT_EQ(bannerText(), std::nullopt);
     EXPECT_EQ(screen->flag(), 1);
-    EXPECT_EQ(http->requests().size(), 3u) << "nothing further sent";
+    EXPECT_EQ(http->requests().size(), 7u) << "nothing further sent";
 }
 
 TEST_F(OrderVCPollTest, LeavingTheStackStopsThePollAndItsIndicator) {

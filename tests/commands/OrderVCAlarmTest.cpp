@@ -1,0 +1,491 @@
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "OrderVCFixture.h"
+#include "commands/Chaosucell.h"
+#include "commands/SpeedCell.h"
+#include "platform/ui/CustomDialog.h"
+#include "platform/ui/Toast.h"
+#include "service/form/GpsApiClient.h"
+#include "tracking/WeilanMapVC.h"
+
+namespace tracker::testing_commands {
+namespace {
+
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+const CarFields kPlain = {{Car::model, "GT02D"}, {Car::carstate, "静止"}};
+
+std::string item(const Tags& tags) {
+    std::string text = "<item>";
+    for (const auto& [tag, value] : tags) text += "<" + tag + ">" + value + "</" + tag + ">";
+    return text + "</item>";
+}
+
+// The command screen of a device with every command row built, so its switches exist.
+class OrderVCAlarmTest : public OrderVCFixture {
+protected:
+    ~OrderVCAlarmTest() override {
+        for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
+        platform::ui::Toast::clear();
+    }
+    void openDevice(CarFields fields) {
+        fields.emplace_back(Car::t_id, "7");
+        fields.emplace_back(Car::tName, "car7");
+        open(std::move(fields));
+        const int last = static_cast<int>(screen->orderArr().size()) - 1;
+        screen->tableView()->scrollToRowAtIndexPath({1, last});
+        screen->tableView()->layoutIfNeeded();
+        ASSERT_TRUE(screen->switchCS() && screen->switchWL() && screen->switchQY());
+    }
+    void reopen(CarFields fields) {
+        for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
+        platform::ui::Toast::clear();
+        hideBanner();
+        screen = std::make_shared<OrderVC>();
+        nav->popToRootViewControllerAnimated(false);
+        loop->runUntilIdle();
+        // What the former screen left waiting goes nowhere now.
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
+        http->clearRequests();
+        AppHelper::removeHUD();
+        openDevice(std::move(fields));
+    }
+    void fail(const std::string& method) {
+        ASSERT_TRUE(http->answerPending("/" + method + "?",
+                                        support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
+        loop->runUntilIdle();
+    }
+    static std::optional<std::string> toast() {
+        auto current = platform::ui::Toast::current();
+        return current ? std::optional(current->text()) : std::nullopt;
+    }
+    static std::shared_ptr<platform::ui::CustomDialog> topDialog() {
+        const auto dialogs = platform::ui::CustomDialog::visibleDialogs();
+        return dialogs.empty() ? nullptr : dialogs.back();
+    }
+    void tapRow(int section, const std::string& title) {
+        const auto& titles = section == 0 ? screen->setupArr() : screen->orderArr();
+        const auto at = std::find(titles.begin(), titles.end(), title);
+        ASSERT_NE(at, titles.end()) << title;
+        screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(),
+                                                 {section, static_cast<int>(at - titles.begin())});
+    }
+    static void hideBanner() {
+        if (auto banner = platform::ui::Banner::current()) banner->hide();
+    }
+    static std::string jm(const std::string& subject) { return GpsApiClient::jmWithFields({subject}); }
+};
+
+TEST_F(OrderVCAlarmTest, ReadsAndSavesSendTheirParametersSigned) {
+    openDevice(kPlain);
+    const std::string bySn = "jm=" + jm(kSn) + "&sn=" + std::string(kSn);
+    EXPECT_EQ(query("selCheckedZD"), bySn);
+    for (const char* read : {"selCS", "selWL", "selQY"}) EXPECT_EQ(query(read), bySn + "&t_id=7") << read;
+
+    const std::string device = std::string("&sn=") + kSn + "&t_id=7&tname=car7&vip_id=1001";
+    screen->loadDataWithIscs("0", "1", "80");
+    EXPECT_EQ(query("upOrAddCS"), "aco=1&iscs=0&jm=" + jm("7") + "&sn=" + kSn + "&spe=80&t_id=7&tname=car7&vip_id=1001");
+    screen->loadDataWithIsqy("0", "1", "1", "A");
+    EXPECT_EQ(query("upOrAddQY"),
+              "isqy=0&jm=" + jm("7") + "&plateaco=1&platename=A&platetypes=1" + device);
+    screen->alarm().wlKG = "1";
+    screen->judgeButton();
+    EXPECT_EQ(query("upBtnWL"), "aco=1&jm=" + jm("7") + "&t_id=7");
+    tapRow(0, "提醒方式");
+    screen->cell()->phoneLabel()->setText("13912345678");
+    screen->alarm().isia = "0";
+    screen->loadPhoneandemail();
+    EXPECT_EQ(query("remindME"),
+              "email=&isexist=0&jm=" + jm("7") + "&sn=" + kSn + "&t_id=7&tel=13912345678&tname=car7&vip_id=1001");
+}
+
+TEST_F(OrderVCAlarmTest, TheOverspeedReadByResult) {
+    struct Case {
+        std::string result, items;
+        std::string label, phone, email;
+        bool switchOn;
+        std::string isia, aco;
+    };
+    const std::vector<Case> cases = {
+        {"1", item({{"tel", "13912345678"}, {"email", " \n"}, {"spe", "5"}, {"aco", "1"}}), "0km/h", "13912345678", "",
+         true, "1", "1"},
+        {"1", item({{"tel", ""}, {"email", "a@b.cn"}, {"spe", "80"}, {"aco", "0"}}), "80km/h", "", "a@b.cn", false, "1",
+         "0"},
+        {"0", "", "0km/h", "", "", false, "0", ""},
+        {"500", item({{"spe", "90"}, {"aco", "1"}}), "", "", "", false, "1", "1"},
+        {"9", "", "", "", "", false, "1", ""},
+    };
+    for (const auto& c : cases) {
+        reopen(kPlain);
+        ASSERT_TRUE(answer("selCS", c.result, c.items));
+        EXPECT_EQ(screen->speedLabel()->text(), c.label) << c.result;
+        EXPECT_EQ(screen->alarm().CSphoneNum, c.phone) << c.result;
+        EXPECT_EQ(screen->alarm().CSemail, c.email) << c.result;
+        EXPECT_EQ(screen->switchCS()->isOn(), c.switchOn) << c.result;
+        EXPECT_EQ(screen->alarm().isia, c.isia) << c.result;
+        EXPECT_EQ(screen->alarm().aco, c.aco) << c.result;
+    }
+    // A read never switches the alarm off; a failed read changes nothing.
+    screen->switchCS()->setOn(true);
+    screen->judgePhoneNum();
+    ASSERT_TRUE(answer("selCS", "1", item({{"spe", "60"}, {"aco", "0"}})));
+    EXPECT_TRUE(screen->switchCS()->isOn());
+    screen->judgePhoneNum();
+    fail("selCS");
+    EXPECT_EQ(bannerText(), "网络通讯异常");
+    EXPECT_EQ(screen->speedLabel()->text(), "60km/h");
+    EXPECT_EQ(screen->alarm().isia, "1");
+}
+
+TEST_F(OrderVCAlarmTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
+    openDevice(kPlain);
+    ASSERT_TRUE(answer("selWL", "1",
+                       item({{"t_id", "7"}, {"lat", "22.54"}, {"lon", "113.9"}, {"aco", "1"}, {"oldlat", "22.5"},
+                             {"oldlon", "113.8"}, {"rad", "500"}, {"tel", "13800000001"}, {"email", ""}})));
+    ASSERT_TRUE(answer("selQY", "1", item({{"platename", "北京|北京|朝阳"}, {"plateaco", "1"}, {"platetypes", "3"}})));
+    EXPECT_EQ(screen->alarm().WLResultstr, "1");
+    EXPECT_TRUE(screen->switchWL()->isOn());
+    ASSERT_TRUE(screen->alarm().weilan);
+    EXPECT_EQ(screen->alarm().weilan->latitude, "22.5");
+    EXPECT_EQ(screen->alarm().weilan->tel, "13800000001");
+    EXPECT_TRUE(screen->switchQY()->isOn());
+    EXPECT_EQ(screen->alarm().qyStr, "北京朝阳");
+    EXPECT_EQ(screen->alarm().kqyStr, "北京|北京|朝阳");
+    EXPECT_EQ(screen->alarm().isqy, "1");
+
+    // No fence item keeps the former record; an area read of "0" switches the area alarm off.
+    screen->judgewl();
+    screen->judgeqy();
+    ASSERT_TRUE(answer("selQY", "0"));
+    ASSERT_TRUE(answer("selWL", "0"));
+    EXPECT_EQ(screen->alarm().WLResultstr, "0");
+    EXPECT_EQ(screen->alarm().weilan->rad, "500");
+    EXPECT_TRUE(screen->switchWL()->isOn()) << "a read never switches the fence alarm off";
+    EXPECT_FALSE(screen->switchQY()->isOn());
+    EXPECT_EQ(screen->alarm().qyStr, "");
+    EXPECT_EQ(screen->alarm().isqy, "0");
+}
+
+TEST_F(OrderVCAlarmTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) {
+    const CarFields channelDevice = {{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}};
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"1", "APP,WX", "APP,微信"}, {"1", "TEL", "电话提醒"}, {"1", "", "未选择"}, {"0", "APP", "未选择"}};
+    for (const auto& [result, checked, shown] : cases) {
+        reopen(channelDevice);
+        ASSERT_TRUE(answer("selCheckedZD", result, item({{"checked", checked}})));
+        ASSERT_TRUE(screen->vibrationAlarmLab());
+        EXPECT_EQ(screen->vibrationAlarmLab()->text(), shown) << checked;
+        EXPECT_EQ(screen->alarm().markStr, shown) << checked;
+        EXPECT_EQ(screen->alarm().flags.wx, checked.find("WX") != std::string::npos && result == "1");
+    }
+    screen->alarm().flags = {.wx = true};
+    tapRow(0, "震动报警");
+    ASSERT_TRUE(topDialog());
+    ASSERT_TRUE(answer("selCheckedZD", "1", item({{"checked", "APP"}})));
+    EXPECT_FALSE(screen->alarm().flags.app) << "the user's ticks stand";
+    EXPECT_TRUE(screen->alarm().flags.wx);
+    EXPECT_EQ(screen->vibrationAlarmLab()->text(), "APP提醒");
+}
+
+TEST_F(OrderVCAlarmTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFails) {
+    openDevice(kPlain);
+    const std::string zeroLatitude = item({{"lat", "0.0"}, {"lon", "113.9"}, {"rad", "500"}, {"aco", "0"}});
+    ASSERT_TRUE(answer("selWL", "1", zeroLatitude));
+    screen->switchWL()->userToggle();
+    EXPECT_FALSE(screen->switchWL()->isOn());
+    EXPECT_EQ(toast(), "请先设置围栏");
+    EXPECT_EQ(sent("upBtnWL"), 0u);
+
+    screen->judgewl();
+    ASSERT_TRUE(answer("selWL", "1", item({{"lat", "22.5"}, {"lon", "113.9"}, {"rad", "500"}, {"aco", "0"}})));
+    struct Case {
+        std::optional<std::string> result;  // none: the transport fails
+        std::optional<std::string> banner;
+        bool staysOn;
+    };
+    for (const auto& c : {Case{"1", "指令下发成功", true}, Case{"0", "指令下发失败", false},
+                          Case{"500", std::nullopt, true}, Case{std::nullopt, "网络通讯异常", false}}) {
+        hideBanner();
+        screen->switchWL()->setOn(false);
+        screen->switchWL()->userToggle();
+        EXPECT_NE(query("upBtnWL").find("aco=1"), std::string::npos);
+        if (c.result) {
+            ASSERT_TRUE(answer("upBtnWL", *c.result));
+        } else {
+            fail("upBtnWL");
+        }
+        EXPECT_EQ(bannerText(), c.banner) << c.result.value_or("transport");
+        EXPECT_EQ(screen->switchWL()->isOn(), c.staysOn) << c.result.value_or("transport");
+    }
+}
+
+TEST_F(OrderVCAlarmTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
+    openDevice(kPlain);
+    ASSERT_TRUE(answer("selCS", "1", item({{"tel", "13912345678"}, {"spe", "80"}, {"aco", "1"}})));
+    ASSERT_TRUE(answer("selQY", "1", item({{"platename", "广东|深圳"}, {"plateaco", "0"}, {"platetypes", "2"}})));
+    ASSERT_TRUE(screen->switchCS()->isOn());
+
+    // Overspeed off, whatever isia holds, sends iscs "1" and the limit as read.
+    screen->alarm().isia = "0";
+    screen->switchCS()->userToggle();
+    EXPECT_NE(query("upOrAddCS").find("aco=0&iscs=1"), std::string::npos);
+    EXPECT_NE(query("upOrAddCS").find("spe=80"), std::string::npos);
+    EXPECT_TRUE(hudShown());
+    ASSERT_TRUE(answer("upOrAddCS", "0"));
+    EXPECT_FALSE(hudShown());
+    EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常");
+    EXPECT_TRUE(screen->switchCS()->isOn()) << "nothing was saved";
+    EXPECT_EQ(screen->alarm().isia, "0");
+
+    // The area alarm on with an area read: saved at once; a failure puts the switch back off.
+    screen->switchQY()->userToggle();
+    EXPECT_NE(query("upOrAddQY").find("plateaco=1"), std::string::npos);
+    fail("upOrAddQY");
+    EXPECT_FALSE(screen->switchQY()->isOn());
+    EXPECT_EQ(screen->alarm().qyaco, "0");
+    screen->switchQY()->userToggle();
+    ASSERT_TRUE(answer("upOrAddQY", "1"));
+    EXPECT_EQ(bannerText(), "更新成功");
+    EXPECT_TRUE(screen->switchQY()->isOn());
+    EXPECT_EQ(screen->alarm().isqy, "1");
+}
+
+TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
+    struct Case {
+        const char* name;
+        CarFields device;
+        std::string tag;
+        ChannelFlags flags;
+        bool switchOn;
+        std::string label;
+        std::optional<std::string> par;  // sent after the WeChat binding read; none: nothing sent
+        int flagZD;
+    };
+    const CarFields ri = {{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}, {Car::sim, "13800"}};
+    const CarFields iot = {{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}, {Car::sim, "10640"}};
+    const CarFields ve = {{Car::model, "VE03V+"}, {Car::ctrl, "16"}, {Car::stat, "131072"}, {Car::sim, "13800"}};
+    const std::vector<Case> cases = {
+        {"none", ri, "202", {}, true, "未选择", std::nullopt, 0},
+        {"wechat", ri, "202", {.wx = true}, true, "微信提醒", "WX", 0},
+        {"charged", ve, "202", {.app = true, .sms = true}, true, "APP、短信", "APP,MSG", 1},
+        {"switchOff", ve, "202", {.app = true, .sms = true}, false, "APP、短信", std::nullopt, 0},
+        {"iot", iot, "203", {true, true, true, true}, true, "APP、微信、短信", "APP,WX,MSG", 0},
+        {"sms", kPlain, "201", {.sms = true}, true, "未选择", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        reopen(c.device);
+        ASSERT_TRUE(answer("selCheckedZD", "0"));
+        screen->alarm().flags = c.flags;
+        tapRow(0, "震动报警");
+        auto dialog = topDialog();
+        ASSERT_TRUE(dialog) << c.name;
+        EXPECT_EQ(std::to_string(dialog->tag()), c.tag) << c.name;
+        EXPECT_EQ(screen->tags(), 100) << c.name;
+        EXPECT_EQ(screen->channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;
+        EXPECT_EQ(screen->channelRows().front().image->image(),
+                  (c.tag == "201" ? c.flags.sms : c.flags.app) ? "checkbox_on.png" : "checkbox_off.png")
+            << c.name;
+        screen->switchZD()->setOn(c.switchOn);
+        ASSERT_TRUE(dialog->pressButton("确定"));
+        loop->runUntilIdle();
+        EXPECT_EQ(screen->vibrationAlarmLab()->text(), c.label) << c.name;
+        EXPECT_EQ(screen->alarm().markStr, c.label) << c.name;
+        EXPECT_EQ(screen->flagZD(), c.flagZD) << c.name;
+        EXPECT_EQ(sent("selWXBD"), c.par ? 1u : 0u) << c.name;
+        if (c.par) {
+            ASSERT_TRUE(answer("selWXBD", "1", item({{"wxbd", "1"}})));
+            EXPECT_NE(query("commZD").find("par=" + std::string(c.par == "APP,WX,MSG" ? "APP%2CWX%2CMSG"
+                                                                : c.par == "APP,MSG"  ? "APP%2CMSG"
+                                                                                      : *c.par)),
+                      std::string::npos)
+                << query("commZD");
+            EXPECT_NE(query("commZD").find("type=KQ"), std::string::npos);
+        }
+        if (c.tag != "201") {
+            EXPECT_EQ(screen->tags(), 110) << c.name;
+        }
+    }
+    EXPECT_EQ(bannerText(), std::nullopt) << "a 201 confirm says nothing";
+}
+
+TEST_F(OrderVCAlarmTest, AConfirmWithoutAChannelIsRefused) {
+    openDevice({{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}});
+    tapRow(0, "震动报警");
+    ASSERT_TRUE(topDialog()->pressButton("确定"));
+    EXPECT_EQ(bannerText(), "必须选择一种报警方式！");
+    EXPECT_EQ(sent("selWXBD"), 0u);
+}
+
+TEST_F(OrderVCAlarmTest, OverspeedChecksFromTheSwitchOrTheRow) {
+    struct Case {
+        const char* name;
+        std::string contact, limit;
+        bool fromSwitch, switchStoodOn;
+        std::optional<std::string> toast;
+        bool switchAfter;
+    };
+    const std::vector<Case> cases = {
+        {"noContact", "", "80", true, false, "请先设置提醒方式中的手机号码或者电子邮箱", false},
+        {"under", "13912345678", "19", true, false, "超速速度值不得低于20km/h!", false},
+        {"least", "13912345678", "20", true, false, std::nullopt, true},
+        {"letters", "13912345678", "25abc", true, false, "请输入正确的超速速度值", false},
+        {"rowOn", "13912345678", "19", false, true, "超速速度值不得低于20km/h!", true},
+        {"rowOff", "13912345678", "19", false, false, "超速速度值不得低于20km/h!", false},
+    };
+    for (const auto& c : cases) {
+        reopen(kPlain);
+        screen->alarm().CSphoneNum = c.contact;
+        screen->alarm().isia = "1";
+        screen->switchCS()->setOn(c.switchStoodOn);
+        if (c.fromSwitch) {
+            screen->switchCS()->userToggle();
+        } else {
+            tapRow(1, "超速报警");
+        }
+        auto dialog = topDialog();
+        ASSERT_TRUE(dialog && dialog->tag() == 2001) << c.name;
+        screen->cellcs()->speedtf()->setText(c.limit);
+        ASSERT_TRUE(dialog->pressButton("确定"));
+        EXPECT_EQ(toast(), c.toast) << c.name;
+        EXPECT_EQ(screen->switchCS()->isOn(), c.switchAfter) << c.name;
+        EXPECT_EQ(sent("upOrAddCS"), c.toast ? 0u : 1u) << c.name;
+        if (!c.toast) {
+            EXPECT_NE(query("upOrAddCS").find("aco=1&iscs=1"), std::string::npos) << c.name;
+            ASSERT_TRUE(answer("upOrAddCS", "1"));
+            EXPECT_EQ(screen->speedLabel()->text(), c.limit + "km/h");
+        }
+    }
+    // 取消 of a dialog opened by switching on puts the switch back off; nothing is sent.
+    reopen(kPlain);
+    screen->switchCS()->userToggle();
+    ASSERT_TRUE(topDialog()->pressButton("取消"));
+    EXPECT_FALSE(screen->switchCS()->isOn());
+    EXPECT_EQ(sent("upOrAddCS"), 0u);
+}
+
+TEST_F(OrderVCAlarmTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
+    struct Case {
+        const char* name;
+        CarFields device;
+        std::string phone, email;
+        std::optional<std::string> ownerType;  // the type of the direct owner number command
+        std::optional<std::string> toast;
+    };
+    const CarFields ownerless = {{Car::model, "GT06"}, {Car::ctrl, "16"}, {Car::comm, ""}};
+    const CarFields owned = {{Car::model, "GT06"}, {Car::ctrl, "16"}, {Car::comm, "13800000000"}};
+    const CarFields kv203 = {{Car::model, "KV203"}, {Car::ctrl, "16"}, {Car::comm, " "}};
+    const std::string both = "手机号码或电子邮箱格式不正确！";
+    const std::vector<Case> cases = {
+        {"empty owner", ownerless, "13912345678", "", "SZ", std::nullopt},
+        {"owner set", owned, "13912345678", "", std::nullopt, std::nullopt},
+        {"no owner row", kPlain, "13912345678", "", std::nullopt, std::nullopt},
+        {"KV203", kv203, "13912345678", "", "SZ203", std::nullopt},
+        {"bad phone", ownerless, "12345678901", "", std::nullopt, "手机号码格式不正确！"},
+        {"bad email", ownerless, "", "a@b", std::nullopt, "电子邮箱格式不正确！"},
+        {"one digit", ownerless, "1", "", std::nullopt, both},
+        {"valid phone, bad email", ownerless, "13912345678", "bad", "SZ", both},
+        {"email", ownerless, "", "a@b.com", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        reopen(c.device);
+        screen->pending().type = "DY";
+        tapRow(0, "提醒方式");
+        auto dialog = topDialog();
+        ASSERT_TRUE(dialog && dialog->tag() == 2002) << c.name;
+        screen->cell()->phoneLabel()->setText(c.phone);
+        screen->cell()->emailLabel()->setText(c.email);
+        ASSERT_TRUE(dialog->pressButton("确定"));
+        EXPECT_EQ(toast(), c.toast) << c.name;
+        EXPECT_EQ(sent("commSOS"), c.ownerType ? 1u : 0u) << c.name;
+        EXPECT_EQ(sent("remindME"), c.toast ? 0u : 1u) << c.name;
+        EXPECT_EQ(screen->pending().type, "DY") << "the pending command is left alone";
+        if (c.ownerType) {
+            EXPECT_EQ(query("commSOS"), "issend=0&jm=" + jm(kSn) + "&sn=" + kSn + "&tel=" + c.phone +
+                                            "&type=" + *c.ownerType);
+            EXPECT_FALSE(hudShown() && !sent("remindME"));
+            ASSERT_TRUE(answer("commSOS", "1"));
+            EXPECT_EQ(screen->phoneNumberLab()->text(), c.phone) << c.name;
+        }
+        if (!c.toast) {
+            ASSERT_TRUE(answer("remindME", "1"));
+            EXPECT_EQ(bannerText(), "更新成功");
+            EXPECT_EQ(screen->alarm().CSphoneNum, c.phone);
+            EXPECT_EQ(screen->alarm().CSemail, c.email);
+            EXPECT_EQ(screen->alarm().isia, "1");
+        }
+    }
+}
+
+TEST_F(OrderVCAlarmTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
+    struct Case {
+        const char* name;
+        std::string fenceTel;
+        std::optional<std::string> result;
+        std::string sentTel;
+        bool editor;
+    };
+    const std::vector<Case> cases = {
+        {"fence contact", " 13800000001\n", "1", "13800000001", true},
+        {"screen contact", "", "1", "13912345678", true},
+        {"refused", "", "0", "13912345678", false},
+        {"transport", "", std::nullopt, "13912345678", false},
+    };
+    for (const auto& c : cases) {
+        reopen(kPlain);
+        ASSERT_TRUE(answer("selCS", "1", item({{"tel", "13912345678"}, {"spe", "80"}})));
+        ASSERT_TRUE(answer("selWL", "0", item({{"tel", c.fenceTel}})));
+        tapRow(0, "围栏报警");
+        ASSERT_EQ(sent("remindME"), 1u) << c.name;
+        EXPECT_NE(query("remindME").find("&tel=" + c.sentTel + "&"), std::string::npos) << query("remindME");
+        EXPECT_NE(query("remindME").find("email=&"), std::string::npos);
+        if (c.result) {
+            ASSERT_TRUE(answer("remindME", *c.result));
+        } else {
+            fail("remindME");
+        }
+        loop->runUntilIdle();
+        EXPECT_EQ(std::dynamic_pointer_cast<WeilanMapVC>(nav->topViewController()) != nullptr, c.editor) << c.name;
+        EXPECT_EQ(screen->alarm().CSphoneNum, c.editor ? c.sentTel : "13912345678") << c.name;
+    }
+}
+
+TEST_F(OrderVCAlarmTest, AnAreaIsChosenThroughThePickerHandlers) {
+    openDevice(kPlain);
+    ASSERT_TRUE(answer("selQY", "0"));
+    // On without an area: the picker opens and nothing is sent until a choice.
+    screen->switchQY()->userToggle();
+    EXPECT_EQ(sent("upOrAddQY"), 0u);
+    screen->regionPickerCancelled();
+    EXPECT_FALSE(screen->switchQY()->isOn());
+    EXPECT_EQ(sent("upOrAddQY"), 0u);
+
+    screen->switchQY()->userToggle();
+    screen->areaChoice("北京", "北京", "朝阳");
+    EXPECT_NE(query("upOrAddQY").find("isqy=0"), std::string::npos);
+    EXPECT_NE(query("upOrAddQY").find("plateaco=1"), std::string::npos);
+    EXPECT_NE(query("upOrAddQY").find("platetypes=3"), std::string::npos);
+    EXPECT_EQ(screen->alarm().kqyStr, "北京|北京|朝阳");
+    ASSERT_TRUE(screen->qyAlarmLab());
+    EXPECT_EQ(screen->qyAlarmLab()->text(), "北京朝阳");
+    ASSERT_TRUE(answer("upOrAddQY", "1"));
+    EXPECT_TRUE(screen->switchQY()->isOn());
+    EXPECT_EQ(screen->alarm().qyStr, "") << "only the read fills the area read";
+
+    // Through the row with the alarm off, the area is saved with the alarm off.
+    screen->switchQY()->userToggle();
+    ASSERT_TRUE(answer("upOrAddQY", "1"));
+    tapRow(0, "区域报警");
+    screen->areaChoice("广东", "深圳", "");
+    EXPECT_NE(query("upOrAddQY").find("plateaco=0"), std::string::npos);
+    EXPECT_NE(query("upOrAddQY").find("platetypes=2"), std::string::npos);
+    screen->regionPickerCancelled();
+    EXPECT_FALSE(screen->switchQY()->isOn());
+}
+
+}  // namespace
+}  // namespace tracker::testing_commands

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "StandinAppFixture.h"
+#include "commands/OrderVC.h"
+#include "platform/ui/TabBarController.h"
+#include "shell/ConsoleShell.h"
+
+namespace tracker::testing {
+namespace {
+
+// A person at the console sets a device's alarm contact, overspeed limit and area on its
+// settings tab, against the stand-in service, and finds them again on a new visit.
+class AlarmSettingsThroughTheShellTest : public StandinAppFixture {
+protected:
+    void command(const std::string& line) {
+        shell.execute(line);
+        loop->runUntilIdle();
+    }
+    std::shared_ptr<OrderVC> settingsTab() const {
+        auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top());
+        return tabs ? std::dynamic_pointer_cast<OrderVC>(tabs->selectedViewController()) : nullptr;
+    }
+
+    std::istringstream input;
+    std::ostringstream transcript;
+    shell::ConsoleShell shell{input, transcript,
+                              {.echo = true, .wait = [this](platform::Duration d) { loop->runFor(d); }}};
+};
+
+TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnTheNextVisit) {
+    command("type 请输入账号 demo");
+    command("type 请输入密码 demo123");
+    command("tap 登录45.png");
+    command("wait 2");
+    command("row 小电驴");
+    command("wait 1");
+    command("tap #112");
+    command("wait 1");
+    command("row 提醒方式");
+    command("type 手机号码 13912345678");
+    command("alert 确定");
+    command("wait 1");
+    command("tap #5");
+    command("type 超速速度 80");
+    command("alert 确定");
+    command("wait 1");
+    command("row 1.5");
+    command("tap #7");
+    auto screen = settingsTab();
+    ASSERT_TRUE(screen) << transcript.str();
+    screen->areaChoice("北京", "北京", "朝阳");
+    command("wait 1");
+    EXPECT_EQ(bannerText(), "更新成功") << transcript.str();
+
+    // A new visit reads everything back from the service.
+    command("tap 返回");
+    command("row 小电驴");
+    command("wait 1");
+    command("tap #112");
+    command("wait 1");
+    command("row 1.5");
+    const std::size_t shown = transcript.str().size();
+    command("show");
+    const std::string screenText = transcript.str().substr(shown);
+    auto again = settingsTab();
+    ASSERT_TRUE(again) << transcript.str();
+    EXPECT_NE(again, screen);
+    EXPECT_NE(screenText.find("超速报警 | 80km/h | <image csAlarm.png> | <on>"), std::string::npos) << screenText;
+    EXPECT_NE(screenText.find("区域报警 | 北京朝阳"), std::string::npos) << screenText;
+    EXPECT_NE(screenText.find("区域报警 | <image qyAlarm.png> | <on>"), std::string::npos) << screenText;
+    EXPECT_EQ(again->alarm().CSphoneNum, "13912345678");
+    EXPECT_EQ(again->alarm().kqyStr, "北京|北京|朝阳");
+}
+
+}  // namespace
+}  // namespace tracker::testing

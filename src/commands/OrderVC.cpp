@@ -851,36 +851,18 @@ void OrderVC::putOverspeedSwitchBack() {
 
 std::pair<std::string, std::string> OrderVC::typedContact() {
     if (!cell_) return {};
-    std::string typed[2];
-    int i = 0;
-    for (const auto& field : {cell_->phoneLabel(), cell_->emailLabel()}) {
-        if (!field) continue;
+    auto blanked = [](const std::shared_ptr<platform::ui::TextField>& field) {
+        if (!field) return std::string();
         if (AlarmSettings::characters(field->text()) < 2) field->setText("");
-        typed[i++] = field->text();
-    }
-    return {typed[0], typed[1]};
+        return field->text();
+    };
+    return {blanked(cell_->phoneLabel()), blanked(cell_->emailLabel())};
 }
 
 void OrderVC::loadPhoneandemail() {
     AppHelper::showHUD(kWaitText);
     auto [tel, email] = typedContact();
-    Params params = deviceParams();
-    params.insert(params.begin() + 1, {{"tel", tel}, {"email", email}});
-    params.emplace_back("isexist", alarm_.isia);
-    request(
-        "remindME", std::move(params), car_->get(Car::t_id).value_or(""),
-        [tel, email](OrderVC& screen, const GpsEnvelope& answer) {
-            if (answer.result() != "1") {
-                screen.contactSaveFailed();
-                return;
-            }
-            AppHelper::removeHUD();
-            Banner::showInfo(kUpdated);
-            screen.alarm_.CSphoneNum = tel;
-            screen.alarm_.CSemail = email;
-            screen.alarm_.isia = "1";
-        },
-        &OrderVC::contactSaveFailed);
+    saveContact(tel, email, false);
 }
 
 void OrderVC::loadPhoneandemail2() {
@@ -897,12 +879,16 @@ void OrderVC::loadPhoneandemail2() {
     }
     if (tel.empty() && email.empty()) return;
     AppHelper::showHUD(kWaitText);
+    saveContact(tel, email, true);
+}
+
+void OrderVC::saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor) {
     Params params = deviceParams();
     params.insert(params.begin() + 1, {{"tel", tel}, {"email", email}});
     params.emplace_back("isexist", alarm_.isia);
     request(
         "remindME", std::move(params), car_->get(Car::t_id).value_or(""),
-        [tel, email](OrderVC& screen, const GpsEnvelope& answer) {
+        [tel, email, thenGeofenceEditor](OrderVC& screen, const GpsEnvelope& answer) {
             if (answer.result() != "1") {
                 screen.contactSaveFailed();
                 return;
@@ -912,7 +898,7 @@ void OrderVC::loadPhoneandemail2() {
             screen.alarm_.CSphoneNum = tel;
             screen.alarm_.CSemail = email;
             screen.alarm_.isia = "1";
-            screen.pushGeofenceEditor();
+            if (thenGeofenceEditor) screen.pushGeofenceEditor();
         },
         &OrderVC::contactSaveFailed);
 }

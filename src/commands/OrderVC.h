@@ -233,6 +233,8 @@ private:
     void readFailed();
     // Each save removes the indicator; a failure puts the switch back and says so.
     void overspeedSaveFailed();
+    // Sends the contact; once the service has it, the screen keeps it.
+    void saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor);
     void contactSaveFailed();
     void fenceAlarmSaved(const GpsEnvelope& answer);
     void fenceAlarmSaveFailed();

@@ -385,6 +385,7 @@ TEST_F(OrderVCAlarmTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
         {"owner set", owned, "13912345678", "", std::nullopt, std::nullopt},
         {"no owner row", kPlain, "13912345678", "", std::nullopt, std::nullopt},
         {"KV203", kv203, "13912345678", "", "SZ203", std::nullopt},
+        {"work mode pending", {{Car::model, "ET100"}, {Car::ctrl, "16"}}, "13912345678", "", "SZ", std::nullopt},
         {"bad phone", ownerless, "12345678901", "", std::nullopt, "手机号码格式不正确！"},
         {"bad email", ownerless, "", "a@b", std::nullopt, "电子邮箱格式不正确！"},
         {"one digit", ownerless, "1", "", std::nullopt, both},
@@ -393,6 +394,8 @@ TEST_F(OrderVCAlarmTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
     };
     for (const auto& c : cases) {
         reopen(c.device);
+        // A work mode command pending would be delivered as "1"; the owner number is not.
+        screen->pending().urls = "commGZ";
         screen->pending().type = "DY";
         tapRow(0, "提醒方式");
         auto dialog = topDialog();
@@ -404,6 +407,7 @@ TEST_F(OrderVCAlarmTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
         EXPECT_EQ(sent("commSOS"), c.ownerType ? 1u : 0u) << c.name;
         EXPECT_EQ(sent("remindME"), c.toast ? 0u : 1u) << c.name;
         EXPECT_EQ(screen->pending().type, "DY") << "the pending command is left alone";
+        EXPECT_EQ(screen->pending().urls, "commGZ");
         if (c.ownerType) {
             EXPECT_EQ(query("commSOS"), "issend=0&jm=" + jm(kSn) + "&sn=" + kSn + "&tel=" + c.phone +
                                             "&type=" + *c.ownerType);

@@ -89,7 +89,8 @@ TEST_F(OrderVCAlarmTest, ReadsAndSavesSendTheirParametersSigned) {
 
     const std::string device = std::string("&sn=") + kSn + "&t_id=7&tname=car7&vip_id=1001";
     screen->loadDataWithIscs("0", "1", "80");
-    EXPECT_EQ(query("upOrAddCS"), "aco=1&iscs=0&jm=" + jm("7") + "&sn=" + kSn + "&spe=80&t_id=7&tname=car7&vip_id=1001");
+    EXPECT_EQ(query("upOrAddCS"),
+              "aco=1&iscs=0&jm=" + jm("7") + "&sn=" + kSn + "&spe=80&t_id=7&tname=car7&vip_id=1001");
     screen->loadDataWithIsqy("0", "1", "1", "A");
     EXPECT_EQ(query("upOrAddQY"),
               "isqy=0&jm=" + jm("7") + "&plateaco=1&platename=A&platetypes=1" + device);
@@ -299,11 +300,11 @@ TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
         EXPECT_EQ(sent("selWXBD"), c.par ? 1u : 0u) << c.name;
         if (c.par) {
             ASSERT_TRUE(answer("selWXBD", "1", item({{"wxbd", "1"}})));
-            EXPECT_NE(query("commZD").find("par=" + std::string(c.par == "APP,WX,MSG" ? "APP%2CWX%2CMSG"
-                                                                : c.par == "APP,MSG"  ? "APP%2CMSG"
-                                                                                      : *c.par)),
-                      std::string::npos)
-                << query("commZD");
+            std::string par = *c.par;
+            for (auto comma = par.find(','); comma != std::string::npos; comma = par.find(',', comma)) {
+                par.replace(comma, 1, "%2C");
+            }
+            EXPECT_NE(query("commZD").find("par=" + par + "&"), std::string::npos) << query("commZD");
             EXPECT_NE(query("commZD").find("type=KQ"), std::string::npos);
         }
         if (c.tag != "201") {

@@ -23,8 +23,7 @@
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/DeviceMarker.h"
 #include "tracking/PlaybackChooser.h"
-#include "replay/GT03DHistoryMapVC.h"
-#include "replay/HistoryVC.h"
+#include "replay/ReplayOpener.h"
 #include "replay/ReplayRange.h"
 #include "util/QNBUTL.h"
 #include "util/SystemUtil.h"
@@ -348,18 +347,7 @@ void TrackingVC::intentToHistory() {
 void TrackingVC::btnClick(int tag) {
     const auto title = PlaybackChooser::titleForTag(tag);
     if (!title) return;
-    std::shared_ptr<platform::ui::ViewController> replay;
-    if (StringExtensions::isOneOf(orEmpty(car_).view(Car::model).value_or(std::string_view{}), {"VE03V+", "ZE03Dudiz", "DU03RE"})) {
-        auto sleepReplay = std::make_shared<GT03DHistoryMapVC>();
-        sleepReplay->setCar(car_);
-        replay = sleepReplay;
-    } else {
-        auto history = std::make_shared<HistoryVC>();
-        history->setCar(car_);
-        history->setTNameStr(orEmpty(car_).get(Car::tName));
-        replay = history;
-    }
-    replay->setTitle(*title);
+    auto replay = ReplayOpener::replayFor(ReplayOpener::From::tracking, car_, *title);
     if (alertViewPlay_) alertViewPlay_->close();
     if (auto nav = navigationController()) nav->pushViewController(replay, true);
 }

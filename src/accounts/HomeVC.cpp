@@ -7,8 +7,7 @@
 
 #include "accounts/HomeCustomCell.h"
 #include "accounts/SearchVC.h"
-#include "replay/GT03DHistoryMapVC.h"
-#include "replay/HistoryVC.h"
+#include "replay/ReplayOpener.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
@@ -311,20 +310,8 @@ void HomeVC::intentToTrack() {
 void HomeVC::intentToHistory() {
     auto ip = chosenRow("添加设备后才能回放行驶记录哦！");
     if (!ip) return;
-    auto car = homeList_[static_cast<std::size_t>(ip->row)];
-    std::shared_ptr<platform::ui::ViewController> replay;
-    const std::string model = car->get(Car::model).value_or("");
-    if (model == "VE03V+" || model == "ZE03Dudiz" || model == "DU03RE") {
-        auto lurkPoints = std::make_shared<GT03DHistoryMapVC>();
-        lurkPoints->setCar(car);
-        replay = lurkPoints;
-    } else {
-        auto history = std::make_shared<HistoryVC>();
-        history->setCar(car);
-        history->setTNameStr(car->get(Car::tName));
-        replay = history;
-    }
-    replay->setTitle("历史回放");
+    auto replay = ReplayOpener::replayFor(ReplayOpener::From::deviceList, homeList_[static_cast<std::size_t>(ip->row)],
+                                          "历史回放");
     homeTable_->deselectRowAtIndexPath(*ip, true);
     if (auto nav = navigationController()) nav->pushViewController(replay, true);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "replay/ReplayOpener.h"
 #include "service/clients/ASIServiceResult.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
@@ -140,6 +141,12 @@ bool SearchVC::refuseRow(const Car& car, IndexPath ip) {
     }
     homeTable_->deselectRowAtIndexPath(ip, true);
     return true;
+}
+
+void SearchVC::intentToHistory(const std::shared_ptr<Car>& car) {
+    if (auto nav = navigationController()) {
+        nav->pushViewController(ReplayOpener::replayFor(ReplayOpener::From::search, car, "历史回放"), true);
+    }
 }
 
 void SearchVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {

@@ -32,6 +32,9 @@ public:
 
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
+    // The replay of a found device, as "历史回放"; no control of the screen offers it.
+    void intentToHistory(const std::shared_ptr<Car>& car);
+
 private:
     std::shared_ptr<SearchVC> self();
     void searchAnswered(ASIServiceHTTPRequest& request);

@@ -271,7 +271,7 @@ void ReplayScreen::btnClick(int tag) {
             isBtnYESorNO_ = true;
             auto picker = std::make_shared<platform::ui::DatePicker>();
             picker->setDatePickerMode(platform::ui::DatePicker::Mode::Date);
-            if (auto today = ReplayRange::clockToday(); ReplayRange::dayNumber(*today) != 0) {
+            if (auto today = ReplayRange::clockToday(); today && ReplayRange::dayNumber(*today) != 0) {
                 const long day = ReplayRange::dayNumber(*today);
                 picker->setDateFields({static_cast<int>(day / 10000), static_cast<int>(day / 100 % 100),
                                        static_cast<int>(day % 100)});

@@ -23,8 +23,8 @@
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/DeviceMarker.h"
 #include "tracking/PlaybackChooser.h"
-#include "replay/GT03DHistoryMapVC.h"
-#include "replay/HistoryVC.h"
+#include "replay/ReplayOpener.h"
+#include "replay/ReplayRange.h"
 #include "util/QNBUTL.h"
 #include "util/SystemUtil.h"
 #include "util/XRControl.h"
@@ -347,18 +347,7 @@ void TrackingVC::intentToHistory() {
 void TrackingVC::btnClick(int tag) {
     const auto title = PlaybackChooser::titleForTag(tag);
     if (!title) return;
-    std::shared_ptr<platform::ui::ViewController> replay;
-    if (StringExtensions::isOneOf(orEmpty(car_).view(Car::model).value_or(std::string_view{}), {"VE03V+", "ZE03Dudiz", "DU03RE"})) {
-        auto sleepReplay = std::make_shared<GT03DHistoryMapVC>();
-        sleepReplay->setCar(car_);
-        replay = sleepReplay;
-    } else {
-        auto history = std::make_shared<HistoryVC>();
-        history->setCar(car_);
-        history->setTNameStr(orEmpty(car_).get(Car::tName));
-        replay = history;
-    }
-    replay->setTitle(*title);
+    auto replay = ReplayOpener::replayFor(ReplayOpener::From::tracking, car_, *title);
     if (alertViewPlay_) alertViewPlay_->close();
     if (auto nav = navigationController()) nav->pushViewController(replay, true);
 }
@@ -477,6 +466,38 @@ void TrackingVC::intentToMove() {
     move->setCar(car_);
     if (auto nav = navigationController()) nav->pushViewController(move, true);
 }
+
+void TrackingVC::pickerDone(platform::ui::View& picker, const std::string& result) {
+    // A refused pick is not kept: the button and its text keep the last accepted one.
+    if (isBtnYESorNO_) {
+        const std::string picked = result.substr(0, 10);
+        // Without an internet date there is no today to compare with: the pick is taken.
+        if (const auto today = ReplayRange::clockToday();
+            today && ReplayRange::dayNumber(picked) > ReplayRange::dayNumber(*today)) {
+            QNBUTL::alert("选择回放的日期不能超过今天");
+            return;
+        }
+        selectDateStr_ = picked;
+        if (dateBtn_) dateBtn_->setTitle(selectDateStr_);
+    } else {
+        switch (ReplayRange::checkSpan(result)) {
+            case ReplayRange::SpanCheck::over24Hours: QNBUTL::alert("时间不能超过24小时"); return;
+            case ReplayRange::SpanCheck::startAfterEnd: QNBUTL::alert("开始时间必须小于结束时间"); return;
+            case ReplayRange::SpanCheck::passes: break;
+        }
+        showTimeStr_ = ReplayRange::spanText(result);
+        if (timeBtn_) timeBtn_->setTitle(showTimeStr_);
+    }
+    picker.removeFromSuperview();
+}
+
+bool TrackingVC::isValidateMobile(std::string_view text) {
+    return StringExtensions::matchesWhole(text, R"(^(?:(?:1\d{10})|(?:0(?:10|2[0-57-9]|[3-9]\d{2})-)?\d{7,8})$)");
+}
+
+bool TrackingVC::isValidateEmail(std::string_view text) { return SystemUtil::isValidateEmail(text); }
+
+bool TrackingVC::isValidateMumber(std::string_view text) { return StringExtensions::matchesWhole(text, "^[0-9]*$"); }
 
 void TrackingVC::saveCueMark(const std::string& text) { platform::writePreference("CueMark", text); }
 

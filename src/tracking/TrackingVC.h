@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Timer.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomDialog.h"
+#include "platform/ui/PickerDoneDelegate.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "service/form/GpsApiClient.h"
@@ -35,7 +37,8 @@ class TrackingVC : public platform::ui::ViewController,
                    public platform::map::LocationServiceDelegate,
                    public platform::map::RouteSearchDelegate,
                    public platform::kits::LocationManagerDelegate,
-                   public platform::ui::AlertViewDelegate {
+                   public platform::ui::AlertViewDelegate,
+                   public platform::ui::PickerDoneDelegate {
 public:
     static constexpr platform::Duration kRefreshInterval = std::chrono::seconds(10);
     static constexpr float kLevel = 19.0F;
@@ -95,6 +98,11 @@ public:
     void menuViewShow();
     void menuBtnClickd(int tag);
     void radioButtonSelectedAtIndex(unsigned index, const std::string& group);
+    // Whole-text patterns: a mobile or fixed-line number, a mail address, digits only (empty
+    // included).
+    static bool isValidateMobile(std::string_view text);
+    static bool isValidateEmail(std::string_view text);
+    static bool isValidateMumber(std::string_view text);
     static void saveCueMark(const std::string& text);
     static void saveDormancy(const std::string& text);
 
@@ -117,6 +125,14 @@ public:
     const std::shared_ptr<platform::ui::CustomDialog>& alertViewPlay() const { return alertViewPlay_; }
     const std::shared_ptr<platform::ui::View>& menuView2() const { return menuView2_; }
     bool isMenuView() const { return isMenuView_; }
+    // A custom replay range's pickers: the date picker when `isBtnYESorNO`, else the time span.
+    // The screen opens neither; whoever does sets these first.
+    bool isBtnYESorNO() const { return isBtnYESorNO_; }
+    void setIsBtnYESorNO(bool datePicker) { isBtnYESorNO_ = datePicker; }
+    void setDateBtn(std::shared_ptr<platform::ui::Button> button) { dateBtn_ = std::move(button); }
+    void setTimeBtn(std::shared_ptr<platform::ui::Button> button) { timeBtn_ = std::move(button); }
+    const std::string& selectDateStr() const { return selectDateStr_; }
+    const std::string& showTimeStr() const { return showTimeStr_; }
 
     std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
         platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
@@ -127,6 +143,7 @@ public:
     std::shared_ptr<platform::map::OverlayView> viewForOverlay(
         platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) override;
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
+    void pickerDone(platform::ui::View& picker, const std::string& result) override;
     void didGetDrivingRoute(platform::map::RouteSearch& search, const platform::map::DrivingRouteResult& result,
                             int errorCode) override;
     void didUpdateLocations(platform::kits::LocationManager& manager,
@@ -192,6 +209,11 @@ private:
     std::shared_ptr<WakeUpSms> wakeUp_ = std::make_shared<WakeUpSms>();
     std::shared_ptr<platform::ui::View> menuView2_;
     bool isMenuView_ = true;
+    bool isBtnYESorNO_ = false;
+    std::string selectDateStr_;
+    std::string showTimeStr_;
+    std::shared_ptr<platform::ui::Button> dateBtn_;
+    std::shared_ptr<platform::ui::Button> timeBtn_;
     unsigned stateIndex_ = 0;
     unsigned typeIndex_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
@@ -27,6 +28,7 @@ namespace {
 using namespace platform::ui;
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A list of two devices: the first refuses with a toast, the second asks with an alert.
 class DeviceListScreen : public ViewController,
@@ -314,6 +316,18 @@ TEST_F(ConsoleShellTest, AFieldIsTypedIntoByItsLabel) {
     EXPECT_EQ(contact->fields[1]->text(), "13800138000");
     run("type 姓名： 李四\n");
     EXPECT_EQ(contact->fields[0]->text(), "李四");
+}
+
+TEST_F(ConsoleShellTest, ASegmentIsTappedByItsTitle) {
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"普通地图", "卫星图"}, Rect{70, 400, 180, 30});
+    segments->setSelectedSegmentIndex(0);
+    std::vector<int> chosen;
+    segments->addTarget(ControlEvent::ValueChanged,
+                        [&chosen, &segments](Control&) { chosen.push_back(segments->selectedSegmentIndex()); });
+    signIn->view()->addSubview(segments);
+    const std::string transcript = run("tap 卫星图\ntap 普通地图\n");
+    EXPECT_EQ(chosen, (std::vector<int>{1, 0}));
+    EXPECT_THAT(transcript, Not(HasSubstr("cannot be tapped")));
 }
 
 TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {

@@ -169,7 +169,8 @@ TEST_F(TrackingVCWaysOutTest, TheReplayChooserOpensTheReplayByModel) {
         int tag;
         bool sleepReplay;
     };
-    for (const Case& c : {Case{"DU03RE", "昨天回放", 102, true}, Case{"ET100", "昨天回放", 102, false},
+    for (const Case& c : {Case{"DU03RE", "昨天回放", 102, true}, Case{"ZE03Dudiz", "前天回放", 103, true},
+                          Case{"ET100", "昨天回放", 102, false},
                           Case{"GT06", "今日回放", 101, false}, Case{"VE03V+", "自定义回放", 104, true}}) {
         SCOPED_TRACE(std::string(c.model) + " " + c.row);
         tracking = std::make_shared<TrackingVC>("v1", kGivenSn);

@@ -25,6 +25,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
@@ -41,7 +42,7 @@ constexpr const char* kHelp =
     "commands:\n"
     "  show [X]              print the screen, or the view X and what is inside it\n"
     "  tap X                 tap a view (#TAG, its identifier, text, title, placeholder or image;\n"
-    "                        on a map, a marker's image or title)\n"
+    "                        on a map, a marker's image or title; a segment by its title)\n"
     "  tap map               tap the map away from its markers\n"
     "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
     "  row SECTION ROW       pick a table row by position; also SECTION.ROW, as show prints it\n"
@@ -298,6 +299,15 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::string name = unquoted(rest);
         auto view = findView(driver, name);
         if (!view) return fail("no view named " + quoted(name));
+        // A segment is tapped by its title: the control found is the whole row of segments.
+        if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) {
+            const auto& items = segments->items();
+            const auto index = std::find(items.begin(), items.end(), name) - items.begin();
+            if (!driver.chooseSegment(segments, static_cast<int>(index))) {
+                return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, view.get()));
+            }
+            return true;
+        }
         if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, view.get()));
     } else if (command == "type") {
         const std::string name = takeToken(rest);

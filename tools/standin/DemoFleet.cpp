@@ -89,7 +89,7 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
                         {"lat", "22.5523"}, {"lon", "113.9618"}}),
         device("1005", {{"t_id", "31"}, {"tname", "粤B12345"},
                         {"sn", "868120003000001"}, {"model", "GT06"}, {"carimg", "101.png"}, {"carstate", "行驶"},
-                        {"spe", "40"}, {"dir", "90"}, {"stoptime", "0"}, {"ctrl", "1"}, {"stat", "1"},
+                        {"spe", "40"}, {"dir", "90"}, {"stoptime", "0"}, {"ctrl", "33"}, {"stat", "33"}, {"vol", "12"},
                         {"parent", "solo"},
                         {"lat", "22.5389"}, {"lon", "113.9523"}}),
     };

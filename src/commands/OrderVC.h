@@ -179,7 +179,10 @@ private:
     void judgewl() {}
     void judgeqy() {}
     void loadPhoneandemail2() {}
-    void openRegionPicker() {}
+    // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
+    void openRegionPicker();
+    void areaChoice(const std::string& /*province*/, const std::string& /*city*/, const std::string& /*district*/) {}
+    void regionPickerCancelled() {}
     void pushGeofenceEditor() {}
 
     ContainerHandOver handOver_;

@@ -71,6 +71,7 @@ void TVMpickerAddressView::createPickerView() {
     addSubview(textfield_);
     pickerView_ = std::make_shared<PickerView>();
     auto self = std::static_pointer_cast<TVMpickerAddressView>(shared_from_this());
+    textfield_->setDelegate(self);
     pickerView_->setDelegate(self);
     pickerView_->setDataSource(self);
     textfield_->setInputView(pickerView_);
@@ -181,11 +182,18 @@ void TVMpickerAddressView::quxiao() {
     if (close() && cancelled) cancelled();
 }
 
+void TVMpickerAddressView::textFieldDidEndEditing(platform::ui::TextField&) {
+    // 完成 and 取消 have let their handlers go before the field ends editing.
+    auto cancelled = std::exchange(cancelled_, nullptr);
+    valueBlock_ = nullptr;
+    if (ctrl_.lock() && cancelled) cancelled();
+}
+
 std::shared_ptr<platform::ui::ViewController> TVMpickerAddressView::close() {
     auto keep = shared_from_this();
-    if (textfield_) textfield_->resignFirstResponder();
     valueBlock_ = nullptr;
     cancelled_ = nullptr;
+    if (textfield_) textfield_->resignFirstResponder();
     return ctrl_.lock();
 }
 

@@ -20,7 +20,8 @@ namespace tracker {
 // read at each showing; the provinces and their order are fixed here.
 class TVMpickerAddressView : public platform::ui::View,
                              public platform::ui::PickerViewDataSource,
-                             public platform::ui::PickerViewDelegate {
+                             public platform::ui::PickerViewDelegate,
+                             public platform::ui::TextFieldDelegate {
 public:
     // The caller's answer to 完成: the calling screen, the province, the city and the district,
     // a missing part being the empty text.
@@ -31,8 +32,8 @@ public:
     static constexpr double kRowFontSize = 15;
 
     // Shows the shared picker over the screen, started over at 北京. The screen is held weakly:
-    // once it is gone neither handler runs. 完成 runs `block`, 取消 `cancelled`; either closes the
-    // picker and lets both handlers go.
+    // once it is gone neither handler runs. 完成 runs `block`; 取消, or another field taking the
+    // keyboard, runs `cancelled`. Either closes the picker and lets both handlers go.
     static std::shared_ptr<TVMpickerAddressView> shareInstancePickerAddressByctrl(
         const std::shared_ptr<platform::ui::ViewController>& screen, ValueHandler block,
         std::function<void()> cancelled = {});
@@ -57,6 +58,8 @@ public:
         platform::ui::PickerView&, int row, int component, std::shared_ptr<platform::ui::View> reusing) override;
     double pickerViewWidthForComponent(platform::ui::PickerView& picker, int component) override;
     void pickerViewDidSelectRowInComponent(platform::ui::PickerView&, int row, int component) override;
+
+    void textFieldDidEndEditing(platform::ui::TextField&) override;
 
 private:
     // The texts of a column.

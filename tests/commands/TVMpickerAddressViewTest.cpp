@@ -150,6 +150,17 @@ TEST_F(RegionPickerTest, CancelHandsBackNothingAndAReopeningStartsOver) {
     ASSERT_TRUE(ui.tapText("完成"));
     EXPECT_EQ(chosen, (Choice{"北京", "北京", ""}));
     EXPECT_EQ(cancels, 1);
+
+    // Another field taking the keyboard closes the picker as 取消 does.
+    chosen.reset();
+    picker = open();
+    auto other = std::make_shared<platform::ui::TextField>();
+    screen->view()->addSubview(other);
+    ASSERT_TRUE(other->becomeFirstResponder());
+    EXPECT_EQ(cancels, 2);
+    EXPECT_EQ(picker->pickerView()->superview(), nullptr);
+    picker->dismiss();
+    EXPECT_FALSE(chosen);
 }
 
 TEST_F(RegionPickerTest, NoHandlerRunsOnceTheScreenIsGone) {

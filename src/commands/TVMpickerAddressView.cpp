@@ -41,6 +41,7 @@ TVMpickerAddressView::TVMpickerAddressView(Rect frame) : View(frame) {}
 std::shared_ptr<TVMpickerAddressView> TVMpickerAddressView::shareInstancePickerAddressByctrl(
     const std::shared_ptr<platform::ui::ViewController>& screen, ValueHandler block, std::function<void()> cancelled) {
     static std::shared_ptr<TVMpickerAddressView> shared;
+    if (!screen) return shared;
     if (!shared) {
         shared = std::make_shared<TVMpickerAddressView>();
         shared->setBackgroundColor(Color::rgb(0.94, 0.94, 0.94));

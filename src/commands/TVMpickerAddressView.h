@@ -33,7 +33,8 @@ public:
 
     // Shows the shared picker over the screen, started over at 北京. The screen is held weakly:
     // once it is gone neither handler runs. 完成 runs `block`; 取消, or another field taking the
-    // keyboard, runs `cancelled`. Either closes the picker and lets both handlers go.
+    // keyboard, runs `cancelled`. Either closes the picker and lets both handlers go. Without a
+    // screen nothing is shown.
     static std::shared_ptr<TVMpickerAddressView> shareInstancePickerAddressByctrl(
         const std::shared_ptr<platform::ui::ViewController>& screen, ValueHandler block,
         std::function<void()> cancelled = {});

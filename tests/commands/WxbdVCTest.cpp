@@ -4,6 +4,7 @@
 
 #include "platform/kits/PhoneServicesRecorder.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/DescribeScreen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RemoteImageLoader.h"
 #include "platform/ui/UiDriver.h"
@@ -75,7 +76,7 @@ TEST_F(WxbdVCTest, ShowsTheCodeOnAGreySquareWithTheHintAndOpensWeChat) {
 
     ASSERT_TRUE(answerImage(png(290)));
     ASSERT_TRUE(img->picture());
-    EXPECT_EQ(img->picture()->pixelWidth(), 290);
+    EXPECT_EQ(platform::ui::describeView(*img), "image: picture 290x290");
 
     ASSERT_TRUE(ui.tapText("跳转至微信"));
     EXPECT_EQ(phone->asked(), (std::vector<std::string>{"open weixin://"}));

@@ -6,6 +6,7 @@
 #include "commands/CommandDelivery.h"
 #include "commands/CommandRows.h"
 #include "commands/SpeedCell.h"
+#include "commands/TVMpickerAddressView.h"
 #include "commands/WxbdVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -317,6 +318,19 @@ void OrderVC::tapSettingsRow(const std::string& title) {
     } else if (title == "区域报警") {
         chooseArea(switchQY_ && switchQY_->isOn());
     }
+}
+
+void OrderVC::openRegionPicker() {
+    std::weak_ptr<OrderVC> weak = self();
+    TVMpickerAddressView::shareInstancePickerAddressByctrl(
+        self(),
+        [](const std::shared_ptr<platform::ui::ViewController>& screen, const std::string& province,
+           const std::string& city, const std::string& district) {
+            if (auto order = std::dynamic_pointer_cast<OrderVC>(screen)) order->areaChoice(province, city, district);
+        },
+        [weak] {
+            if (auto order = weak.lock()) order->regionPickerCancelled();
+        });
 }
 
 void OrderVC::openAlarmModeDialog() {

@@ -221,8 +221,8 @@ private:
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
-    // Hook of the region picker that comes next.
-    void openRegionPicker() {}
+    // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
+    void openRegionPicker();
     void pushGeofenceEditor();
 
     void switchChanged(platform::ui::Switch& sender);

@@ -1,6 +1,7 @@
 #include "standin/TrackerService.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "platform/crypto/Digest.h"
 #include "platform/xml/XmlDocument.h"
+#include "standin/BindingCode.h"
 #include "standin/ReplayTrack.h"
 
 namespace tracker::standin {
@@ -15,6 +17,8 @@ namespace tracker::standin {
 namespace {
 
 constexpr std::string_view kFormPrefix = "/gpsAPI.asmx/";
+// Where the binding page serves an account's QR code: /wxbd/<vip_id>.png.
+constexpr std::string_view kCodePrefix = "/wxbd/";
 // A request whose `jm` does not match: the service's refusal code.
 constexpr const char* kBadSignature = "-1";
 
@@ -185,9 +189,12 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
     if (request.method == "GET" && request.path.starts_with(kFormPrefix)) {
         Params params;
         for (auto& [name, value] : queryItems(request.query)) params.emplace(std::move(name), std::move(value));
-        return formRoute(request.path.substr(kFormPrefix.size()), params);
+        const std::string method = request.path.substr(kFormPrefix.size());
+        if (method == "wxQRCode") return wxQRCode(params, hostOf(request));
+        return formRoute(method, params);
     }
     if (request.method == "POST") return soapRoute(request);
+    if (request.method == "GET" && request.path.starts_with(kCodePrefix)) return bindingCode(request.path);
     if (request.method == "GET") {
         // The time server: only its Date header is read.
         Reply reply = plain(200, "ok");
@@ -207,7 +214,6 @@ Reply TrackerService::formRoute(const std::string& method, const Params& params)
     if (method == "selWL") return selWL(params);
     if (method == "upWL") return upWL(params);
     if (method == "selWXBD") return selWXBD(params);
-    if (method == "wxQRCode") return wxQRCode(params);
     std::lock_guard lock(mutex_);
     const auto check = [this](const Params& p, const std::vector<std::string>& names) { return signedBy(p, names); };
     auto command = commands_.answer(method, params, devices_, check);
@@ -598,10 +604,34 @@ Reply TrackerService::selWXBD(const Params& params) {
     return gpsAnswer("1", "<item>" + element("wxbd", account->wxbd) + "</item>");
 }
 
-Reply TrackerService::wxQRCode(const Params& params) {
+Reply TrackerService::wxQRCode(const Params& params, const std::string& host) {
     if (!signedBy(params, {"vip_id"})) return gpsAnswer(kBadSignature);
-    return gpsAnswer("1", "<item>" + element("url", "http://127.0.0.1/wxbd/" + params.at("vip_id") + ".png") +
-                              "</item>");
+    const std::string url = "http://" + host + std::string(kCodePrefix) + params.at("vip_id") + ".png";
+    return gpsAnswer("1", "<item>" + element("url", url) + "</item>");
+}
+
+std::string TrackerService::hostOf(const ReceivedRequest& request) {
+    for (const auto& [name, value] : request.headers) {
+        if (name.size() == 4 && std::equal(name.begin(), name.end(), "host", [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            })) {
+            return value;
+        }
+    }
+    return "127.0.0.1";
+}
+
+Reply TrackerService::bindingCode(const std::string& path) {
+    std::string_view vid = std::string_view(path).substr(kCodePrefix.size());
+    if (!vid.ends_with(".png")) return plain(404, "not found");
+    vid.remove_suffix(4);
+    const bool digits = !vid.empty() && std::all_of(vid.begin(), vid.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto png = digits ? BindingCode::png(BindingCode::textFor(std::string(vid))) : std::nullopt;
+    if (!png) return plain(404, "not found");
+    Reply reply;
+    reply.contentType = "image/png";
+    reply.body = std::move(*png);
+    return reply;
 }
 
 }  // namespace tracker::standin

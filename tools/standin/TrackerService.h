@@ -70,7 +70,11 @@ private:
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
     Reply selWXBD(const Params& params);
-    Reply wxQRCode(const Params& params);
+    // The address of the account's binding code, on the host the request was sent to.
+    Reply wxQRCode(const Params& params, const std::string& host);
+    static std::string hostOf(const ReceivedRequest& request);
+    // The PNG of the binding code of the account named in the path.
+    Reply bindingCode(const std::string& path);
 
     bool signedBy(const Params& params, const std::vector<std::string>& subjectNames) const;
     // The owner's devices whose name or serial holds `search`, in the given order ("tname asc",

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/ui/Image.h"
 
 namespace platform::kits {
 
@@ -15,7 +18,9 @@ public:
     virtual ~PhoneServices() = default;
     virtual void call(const std::string& number) = 0;
     virtual void copyToPasteboard(const std::string& text) = 0;
-    virtual void saveImageToPhotosAlbum(const std::string& imageName) = 0;
+    // Adds the picture to the photo album; `completion` is told on the main loop whether it was
+    // saved (not when access to the album is refused).
+    virtual void saveImageToPhotosAlbum(const ui::Image& image, std::function<void(bool saved)> completion) = 0;
     // False when no application takes the URL.
     virtual bool openURL(const std::string& url) = 0;
     virtual void playVideo(const std::string& resourcePath) = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/RunLoop.h"
 #include "platform/kits/PhoneServices.h"
 
 namespace platform::kits {
@@ -13,7 +14,13 @@ class PhoneServicesRecorder final : public PhoneServices {
 public:
     void call(const std::string& number) override { asked_.push_back("call " + number); }
     void copyToPasteboard(const std::string& text) override { asked_.push_back("copy " + text); }
-    void saveImageToPhotosAlbum(const std::string& imageName) override { asked_.push_back("save image " + imageName); }
+    // Recorded with the picture's pixel size ("save image 290x290"); the album takes it unless
+    // refuseAlbum() was called.
+    void saveImageToPhotosAlbum(const ui::Image& image, std::function<void(bool saved)> completion) override {
+        asked_.push_back("save image " + std::to_string(image.pixelWidth()) + "x" + std::to_string(image.pixelHeight()));
+        platform::mainLoop().post([completion = std::move(completion), saved = !albumRefused_] { completion(saved); });
+    }
+    void refuseAlbum() { albumRefused_ = true; }
     bool openURL(const std::string& url) override {
         asked_.push_back("open " + url);
         return true;
@@ -38,6 +45,7 @@ private:
     std::vector<std::string> asked_;
     int badge_ = 0;
     StatusBarStyle style_ = StatusBarStyle::Default;
+    bool albumRefused_ = false;
 };
 
 }  // namespace platform::kits

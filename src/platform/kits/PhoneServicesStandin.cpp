@@ -1,6 +1,11 @@
 #include "platform/kits/PhoneServicesStandin.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/kits/DeviceInfo.h"
 
 namespace platform::kits {
 
@@ -10,8 +15,19 @@ void PhoneServicesStandin::copyToPasteboard(const std::string& text) {
     log("phone: copied " + std::to_string(text.size()) + " bytes to the pasteboard");
 }
 
-void PhoneServicesStandin::saveImageToPhotosAlbum(const std::string& imageName) {
-    log("phone: saved image " + imageName + " to the photo album");
+void PhoneServicesStandin::saveImageToPhotosAlbum(const ui::Image& image, std::function<void(bool saved)> completion) {
+    const std::filesystem::path album = std::filesystem::path(deviceInfo().homeFolder()) / "Album";
+    std::error_code error;
+    std::filesystem::create_directories(album, error);
+    std::filesystem::path file;
+    for (int n = 1; !error; ++n) {
+        file = album / ("IMG_" + std::to_string(n) + ".png");
+        if (!std::filesystem::exists(file, error)) break;
+    }
+    const bool saved = !error && image.writePng(file);
+    log(saved ? "phone: saved a picture to the photo album as " + file.string()
+              : std::string("phone: the photo album did not take the picture"));
+    mainLoop().post([completion = std::move(completion), saved] { completion(saved); });
 }
 
 bool PhoneServicesStandin::openURL(const std::string& url) {

@@ -6,12 +6,14 @@ namespace platform::kits {
 
 // The program's phone services: there is no phone, so each request becomes one log line
 // ("phone: call 10086") for the person at the console, and the badge and status bar are kept.
+// The photo album is the folder "Album" in the application's home: a saved picture becomes the
+// next free "IMG_n.png" there.
 // The pasteboard's text is not written out: it may be anything the user copied.
 class PhoneServicesStandin final : public PhoneServices {
 public:
     void call(const std::string& number) override;
     void copyToPasteboard(const std::string& text) override;
-    void saveImageToPhotosAlbum(const std::string& imageName) override;
+    void saveImageToPhotosAlbum(const ui::Image& image, std::function<void(bool saved)> completion) override;
     bool openURL(const std::string& url) override;
     void playVideo(const std::string& resourcePath) override;
     void setApplicationIconBadgeNumber(int number) override;

@@ -107,6 +107,10 @@ std::optional<std::string> describeView(View& v) {
     }
     if (auto* date = dynamic_cast<DatePicker*>(&v)) return "date: " + dateText(date->date()) + tag;
     if (auto* image = dynamic_cast<ImageView*>(&v)) {
+        if (const auto& picture = image->picture()) {
+            return "image: picture " + std::to_string(picture->pixelWidth()) + "x" +
+                   std::to_string(picture->pixelHeight()) + tag;
+        }
         if (!image->image()) return std::nullopt;
         return "image: " + *image->image() + tag;
     }

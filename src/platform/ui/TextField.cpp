@@ -1,5 +1,8 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/PickerToolbar.h"
+#include "platform/ui/Window.h"
+
 namespace platform::ui {
 
 namespace {
@@ -13,7 +16,7 @@ std::shared_ptr<TextField> firstResponder() { return responderSlot().lock(); }
 
 TextField::TextField(Rect frame) : Control(frame) {}
 
-TextField::~TextField() = default;
+TextField::~TextField() { lowerInputViews(); }
 
 std::string TextField::displayedText() const { return secure_ ? secureText(text_) : text_; }
 
@@ -35,6 +38,7 @@ bool TextField::becomeFirstResponder() {
     auto d = delegate();
     if (d && !d->textFieldShouldBeginEditing(*this)) return false;
     responderSlot() = self;
+    raiseInputViews();
     if (d) d->textFieldDidBeginEditing(*this);
     return true;
 }
@@ -45,8 +49,31 @@ bool TextField::resignFirstResponderForcing(bool force) {
     auto d = delegate();
     if (d && !d->textFieldShouldEndEditing(*this) && !force) return false;
     responderSlot().reset();
+    lowerInputViews();
     if (d) d->textFieldDidEndEditing(*this);
     return true;
+}
+
+void TextField::raiseInputViews() {
+    auto window = keyWindow();
+    if (!window || !inputView_) return;
+    const Rect screen = window->frame();
+    double height = inputView_->frame().height;
+    if (height <= 0) height = PickerToolbar::kWheelHeight;
+    double top = screen.height - height;
+    inputView_->setFrame({0, top, screen.width, height});
+    window->addOverlay(inputView_);
+    if (!inputAccessoryView_) return;
+    const double barHeight = inputAccessoryView_->frame().height;
+    top -= barHeight;
+    inputAccessoryView_->setFrame({0, top, screen.width, barHeight});
+    window->addOverlay(inputAccessoryView_);
+}
+
+void TextField::lowerInputViews() {
+    for (const auto& view : {inputView_, inputAccessoryView_}) {
+        if (view && view->superview() && view->superview() == view->window()) view->removeFromSuperview();
+    }
 }
 
 bool TextField::userEdit(const std::string& newText) {

@@ -81,6 +81,13 @@ public:
     void setContentVerticalAlignment(ContentVerticalAlignment a) { verticalAlignment_ = a; }
     const std::shared_ptr<View>& leftView() const { return leftView_; }
     void setLeftView(std::shared_ptr<View> v) { leftView_ = std::move(v); }
+    // What stands in for the keyboard while the field is first responder: the input view at the
+    // bottom of the key window (a picker's height when it has none) and the accessory bar right
+    // above it, both the window's width.
+    const std::shared_ptr<View>& inputView() const { return inputView_; }
+    void setInputView(std::shared_ptr<View> v) { inputView_ = std::move(v); }
+    const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<View> v) { inputAccessoryView_ = std::move(v); }
 
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
@@ -99,6 +106,9 @@ protected:
     bool resignFirstResponderForcing(bool force) override;
 
 private:
+    void raiseInputViews();
+    void lowerInputViews();
+
     std::string text_;
     std::optional<std::string> placeholder_;
     Font font_ = Font::system(17);
@@ -114,6 +124,8 @@ private:
     // The phone centres a field's line in its height unless told otherwise.
     ContentVerticalAlignment verticalAlignment_ = ContentVerticalAlignment::Center;
     std::shared_ptr<View> leftView_;
+    std::shared_ptr<View> inputView_;
+    std::shared_ptr<View> inputAccessoryView_;
     std::weak_ptr<TextFieldDelegate> delegate_;
 };
 

@@ -64,6 +64,10 @@ Rect placed(Size image, const Rect& bounds, ContentMode mode) {
 }
 
 void drawImageView(Canvas& canvas, ImageView& view) {
+    if (const auto& picture = view.picture()) {
+        canvas.drawImage(*picture, placed(picture->size(), view.bounds(), view.contentMode()));
+        return;
+    }
     if (!view.image()) return;
     if (const auto& image = canvas.image(*view.image())) {
         canvas.drawImage(*image, placed(image->size(), view.bounds(), view.contentMode()));

@@ -1,0 +1,62 @@
+#include "platform/kits/PhoneServicesStandin.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/core/RunLoop.h"
+#include "platform/kits/DeviceInfo.h"
+
+namespace platform::kits {
+namespace {
+
+class PhoneServicesStandinTest : public ::testing::Test {
+protected:
+    PhoneServicesStandinTest() {
+        std::filesystem::create_directories(home);
+        auto info = std::make_shared<FixedDeviceInfo>();
+        info->home = home.string();
+        installDeviceInfo(info);
+        installMainLoop(loop);
+    }
+    ~PhoneServicesStandinTest() override {
+        installDeviceInfo(nullptr);
+        std::filesystem::remove_all(home);
+    }
+
+    // Whether the album took the picture, as its completion tells.
+    std::optional<bool> save(const ui::Image& picture) {
+        std::optional<bool> outcome;
+        services.saveImageToPhotosAlbum(picture, [&](bool saved) { outcome = saved; });
+        EXPECT_FALSE(outcome) << "the completion comes on the main loop";
+        loop->runUntilIdle();
+        return outcome;
+    }
+
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("phone-album-" + std::to_string(::getpid()));
+    std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>(std::make_shared<ManualClock>());
+    PhoneServicesStandin services;
+};
+
+TEST_F(PhoneServicesStandinTest, ThePhotoAlbumKeepsEachSavedPictureAsAPngOfItsOwn) {
+    const auto red = *ui::Image::filled(4, 3, ui::Color::rgb(1, 0, 0));
+    EXPECT_EQ(save(red), true);
+    EXPECT_EQ(save(red), true);
+    const auto second = ui::Image::fromFile(home / "Album" / "IMG_2.png");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->pixelWidth(), 4);
+    EXPECT_EQ(second->pixel(1, 1), ui::Color::rgb(1, 0, 0));
+    EXPECT_TRUE(std::filesystem::exists(home / "Album" / "IMG_1.png"));
+}
+
+TEST_F(PhoneServicesStandinTest, AnAlbumThatCannotBeWrittenReportsAFailedSave) {
+    std::ofstream(home / "Album") << "a file where the album would be";
+    EXPECT_EQ(save(*ui::Image::filled(2, 2, ui::Color::black())), false);
+}
+
+}  // namespace
+}  // namespace platform::kits

@@ -7,7 +7,10 @@
 #include "commands/Chaosucell.h"
 #include "commands/SpeedCell.h"
 #include "platform/ui/CustomDialog.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
+#include "platform/ui/UiDriver.h"
 #include "service/form/GpsApiClient.h"
 #include "tracking/WeilanMapVC.h"
 
@@ -459,24 +462,40 @@ TEST_F(OrderVCAlarmTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
     }
 }
 
-TEST_F(OrderVCAlarmTest, AnAreaIsChosenThroughThePickerHandlers) {
+TEST_F(OrderVCAlarmTest, AnAreaIsChosenThroughTheRegionPicker) {
     openDevice(kPlain);
     ASSERT_TRUE(answer("selQY", "0"));
+    platform::ui::UiDriver driver(window);
+    // Picks province, city and district by name on the open picker's wheels.
+    const auto choose = [&](const std::vector<std::string>& names) {
+        const auto field = platform::ui::firstResponder();
+        ASSERT_TRUE(field);
+        const auto wheels = std::dynamic_pointer_cast<platform::ui::PickerView>(field->inputView());
+        ASSERT_TRUE(wheels);
+        for (int component = 0; component < static_cast<int>(names.size()); ++component) {
+            int row = 0;
+            while (wheels->titleForRow(row, component) && *wheels->titleForRow(row, component) != names[component]) ++row;
+            ASSERT_TRUE(wheels->titleForRow(row, component)) << names[component];
+            wheels->userSelectRow(row, component);
+        }
+        ASSERT_TRUE(driver.tapText("完成"));
+    };
+
     // On without an area: the picker opens and nothing is sent until a choice.
     screen->switchQY()->userToggle();
     EXPECT_EQ(sent("upOrAddQY"), 0u);
-    screen->regionPickerCancelled();
+    ASSERT_TRUE(driver.tapText("取消"));
     EXPECT_FALSE(screen->switchQY()->isOn());
     EXPECT_EQ(sent("upOrAddQY"), 0u);
 
     screen->switchQY()->userToggle();
-    screen->areaChoice("北京", "北京", "朝阳");
+    choose({"北京", "北京", "朝阳区"});
     EXPECT_NE(query("upOrAddQY").find("isqy=0"), std::string::npos);
     EXPECT_NE(query("upOrAddQY").find("plateaco=1"), std::string::npos);
     EXPECT_NE(query("upOrAddQY").find("platetypes=3"), std::string::npos);
-    EXPECT_EQ(screen->alarm().kqyStr, "北京|北京|朝阳");
+    EXPECT_EQ(screen->alarm().kqyStr, "北京|北京|朝阳区");
     ASSERT_TRUE(screen->qyAlarmLab());
-    EXPECT_EQ(screen->qyAlarmLab()->text(), "北京朝阳");
+    EXPECT_EQ(screen->qyAlarmLab()->text(), "北京朝阳区");
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     EXPECT_TRUE(screen->switchQY()->isOn());
     EXPECT_EQ(screen->alarm().qyStr, "") << "only the read fills the area read";
@@ -485,10 +504,11 @@ TEST_F(OrderVCAlarmTest, AnAreaIsChosenThroughThePickerHandlers) {
     screen->switchQY()->userToggle();
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     tapRow(0, "区域报警");
-    screen->areaChoice("广东", "深圳", "");
+    choose({"广东", "深圳市"});
     EXPECT_NE(query("upOrAddQY").find("plateaco=0"), std::string::npos);
     EXPECT_NE(query("upOrAddQY").find("platetypes=2"), std::string::npos);
-    screen->regionPickerCancelled();
+    tapRow(0, "区域报警");
+    ASSERT_TRUE(driver.tapText("取消"));
     EXPECT_FALSE(screen->switchQY()->isOn());
 }
 

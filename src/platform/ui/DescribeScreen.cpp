@@ -107,8 +107,9 @@ std::optional<std::string> describeView(View& v) {
     }
     if (auto* date = dynamic_cast<DatePicker*>(&v)) return "date: " + dateText(date->date()) + tag;
     if (auto* image = dynamic_cast<ImageView*>(&v)) {
-        if (!image->image()) return std::nullopt;
-        return "image: " + *image->image() + tag;
+        const auto shown = image->displayedImage();
+        if (!shown) return std::nullopt;
+        return "image: " + *shown + tag;
     }
     if (auto* web = dynamic_cast<WebView*>(&v)) {
         if (web->requests().empty()) return std::nullopt;

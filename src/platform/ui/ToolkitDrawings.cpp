@@ -64,8 +64,9 @@ Rect placed(Size image, const Rect& bounds, ContentMode mode) {
 }
 
 void drawImageView(Canvas& canvas, ImageView& view) {
-    if (!view.image()) return;
-    if (const auto& image = canvas.image(*view.image())) {
+    const auto shown = view.displayedImage();
+    if (!shown) return;
+    if (const auto& image = canvas.image(*shown)) {
         canvas.drawImage(*image, placed(image->size(), view.bounds(), view.contentMode()));
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CarOf.h"
+#include "TrackingVCFixture.h"
 #include "app/CustomTabBar.h"
 #include "platform/core/MemoryPreferences.h"
 #include "platform/core/Preferences.h"
@@ -31,10 +32,6 @@ inline std::string tabItem(const std::string& more = {}) {
            "<vol>48.2</vol><spe>25</spe><stoptime>0</stoptime><carstate>行驶</carstate><lbs>0</lbs>"
            "<gpstime>2015/06/01 08:00:00</gpstime><address>深圳市南山区</address><mil>12.5公里</mil>"
            "<energy>40公里</energy></item>";
-}
-
-inline support::Answer tabAnswer(const std::string& result, const std::string& items = {}) {
-    return {200, "text/xml", "<GPS><result>" + result + "</result>" + items + "</GPS>"};
 }
 
 // The tab as the container's first tab, pushed over a root screen, with the scripted transport,

@@ -20,7 +20,7 @@ class OtherTrackVCMapTest : public OtherTrackVCFixture {
 protected:
     void openShown(const std::string& model = "GT02D电动车") {
         open(device(model));
-        answerAll(tabAnswer("1", tabItem()));
+        answerAll(gps("1", tabItem()));
     }
     bool hasLine() const {
         for (const auto& overlay : tab->mapView()->overlays()) {
@@ -110,7 +110,7 @@ TEST_F(OtherTrackVCMapTest, RouteModeShowsOnTheButtonAndCollapsingTakesItDown) {
     EXPECT_FALSE(tab->locService()->isStarted());
     EXPECT_FALSE(tab->mapView()->showsUserLocation());
     EXPECT_FALSE(platform::ui::Toast::current());
-    answerAll(tabAnswer("1", tabItem()));
+    answerAll(gps("1", tabItem()));
     EXPECT_TRUE(markerShown()) << "the marker comes back with the next answer";
 }
 

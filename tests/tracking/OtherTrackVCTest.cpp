@@ -51,7 +51,7 @@ TEST_F(OtherTrackVCTest, LoadAsksOnceBeforeTheViewsAndTheAppearanceOnceMore) {
 
 TEST_F(OtherTrackVCTest, AnAnswerReplacesTheRecordFillsThePanelAndMovesTheMarker) {
     open();
-    answerAll(tabAnswer("1", tabItem()));
+    answerAll(gps("1", tabItem()));
     EXPECT_NE(tab->car(), container->car());
     EXPECT_EQ(tab->car()->get(Car::tName), "新日电动车");
     EXPECT_EQ(tab->runview()->power()->text(), "已行驶12.5公里，续航里程约40公里");
@@ -70,7 +70,7 @@ TEST_F(OtherTrackVCTest, AnAnswerReplacesTheRecordFillsThePanelAndMovesTheMarker
     // The next request asks for the serial of the record now shown; the marker's view is new.
     loop->advance(OtherTrackVC::kRefreshInterval);
     EXPECT_EQ(http->requestsTo("selTerGZ").back().query, liveQuery(kTabSn));
-    answerAll(tabAnswer("1", tabItem("<sn>868120002000009</sn><lat>22.56</lat>")));
+    answerAll(gps("1", tabItem("<sn>868120002000009</sn><lat>22.56</lat>")));
     EXPECT_NE(tab->mapView()->viewForAnnotation(*tab->pointAnnotation()), pin);
     EXPECT_EQ(tab->pointAnnotation()->coordinate(), (Coordinate{22.56, 113.96}));
     loop->advance(OtherTrackVC::kRefreshInterval);
@@ -79,15 +79,15 @@ TEST_F(OtherTrackVCTest, AnAnswerReplacesTheRecordFillsThePanelAndMovesTheMarker
 
 TEST_F(OtherTrackVCTest, OtherResultsAndFailuresChangeNothingAndShowNothing) {
     open();
-    answerAll(tabAnswer("1", tabItem()));
+    answerAll(gps("1", tabItem()));
     const auto shown = tab->car();
     struct Case {
         const char* name;
         support::Answer answer;
     };
     const std::vector<Case> cases{
-        {"result 0", tabAnswer("0", tabItem("<lat>30</lat><mil>99</mil>"))},
-        {"result 2", tabAnswer("2")},
+        {"result 0", gps("0", tabItem("<lat>30</lat><mil>99</mil>"))},
+        {"result 2", gps("2")},
         {"transport", support::Answer::failing(platform::net::FailureKind::ConnectFailed)},
         {"not found", {404, "text/plain", "no"}},
     };
@@ -106,11 +106,11 @@ TEST_F(OtherTrackVCTest, OtherResultsAndFailuresChangeNothingAndShowNothing) {
 
 TEST_F(OtherTrackVCTest, AnAnswerWithoutAFixFillsThePanelButLeavesMarkerAndMap) {
     open();
-    answerAll(tabAnswer("1", tabItem()));
+    answerAll(gps("1", tabItem()));
     for (const char* zero : {"<lat>0</lat>", "<lon>0</lon>"}) {
         SCOPED_TRACE(zero);
         loop->advance(OtherTrackVC::kRefreshInterval);
-        answerAll(tabAnswer("1", tabItem(std::string(zero) + "<address>无信号</address>")));
+        answerAll(gps("1", tabItem(std::string(zero) + "<address>无信号</address>")));
         EXPECT_EQ(tab->runview()->adress()->text(), "地址:无信号");
         EXPECT_TRUE(markerShown());
         EXPECT_EQ(tab->pointAnnotation()->coordinate(), (Coordinate{22.55, 113.96}));
@@ -120,7 +120,7 @@ TEST_F(OtherTrackVCTest, AnAnswerWithoutAFixFillsThePanelButLeavesMarkerAndMap) 
 
 TEST_F(OtherTrackVCTest, MissingValuesShowAsEmptyTexts) {
     open();
-    answerAll(tabAnswer("1", "<item><sn>" + std::string(kTabSn) +
+    answerAll(gps("1", "<item><sn>" + std::string(kTabSn) +
                                  "</sn><lat>22.55</lat><lon>113.96</lon><stat>32</stat></item>"));
     EXPECT_EQ(tab->runview()->power()->text(), "已行驶，续航里程约");
     EXPECT_EQ(tab->runview()->adress()->text(), "地址:");
@@ -175,7 +175,7 @@ TEST_F(OtherTrackVCTest, ThePanelFollowsTheBitsTheSpeedAndTheState) {
         // The last case's animation has ended by the time this answer comes.
         loop->advance(std::chrono::seconds(11));
         ASSERT_FALSE(card.carImg()->isAnimating());
-        answerAll(tabAnswer("1", tabItem(c.tags)));
+        answerAll(gps("1", tabItem(c.tags)));
         EXPECT_EQ(card.shefangImg()->image(), c.armImage);
         EXPECT_EQ(card.shefangLab()->text(), c.armText);
         EXPECT_EQ(card.dianyaImg()->image(), c.voltageImage);
@@ -190,7 +190,7 @@ TEST_F(OtherTrackVCTest, ThePanelFollowsTheBitsTheSpeedAndTheState) {
 
 TEST_F(OtherTrackVCTest, TheVehiclePlaysFourteenFramesASecondElevenTimesThenRests) {
     open();
-    answerAll(tabAnswer("1", tabItem()));
+    answerAll(gps("1", tabItem()));
     const auto& picture = *tab->carcell()->carImg();
     ASSERT_TRUE(picture.isAnimating());
     ASSERT_EQ(picture.animationImages().size(), 14u);
@@ -203,7 +203,7 @@ TEST_F(OtherTrackVCTest, TheVehiclePlaysFourteenFramesASecondElevenTimesThenRest
     // The tab's refresh is answered with a standing device: nothing restarts the frames.
     for (int second = 1; second <= 10; ++second) {
         loop->advance(std::chrono::seconds(1));
-        answerAll(tabAnswer("1", tabItem("<carstate>静止</carstate>")));
+        answerAll(gps("1", tabItem("<carstate>静止</carstate>")));
     }
     EXPECT_TRUE(picture.isAnimating());
     loop->advance(std::chrono::milliseconds(500));
@@ -217,7 +217,7 @@ TEST_F(OtherTrackVCTest, AnAddressSetsThePanelHeightAndAnEmptyOneKeepsIt) {
     const double bottom = panelBottom();
     EXPECT_EQ(bottom, tab->mapBg()->frame().y + tab->mapBg()->frame().height + 30);
     const std::string longAddress = "广东省深圳市南山区科技园南区高新南七道数字技术园一栋三楼东侧停车场入口旁边";
-    answerAll(tabAnswer("1", tabItem("<address>" + longAddress + "</address>")));
+    answerAll(gps("1", tabItem("<address>" + longAddress + "</address>")));
     const double tall = addressHeightOf("地址:" + longAddress) + 62;
     EXPECT_GT(tall, addressHeightOf("地址:") + 62);
     EXPECT_EQ(tab->runview()->frame().height, tall);
@@ -226,7 +226,7 @@ TEST_F(OtherTrackVCTest, AnAddressSetsThePanelHeightAndAnEmptyOneKeepsIt) {
     EXPECT_EQ(tab->mapBg()->frame().y + tab->segment()->frame().y + 30 + 10, tab->runview()->frame().y);
 
     loop->advance(OtherTrackVC::kRefreshInterval);
-    answerAll(tabAnswer("1", tabItem("<address></address>")));
+    answerAll(gps("1", tabItem("<address></address>")));
     EXPECT_EQ(tab->runview()->adress()->text(), "地址:");
     EXPECT_EQ(tab->runview()->frame().height, tall);
 }

@@ -11,8 +11,9 @@ using platform::ui::Label;
 using platform::ui::Rect;
 
 constexpr double kMargin = 10;
-constexpr double kIconSide = 30;
-constexpr double kRowHeight = 36;
+constexpr double kIconSide = 24;
+constexpr double kIconGap = 4;
+constexpr double kRowHeight = 32;
 
 }  // namespace
 
@@ -27,12 +28,12 @@ CarCell::CarCell(Rect frame) : View(frame) {
     // Two rows of two: arm state and voltage, ignition and speed.
     const auto item = [&](int index, std::string image, std::string text, std::shared_ptr<ImageView>& icon,
                           std::shared_ptr<Label>& label) {
-        const double x = index % 2 == 0 ? kMargin : width / 2 + kMargin;
+        const double x = index % 2 == 0 ? kMargin : width / 2;
         const double y = gridTop + (index / 2) * kRowHeight;
         icon = std::make_shared<ImageView>(Rect{x, y, kIconSide, kIconSide}, std::move(image));
-        label = std::make_shared<Label>(Rect{x + kIconSide + 6, y, width / 2 - kIconSide - 2 * kMargin - 6, kIconSide},
-                                        std::move(text));
-        label->setFont(platform::ui::Font::system(14));
+        label = std::make_shared<Label>(
+            Rect{x + kIconSide + kIconGap, y, width / 2 - kMargin - kIconSide - kIconGap, kIconSide}, std::move(text));
+        label->setFont(platform::ui::Font::system(13));
         label->setTextColor(platform::ui::Color::rgb255(80, 80, 80));
         addSubview(icon);
         addSubview(label);

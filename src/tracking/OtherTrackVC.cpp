@@ -28,6 +28,9 @@ using platform::ui::Rect;
 constexpr const char* kMarkerReuseIdentifier = "customAnnotation";
 constexpr const char* kRangeNoteModel = "ZU02REDAR";
 constexpr double kCardShare = 0.4;
+// Room of the navigation and status bars above the tab's view, which the layout's screen
+// coordinates include.
+constexpr double kNavigationArea = 64;
 
 Color green() { return Color::rgb255(100, 189, 6); }
 
@@ -86,7 +89,7 @@ void OtherTrackVC::configUI() {
     buildMapControls(width, height);
     buildRunView(width);
 
-    auto line = std::make_shared<platform::ui::View>(Rect{0, height - 50, width, 1});
+    auto line = std::make_shared<platform::ui::View>(Rect{0, height - kNavigationArea - 50, width, 1});
     line->setBackgroundColor(Color::rgb255(222, 222, 222));
     view()->addSubview(line);
     updateViewConstraints();
@@ -198,7 +201,7 @@ void OtherTrackVC::updateViewConstraints() {
     const auto& screenSize = platform::ui::screen().size;
     const double width = screenSize.width;
     const double height = screenSize.height;
-    const double bottom = view()->bounds().height - (hasShortBottom() ? 50 : 80);
+    const double bottom = height - kNavigationArea - (hasShortBottom() ? 50 : 80);
     const double mapHeight = (isExpanded_ ? height : 0.6 * height) - (hasShortBottom() ? 114 : 144);
     const double mapTop = bottom - mapHeight;
     mapBg_->setFrame({0, mapTop, width, mapHeight});

@@ -58,13 +58,15 @@ TEST_F(OtherTrackVCMapTest, ExpandingAndCollapsingSetTheHeightsByModel) {
         const auto check = [&](double height) {
             const auto map = tab->mapBg()->frame();
             EXPECT_DOUBLE_EQ(map.height, height);
-            EXPECT_DOUBLE_EQ(map.y + map.height, 568 - c.bottomGap);
+            // The tab's view starts under the navigation and status bars.
+            EXPECT_DOUBLE_EQ(map.y + map.height, 568 - 64 - c.bottomGap);
             EXPECT_DOUBLE_EQ(tab->carBg()->frame().y + tab->carBg()->frame().height, map.y);
             EXPECT_DOUBLE_EQ(tab->carBg()->frame().height, 0.4 * 568);
             EXPECT_EQ(tab->mapView()->frame(), tab->mapBg()->bounds());
             EXPECT_DOUBLE_EQ(tab->runview()->frame().y + tab->runview()->frame().height, map.y + map.height + 30);
         };
         check(c.collapsed);
+        EXPECT_NEAR(tab->carBg()->frame().y, 0, 1e-9) << "the card right under the bar";
         ASSERT_TRUE(driver.tap(tab->expandButton()));
         EXPECT_TRUE(tab->isExpanded());
         EXPECT_TRUE(tab->expandButton()->isSelected());
@@ -73,6 +75,7 @@ TEST_F(OtherTrackVCMapTest, ExpandingAndCollapsingSetTheHeightsByModel) {
             EXPECT_FALSE(control->isHidden());
         }
         check(c.expanded);
+        EXPECT_NEAR(tab->mapBg()->frame().y, 0, 1e-9) << "the map takes the card's room";
         ASSERT_TRUE(driver.tap(tab->expandButton()));
         EXPECT_FALSE(tab->isExpanded());
         EXPECT_EQ(tab->expandButton()->currentImage(), "扩大");

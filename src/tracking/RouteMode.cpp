@@ -210,9 +210,13 @@ std::optional<std::string> RouteMode::getMyBundlePath1(const std::string& fileNa
     return platform::map::MapBundle::pathFor(fileName);
 }
 
-void RouteMode::didUpdateLocations() {
-    coordinate2d_ = locService_->userLocation().location;
-    if (searchWaitsForPosition_ && locationflag_ && coordinate2d_) search();
+void RouteMode::didUpdateLocations() { takePosition(locService_->userLocation().location); }
+
+void RouteMode::takePosition(const std::optional<platform::Coordinate>& at) {
+    // A position with a zero value is no fix: the last one stays the route's start.
+    if (!at || at->latitude == 0 || at->longitude == 0) return;
+    coordinate2d_ = *at;
+    if (searchWaitsForPosition_ && locationflag_) search();
 }
 
 void RouteMode::didFailWithError(platform::kits::LocationError error) {
@@ -255,11 +259,9 @@ void RouteMode::willStartLocatingUser() { platform::log("start locate"); }
 
 void RouteMode::didUpdateUserLocation(const platform::map::UserLocation& location) {
     if (!location.location) return;
-    const auto at = *location.location;
-    platform::log("当前位置" + std::to_string(at.latitude) + "," + std::to_string(at.longitude));
-    if (at.latitude == 0 || at.longitude == 0) return;
-    coordinate2d_ = at;
-    if (searchWaitsForPosition_ && locationflag_) search();
+    platform::log("当前位置" + std::to_string(location.location->latitude) + "," +
+                  std::to_string(location.location->longitude));
+    takePosition(location.location);
 }
 
 void RouteMode::didUpdateUserHeading(const platform::map::UserLocation& location) { map_->updateLocationData(location); }

@@ -95,6 +95,7 @@ private:
     void switchOn();
     void switchOff();
     void showMode(bool on);
+    void takePosition(const std::optional<platform::Coordinate>& at);
     void search();
     void addNode(platform::Coordinate at, std::int32_t type, std::string title, std::int32_t degree = 0);
     void drawRoute(const platform::map::DrivingRoute& route);

@@ -147,6 +147,19 @@ TEST_F(OtherTrackVCMapTest, ABlockedPressArmsTheAlertAndLeavesTheButtonAsItWas) 
     EXPECT_EQ(liveRequests(), before);
 }
 
+TEST_F(OtherTrackVCMapTest, TheRouteStartsAtThePhonesLastPositionWithBothValues) {
+    openShown();
+    ASSERT_EQ(tab->routeMode().coordinate2d(), kPhone);
+    for (const platform::Coordinate zero : {platform::Coordinate{0, 114.0}, platform::Coordinate{22.6, 0}}) {
+        phone->setPosition(zero);
+        loop->runUntilIdle();
+        EXPECT_EQ(tab->routeMode().coordinate2d(), kPhone);
+    }
+    phone->setPosition(platform::Coordinate{22.6, 114.0});
+    loop->runUntilIdle();
+    EXPECT_EQ(tab->routeMode().coordinate2d(), (platform::Coordinate{22.6, 114.0}));
+}
+
 TEST_F(OtherTrackVCMapTest, ZoomStaysWithinTenAndNineteenAndNeverGoesTheWrongWay) {
     struct Case {
         double from;

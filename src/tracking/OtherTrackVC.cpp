@@ -1,6 +1,7 @@
 #include "tracking/OtherTrackVC.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/core/RunLoop.h"

@@ -76,13 +76,29 @@ void RouteMode::getMyLocation() {
     locationflag_ = !locationflag_;
 }
 
+void RouteMode::leave() {
+    if (!locationflag_) return;
+    switchOff();
+    locationflag_ = false;
+}
+
+void RouteMode::showMode(bool on) {
+    auto button = routeButton_.lock();
+    if (!button) return;
+    if (look_.selectsButton) {
+        button->setSelected(on);
+    } else {
+        button->setImage(on ? look_.onImage : look_.offImage);
+    }
+}
+
 void RouteMode::switchOn() {
     dingwei_ = 1;
     locationManager_->startUpdatingLocation();
     locService_->start();
     isFlag1_ = false;
     if (host_.pauseRefresh) host_.pauseRefresh();
-    if (auto button = routeButton_.lock()) button->setImage(look_.onImage);
+    showMode(true);
     if (auto caption = caption_.lock()) caption->setTextColor(Color::rgb255(100, 189, 6));
     map_->setShowsUserLocation(false);
     map_->setUserTrackingMode(platform::map::UserTrackingMode::None);
@@ -111,7 +127,7 @@ void RouteMode::switchOff() {
     isFlag1_ = true;
     searchWaitsForPosition_ = false;
     routesearch_.reset();
-    if (auto button = routeButton_.lock()) button->setImage(look_.offImage);
+    showMode(false);
     if (polyLine_) map_->removeOverlay(polyLine_);
     polyLine_.reset();
     for (const auto& node : itemArray_) map_->removeAnnotation(node);
@@ -119,7 +135,7 @@ void RouteMode::switchOff() {
     if (auto caption = caption_.lock()) caption->setTextColor(Color::rgb(0.6, 0.6, 0.6));
     locService_->stop();
     map_->setShowsUserLocation(false);
-    QNBUTL::alert("GPS定位关闭");
+    if (look_.announcesEnd) QNBUTL::alert("GPS定位关闭");
     if (host_.resumeRefresh) host_.resumeRefresh();
 }
 
@@ -194,9 +210,13 @@ std::optional<std::string> RouteMode::getMyBundlePath1(const std::string& fileNa
     return platform::map::MapBundle::pathFor(fileName);
 }
 
-void RouteMode::didUpdateLocations() {
-    coordinate2d_ = locService_->userLocation().location;
-    if (searchWaitsForPosition_ && locationflag_ && coordinate2d_) search();
+void RouteMode::didUpdateLocations() { takePosition(locService_->userLocation().location); }
+
+void RouteMode::takePosition(const std::optional<platform::Coordinate>& at) {
+    // A position with a zero value is no fix: the last one stays the route's start.
+    if (!at || at->latitude == 0 || at->longitude == 0) return;
+    coordinate2d_ = *at;
+    if (searchWaitsForPosition_ && locationflag_) search();
 }
 
 void RouteMode::didFailWithError(platform::kits::LocationError error) {
@@ -236,6 +256,13 @@ void RouteMode::didChangeAuthorizationStatus(platform::kits::AuthorizationStatus
 }
 
 void RouteMode::willStartLocatingUser() { platform::log("start locate"); }
+
+void RouteMode::didUpdateUserLocation(const platform::map::UserLocation& location) {
+    if (!location.location) return;
+    platform::log("当前位置" + std::to_string(location.location->latitude) + "," +
+                  std::to_string(location.location->longitude));
+    takePosition(location.location);
+}
 
 void RouteMode::didUpdateUserHeading(const platform::map::UserLocation& location) { map_->updateLocationData(location); }
 

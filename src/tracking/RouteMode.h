@@ -23,11 +23,14 @@
 
 namespace tracker {
 
-// How a screen shows route mode: the route button's images and whether entering is announced.
+// How a screen shows route mode: the route button's images (or its selection, when the button
+// carries an image for each state) and whether entering and leaving are announced.
 struct RouteModeLook {
     std::string onImage;
     std::string offImage;
     bool announcesStart = false;
+    bool announcesEnd = true;
+    bool selectsButton = false;
 };
 
 // What route mode asks of the screen that has it.
@@ -56,6 +59,8 @@ public:
 
     // The route button's action: switches route mode unless location access is refused.
     void getMyLocation();
+    // Switches route mode off if it is on, as the route button does.
+    void leave();
 
     // The route search's report; a result for a search that is no longer wanted is dropped.
     void didGetDrivingRoute(platform::map::RouteSearch& search, const platform::map::DrivingRouteResult& result,
@@ -70,6 +75,8 @@ public:
     void didFailWithError(platform::kits::LocationError error);
     void didChangeAuthorizationStatus(platform::kits::AuthorizationStatus status);
     void willStartLocatingUser();
+    // The user-location service's position: the route's start once both values are known.
+    void didUpdateUserLocation(const platform::map::UserLocation& location);
     void didUpdateUserHeading(const platform::map::UserLocation& location);
     // The location-settings alert's answer.
     void locationAlertAnswer(int buttonIndex);
@@ -87,6 +94,8 @@ public:
 private:
     void switchOn();
     void switchOff();
+    void showMode(bool on);
+    void takePosition(const std::optional<platform::Coordinate>& at);
     void search();
     void addNode(platform::Coordinate at, std::int32_t type, std::string title, std::int32_t degree = 0);
     void drawRoute(const platform::map::DrivingRoute& route);

@@ -181,7 +181,7 @@ TEST_F(StandinServiceRoutesTest, TheLiveStateMovesADrivingDeviceOnAndKnowsEachSe
     ASSERT_EQ(second.items().size(), 1u);
     const auto& before = first.items()[0];
     const auto& after = second.items()[0];
-    for (const char* tag : {"mil", "energy", "oldlat", "oldlon", "jzstate", "nowtime"}) {
+    for (const char* tag : {"oldlat", "oldlon", "jzstate", "nowtime"}) {
         EXPECT_TRUE(after.text(tag).has_value()) << tag;
     }
     EXPECT_EQ(after.text("oldlat"), before.text("lat"));

@@ -6,7 +6,8 @@ namespace tracker::standin {
 
 namespace {
 
-// What every device answers unless its own line says otherwise.
+// What every device answers unless its own line says otherwise. Only electric models add the
+// distance ridden ("mil") and the range left ("energy").
 const DeviceFields kCommon = {
     {"parent", "demo"},         {"sim", "13800000000"},  {"simpwd", ""},
     {"chepai", ""},             {"carimg", "1.png"},     {"addtime", "2015/03/01 09:00:00"},
@@ -21,7 +22,6 @@ const DeviceFields kCommon = {
     {"oldgztime", "1"},         {"dl", "80"},            {"lbs", "0"},
     {"vol", "12.6"},            {"carstate", "静止"},    {"wlkendtime", ""},
     {"oldgztime03ddj", ""},     {"gztime03ddj", ""},     {"usertname", ""},
-    {"mil", "0"},               {"energy", "0"},
 };
 
 // Capability bits that show every command row the device's model allows.
@@ -65,12 +65,15 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
         device("1001", {{"t_id", "3"}, {"tname", "小电驴"}, {"sn", "868120001000003"}, {"model", "ZU02REDAR"},
                         {"carstate", "静止"}, {"ctrl", kEveryCommand}, {"usertname", "我的电动车"},
                         {"addtime", "2015/03/08 10:00:00"}, {"simpwd", "1234"}, {"chepai", "车库"},
+                        {"mil", "8.6公里"}, {"energy", "35.0公里"},
                         {"lat", "22.5378"}, {"lon", "113.9348"}}),
         device("1001", {{"t_id", "4"}, {"tname", "绿源电动车"}, {"sn", "868120001000004"},
                         {"model", "GT02D电动车"}, {"carstate", "离线"}, {"ctrl", kEveryCommand}, {"versions", "06"},
+                        {"mil", "120.4公里"}, {"energy", "12.0公里"},
                         {"addtime", "2015/04/01 10:00:00"}, {"lat", "22.5462"}, {"lon", "113.9290"}}),
         device("1001", {{"t_id", "5"}, {"tname", "雅迪电动车"}, {"sn", "868120001000005"},
                         {"model", "RI02D电动车(雅迪)"}, {"carstate", "在线未定位"}, {"addtime", "2015/04/11 10:00:00"},
+                        {"mil", "0.0公里"}, {"energy", "0.0公里"},
                         {"sim", "10648000000005"}, {"monthMS", "2016/5/20"}, {"simmsg", "25"},
                         {"lat", "22.5350"}, {"lon", "113.9581"}}),
         device("1001", {{"t_id", "6"}, {"tname", "货车一号"}, {"sn", "868120001000006"}, {"model", "VE03V+"},
@@ -84,8 +87,11 @@ const std::vector<DemoDevice>& DemoFleet::devices() {
         device("1001", {{"t_id", "8"}, {"tname", "摩托车"}, {"sn", "868120001000008"}, {"model", "H1"},
                         {"carstate", "离线"}, {"dl", "15"}, {"addtime", "2015/05/01 10:00:00"},
                         {"lat", "22.5489"}, {"lon", "113.9555"}}),
+        // The electric bike that rides on: its range shrinks with every live answer.
         device("1002", {{"t_id", "21"}, {"tname", "新日电动车"}, {"sn", "868120002000001"},
-                        {"model", "GT02D电动车"}, {"carstate", "静止"}, {"parent", "ebike"},
+                        {"model", "GT02D电动车"}, {"carstate", "行驶"}, {"spe", "18"}, {"dir", "45"},
+                        {"stoptime", "0"}, {"stat", "35"}, {"vol", "48.6"}, {"mil", "26.0公里"},
+                        {"energy", "42.0公里"}, {"parent", "ebike"},
                         {"lat", "22.5523"}, {"lon", "113.9618"}}),
         device("1005", {{"t_id", "31"}, {"tname", "粤B12345"},
                         {"sn", "868120003000001"}, {"model", "GT06"}, {"carimg", "101.png"}, {"carstate", "行驶"},

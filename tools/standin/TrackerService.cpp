@@ -121,6 +121,8 @@ Reply soapFault(std::string_view text) {
 
 // A device that drives moves this far north-east with every live answer (about 10 metres).
 constexpr double kDrivingStep = 0.0001;
+// Kilometres an electric device rides between two live answers.
+constexpr double kRideStep = 0.1;
 
 enum class Zone { Local, Utc };
 
@@ -153,6 +155,20 @@ std::string stepped(const std::string& degrees) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", std::strtod(degrees.c_str(), nullptr) + kDrivingStep);
     return text;
+}
+
+// An electric device on the move has gone a little further and has a little less range left.
+void rideOn(DeviceFields& fields) {
+    const std::string mil = fieldOf(fields, "mil");
+    if (mil.empty()) return;
+    const auto kilometres = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f公里", value);
+        return std::string(text);
+    };
+    const double range = std::strtod(fieldOf(fields, "energy").c_str(), nullptr);
+    setField(fields, "mil", kilometres(std::strtod(mil.c_str(), nullptr) + kRideStep));
+    setField(fields, "energy", kilometres(std::max(0.0, range - kRideStep)));
 }
 
 std::string httpDate() { return now("%a, %d %b %Y %H:%M:%S GMT", Zone::Utc); }
@@ -338,6 +354,7 @@ Reply TrackerService::selTerGZ(const Params& params) {
         setField(fields, "lat", stepped(lat));
         setField(fields, "lon", stepped(lon));
         setField(fields, "gpstime", serviceTime());
+        rideOn(fields);
     }
     setField(fields, "nowtime", serviceTime());
     std::string item = "<item>";

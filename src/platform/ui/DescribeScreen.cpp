@@ -111,8 +111,9 @@ std::optional<std::string> describeView(View& v) {
             return "image: picture " + std::to_string(picture->pixelWidth()) + "x" +
                    std::to_string(picture->pixelHeight()) + tag;
         }
-        if (!image->image()) return std::nullopt;
-        return "image: " + *image->image() + tag;
+        const auto shown = image->displayedImage();
+        if (!shown) return std::nullopt;
+        return "image: " + *shown + tag;
     }
     if (auto* web = dynamic_cast<WebView*>(&v)) {
         if (web->requests().empty()) return std::nullopt;

@@ -68,8 +68,9 @@ void drawImageView(Canvas& canvas, ImageView& view) {
         canvas.drawImage(*picture, placed(picture->size(), view.bounds(), view.contentMode()));
         return;
     }
-    if (!view.image()) return;
-    if (const auto& image = canvas.image(*view.image())) {
+    const auto shown = view.displayedImage();
+    if (!shown) return;
+    if (const auto& image = canvas.image(*shown)) {
         canvas.drawImage(*image, placed(image->size(), view.bounds(), view.contentMode()));
     }
 }

@@ -142,6 +142,7 @@ void Scan_VC::resumeAnimation() {
     const double side = scanWindow_->frame().width;
     scanNetImageView_ = std::make_shared<platform::ui::ImageView>(Rect{0, -kNetHeight, side, kNetHeight}, "scan_net");
     netAnimation_ = NetAnimation{"transform.translation.y", side, 1, std::numeric_limits<float>::max()};
+    netAnimation_->beginTime = loopSeconds();
     scanWindow_->addSubview(scanNetImageView_);
 }
 

@@ -40,9 +40,9 @@ std::vector<MetadataObject> CodeReader::read(const ui::Image& picture, const std
         right = std::clamp(static_cast<int>(std::lround(region->x + region->width)), left, width);
         bottom = std::clamp(static_cast<int>(std::lround(region->y + region->height)), top, height);
     }
-    ZXing::BarcodeFormats formats;
-    for (CodeType type : types) formats |= formatOf(type);
-    if (right <= left || bottom <= top || formats.empty()) return {};
+    ZXing::BarcodeFormats matrixFormats, linearFormats;
+    for (CodeType type : types) (type == CodeType::QR ? matrixFormats : linearFormats) |= formatOf(type);
+    if (right <= left || bottom <= top || (matrixFormats.empty() && linearFormats.empty())) return {};
 
     // Luminance of the region, on white where the picture is transparent.
     const int w = right - left, h = bottom - top;
@@ -56,13 +56,21 @@ std::vector<MetadataObject> CodeReader::read(const ui::Image& picture, const std
                 static_cast<std::uint8_t>(std::clamp(value, 0.0, 1.0) * 255);
         }
     }
-    ZXing::DecodeHints hints;
-    hints.setFormats(formats);
-    hints.setTryHarder(true);
+    const ZXing::ImageView image(grey.data(), w, h, ZXing::ImageFormat::Lum);
     std::vector<MetadataObject> found;
-    for (const auto& result : ZXing::ReadBarcodes(ZXing::ImageView(grey.data(), w, h, ZXing::ImageFormat::Lum), hints)) {
-        if (auto type = typeOf(result.format()); type && result.isValid()) found.push_back({*type, result.text()});
-    }
+    const auto search = [&](ZXing::BarcodeFormats formats, int maxSymbols) {
+        if (formats.empty()) return;
+        ZXing::DecodeHints hints;
+        hints.setFormats(formats);
+        hints.setTryHarder(true);
+        hints.setMaxNumberOfSymbols(static_cast<std::uint8_t>(maxSymbols));
+        for (const auto& result : ZXing::ReadBarcodes(image, hints)) {
+            if (auto type = typeOf(result.format()); type && result.isValid()) found.push_back({*type, result.text()});
+        }
+    };
+    search(matrixFormats, 255);
+    // The decoder library aborts on a search for several linear codes at once: one is enough.
+    search(linearFormats, 1);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "accounts/StoredLogin.h"
 #include "devices/DeviceNameRule.h"
+#include "devices/DeviceSoapCall.h"
 #include "devices/Scan_VC.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
 #include "util/AppHelper.h"
@@ -38,29 +38,6 @@ std::string lastCharacters(const std::string& text, std::size_t count) {
         if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) --count;
     }
     return text.substr(start);
-}
-
-// One SOAP request; `answered` gets the accepted answer, `failed` the failure of any kind.
-void sendSoap(const std::string& method, SoapParams params, std::function<void(ASIServiceResult&)> answered,
-              std::function<void()> failed) {
-    auto args = std::make_shared<ASIServiceArgs>();
-    args->setMethodName(method);
-    args->setSoapParams(std::move(params));
-    auto request = ASIServiceHTTPRequest::requestWithArgs(args);
-    std::weak_ptr<ASIServiceHTTPRequest> weakRequest = request;
-    request->success(
-        [weakRequest, answered = std::move(answered), failed] {
-            auto request = weakRequest.lock();
-            if (!request) return;
-            auto result = request->ServiceResult();
-            if (!result->success()) {
-                failed();
-                return;
-            }
-            result->xmlParse().setDataSource(result->filterXml());
-            answered(*result);
-        },
-        failed);
 }
 
 }  // namespace
@@ -158,7 +135,7 @@ void InsterDeviceVC::addDevice(const std::string& sn, const std::string& vipID, 
     platform::ui::GifHud::showWithOverlay();
     // The request holds the screen: its dialog needs it even when the answer comes late.
     auto self = std::static_pointer_cast<InsterDeviceVC>(shared_from_this());
-    sendSoap(
+    DeviceSoapCall::send(
         "addter",
         SoapParams{{"sn", sn}, {"vip_id", vipID}, {"tname", name}, {"jm", GpsApiClient::jmWithFields({sn, vipID, name})}},
         [self](ASIServiceResult& result) {
@@ -199,7 +176,7 @@ void InsterDeviceVC::showResult(const std::optional<std::string>& code) {
 
 void InsterDeviceVC::addInfoPhone() {
     const std::string note = "apple用户" + userid_ + "添加终端名:" + tnTF_->text() + ",sn:" + imeiTF_->text();
-    sendSoap(
+    DeviceSoapCall::send(
         "addinfophone", SoapParams{{"vip_id", userid_}, {"contents", note}, {"jm", GpsApiClient::jmWithFields({userid_, note})}},
         [](ASIServiceResult& result) {
             const auto parsed = result.xmlParse().soapMessageResultXml("addinfophone");

@@ -232,6 +232,7 @@ void Scan_VC::disMiss() { close(false); }
 void Scan_VC::close(bool handOver) {
     if (closed_) return;
     closed_ = true;
+    if (sessionStarted_) platform::kits::camera().stopRunning();
     if (!handOver) {
         dismissViewControllerAnimated(true);
         return;

@@ -11,6 +11,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/kits/CameraRecorder.h"
 #include "platform/kits/CameraStandin.h"
+#include "platform/kits/CodeReader.h"
 #include "platform/kits/PhotoLibraryRecorder.h"
 #include "platform/ui/AlertView.h"
 #include "samples/CodePicture.h"
@@ -215,14 +216,19 @@ TEST_F(Scan_VCTest, TheAlbumReadsQrCodesOfTheWholePicture) {
     loop->runUntilIdle();
     EXPECT_EQ(opener->presentedViewController(), scanner);
 
-    // A QR code anywhere in the picture, here well off the camera's region.
-    pickInAlbum(scanner, picture({{code(CodeType::QR, "12345", 150, 150), {0, 0, 150, 150}}}));
-    EXPECT_EQ(alertText(), "扫描结果 / IMEI:12345");
+    // QR codes anywhere in the picture, here well off the camera's region: the first found counts.
+    const Image two = picture({{code(CodeType::QR, "12345", 150, 150), {0, 0, 150, 150}},
+                               {code(CodeType::QR, "67890", 150, 150), {170, 400, 150, 150}}});
+    const auto found = platform::kits::CodeReader::read(two, {CodeType::QR});
+    ASSERT_EQ(found.size(), 2u);
+    const std::string first = found.front().stringValue;
+    pickInAlbum(scanner, two);
+    EXPECT_EQ(alertText(), "扫描结果 / IMEI:" + first);
     EXPECT_EQ(topAlert()->tag(), Scan_VC::kAlbumResultTag);
     EXPECT_EQ(topAlert()->buttonTitles(), (std::vector<std::string>{"确定"}));
     ASSERT_TRUE(topAlert()->pressButton("确定"));
     loop->runUntilIdle();
-    EXPECT_EQ(handOvers, (std::vector<HandOver>{{"12345", true}}));
+    EXPECT_EQ(handOvers, (std::vector<HandOver>{{first, true}}));
     EXPECT_EQ(library->asked(), (std::vector<platform::kits::ImagePickerSourceType>(
                                     2, platform::kits::ImagePickerSourceType::SavedPhotosAlbum)));
 }

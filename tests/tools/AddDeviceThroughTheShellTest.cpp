@@ -36,33 +36,24 @@ protected:
 
 TEST_F(AddDeviceThroughTheShellTest, AddsByTypingByCameraAndByAlbumAndSeesThemListed) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
-    const ProgramRun run = runProgram(loginScript("demo", "demo123") +
-                                      "wait 3\n"
-                                      "tap #4\n"
+    // Binds what the form holds, then opens the add-device screen again from the list.
+    const std::string bindAndReopen = "tap 完成\nwait 1\nalert 确定\nwait 1\ntap #4\n";
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\ntap #4\n" +
                                       "type 扫一扫添加或手动输入IMEI编号 868120009000001\n"
-                                      "type 请输入设备名称:可用车牌号 新车一号\n"
-                                      "tap 完成\n"
-                                      "wait 1\n"
-                                      "alert 确定\n"
-                                      "wait 1\n"
-                                      "tap #4\n"
+                                      "type 请输入设备名称:可用车牌号 新车一号\n" +
+                                      bindAndReopen +
                                       "tap 扫一扫\n"
                                       "camera " + picture("blank.png") + "\n"
                                       "camera " + picture("bars.png") + "\n"
-                                      "alert 添加设备\n"
-                                      "tap 完成\n"
-                                      "wait 1\n"
-                                      "alert 确定\n"
-                                      "wait 1\n"
-                                      "tap #4\n"
+                                      "alert 添加设备\n" +
+                                      bindAndReopen +
                                       "tap 扫一扫\n"
                                       "tap qrcode_scan_btn_photo_down\n"
                                       "photo " + picture("qr.png") + "\n"
-                                      "alert 确定\n"
-                                      "tap 完成\n"
+                                      "alert 确定\n" +
+                                      bindAndReopen +
+                                      "back\n"
                                       "wait 1\n"
-                                      "alert 确定\n"
-                                      "wait 2\n"
                                       "show\n"
                                       "camera " + picture("missing.png") + "\n");
     const std::string& transcript = run.output;

@@ -53,9 +53,10 @@ void InsterDeviceVC::viewDidLoad() {
     userid_ = platform::preferences().get("UserID").value_or(std::string());
     accountName_ = StoredLogin::userName();
     accountPassword_ = StoredLogin::password();
-    deviceMessage_ = platform::notificationCenter().observe("sendDeviceMessage", [weak](const platform::Notification& n) {
-        if (auto me = weak.lock()) me->notificationAction(n);
-    });
+    deviceMessage_ =
+        platform::notificationCenter().observe("sendDeviceMessage", [weak](const platform::Notification& n) {
+            if (auto me = weak.lock()) me->notificationAction(n);
+        });
     platform::ui::GifHud::setGifWithImageName("努力加载小动画@2x.gif");
     mainViewShow();
 }
@@ -137,7 +138,10 @@ void InsterDeviceVC::addDevice(const std::string& sn, const std::string& vipID, 
     auto self = std::static_pointer_cast<InsterDeviceVC>(shared_from_this());
     DeviceSoapCall::send(
         "addter",
-        SoapParams{{"sn", sn}, {"vip_id", vipID}, {"tname", name}, {"jm", GpsApiClient::jmWithFields({sn, vipID, name})}},
+        SoapParams{{"sn", sn},
+                   {"vip_id", vipID},
+                   {"tname", name},
+                   {"jm", GpsApiClient::jmWithFields({sn, vipID, name})}},
         [self](ASIServiceResult& result) {
             platform::ui::GifHud::dismiss();
             const auto parsed = result.xmlParse().soapMessageResultXml("addter");
@@ -151,7 +155,11 @@ void InsterDeviceVC::addDevice(const std::string& sn, const std::string& vipID, 
 }
 
 void InsterDeviceVC::showResult(const std::optional<std::string>& code) {
-    if (!code) return;
+    // An answer without the result tells no more than a failed request.
+    if (!code) {
+        platform::ui::Banner::showError(kAddFailure);
+        return;
+    }
     const auto dialog = [this](const char* title, const char* message, int tag) {
         auto alert = platform::ui::AlertView::create(title, message, weakSelf<platform::ui::AlertViewDelegate>(), "确定");
         alert->setTag(tag);
@@ -177,7 +185,8 @@ void InsterDeviceVC::showResult(const std::optional<std::string>& code) {
 void InsterDeviceVC::addInfoPhone() {
     const std::string note = "apple用户" + userid_ + "添加终端名:" + tnTF_->text() + ",sn:" + imeiTF_->text();
     DeviceSoapCall::send(
-        "addinfophone", SoapParams{{"vip_id", userid_}, {"contents", note}, {"jm", GpsApiClient::jmWithFields({userid_, note})}},
+        "addinfophone",
+        SoapParams{{"vip_id", userid_}, {"contents", note}, {"jm", GpsApiClient::jmWithFields({userid_, note})}},
         [](ASIServiceResult& result) {
             const auto parsed = result.xmlParse().soapMessageResultXml("addinfophone");
             if (const auto* text = std::get_if<std::string>(&parsed)) platform::log("addinfophone: " + *text);

@@ -70,7 +70,8 @@ void Scan_VC::setupTipTitleView() {
     tip->addSubview(label);
 }
 
-void Scan_VC::addNavButton(Rect frame, const char* image, std::function<void(Scan_VC&, platform::ui::Button&)> action) {
+void Scan_VC::addNavButton(Rect frame, const char* image,
+                           std::function<void(Scan_VC&, platform::ui::Button&)> action) {
     auto button = std::make_shared<platform::ui::Button>(frame);
     button->setBackgroundImage(image);
     std::weak_ptr<Scan_VC> weak = std::static_pointer_cast<Scan_VC>(shared_from_this());
@@ -82,7 +83,8 @@ void Scan_VC::addNavButton(Rect frame, const char* image, std::function<void(Sca
 
 void Scan_VC::setupNavView() {
     const double width = view()->frame().width;
-    addNavButton({20, 30, 25, 25}, "qrcode_scan_titlebar_back_nor", [](Scan_VC& me, platform::ui::Button&) { me.disMiss(); });
+    addNavButton({20, 30, 25, 25}, "qrcode_scan_titlebar_back_nor",
+                 [](Scan_VC& me, platform::ui::Button&) { me.disMiss(); });
     addNavButton({width / 2 - 17.5, 20, 35, 49}, "qrcode_scan_btn_photo_down",
                  [](Scan_VC& me, platform::ui::Button&) { me.myAlbum(); });
     addNavButton({width - 55, 20, 35, 49}, "qrcode_scan_btn_flash_down",

@@ -76,7 +76,8 @@ private:
     void close(bool handOver);
     // A dialog or the picker is up: nothing more is read.
     bool isBusy() const;
-    void addNavButton(platform::ui::Rect frame, const char* image, std::function<void(Scan_VC&, platform::ui::Button&)> action);
+    void addNavButton(platform::ui::Rect frame, const char* image,
+                      std::function<void(Scan_VC&, platform::ui::Button&)> action);
 
     std::string content_;
     bool sessionStarted_ = false;

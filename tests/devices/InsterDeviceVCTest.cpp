@@ -95,7 +95,8 @@ TEST_F(InsterDeviceVCTest, OnePressSendsOneBindingAndOneNoteAsTyped) {
     press();
     ASSERT_EQ(sentMethods(), (std::vector<std::string>{"addter", "addinfophone"}));
     EXPECT_TRUE(platform::ui::GifHud::current());
-    EXPECT_TRUE(bodyHolds(0, {{"sn", "86<1&2 "}, {"vip_id", "1001"}, {"tname", "_车-"}, {"jm", jm("86<1&2 &1001&_车-")}}));
+    EXPECT_TRUE(bodyHolds(
+        0, {{"sn", "86<1&2 "}, {"vip_id", "1001"}, {"tname", "_车-"}, {"jm", jm("86<1&2 &1001&_车-")}}));
     EXPECT_NE(http->requests()[0].body.find("<sn>86&lt;1&amp;2 </sn>"), std::string::npos) << http->requests()[0].body;
     const std::string note = "apple用户1001添加终端名:_车-,sn:86<1&2 ";
     EXPECT_TRUE(bodyHolds(1, {{"vip_id", "1001"}, {"contents", note}, {"jm", jm("1001&" + note)}}));
@@ -127,7 +128,7 @@ TEST_F(InsterDeviceVCTest, ResultCodes) {
         {"letters", terminal("7"), "IMEI(SN)号必须为数字", "", 0},
         {"symbols", terminal("1"), "设备名称中含有特殊符号,请重新输入", "", 0},
         {"unknown", terminal("8"), "", "", 0},
-        {"no result", soap("addter", "<Other/>"), "", "", 0},
+        {"no result", soap("addter", "<Other/>"), "添加失败,网络通讯异常", "", 0},
         {"status 500", {500, "text/xml", soapAnswer("addter", "<Terminal><Result>2</Result></Terminal>")},
          "添加失败,网络通讯异常", "", 0},
     };

@@ -75,7 +75,8 @@ protected:
     }
     void pickInAlbum(const std::shared_ptr<Scan_VC>& scanner, const Image& photo) {
         ASSERT_TRUE(driver.tap(driver.findByImage("qrcode_scan_btn_photo_down")));
-        auto picker = std::dynamic_pointer_cast<platform::kits::ImagePickerController>(scanner->presentedViewController());
+        auto picker =
+            std::dynamic_pointer_cast<platform::kits::ImagePickerController>(scanner->presentedViewController());
         ASSERT_TRUE(picker);
         EXPECT_EQ(picker->sourceType(), platform::kits::ImagePickerSourceType::SavedPhotosAlbum);
         EXPECT_EQ(picker->modalTransitionStyle(), platform::kits::ModalTransitionStyle::FlipHorizontal);

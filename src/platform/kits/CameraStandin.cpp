@@ -15,8 +15,8 @@ void CameraStandin::startRunning(CaptureSettings settings) {
 std::optional<std::vector<MetadataObject>> CameraStandin::show(const ui::Image& picture) {
     if (!running_) return std::nullopt;
     const ui::Size pixels{static_cast<double>(picture.pixelWidth()), static_cast<double>(picture.pixelHeight())};
-    auto objects =
-        CodeReader::read(picture, settings_.types, regionOfInterest(pixels, settings_.previewSize, settings_.rectOfInterest));
+    const auto region = regionOfInterest(pixels, settings_.previewSize, settings_.rectOfInterest);
+    auto objects = CodeReader::read(picture, settings_.types, region);
     if (!objects.empty() && settings_.callback) {
         platform::mainLoop().post([callback = settings_.callback, objects] { callback(objects); });
     }

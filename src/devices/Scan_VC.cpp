@@ -33,7 +33,6 @@ Scan_VC::~Scan_VC() {
 void Scan_VC::viewDidLoad() {
     view()->setClipsToBounds(true);
     setupMaskView();
-    setupBottomBar();
     setupTipTitleView();
     setupNavView();
     setupScanWindowView();

@@ -65,7 +65,6 @@ public:
 
 private:
     void setupMaskView();
-    void setupBottomBar() {}
     void setupTipTitleView();
     void setupNavView();
     void setupScanWindowView();

@@ -139,8 +139,10 @@ TEST_F(Scan_VCTest, TheScanNetSlidesForeverAndResumesAfterThePicker) {
     const double began = net.beginTime;
     loop->advance(std::chrono::seconds(5));
     ASSERT_TRUE(driver.tap(driver.findByImage("qrcode_scan_btn_photo_down")));
-    scanner->dismissViewControllerAnimated(true);
+    ASSERT_TRUE(scanner->presentedViewController());
+    ASSERT_TRUE(driver.tapText("取消"));
     loop->runUntilIdle();
+    EXPECT_FALSE(scanner->presentedViewController());
     EXPECT_EQ(scanner->netAnimation()->beginTime, began + 5);
     EXPECT_EQ(scanner->scanWindow()->subviews().size(), 5u);
 }

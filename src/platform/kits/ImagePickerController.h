@@ -19,10 +19,11 @@ public:
 
 enum class ModalTransitionStyle { CoverVertical, FlipHorizontal };
 
-// The system's picker of a picture from the photo library, presented over a screen. It stays
-// until its delegate dismisses it.
+// The system's picker of a picture from the photo library, presented over a screen. A chosen
+// picture goes to the delegate, which dismisses the picker; "取消" dismisses it with nothing chosen.
 class ImagePickerController : public ui::ViewController {
 public:
+    void viewDidLoad() override;
     ImagePickerSourceType sourceType() const { return sourceType_; }
     void setSourceType(ImagePickerSourceType source) { sourceType_ = source; }
     ModalTransitionStyle modalTransitionStyle() const { return transition_; }

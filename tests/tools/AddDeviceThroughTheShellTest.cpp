@@ -55,7 +55,9 @@ TEST_F(AddDeviceThroughTheShellTest, AddsByTypingByCameraAndByAlbumAndSeesThemLi
                                       "back\n"
                                       "wait 1\n"
                                       "show\n"
-                                      "camera " + picture("missing.png") + "\n");
+                                      "camera " + picture("missing.png") + "\n"
+                                      "camera " + picture("qr.png") + "\n"
+                                      "photo " + picture("qr.png") + "\n");
     const std::string& transcript = run.output;
     EXPECT_EQ(run.exitCode, 0) << transcript;
     EXPECT_NE(after(transcript, "camera " + picture("blank.png")).find("no code"), std::string::npos) << transcript;
@@ -72,7 +74,15 @@ TEST_F(AddDeviceThroughTheShellTest, AddsByTypingByCameraAndByAlbumAndSeesThemLi
     EXPECT_EQ(bound, 3u) << transcript;
     const std::string list = after(transcript, "show");
     for (const char* name : {"新车一号", "b-000002", "b-000003"}) EXPECT_NE(list.find(name), std::string::npos) << list;
+    // Without the scanner open, neither its camera nor its picker takes a picture.
     EXPECT_NE(after(transcript, "camera " + picture("missing.png")).find("cannot read"), std::string::npos)
+        << transcript;
+    const auto closed = transcript.find("> show\n");
+    EXPECT_NE(after(transcript, "camera " + picture("qr.png"), closed).find("the camera is not running"),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(after(transcript, "photo " + picture("qr.png"), closed).find("no photo picker is open"),
+              std::string::npos)
         << transcript;
 }
 

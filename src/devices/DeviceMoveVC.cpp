@@ -1,6 +1,7 @@
 #include "devices/DeviceMoveVC.h"
 
 #include "devices/DeviceBarItems.h"
+#include "devices/DeviceSoapCall.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
-#include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
 #include "util/AppHelper.h"
@@ -29,24 +29,12 @@ constexpr const char* kNoSubAccount = "无子账号";
 void sendUnderOverlay(const std::string& method, SoapParams params,
                       std::function<void(ASIServiceResult&)> answered) {
     platform::ui::GifHud::showWithOverlay();
-    auto args = std::make_shared<ASIServiceArgs>();
-    args->setMethodName(method);
-    args->setSoapParams(std::move(params));
-    auto request = ASIServiceHTTPRequest::requestWithArgs(args);
-    std::weak_ptr<ASIServiceHTTPRequest> weakRequest = request;
-    request->success(
-        [weakRequest, method, answered = std::move(answered)] {
+    DeviceSoapCall::send(
+        method, std::move(params),
+        [answered = std::move(answered)](ASIServiceResult& result) {
             platform::ui::GifHud::dismiss();
-            auto request = weakRequest.lock();
-            if (!request) return;
-            auto result = request->ServiceResult();
-            if (!result->success()) {
-                platform::ui::Banner::showError(kNetworkFailure);
-                return;
-            }
-            result->xmlParse().setDataSource(result->filterXml());
             platform::ui::Banner::showInfo("加载完毕");
-            answered(*result);
+            answered(result);
         },
         [] {
             platform::ui::GifHud::dismiss();

@@ -1,29 +1,20 @@
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "StandinServiceFixture.h"
+#include "platform/kits/CodeReader.h"
 #include "platform/ui/RemoteImageLoader.h"
 #include "service/form/GpsApiClient.h"
 
 namespace tracker::testing {
 namespace {
 
-// The text of the QR code in the picture, read by a real decoder; empty when it finds none.
+// The text of the QR code in the picture, read by the scanner's decoder; empty when it finds none.
 std::string decoded(const platform::ui::Image& picture) {
-    std::vector<std::uint8_t> luminance;
-    for (int y = 0; y < picture.pixelHeight(); ++y) {
-        for (int x = 0; x < picture.pixelWidth(); ++x) {
-            const auto c = picture.pixel(x, y);
-            luminance.push_back(static_cast<std::uint8_t>(255 * (0.299 * c.red + 0.587 * c.green + 0.114 * c.blue)));
-        }
-    }
-    const ZXing::ImageView view(luminance.data(), picture.pixelWidth(), picture.pixelHeight(), ZXing::ImageFormat::Lum);
-    const auto result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    return result.isValid() ? result.text() : std::string();
+    const auto codes = platform::kits::CodeReader::read(picture, {platform::kits::CodeType::QR});
+    return codes.empty() ? std::string() : codes.front().stringValue;
 }
 
 using StandinBindingCodeTest = StandinServiceFixture;

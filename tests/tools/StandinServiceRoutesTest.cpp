@@ -292,6 +292,27 @@ TEST_F(StandinServiceRoutesTest, PackOrdersAreRegisteredOnceForTheOwnersDevicesA
     EXPECT_EQ(pay("1001", "868120001000002", "20160512180000000004", "20"), "1");
 }
 
+TEST_F(StandinServiceRoutesTest, StockDevicesAreBoundOnceUnderAFreeName) {
+    const auto add = [&](const std::string& sn, const std::string& vip, const std::string& name) {
+        const auto outcome = soap("addter", {{"sn", sn}, {"vip_id", vip}, {"tname", name}}, {"sn", "vip_id", "tname"});
+        const auto* code = std::get_if<std::string>(&outcome.result);
+        return code ? *code : std::string("none");
+    };
+    EXPECT_EQ(add("86812000900000x", "1001", "新车"), "7") << "not digits";
+    EXPECT_EQ(add("868120009000001", "1001", "新 车"), "1") << "a name against the rule";
+    EXPECT_EQ(add("868120001000001", "1001", "新车"), "5") << "bound already";
+    EXPECT_EQ(add("868120099999999", "1001", "新车"), "6") << "not made for this service";
+    EXPECT_EQ(add("868120009000001", "1001", "奥迪A6"), "4") << "the account's name";
+    EXPECT_EQ(add("868120009000001", "9999", "新车"), "3") << "no such account";
+    EXPECT_EQ(add("868120009000001", "1001", "新车"), "2");
+    EXPECT_EQ(add("868120009000001", "1005", "新车"), "5");
+    const auto listed = soap("selTer", {{"search", "新车"}, {"vip_id", "1001"}}, {"search", "vip_id"});
+    EXPECT_EQ(names(listed.result), (std::vector<std::string>{"新车"}));
+    const auto note = soap("addinfophone", {{"vip_id", "1001"}, {"contents", "apple用户1001添加终端名:新车,sn:<&>"}},
+                           {"vip_id", "contents"});
+    EXPECT_EQ(note.status, 200);
+}
+
 TEST_F(StandinServiceRoutesTest, TheHistoryAnswersATrackInsideTheRangeAfterTheDeviceWasAdded) {
     const auto replay = [&](const std::string& sn, const std::string& start, const std::string& end) {
         return form("selReplayB",

@@ -11,6 +11,9 @@
 #include <sstream>
 
 #include "platform/core/RunLoop.h"
+#include "platform/kits/CameraStandin.h"
+#include "platform/kits/CodeReader.h"
+#include "platform/kits/ImagePickerController.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -54,6 +57,8 @@ constexpr const char* kHelp =
     "  more                  load more rows of the table\n"
     "  wait SECONDS          let time pass\n"
     "  snap FILE             write a picture of the screen (PNG)\n"
+    "  camera FILE           show a picture (PNG) to the running camera as its whole view\n"
+    "  photo FILE            choose a picture (PNG) in the open photo picker\n"
     "  help                  list the commands\n"
     "  quit                  leave\n";
 
@@ -148,6 +153,16 @@ std::shared_ptr<View> findMarker(const UiDriver& driver, const std::string& name
         if (image == name || image == name + ".png" || title == name) return marker;
     }
     return nullptr;
+}
+
+// What a picture held: the codes read, or "no code".
+std::string readingsText(const std::vector<platform::kits::MetadataObject>& objects) {
+    if (objects.empty()) return "no code";
+    std::vector<std::string> parts;
+    for (const auto& object : objects) {
+        parts.push_back(std::string(platform::kits::codeTypeName(object.type)) + " \"" + object.stringValue + "\"");
+    }
+    return "read " + joined(parts, ", ");
 }
 
 std::string tagText(int tag) { return tag ? " [tag " + std::to_string(tag) + "]" : ""; }
@@ -349,6 +364,22 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!picture || !picture->writePng(file)) return fail("cannot write " + quoted(file.string()));
         out_ << std::filesystem::absolute(file).string() << ": " << picture->pixelWidth() << " x "
              << picture->pixelHeight() << " pixels\n";
+    } else if (command == "camera" || command == "photo") {
+        const std::filesystem::path file = unquoted(rest);
+        if (file.empty()) return fail(command + " takes a picture file (PNG)");
+        const auto picture = Image::fromFile(file);
+        if (!picture) return fail("cannot read " + quoted(file.string()) + " as a PNG picture");
+        if (command == "camera") {
+            auto* camera = dynamic_cast<platform::kits::CameraStandin*>(&platform::kits::camera());
+            const auto read = camera ? camera->show(*picture) : std::nullopt;
+            if (!read) return fail("the camera is not running");
+            notes_.push_back(readingsText(*read));
+        } else {
+            auto picker = std::dynamic_pointer_cast<platform::kits::ImagePickerController>(driver.topViewController());
+            if (!picker) return fail("no photo picker is open");
+            notes_.push_back(readingsText(platform::kits::CodeReader::read(*picture, {platform::kits::CodeType::QR})));
+            picker->pick(*picture);
+        }
     } else {
         return fail("unknown command " + quoted(command) + " (help lists the commands)");
     }

@@ -18,13 +18,15 @@ namespace tracker::shell {
 
 // Drives the key window from typed commands and prints what the user would see:
 //   show [X] | tap X | tap map | type X TEXT | row SECTION ROW | row SECTION.ROW | row TEXT
-//   alert BUTTON | back | pull | more | wait SECONDS | snap FILE | help | quit
+//   alert BUTTON | back | pull | more | wait SECONDS | snap FILE | camera FILE | photo FILE | help | quit
 // X names a view by "#TAG", its accessibility identifier, or its visible text, title,
 // placeholder or image name; on a map also a marker by its image or title; "type" also takes a
 // field's label (the label left of it on its row). A name with spaces goes in double quotes.
 // After each command the shell prints what changed: the screen,
 // and any alert, banner, HUD or toast that appeared; after "type", the field as it now reads.
 // "snap" writes a PNG of the screen at the screen's scale and prints its path and pixel size.
+// "camera" shows a PNG to the running camera, "photo" chooses one in the open photo picker; both
+// print the codes read or "no code".
 // Lines starting with '#' are comments.
 class ConsoleShell {
 public:

@@ -110,4 +110,16 @@ const std::vector<DemoFence>& DemoFleet::fences() {
     return fences;
 }
 
+DemoDevice DemoFleet::boundStock(std::string owner, std::string ownerName, std::string tId, std::string name,
+                                 std::string sn, std::string addtime) {
+    return device(std::move(owner), {{"t_id", std::move(tId)}, {"tname", std::move(name)}, {"sn", std::move(sn)},
+                                     {"parent", std::move(ownerName)}, {"addtime", std::move(addtime)},
+                                     {"carstate", "在线未定位"}});
+}
+
+const std::vector<std::string>& DemoFleet::stockSerials() {
+    static const std::vector<std::string> serials = {"868120009000001", "868120009000002", "868120009000003"};
+    return serials;
+}
+
 }  // namespace tracker::standin

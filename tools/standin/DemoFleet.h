@@ -35,6 +35,11 @@ public:
     static const std::vector<DemoAccount>& accounts();
     static const std::vector<DemoDevice>& devices();
     static const std::vector<DemoFence>& fences();
+    // Serials of devices made for this service and bound to no account yet.
+    static const std::vector<std::string>& stockSerials();
+    // A stock device as it is once bound to the owner under the name, at the added time.
+    static DemoDevice boundStock(std::string owner, std::string ownerName, std::string tId, std::string name,
+                                 std::string sn, std::string addtime);
 };
 
 }  // namespace tracker::standin

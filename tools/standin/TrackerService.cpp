@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "devices/DeviceNameRule.h"
 #include "platform/crypto/Digest.h"
 #include "platform/xml/XmlDocument.h"
 #include "standin/BindingCode.h"
@@ -263,6 +264,7 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     if (method == "selTer") return selTer(params);
     if (method == "AddUser" || method == "AddUserDL") return addUser(method, params);
     if (method == "addinfophone") return addinfophone(params);
+    if (method == "addter") return addter(params);
     if (method == "AppIsroad_all") return appIsroadAll(params);
     if (method == "getTerminalBySnB") return getTerminalBySnB(params);
     if (method == "upChange") return upChange(params);
@@ -508,6 +510,32 @@ Reply TrackerService::addUser(const std::string& method, const Params& params) {
 Reply TrackerService::addinfophone(const Params& params) {
     if (!signedBy(params, {"vip_id", "contents"})) return soapFault("bad signature");
     return soapAnswer("addinfophone", "1");
+}
+
+Reply TrackerService::addter(const Params& params) {
+    if (!signedBy(params, {"sn", "vip_id", "tname"})) return soapFault("bad signature");
+    const auto reply = [&](std::string_view code) {
+        return soapAnswer("addter", "<Terminal>" + element("Result", code) + "</Terminal>");
+    };
+    const std::string& sn = params.at("sn");
+    const std::string& vid = params.at("vip_id");
+    const std::string& name = params.at("tname");
+    if (sn.empty() || !std::all_of(sn.begin(), sn.end(), [](char c) { return c >= '0' && c <= '9'; })) return reply("7");
+    if (!DeviceNameRule::isValid(name)) return reply("1");
+    std::lock_guard lock(mutex_);
+    if (deviceWith("sn", sn)) return reply("5");
+    const auto& stock = DemoFleet::stockSerials();
+    if (std::find(stock.begin(), stock.end(), sn) == stock.end()) return reply("6");
+    auto owner = std::find_if(accounts_.begin(), accounts_.end(), [&](const Account& a) { return a.vid == vid; });
+    if (owner == accounts_.end()) return reply("3");
+    const bool nameUsed = std::any_of(devices_.begin(), devices_.end(), [&](const DemoDevice& d) {
+        return d.ownerVid == vid && fieldOf(d.fields, "tname") == name;
+    });
+    if (nameUsed) return reply("4");
+    int lastId = 0;
+    for (const auto& d : devices_) lastId = std::max(lastId, std::atoi(fieldOf(d.fields, "t_id").c_str()));
+    devices_.push_back(DemoFleet::boundStock(vid, owner->name, std::to_string(lastId + 1), name, sn, serviceTime()));
+    return reply("2");
 }
 
 // The wake-up text is taken for sending whenever it is signed.

@@ -56,6 +56,8 @@ private:
     Reply selTer(const Params& params);
     Reply addUser(const std::string& method, const Params& params);
     Reply addinfophone(const Params& params);
+    // Binds a stock device to an account; answers the service's add-device result code.
+    Reply addter(const Params& params);
     Reply appIsroadAll(const Params& params);
     Reply getTerminalBySnB(const Params& params);
     Reply upChange(const Params& params);

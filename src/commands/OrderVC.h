@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/ContainerHandOver.h"
+#include "commands/CommandDialogLayout.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -24,6 +26,8 @@ namespace tracker {
 
 class Chaosucell;
 class SpeedCell;
+class TamperVideoView;
+class ThreeDayAlert;
 
 // The command screen of one device: its settings rows and command rows, the command sender with
 // each command's delivery mode, and the poll for the device's reply. Opened with setCar/setWxbd,
@@ -32,8 +36,8 @@ class OrderVC : public platform::ui::ViewController,
                 public platform::ui::TableViewDataSource,
                 public platform::ui::TableViewDelegate,
                 public platform::ui::TextFieldDelegate,
-                public platform::ui::PickerViewDataSource,
-                public platform::ui::PickerViewDelegate,
+                public platform::ui::PickerDoneDelegate,
+                public platform::ui::CustomDialogDelegate,
                 public platform::ui::AlertViewDelegate {
 public:
     static constexpr double kPollPeriodSeconds = 6.0;
@@ -41,6 +45,13 @@ public:
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
     static constexpr int kWeChatPromptTag = 501;
+    static constexpr int kNoSwitchTag = 110;
+    static constexpr int kOwnerNumberDialogTag = 199;
+    static constexpr int kCutOffDialogTag = 200;
+    static constexpr int kWorkModeDialogTag = 216;
+    static constexpr int kTamperVideoDialogTag = 801;
+    static constexpr int kSleepPickerTag = 2;
+    static constexpr int kListenPickerTag = 3;
 
     // The command waiting for its answer or its device's reply.
     struct PendingCommand {
@@ -81,8 +92,43 @@ public:
                          const std::string& mode, const std::string& time, const std::string& name,
                          const std::string& url);
     void getnewStateWithName(const std::string& name, const std::string& par);
-    // The action of the restart and ZA03D sleep buttons, by tag.
+
+    // ---- The command switches and buttons, the dialogs, pickers and alerts -----------------
+    // The value-changed actions of the vibration alarm, power-cut alarm, remote cut and
+    // power-saving sleep switches.
+    void switchAction1(platform::ui::Switch& sender);
+    void switchAction2(platform::ui::Switch& sender);
+    void switchAction3(platform::ui::Switch& sender);
+    void switchAction4(platform::ui::Switch& sender);
+    // The action of the screen's tagged buttons: channel checkboxes (21-24), work options
+    // (31-36), restart (1000) and the ZA03D sleep button (1001).
     void btnClickde(int tag);
+    // The tamper video dialog's content; the video starts at once.
+    std::shared_ptr<TamperVideoView> fangcaiPlayer();
+    // The end of the tamper video `movie`: it leaves the dialog, which closes.
+    void myMovieFinishedCallback(const std::shared_ptr<platform::ui::View>& movie);
+    std::shared_ptr<platform::ui::View> customPhoneDialog();
+    std::shared_ptr<platform::ui::View> customOilDialog();
+    std::shared_ptr<platform::ui::View> WorkingModeDialog();
+    // An interval button of the schedule view, or the button of a tapped interval label.
+    void newWorkClick(int buttonTag);
+    void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
+    // The buttons of the alarm dialogs.
+    void alarmDialogButton(platform::ui::CustomDialog& /*dialog*/, int /*tag*/, int /*buttonIndex*/) {}
+    void pickerDone(platform::ui::View& picker, const std::string& result) override;
+    void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex);
+    void alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alertView, int buttonIndex);
+
+    int tags() const { return tags_; }
+    int workType() const { return workType_; }
+    const std::string& contentTag2() const { return contentTag2_; }
+    const std::string& markPhoneStr() const { return markPhoneStr_; }
+    bool channelChosen(int tag) const;
+    const std::shared_ptr<platform::ui::TextField>& phoneTf() const { return phoneTf_; }
+    const std::shared_ptr<platform::ui::TextField>& passwordTf() const { return passwordTf_; }
+    const std::array<CommandDialogLayout::Row, 6>& workRows() const { return workRows_; }
+    const std::shared_ptr<ThreeDayAlert>& threeDayView() const { return threeDayView_; }
+    const std::shared_ptr<platform::ui::CustomDialog>& playerAlertView() const { return playerAlertView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -99,11 +145,6 @@ public:
     bool textField(platform::ui::TextField& field, platform::ui::TextRange range,
                    const std::string& replacement) override;
 
-    int numberOfComponentsInPickerView(platform::ui::PickerView&) override { return 1; }
-    int pickerViewNumberOfRowsInComponent(platform::ui::PickerView&, int component) override;
-    std::optional<std::string> pickerViewTitleForRowForComponent(platform::ui::PickerView&, int row,
-                                                                  int component) override;
-
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
 private:
@@ -113,7 +154,8 @@ private:
     void buildRowTable();
     void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
-    std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number);
+    std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number,
+                                                    void (OrderVC::*action)(platform::ui::Switch&) = nullptr);
     std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
     // One title label per row: the geofence and area titles are in both sections.
     std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
@@ -126,13 +168,16 @@ private:
     void openGeofence();
     void showListPicker(std::vector<std::string> items, int tag);
     void removePicker();
-    void showDialog(std::shared_ptr<platform::ui::View> content, int tag);
+    std::shared_ptr<platform::ui::CustomDialog> showDialog(std::shared_ptr<platform::ui::View> content, int tag,
+                                                           std::vector<std::string> titles = {"取消", "确定"});
 
     // Sends a form-route method signed by `subject`; the answer reaches `onAnswer` on a living
     // screen, a transport failure `onFailure`.
     void request(const std::string& method, Params params, const std::string& subject,
                  void (OrderVC::*onAnswer)(const GpsEnvelope&), void (OrderVC::*onFailure)());
     void commandFailed();
+    // A command that did not go out: its switch goes back as well.
+    void sendFailed();
     // A state store runs without the indicator, so its failure leaves the indicator alone.
     void stateStoreFailed();
     void qrCodeFailed();
@@ -173,6 +218,18 @@ private:
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
+    // The switches, buttons and dialogs.
+    void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
+    void showVibrationRow(bool shown);
+    void putSwitchBack();
+    void toggleChannel(int tag);
+    void chooseWorkOption(int tag);
+    void openWorkModeDialog();
+    void ownerNumberConfirmed();
+    void cutOffAnswered(int buttonIndex);
+    void workModeConfirmed();
+    void listenChosen(const std::string& choice);
+
     // Hooks of the dialogs, the alarm settings reads and the region picker that come next.
     void judgeZD() {}
     void judgePhoneNum() {}
@@ -202,7 +259,6 @@ private:
     std::shared_ptr<platform::ui::Button> btn1_, btn2_;
 
     std::shared_ptr<platform::ui::PickerView> pickview_;
-    std::vector<std::string> pickerItems_;
     std::shared_ptr<Chaosucell> cellcs_;
     std::shared_ptr<SpeedCell> cell_;
 
@@ -214,6 +270,13 @@ private:
     int tags_ = 0;
     int flagZD_ = 0;
     bool isVWX_ = false;
+    bool isVAPP_ = false, isVSMS_ = false, isVPhone_ = false;
+    CommandDialogLayout::Row vAPP_, vWX_, vSMS_, vPhone_;
+    std::shared_ptr<platform::ui::TextField> phoneTf_, passwordTf_;
+    std::array<CommandDialogLayout::Row, 6> workRows_;
+    std::shared_ptr<ThreeDayAlert> threeDayView_;
+    std::shared_ptr<platform::ui::CustomDialog> playerAlertView_;
+    std::shared_ptr<platform::ui::View> movie_;
 
     std::shared_ptr<platform::Timer> timer_;
     std::map<std::string, std::string> myDictionary_;

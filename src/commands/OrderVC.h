@@ -81,6 +81,11 @@ public:
     const std::shared_ptr<platform::ui::Label>& workingModeLab() const { return workingModeLab_; }
     const std::shared_ptr<platform::ui::Label>& vibrationAlarmLab() const { return vibrationAlarmLab_; }
     const std::shared_ptr<platform::ui::Switch>& switchZD() const { return switchZD_; }
+    const std::shared_ptr<platform::ui::Switch>& switchDD() const { return switchDD_; }
+    const std::shared_ptr<platform::ui::Switch>& switchDY() const { return switchDY_; }
+    const std::shared_ptr<platform::ui::Switch>& switchSD() const { return switchSD_; }
+    const std::shared_ptr<platform::ui::Label>& phoneNumberLab() const { return phoneNumberLab_; }
+    const std::shared_ptr<platform::ui::Label>& dormancyModelLab() const { return dormancyModelLab_; }
 
     bool judgesection() const;
     int judgeindex() const;

@@ -25,6 +25,19 @@ std::shared_ptr<platform::ui::View> CommandDialogLayout::panel(double width, dou
     return panel;
 }
 
+std::shared_ptr<platform::ui::TextField> CommandDialogLayout::textField(
+    platform::ui::View& panel, Rect frame, const std::string& placeholder, int tag,
+    std::weak_ptr<platform::ui::TextFieldDelegate> delegate) {
+    auto field = std::make_shared<platform::ui::TextField>(frame);
+    field->setPlaceholder(placeholder);
+    field->setBorderStyle(platform::ui::BorderStyle::RoundedRect);
+    field->setFont(Font::system(13));
+    field->setDelegate(std::move(delegate));
+    field->setTag(tag);
+    panel.addSubview(field);
+    return field;
+}
+
 CommandDialogLayout::Row CommandDialogLayout::optionRow(platform::ui::View& panel, int k, const std::string& text,
                                                         int tag, std::function<void(int tag)> tapped) {
     const double step = 40.0 * k;

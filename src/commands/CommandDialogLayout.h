@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 namespace tracker {
@@ -28,6 +29,10 @@ public:
     };
 
     static std::shared_ptr<platform::ui::View> panel(double width, double height, const std::string& title);
+    // A rounded entry field of the panel, in the small system font, telling `delegate` its edits.
+    static std::shared_ptr<platform::ui::TextField> textField(platform::ui::View& panel, platform::ui::Rect frame,
+                                                              const std::string& placeholder, int tag,
+                                                              std::weak_ptr<platform::ui::TextFieldDelegate> delegate);
     // Row k (from 0) of the panel's options; its button's touch-up-inside runs `tapped` with the tag.
     static Row optionRow(platform::ui::View& panel, int k, const std::string& text, int tag,
                          std::function<void(int tag)> tapped);

@@ -1021,15 +1021,10 @@ std::shared_ptr<platform::ui::View> OrderVC::customPhoneDialog() {
     const bool h1 = car_->get(Car::model) == "H1";
     auto panel = CommandDialogLayout::panel(280, 85, h1 ? "SOS号码设置:" : "车主号码设置:");
     panel->addSubview(std::make_shared<Label>(Rect{8, 50, 90, 30}, h1 ? "SOS号码:" : "车主号码:"));
-    phoneTf_ = std::make_shared<platform::ui::TextField>(Rect{83, 50, 190, 30});
-    phoneTf_->setPlaceholder("请输入接收报警的手机号码");
+    phoneTf_ = CommandDialogLayout::textField(*panel, Rect{83, 50, 190, 30}, "请输入接收报警的手机号码", 10002,
+                                              weakSelf<platform::ui::TextFieldDelegate>());
     phoneTf_->setText(phoneNumberLab_ ? phoneNumberLab_->text() : std::string());
     phoneTf_->setClearButtonMode(platform::ui::ClearButtonMode::WhileEditing);
-    phoneTf_->setBorderStyle(platform::ui::BorderStyle::RoundedRect);
-    phoneTf_->setFont(platform::ui::Font::system(13));
-    phoneTf_->setDelegate(weakSelf<platform::ui::TextFieldDelegate>());
-    phoneTf_->setTag(10002);
-    panel->addSubview(phoneTf_);
     return panel;
 }
 
@@ -1041,14 +1036,9 @@ std::shared_ptr<platform::ui::View> OrderVC::customOilDialog() {
     message->setBackgroundColor(platform::ui::Color::clear());
     panel->addSubview(message);
     panel->addSubview(std::make_shared<Label>(Rect{8, 110, 90, 30}, "密码："));
-    passwordTf_ = std::make_shared<platform::ui::TextField>(Rect{53, 110, 220, 30});
-    passwordTf_->setPlaceholder("请输入密码");
+    passwordTf_ = CommandDialogLayout::textField(*panel, Rect{53, 110, 220, 30}, "请输入密码", 10001,
+                                                 weakSelf<platform::ui::TextFieldDelegate>());
     passwordTf_->setSecureTextEntry(true);
-    passwordTf_->setBorderStyle(platform::ui::BorderStyle::RoundedRect);
-    passwordTf_->setFont(platform::ui::Font::system(13));
-    passwordTf_->setDelegate(weakSelf<platform::ui::TextFieldDelegate>());
-    passwordTf_->setTag(10001);
-    panel->addSubview(passwordTf_);
     return panel;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,8 @@ public:
     virtual void saveImageToPhotosAlbum(const std::string& imageName) = 0;
     // False when no application takes the URL.
     virtual bool openURL(const std::string& url) = 0;
-    virtual void playVideo(const std::string& resourcePath) = 0;
+    // Plays the video file; `finished` runs on the main loop when playback has ended.
+    virtual void playVideo(const std::string& resourcePath, std::function<void()> finished) = 0;
     virtual void setApplicationIconBadgeNumber(int number) = 0;
     virtual int applicationIconBadgeNumber() const = 0;
     virtual void cancelAllLocalNotifications() = 0;

@@ -34,11 +34,17 @@ using platform::ui::Label;
 using platform::ui::Rect;
 
 constexpr const char* kSendFailed = "发送指令失败，网络通讯异常";
+constexpr const char* kNetworkError = "网络通讯异常";
 constexpr const char* kSaved = "命令已保存，唤醒设备后执行";
 constexpr const char* kUpdated = "更新成功";
 constexpr const char* kNotLocated = "GPS未定位命令延后执行";
 constexpr const char* kAlreadyThere = "设备已经处于目标状态，无须重复下发指令";
 constexpr double kRowHeight = 44;
+
+// Models whose work mode change is answered at once, unless a charged alarm channel was chosen.
+bool takesWorkModeAtOnce(const Car& car) {
+    return StringExtensions::isOneOf(car.get(Car::model).value_or(""), {"VE03V+", "DU03RE", "ZE03Dudiz"});
+}
 
 }  // namespace
 
@@ -558,7 +564,7 @@ void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
     }
     const std::string model = car_->get(Car::model).value_or("");
     if (!dormant()) {
-        if (flagZD_ != 1 && StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz"})) {
+        if (flagZD_ != 1 && takesWorkModeAtOnce(*car_)) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
         } else {
@@ -713,7 +719,6 @@ void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {
 
 namespace {
 
-constexpr const char* kNetworkError = "网络通讯异常";
 
 void logServerFault(const GpsEnvelope& answer, const char* method) {
     if (answer.result() == "500") platform::log(std::string(method) + ": 服务器异常");
@@ -816,8 +821,7 @@ void OrderVC::loadDataWithIscs(const std::string& iscs, const std::string& aco, 
 }
 
 void OrderVC::overspeedSaveFailed() {
-    AppHelper::removeHUD();
-    Banner::showError(kSendFailed);
+    commandFailed();
     putOverspeedSwitchBack();
 }
 
@@ -868,7 +872,7 @@ void OrderVC::saveContact(const std::string& tel, const std::string& email, bool
         "remindME", std::move(params), car_->get(Car::t_id).value_or(""),
         [tel, email, thenGeofenceEditor](OrderVC& screen, const GpsEnvelope& answer) {
             if (answer.result() != "1") {
-                screen.contactSaveFailed();
+                screen.commandFailed();
                 return;
             }
             AppHelper::removeHUD();
@@ -878,12 +882,7 @@ void OrderVC::saveContact(const std::string& tel, const std::string& email, bool
             screen.alarm_.isia = "1";
             if (thenGeofenceEditor) screen.pushGeofenceEditor();
         },
-        &OrderVC::contactSaveFailed);
-}
-
-void OrderVC::contactSaveFailed() {
-    AppHelper::removeHUD();
-    Banner::showError(kSendFailed);
+        &OrderVC::commandFailed);
 }
 
 void OrderVC::pushGeofenceEditor() {
@@ -935,8 +934,7 @@ void OrderVC::loadDataWithIsqy(const std::string& isqy, const std::string& aco, 
 }
 
 void OrderVC::areaSaveFailed() {
-    AppHelper::removeHUD();
-    Banner::showError(kSendFailed);
+    commandFailed();
     if (switchQY_) switchQY_->setOn(qyBefore_);
     alarm_.qyaco = qyBefore_ ? "1" : "0";
 }
@@ -1024,7 +1022,7 @@ std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog2() {
 void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int buttonIndex) {
     const bool confirmed = buttonIndex == 1;
     if (tag == 202 || tag == 203) {
-        tags_ = 110;
+        tags_ = kNoSwitchTag;
         if (confirmed) alarmModeConfirmed(tag);
     } else if (tag == 2001) {
         if (confirmed) {
@@ -1055,10 +1053,7 @@ void OrderVC::alarmModeConfirmed(int tag) {
     }
     if (tag == 202) {
         const bool chargedChannel = alarm_.flagcd == 1;
-        flagZD_ = chargedChannel && StringExtensions::isOneOf(car_->get(Car::model).value_or(""),
-                                                              {"VE03V+", "DU03RE", "ZE03Dudiz"})
-                      ? 1
-                      : 0;
+        flagZD_ = chargedChannel && takesWorkModeAtOnce(*car_) ? 1 : 0;
     }
     loadDataWithPar(pending_.pars, "KQ", pending_.isSend, "", "", "", "selWXBD");
 }
@@ -1085,7 +1080,7 @@ void OrderVC::contactConfirmed() {
     if (ownerRow && AlarmSettings::characters(phone_) < 2 && AlarmSettings::characters(phone) >= 2 &&
         AlarmSettings::validateMobile(phone)) {
         const std::string sn = car_->get(Car::sn).value_or("");
-        const std::string type = car_->get(Car::model) == "KV203" ? "SZ203" : "SZ";
+        const std::string type = CommandDialogRules::ownerNumberType(*car_);
         request(
             "commSOS",
             {{"sn", sn}, {"tel", phone}, {"type", type}, {"issend", CommandDelivery::judgeIssend(*car_, "commSOS")}},
@@ -1106,7 +1101,7 @@ void OrderVC::contactConfirmed() {
 
 void OrderVC::getInfoRefresh() {
     const std::string sn = car_->get(Car::sn).value_or("");
-    request("selTerGZ", {{"sn", sn}}, sn, &OrderVC::refreshAnswer, &OrderVC::refreshFailed);
+    request("selTerGZ", {{"sn", sn}}, sn, &OrderVC::refreshAnswer, &OrderVC::readFailed);
 }
 
 void OrderVC::refreshAnswer(const GpsEnvelope& answer) {
@@ -1114,7 +1109,6 @@ void OrderVC::refreshAnswer(const GpsEnvelope& answer) {
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
 }
 
-void OrderVC::refreshFailed() { Banner::showError("网络通讯异常"); }
 
 // ---- The feedback poll -----------------------------------------------------------------------
 
@@ -1343,12 +1337,7 @@ void OrderVC::btnClickde(int tag) {
     } else if (WorkModeOptions::workTypeOfTag(tag)) {
         chooseWorkOption(tag);
     } else if (tag == kRestartButtonTag) {
-        flag_ = 1;
-        tags_ = 2;
-        pending_.urls = "commCQ";
-        pending_.type = "CQ";
-        pending_.isSend = judgeIssend();
-        loadDataWithPar("", "", pending_.isSend, "", "", "", "commCQ");
+        sendSwitchCommand("commCQ", 2, "CQ");
     } else if (tag == kSleepButtonTag) {
         const std::string level = dormancyModelLab_ ? dormancyModelLab_->text() : std::string();
         const std::string par = level == "正常模式" ? "0" : level == "一般休眠" ? "1" : level == "深度休眠" ? "2" : "";

@@ -243,7 +243,6 @@ private:
     void weChatReadAnswer(const GpsEnvelope& answer);
     void qrCodeAnswer(const GpsEnvelope& answer);
     void refreshAnswer(const GpsEnvelope& answer);
-    void refreshFailed();
 
     bool dormant() const;
     void showSavedOrUpdated() const;
@@ -266,6 +265,7 @@ private:
     void endPollIfGone();
 
     // The switches, buttons and dialogs.
+    // Sends `url` of `type` for the switch or button that `tags` names.
     void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
     void showVibrationRow(bool shown);
     void putSwitchBack();
@@ -290,7 +290,6 @@ private:
     void overspeedSaveFailed();
     // Sends the contact; once the service has it, the screen keeps it.
     void saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor);
-    void contactSaveFailed();
     void fenceAlarmSaved(const GpsEnvelope& answer);
     void fenceAlarmSaveFailed();
     void areaSaveFailed();

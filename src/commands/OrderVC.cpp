@@ -335,11 +335,11 @@ void OrderVC::tapSettingsRow(const std::string& title) {
 void OrderVC::openAlarmModeDialog() {
     const CommandRows rows(*car_);
     if (!rows.tapsAsChannelAlarmDevice()) {
-        alarmModeDialog_ = showDialog(customOldSOSDialog(), 201);
+        alarmModeDialog_ = showDialog(customOldSOSDialog(), kSmsAlarmModeDialogTag);
     } else if (str_ == "106") {
-        alarmModeDialog_ = showDialog(customSOSDialog2(), 203);
+        alarmModeDialog_ = showDialog(customSOSDialog2(), kIotAlarmModeDialogTag);
     } else {
-        alarmModeDialog_ = showDialog(customSOSDialog(), 202);
+        alarmModeDialog_ = showDialog(customSOSDialog(), kAlarmModeDialogTag);
     }
 }
 
@@ -350,14 +350,14 @@ void OrderVC::openOverspeedDialogFrom(bool switchStoodOn) {
     if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
     if (alarm_.speedString.size() <= 1) alarm_.speedString.clear();
     if (auto field = cellcs_->speedtf()) field->setText(alarm_.speedString);
-    showDialog(cellcs_, 2001);
+    showDialog(cellcs_, kOverspeedDialogTag);
 }
 
 void OrderVC::openAlarmContactDialog() {
     cell_ = std::make_shared<SpeedCell>();
     if (auto field = cell_->phoneLabel()) field->setText(alarm_.CSphoneNum.size() > 1 ? alarm_.CSphoneNum : "");
     if (auto field = cell_->emailLabel()) field->setText(alarm_.CSemail.size() > 1 ? alarm_.CSemail : "");
-    showDialog(cell_, 2002);
+    showDialog(cell_, kAlarmContactDialogTag);
 }
 
 void OrderVC::openGeofence() {
@@ -1021,23 +1021,23 @@ std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog2() {
 
 void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int buttonIndex) {
     const bool confirmed = buttonIndex == 1;
-    if (tag == 202 || tag == 203) {
+    if (tag == kAlarmModeDialogTag || tag == kIotAlarmModeDialogTag) {
         tags_ = kNoSwitchTag;
         if (confirmed) alarmModeConfirmed(tag);
-    } else if (tag == 2001) {
+    } else if (tag == kOverspeedDialogTag) {
         if (confirmed) {
             overspeedConfirmed();
         } else {
             putOverspeedSwitchBack();
         }
-    } else if (tag == 2002 && confirmed) {
+    } else if (tag == kAlarmContactDialogTag && confirmed) {
         contactConfirmed();
     }
 }
 
 void OrderVC::alarmModeConfirmed(int tag) {
     const AlarmChannels::Choice choice =
-        tag == 203 ? AlarmChannels::judgeText106(alarm_.flags) : AlarmChannels::judgeText(alarm_.flags);
+        tag == kIotAlarmModeDialogTag ? AlarmChannels::judgeText106(alarm_.flags) : AlarmChannels::judgeText(alarm_.flags);
     alarm_.flagCount = choice.flagCount;
     alarm_.flagcd = choice.flagcd;
     alarm_.markStr = choice.text;
@@ -1051,7 +1051,7 @@ void OrderVC::alarmModeConfirmed(int tag) {
         Banner::showError("必须选择一种报警方式！");
         return;
     }
-    if (tag == 202) {
+    if (tag == kAlarmModeDialogTag) {
         const bool chargedChannel = alarm_.flagcd == 1;
         flagZD_ = chargedChannel && takesWorkModeAtOnce(*car_) ? 1 : 0;
     }
@@ -1467,11 +1467,11 @@ void OrderVC::dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int 
             pending_.isSend = judgeIssend();
             if (confirmed) workModeConfirmed();
             return;
-        case 201:
-        case 202:
-        case 203:
-        case 2001:
-        case 2002: return alarmDialogButton(dialog, tag, buttonIndex);
+        case kSmsAlarmModeDialogTag:
+        case kAlarmModeDialogTag:
+        case kIotAlarmModeDialogTag:
+        case kOverspeedDialogTag:
+        case kAlarmContactDialogTag: return alarmDialogButton(dialog, tag, buttonIndex);
         default: return;
     }
 }

@@ -53,6 +53,11 @@ public:
     static constexpr int kCutOffDialogTag = 200;
     static constexpr int kWorkModeDialogTag = 216;
     static constexpr int kTamperVideoDialogTag = 801;
+    static constexpr int kSmsAlarmModeDialogTag = 201;
+    static constexpr int kAlarmModeDialogTag = 202;
+    static constexpr int kIotAlarmModeDialogTag = 203;
+    static constexpr int kOverspeedDialogTag = 2001;
+    static constexpr int kAlarmContactDialogTag = 2002;
     static constexpr int kSleepPickerTag = 2;
     static constexpr int kListenPickerTag = 3;
 
@@ -188,7 +193,7 @@ public:
     std::shared_ptr<platform::ui::View> customOldSOSDialog();
     std::shared_ptr<platform::ui::View> customSOSDialog();
     std::shared_ptr<platform::ui::View> customSOSDialog2();
-    // The buttons of the alarm mode (201, 202, 203), overspeed (2001) and contact (2002) dialogs.
+    // The buttons of the alarm mode, overspeed and alarm contact dialogs.
     void alarmDialogButton(platform::ui::CustomDialog& dialog, int tag, int buttonIndex);
 
 private:

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "commands/AlarmChannels.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include "commands/CommandDialogLayout.h"
 #include "platform/ui/View.h"
 
 namespace tracker {
@@ -20,26 +19,21 @@ public:
     static constexpr int kSmsTag = 23;
     static constexpr int kPhoneTag = 24;
 
-    struct ChannelRow {
-        int tag = 0;
-        std::shared_ptr<platform::ui::ImageView> image;
-        std::shared_ptr<platform::ui::Label> label;
-        std::shared_ptr<platform::ui::Button> button;
-    };
     struct Content {
         std::shared_ptr<platform::ui::View> view;
-        std::vector<ChannelRow> rows;
+        std::vector<CommandDialogLayout::Row> rows;
     };
+    using Tapped = std::function<void(int tag)>;
 
     // SMS and phone call, for a device that alarms by SMS.
-    static Content customOldSOSDialog(const ChannelFlags& flags, const platform::ui::Control::Action& tap);
+    static Content customOldSOSDialog(const ChannelFlags& flags, const Tapped& tapped);
     // All four channels.
-    static Content customSOSDialog(const ChannelFlags& flags, const platform::ui::Control::Action& tap);
+    static Content customSOSDialog(const ChannelFlags& flags, const Tapped& tapped);
     // App notice, WeChat and SMS, for a device with an IoT card.
-    static Content customSOSDialog2(const ChannelFlags& flags, const platform::ui::Control::Action& tap);
+    static Content customSOSDialog2(const ChannelFlags& flags, const Tapped& tapped);
 
-    // Draws a row chosen (ticked, black) or not (unticked, grey).
-    static void drawRow(const ChannelRow& row, bool chosen);
+    // The flag a checkbox tag stands for; null for any other tag.
+    static bool ChannelFlags::*channelOfTag(int tag);
 };
 
 }  // namespace tracker

@@ -123,13 +123,18 @@ std::string CommandRows::listenModeText(long long stateBits) {
     return "关闭监听";
 }
 
+std::optional<int> CommandRows::standbyInterval(std::string_view timing) {
+    const bool hasUnit = contains(timing, "分钟") || contains(timing, "小时") || contains(timing, "天");
+    if (!hasUnit) return std::nullopt;
+    // The number ahead of the unit; the unit itself holds no digits.
+    return static_cast<int>(leadingNumber(timing));
+}
+
 std::string CommandRows::workModeText(int& threeWorkTime) const {
     if (model_ == kLongStandbyModel) {
-        const std::string_view interval = gztime03ddj_;
-        const bool hasUnit = contains(interval, "分钟") || contains(interval, "小时") || contains(interval, "天");
-        if (!hasUnit) return "未选择";
-        // The number ahead of the unit; the unit itself holds no digits.
-        threeWorkTime = static_cast<int>(leadingNumber(interval));
+        const auto interval = standbyInterval(gztime03ddj_);
+        if (!interval) return "未选择";
+        threeWorkTime = *interval;
         return gztime03ddj_ + "更新一次";
     }
     if (state_ == 3 || (state_ == 2 && model_ == "H1")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     std::string phone() const;
 
     static std::string listenModeText(long long stateBits);
+    // The number of a long-standby device's timing text ("30分钟", "3小时", "7天"), or nothing
+    // for a text without one of the three units.
+    static std::optional<int> standbyInterval(std::string_view timing);
     // The work mode row's text; `threeWorkTime` takes the interval of a long-standby device.
     std::string workModeText(int& threeWorkTime) const;
 

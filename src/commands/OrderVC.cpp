@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "commands/Chaosucell.h"
+#include "commands/CommandDialogRules.h"
 #include "commands/CommandDelivery.h"
 #include "commands/CommandRows.h"
 #include "commands/SpeedCell.h"
 #include "commands/TVMpickerAddressView.h"
+#include "commands/TamperVideoView.h"
+#include "commands/ThreeDayAlert.h"
+#include "commands/WorkModeOptions.h"
 #include "commands/WxbdVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -31,11 +35,17 @@ using platform::ui::Label;
 using platform::ui::Rect;
 
 constexpr const char* kSendFailed = "发送指令失败，网络通讯异常";
+constexpr const char* kNetworkError = "网络通讯异常";
 constexpr const char* kSaved = "命令已保存，唤醒设备后执行";
 constexpr const char* kUpdated = "更新成功";
 constexpr const char* kNotLocated = "GPS未定位命令延后执行";
 constexpr const char* kAlreadyThere = "设备已经处于目标状态，无须重复下发指令";
 constexpr double kRowHeight = 44;
+
+// Models whose work mode change is answered at once, unless a charged alarm channel was chosen.
+bool takesWorkModeAtOnce(const Car& car) {
+    return StringExtensions::isOneOf(car.get(Car::model).value_or(""), {"VE03V+", "DU03RE", "ZE03Dudiz"});
+}
 
 }  // namespace
 
@@ -168,13 +178,14 @@ std::shared_ptr<Label> OrderVC::valueLabel(std::shared_ptr<Label>& field, bool w
     return field;
 }
 
-std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number) {
+std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number,
+                                                         void (OrderVC::*action)(platform::ui::Switch&)) {
     if (!field) {
         field = std::make_shared<platform::ui::Switch>(Rect{view()->frame().width - 60, 5, 51, 31});
         field->setTag(number);
         std::weak_ptr<OrderVC> weak = self();
-        field->addTarget(platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control& sender) {
-            if (auto screen = weak.lock()) screen->switchChanged(static_cast<platform::ui::Switch&>(sender));
+        field->addTarget(platform::ui::ControlEvent::ValueChanged, [weak, action](platform::ui::Control& sender) {
+            if (auto screen = weak.lock()) (screen.get()->*action)(static_cast<platform::ui::Switch&>(sender));
         });
     }
     return field;
@@ -205,19 +216,19 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
     std::shared_ptr<platform::ui::View> control;
     if (title == "震动报警") {
         icon = "VibrationAlarm.png";
-        control = rowSwitch(switchZD_, 1);
+        control = rowSwitch(switchZD_, 1, &OrderVC::switchAction1);
         if (ctrl & 0x10) switchZD_->setOn(CommandRows(*car_).vibrationStateOn());
     } else if (title == "断电报警") {
         icon = "interruptMode.png";
-        control = rowSwitch(switchDD_, 2);
+        control = rowSwitch(switchDD_, 2, &OrderVC::switchAction2);
         if (ctrl & 0x40000) switchDD_->setOn(stat & 0x40000);
     } else if (title == "远程断油" || title == "远程断电") {
         icon = title == "远程断电" ? "远程断电" : "RemoteOffTheOil.png";
-        control = rowSwitch(switchDY_, 3);
+        control = rowSwitch(switchDY_, 3, &OrderVC::switchAction3);
         if (ctrl & 0x4) switchDY_->setOn(stat & 0x4);
     } else if (title == "省电休眠") {
         icon = "PowerSavingSleep.png";
-        control = rowSwitch(switchSD_, 4);
+        control = rowSwitch(switchSD_, 4, &OrderVC::switchAction4);
         if ((ctrl & 0x80000) && version != "01" && version != "02") switchSD_->setOn(stat & 0x80000);
     } else if (title == "休眠省电") {
         icon = "PowerSavingSleep.png";
@@ -227,7 +238,7 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
         control = rowButton(btn1_, kRestartButtonTag);
     } else if (title == "超速报警") {
         icon = "csAlarm.png";
-        control = rowSwitch(switchCS_, 5);
+        control = rowSwitch(switchCS_, 5, &OrderVC::switchAction5);
         switchCS_->setOn(alarm_.csKG == "1");
         label->setFrame(Rect{50, 0, 120, 30});
         if (!speedLabel_) {
@@ -239,11 +250,11 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
         content->addSubview(speedLabel_);
     } else if (title == "围栏报警") {
         icon = "wlAlarm.png";
-        control = rowSwitch(switchWL_, 6);
+        control = rowSwitch(switchWL_, 6, &OrderVC::switchAction6);
         switchWL_->setOn(alarm_.wlKG == "1");
     } else if (title == "区域报警") {
         icon = "qyAlarm.png";
-        control = rowSwitch(switchQY_, 7);
+        control = rowSwitch(switchQY_, 7, &OrderVC::switchAction7);
         switchQY_->setOn(alarm_.qyaco == "1");
     }
     content->addSubview(std::make_shared<platform::ui::ImageView>(Rect{10, 7, 30, 30}, icon));
@@ -280,6 +291,8 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
 }
 
 bool OrderVC::textField(platform::ui::TextField& field, platform::ui::TextRange range, const std::string& replacement) {
+    // A password stays in its field only.
+    if (field.isSecureTextEntry()) return true;
     std::string text = field.text();
     if (range.location <= text.size()) text.replace(range.location, range.length, replacement);
     content_ = std::move(text);
@@ -301,16 +314,16 @@ void OrderVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, I
 
 void OrderVC::tapSettingsRow(const std::string& title) {
     if (title == "车主号码" || title == "SOS号码") {
-        showDialog(std::make_shared<platform::ui::View>(), 199);
+        showDialog(customPhoneDialog(), kOwnerNumberDialogTag);
     } else if (title == "远程监听") {
         pending_.urls = "commJT";
-        showListPicker({"关闭监听", "仅车主号码监听", "任意号码监听"}, 3);
+        showListPicker({"关闭监听", "仅车主号码监听", "任意号码监听"}, kListenPickerTag);
     } else if (title == "震动报警") {
         openAlarmModeDialog();
     } else if (title == "工作模式") {
-        showDialog(std::make_shared<platform::ui::View>(), 216);
+        openWorkModeDialog();
     } else if (title == "休眠省电") {
-        showListPicker({"正常模式", "一般休眠", "深度休眠"}, 2);
+        showListPicker({"正常模式", "一般休眠", "深度休眠"}, kSleepPickerTag);
     } else if (title == "提醒方式") {
         openAlarmContactDialog();
     } else if (title == "围栏报警") {
@@ -336,11 +349,11 @@ void OrderVC::openRegionPicker() {
 void OrderVC::openAlarmModeDialog() {
     const CommandRows rows(*car_);
     if (!rows.tapsAsChannelAlarmDevice()) {
-        alarmModeDialog_ = showDialog(customOldSOSDialog(), 201);
+        alarmModeDialog_ = showDialog(customOldSOSDialog(), kSmsAlarmModeDialogTag);
     } else if (str_ == "106") {
-        alarmModeDialog_ = showDialog(customSOSDialog2(), 203);
+        alarmModeDialog_ = showDialog(customSOSDialog2(), kIotAlarmModeDialogTag);
     } else {
-        alarmModeDialog_ = showDialog(customSOSDialog(), 202);
+        alarmModeDialog_ = showDialog(customSOSDialog(), kAlarmModeDialogTag);
     }
 }
 
@@ -351,14 +364,14 @@ void OrderVC::openOverspeedDialogFrom(bool switchStoodOn) {
     if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
     if (alarm_.speedString.size() <= 1) alarm_.speedString.clear();
     if (auto field = cellcs_->speedtf()) field->setText(alarm_.speedString);
-    showDialog(cellcs_, 2001);
+    showDialog(cellcs_, kOverspeedDialogTag);
 }
 
 void OrderVC::openAlarmContactDialog() {
     cell_ = std::make_shared<SpeedCell>();
     if (auto field = cell_->phoneLabel()) field->setText(alarm_.CSphoneNum.size() > 1 ? alarm_.CSphoneNum : "");
     if (auto field = cell_->emailLabel()) field->setText(alarm_.CSemail.size() > 1 ? alarm_.CSemail : "");
-    showDialog(cell_, 2002);
+    showDialog(cell_, kAlarmContactDialogTag);
 }
 
 void OrderVC::openGeofence() {
@@ -378,10 +391,11 @@ void OrderVC::openGeofence() {
     }
 }
 
-std::shared_ptr<platform::ui::CustomDialog> OrderVC::showDialog(std::shared_ptr<platform::ui::View> content, int tag) {
+std::shared_ptr<platform::ui::CustomDialog> OrderVC::showDialog(std::shared_ptr<platform::ui::View> content, int tag,
+                                                                std::vector<std::string> titles) {
     auto dialog = platform::ui::CustomDialog::create();
     dialog->setContainerView(std::move(content));
-    dialog->setButtonTitles({"取消", "确定"});
+    dialog->setButtonTitles(std::move(titles));
     dialog->setDelegate(weakSelf<platform::ui::CustomDialogDelegate>());
     dialog->setTag(tag);
     dialog->show();
@@ -389,49 +403,16 @@ std::shared_ptr<platform::ui::CustomDialog> OrderVC::showDialog(std::shared_ptr<
 }
 
 void OrderVC::showListPicker(std::vector<std::string> items, int tag) {
-    pickerItems_ = std::move(items);
-    const double width = view()->frame().width;
-    const double height = view()->frame().height;
-    pickview_ = std::make_shared<platform::ui::PickerView>(Rect{0, height - 216, width, 216});
+    removePicker();
+    pickview_ = std::make_shared<platform::ui::PickerView>();
+    pickview_->setColumns({std::move(items)});
     pickview_->setTag(tag);
-    pickview_->setDataSource(weakSelf<platform::ui::PickerViewDataSource>());
-    pickview_->setDelegate(weakSelf<platform::ui::PickerViewDelegate>());
-    view()->addSubview(pickview_);
+    pickview_->setDoneDelegate(weakSelf<platform::ui::PickerDoneDelegate>());
+    pickview_->show();
 }
 
 void OrderVC::removePicker() {
     if (pickview_) pickview_->removeFromSuperview();
-}
-
-int OrderVC::pickerViewNumberOfRowsInComponent(platform::ui::PickerView&, int) {
-    return static_cast<int>(pickerItems_.size());
-}
-
-std::optional<std::string> OrderVC::pickerViewTitleForRowForComponent(platform::ui::PickerView&, int row, int) {
-    if (row < 0 || static_cast<std::size_t>(row) >= pickerItems_.size()) return std::nullopt;
-    return pickerItems_[static_cast<std::size_t>(row)];
-}
-
-// ---- Buttons ---------------------------------------------------------------------------------
-
-void OrderVC::btnClickde(int tag) {
-    if (tag == kRestartButtonTag) {
-        flag_ = 1;
-        tags_ = 2;
-        pending_.urls = "commCQ";
-        pending_.type = "CQ";
-        pending_.isSend = judgeIssend();
-        loadDataWithPar("", "", pending_.isSend, "", "", "", "commCQ");
-    } else if (tag == kSleepButtonTag) {
-        flag_ = 1;
-        tags_ = 350;
-        pending_.urls = "commXM";
-        pending_.types = "SZ";
-        pending_.isSend = judgeIssend();
-        const std::string level = dormancyModelLab_ ? dormancyModelLab_->text() : std::string();
-        pending_.pars = level == "正常模式" ? "0" : level == "一般休眠" ? "1" : level == "深度休眠" ? "2" : "";
-        loadDataWithPar(pending_.pars, "SZ", pending_.isSend, "", "", "", "commXM");
-    }
 }
 
 // ---- The command sender ----------------------------------------------------------------------
@@ -469,7 +450,7 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     const std::string vipId = car_->get(Car::vip_id).value_or("");
     auto& self = *this;
     auto send = [&](Params params, void (OrderVC::*onAnswer)(const GpsEnvelope&),
-                    void (OrderVC::*onFailure)() = &OrderVC::commandFailed) {
+                    void (OrderVC::*onFailure)() = &OrderVC::sendFailed) {
         self.request(url, std::move(params), sn, onAnswer, onFailure);
     };
     if (url == "commZD") {
@@ -514,6 +495,11 @@ void OrderVC::commandFailed() {
     Banner::showError(kSendFailed);
 }
 
+void OrderVC::sendFailed() {
+    commandFailed();
+    putSwitchBack();
+}
+
 void OrderVC::stateStoreFailed() { Banner::showError(kSendFailed); }
 
 void OrderVC::qrCodeFailed() { Banner::showError("获取二维码失败！"); }
@@ -532,9 +518,8 @@ void OrderVC::showWeChatPrompt() {
 }
 
 void OrderVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
-    if (alertView.tag() == kWeChatPromptTag && buttonIndex != alertView.cancelButtonIndex()) {
-        loadDataWithPar("", "", "", "", "", "", "wxQRCode");
-    }
+    alertViewClickedButtonAtIndex(alertView, buttonIndex);
+    alertViewDidDismissWithButtonIndex(alertView, buttonIndex);
 }
 
 void OrderVC::storeChannels() {
@@ -544,7 +529,7 @@ void OrderVC::storeChannels() {
 
 void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") {
-        commandFailed();
+        sendFailed();
         return;
     }
     if (!dormant()) {
@@ -593,7 +578,7 @@ void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
     }
     const std::string model = car_->get(Car::model).value_or("");
     if (!dormant()) {
-        if (flagZD_ != 1 && StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "ZE03Dudiz"})) {
+        if (flagZD_ != 1 && takesWorkModeAtOnce(*car_)) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
         } else {
@@ -617,9 +602,7 @@ void OrderVC::sleepAnswer(const GpsEnvelope& answer) {
         startPoll(CommandDelivery::feedbackName(*car_, "commXM", pending_.types));
         return;
     }
-    commandFailed();
-    if (switchSD_ && tags_ == 300) switchSD_->setOn(false);
-    if (switchSD_ && tags_ == 301) switchSD_->setOn(true);
+    sendFailed();
 }
 
 void OrderVC::restartAnswer(const GpsEnvelope& answer) {
@@ -647,7 +630,7 @@ void OrderVC::ownerNumberAnswer(const GpsEnvelope& answer) {
 
 void OrderVC::remoteCutAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") {
-        commandFailed();
+        sendFailed();
     } else if (!dormant()) {
         startPoll(CommandDelivery::feedbackName(*car_, "commYL", pending_.type));
     } else {
@@ -661,8 +644,9 @@ void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
     if (answer.result() == "0") {
         AppHelper::removeHUD();
         Banner::showError("更新失败，网络通讯异常");
+        putSwitchBack();
     } else if (answer.result() != "1") {
-        commandFailed();
+        sendFailed();
     } else if (!dormant()) {
         startPoll(CommandDelivery::feedbackName(*car_, "commDD", pending_.type));
     } else {
@@ -749,7 +733,6 @@ void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {
 
 namespace {
 
-constexpr const char* kNetworkError = "网络通讯异常";
 
 void logServerFault(const GpsEnvelope& answer, const char* method) {
     if (answer.result() == "500") platform::log(std::string(method) + ": 服务器异常");
@@ -852,8 +835,7 @@ void OrderVC::loadDataWithIscs(const std::string& iscs, const std::string& aco, 
 }
 
 void OrderVC::overspeedSaveFailed() {
-    AppHelper::removeHUD();
-    Banner::showError(kSendFailed);
+    commandFailed();
     putOverspeedSwitchBack();
 }
 
@@ -904,7 +886,7 @@ void OrderVC::saveContact(const std::string& tel, const std::string& email, bool
         "remindME", std::move(params), car_->get(Car::t_id).value_or(""),
         [tel, email, thenGeofenceEditor](OrderVC& screen, const GpsEnvelope& answer) {
             if (answer.result() != "1") {
-                screen.contactSaveFailed();
+                screen.commandFailed();
                 return;
             }
             AppHelper::removeHUD();
@@ -914,12 +896,7 @@ void OrderVC::saveContact(const std::string& tel, const std::string& email, bool
             screen.alarm_.isia = "1";
             if (thenGeofenceEditor) screen.pushGeofenceEditor();
         },
-        &OrderVC::contactSaveFailed);
-}
-
-void OrderVC::contactSaveFailed() {
-    AppHelper::removeHUD();
-    Banner::showError(kSendFailed);
+        &OrderVC::commandFailed);
 }
 
 void OrderVC::pushGeofenceEditor() {
@@ -971,16 +948,9 @@ void OrderVC::loadDataWithIsqy(const std::string& isqy, const std::string& aco, 
 }
 
 void OrderVC::areaSaveFailed() {
-    AppHelper::removeHUD();
-    Banner::showError(kSendFailed);
+    commandFailed();
     if (switchQY_) switchQY_->setOn(qyBefore_);
     alarm_.qyaco = qyBefore_ ? "1" : "0";
-}
-
-void OrderVC::switchChanged(platform::ui::Switch& sender) {
-    if (sender.tag() == 5) switchAction5(sender);
-    if (sender.tag() == 6) switchAction6(sender);
-    if (sender.tag() == 7) switchAction7(sender);
 }
 
 void OrderVC::switchAction5(platform::ui::Switch& sender) {
@@ -1044,53 +1014,44 @@ std::shared_ptr<platform::ui::View> OrderVC::keepChannelRows(AlarmDialogs::Conte
     return content.view;
 }
 
-namespace {
-
-platform::ui::Control::Action checkboxAction(std::weak_ptr<OrderVC> weak) {
-    return [weak](platform::ui::Control& sender) {
-        if (auto screen = weak.lock()) screen->btnClickde(sender.tag());
+std::function<void(int tag)> OrderVC::optionTapped() {
+    std::weak_ptr<OrderVC> weak = self();
+    return [weak](int tag) {
+        if (auto screen = weak.lock()) screen->btnClickde(tag);
     };
 }
 
-}  // namespace
-
 std::shared_ptr<platform::ui::View> OrderVC::customOldSOSDialog() {
-    return keepChannelRows(AlarmDialogs::customOldSOSDialog(alarm_.flags, checkboxAction(self())));
+    return keepChannelRows(AlarmDialogs::customOldSOSDialog(alarm_.flags, optionTapped()));
 }
 
 std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog() {
-    return keepChannelRows(AlarmDialogs::customSOSDialog(alarm_.flags, checkboxAction(self())));
+    return keepChannelRows(AlarmDialogs::customSOSDialog(alarm_.flags, optionTapped()));
 }
 
 std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog2() {
-    return keepChannelRows(AlarmDialogs::customSOSDialog2(alarm_.flags, checkboxAction(self())));
-}
-
-void OrderVC::dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) {
-    flag_ = 1;
-    const int tag = dialog.tag();
-    if (tag == 201 || tag == 202 || tag == 203 || tag == 2001 || tag == 2002) alarmDialogButton(dialog, tag, buttonIndex);
+    return keepChannelRows(AlarmDialogs::customSOSDialog2(alarm_.flags, optionTapped()));
 }
 
 void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int buttonIndex) {
     const bool confirmed = buttonIndex == 1;
-    if (tag == 202 || tag == 203) {
-        tags_ = 110;
+    if (tag == kAlarmModeDialogTag || tag == kIotAlarmModeDialogTag) {
+        tags_ = kNoSwitchTag;
         if (confirmed) alarmModeConfirmed(tag);
-    } else if (tag == 2001) {
+    } else if (tag == kOverspeedDialogTag) {
         if (confirmed) {
             overspeedConfirmed();
         } else {
             putOverspeedSwitchBack();
         }
-    } else if (tag == 2002 && confirmed) {
+    } else if (tag == kAlarmContactDialogTag && confirmed) {
         contactConfirmed();
     }
 }
 
 void OrderVC::alarmModeConfirmed(int tag) {
     const AlarmChannels::Choice choice =
-        tag == 203 ? AlarmChannels::judgeText106(alarm_.flags) : AlarmChannels::judgeText(alarm_.flags);
+        tag == kIotAlarmModeDialogTag ? AlarmChannels::judgeText106(alarm_.flags) : AlarmChannels::judgeText(alarm_.flags);
     alarm_.flagCount = choice.flagCount;
     alarm_.flagcd = choice.flagcd;
     alarm_.markStr = choice.text;
@@ -1104,12 +1065,9 @@ void OrderVC::alarmModeConfirmed(int tag) {
         Banner::showError("必须选择一种报警方式！");
         return;
     }
-    if (tag == 202) {
+    if (tag == kAlarmModeDialogTag) {
         const bool chargedChannel = alarm_.flagcd == 1;
-        flagZD_ = chargedChannel && StringExtensions::isOneOf(car_->get(Car::model).value_or(""),
-                                                              {"VE03V+", "DU03RE", "ZE03Dudiz"})
-                      ? 1
-                      : 0;
+        flagZD_ = chargedChannel && takesWorkModeAtOnce(*car_) ? 1 : 0;
     }
     loadDataWithPar(pending_.pars, "KQ", pending_.isSend, "", "", "", "selWXBD");
 }
@@ -1136,7 +1094,7 @@ void OrderVC::contactConfirmed() {
     if (ownerRow && AlarmSettings::characters(phone_) < 2 && AlarmSettings::characters(phone) >= 2 &&
         AlarmSettings::validateMobile(phone)) {
         const std::string sn = car_->get(Car::sn).value_or("");
-        const std::string type = car_->get(Car::model) == "KV203" ? "SZ203" : "SZ";
+        const std::string type = CommandDialogRules::ownerNumberType(*car_);
         request(
             "commSOS",
             {{"sn", sn}, {"tel", phone}, {"type", type}, {"issend", CommandDelivery::judgeIssend(*car_, "commSOS")}},
@@ -1157,7 +1115,7 @@ void OrderVC::contactConfirmed() {
 
 void OrderVC::getInfoRefresh() {
     const std::string sn = car_->get(Car::sn).value_or("");
-    request("selTerGZ", {{"sn", sn}}, sn, &OrderVC::refreshAnswer, &OrderVC::refreshFailed);
+    request("selTerGZ", {{"sn", sn}}, sn, &OrderVC::refreshAnswer, &OrderVC::readFailed);
 }
 
 void OrderVC::refreshAnswer(const GpsEnvelope& answer) {
@@ -1165,7 +1123,6 @@ void OrderVC::refreshAnswer(const GpsEnvelope& answer) {
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
 }
 
-void OrderVC::refreshFailed() { Banner::showError("网络通讯异常"); }
 
 // ---- The feedback poll -----------------------------------------------------------------------
 
@@ -1300,6 +1257,331 @@ void OrderVC::confirm() {
         getnewStateWithName(pending_.name, "");
         setLabel(monitorModeLab_, contentTag2_);
     }
+}
+
+// ---- The command switches and buttons --------------------------------------------------------
+
+void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::string& type) {
+    flag_ = 1;
+    tags_ = tags;
+    pending_.urls = url;
+    pending_.type = type;
+    pending_.isSend = judgeIssend();
+    loadDataWithPar("", type, pending_.isSend, "", "", "", url);
+}
+
+void OrderVC::switchAction1(platform::ui::Switch& sender) {
+    const bool on = sender.isOn();
+    flag_ = 1;
+    pending_.urls = "commZD";
+    pending_.pars = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text() : std::string());
+    pending_.isSend = judgeIssend();
+    showVibrationRow(on);
+    tags_ = on ? 100 : 101;
+    pending_.types = on ? "KQ" : "GB";
+    pending_.name = on ? "ZDKQ" : "ZDGB";
+    loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", "commZD");
+}
+
+// The row goes in only where it is missing and out only where it is shown, so the titles and
+// the table always agree.
+void OrderVC::showVibrationRow(bool shown) {
+    const auto it = std::find(setupArr_.begin(), setupArr_.end(), "震动报警");
+    const bool present = it != setupArr_.end();
+    if (present == shown) return;
+    if (shown) {
+        const int place = judgeindex() >= 0 ? judgeindex() : flagstu_;
+        if (place < 0) return;
+        const auto at = std::min(static_cast<std::size_t>(place), setupArr_.size());
+        setupArr_.insert(setupArr_.begin() + static_cast<std::ptrdiff_t>(at), "震动报警");
+    } else {
+        setupArr_.erase(it);
+    }
+    tableView_->reloadData();
+}
+
+void OrderVC::switchAction2(platform::ui::Switch& sender) {
+    sendSwitchCommand("commDD", sender.isOn() ? 200 : 201, sender.isOn() ? "KQ" : "GB");
+}
+
+void OrderVC::switchAction3(platform::ui::Switch& sender) {
+    if (!sender.isOn()) {
+        sendSwitchCommand("commYL", 4, "HF");
+        return;
+    }
+    flag_ = 1;
+    pending_.urls = "commYL";
+    tags_ = 3;
+    showDialog(customOilDialog(), kCutOffDialogTag);
+}
+
+void OrderVC::switchAction4(platform::ui::Switch& sender) {
+    const bool on = sender.isOn();
+    flag_ = 1;
+    tags_ = on ? 300 : 301;
+    pending_.urls = "commXM";
+    pending_.pars.clear();
+    pending_.types = on ? "KQ" : "GB";
+    pending_.isSend = judgeIssend();
+    loadDataWithPar("", pending_.types, pending_.isSend, "", "", "", "commXM");
+}
+
+// The switch of a command that did not go out shows the state the device still has.
+void OrderVC::putSwitchBack() {
+    struct SwitchTags {
+        const char* url;
+        std::shared_ptr<platform::ui::Switch> OrderVC::*field;
+        int onTag, offTag;
+    };
+    static constexpr std::array<SwitchTags, 4> kSwitches = {{{"commZD", &OrderVC::switchZD_, 100, 101},
+                                                             {"commDD", &OrderVC::switchDD_, 200, 201},
+                                                             {"commYL", &OrderVC::switchDY_, 3, 4},
+                                                             {"commXM", &OrderVC::switchSD_, 300, 301}}};
+    for (const auto& entry : kSwitches) {
+        if (pending_.urls != entry.url || (tags_ != entry.onTag && tags_ != entry.offTag)) continue;
+        const bool wasOn = tags_ == entry.offTag;
+        if (const auto& control = this->*entry.field) control->setOn(wasOn);
+        if (entry.field == &OrderVC::switchZD_) showVibrationRow(wasOn);
+    }
+}
+
+void OrderVC::btnClickde(int tag) {
+    if (AlarmDialogs::channelOfTag(tag)) {
+        toggleChannel(tag);
+    } else if (WorkModeOptions::workTypeOfTag(tag)) {
+        chooseWorkOption(tag);
+    } else if (tag == kRestartButtonTag) {
+        sendSwitchCommand("commCQ", 2, "CQ");
+    } else if (tag == kSleepButtonTag) {
+        const std::string level = dormancyModelLab_ ? dormancyModelLab_->text() : std::string();
+        const std::string par = level == "正常模式" ? "0" : level == "一般休眠" ? "1" : level == "深度休眠" ? "2" : "";
+        if (par.empty()) {
+            Banner::showError("请先选择休眠模式");
+            return;
+        }
+        flag_ = 1;
+        tags_ = 350;
+        pending_.urls = "commXM";
+        pending_.types = "SZ";
+        pending_.isSend = judgeIssend();
+        pending_.pars = par;
+        loadDataWithPar(pending_.pars, "SZ", pending_.isSend, "", "", "", "commXM");
+    }
+}
+
+// A tick holds for this screen's later alarm mode dialogs until a channel read resets it.
+void OrderVC::toggleChannel(int tag) {
+    bool& chosen = alarm_.flags.*AlarmDialogs::channelOfTag(tag);
+    chosen = !chosen;
+    for (const auto& row : channelRows_) {
+        if (row.button->tag() == tag) row.setChosen(chosen);
+    }
+}
+
+void OrderVC::chooseWorkOption(int tag) {
+    if (WorkModeOptions::refusedWhileTampered(tag) && WorkModeOptions::tamperSwitchOpen(*car_)) {
+        playerAlertView_ = showDialog(fangcaiPlayer(), kTamperVideoDialogTag, {"取消"});
+        return;
+    }
+    workType_ = *WorkModeOptions::workTypeOfTag(tag);
+    for (const auto& row : workRows_) row.setChosen(row.button && row.button->tag() == tag);
+}
+
+std::shared_ptr<TamperVideoView> OrderVC::fangcaiPlayer() {
+    auto content = std::make_shared<TamperVideoView>();
+    movie_ = content->movie();
+    std::weak_ptr<OrderVC> weak = self();
+    std::weak_ptr<platform::ui::View> movie = movie_;
+    content->play([weak, movie] {
+        auto screen = weak.lock();
+        auto played = movie.lock();
+        if (screen && played) screen->myMovieFinishedCallback(played);
+    });
+    return content;
+}
+
+void OrderVC::myMovieFinishedCallback(const std::shared_ptr<platform::ui::View>& movie) {
+    // The end of an earlier video leaves a later dialog alone.
+    if (movie != movie_) return;
+    movie_->removeFromSuperview();
+    movie_ = nullptr;
+    if (playerAlertView_) playerAlertView_->close();
+}
+
+// ---- The command dialogs -----------------------------------------------------------------------
+
+std::shared_ptr<platform::ui::View> OrderVC::customPhoneDialog() {
+    const bool h1 = car_->get(Car::model) == "H1";
+    auto panel = CommandDialogLayout::panel(280, 85, h1 ? "SOS号码设置:" : "车主号码设置:");
+    panel->addSubview(std::make_shared<Label>(Rect{8, 50, 90, 30}, h1 ? "SOS号码:" : "车主号码:"));
+    phoneTf_ = CommandDialogLayout::textField(*panel, Rect{83, 50, 190, 30}, "请输入接收报警的手机号码", 10002,
+                                              weakSelf<platform::ui::TextFieldDelegate>());
+    phoneTf_->setText(phoneNumberLab_ ? phoneNumberLab_->text() : std::string());
+    phoneTf_->setClearButtonMode(platform::ui::ClearButtonMode::WhileEditing);
+    return panel;
+}
+
+std::shared_ptr<platform::ui::View> OrderVC::customOilDialog() {
+    auto panel = CommandDialogLayout::panel(280, 150, "温馨提示");
+    auto message = std::make_shared<Label>(Rect{8, 50, 270, 60}, CommandDialogRules::oilMessage(*car_));
+    message->setFont(platform::ui::Font::system(13));
+    message->setNumberOfLines(0);
+    message->setBackgroundColor(platform::ui::Color::clear());
+    panel->addSubview(message);
+    panel->addSubview(std::make_shared<Label>(Rect{8, 110, 90, 30}, "密码："));
+    passwordTf_ = CommandDialogLayout::textField(*panel, Rect{53, 110, 220, 30}, "请输入密码", 10001,
+                                                 weakSelf<platform::ui::TextFieldDelegate>());
+    passwordTf_->setSecureTextEntry(true);
+    return panel;
+}
+
+std::shared_ptr<platform::ui::View> OrderVC::WorkingModeDialog() {
+    auto panel = CommandDialogLayout::panel(240, 295, "选择工作模式");
+    workType_ = WorkModeOptions::initialWorkType(*car_);
+    for (std::size_t k = 0; k < workRows_.size(); ++k) {
+        const int tag = WorkModeOptions::kFirstTag + static_cast<int>(k);
+        workRows_[k] = CommandDialogLayout::optionRow(*panel, static_cast<int>(k), WorkModeOptions::kTitles[k], tag,
+                                                      optionTapped());
+        workRows_[k].setChosen(WorkModeOptions::kWorkTypes[k] == workType_);
+    }
+    return panel;
+}
+
+void OrderVC::openWorkModeDialog() {
+    if (car_->get(Car::model) != "ZE03Dudiz") {
+        showDialog(WorkingModeDialog(), kWorkModeDialogTag);
+        return;
+    }
+    threeDayView_ = std::make_shared<ThreeDayAlert>();
+    std::weak_ptr<OrderVC> weak = self();
+    threeDayView_->setUp(*car_, threeWorkTime_, pending_.time, [weak](int buttonTag) {
+        if (auto screen = weak.lock()) screen->newWorkClick(buttonTag);
+    });
+    showDialog(threeDayView_, kWorkModeDialogTag);
+}
+
+void OrderVC::newWorkClick(int buttonTag) {
+    if (!threeDayView_) return;
+    threeDayView_->choose(buttonTag);
+    pending_.time = ThreeDayAlert::standbyTime(buttonTag);
+}
+
+void OrderVC::dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) {
+    flag_ = 1;
+    const bool confirmed = buttonIndex == 1;
+    switch (const int tag = dialog.tag()) {
+        case kOwnerNumberDialogTag:
+            tags_ = kNoSwitchTag;
+            if (confirmed) ownerNumberConfirmed();
+            return;
+        case kCutOffDialogTag: return cutOffAnswered(buttonIndex);
+        case kWorkModeDialogTag:
+            tags_ = kNoSwitchTag;
+            pending_.urls = "commGZ";
+            pending_.isSend = judgeIssend();
+            if (confirmed) workModeConfirmed();
+            return;
+        case kSmsAlarmModeDialogTag:
+        case kAlarmModeDialogTag:
+        case kIotAlarmModeDialogTag:
+        case kOverspeedDialogTag:
+        case kAlarmContactDialogTag: return alarmDialogButton(dialog, tag, buttonIndex);
+        default: return;
+    }
+}
+
+void OrderVC::ownerNumberConfirmed() {
+    pending_.urls = "commSOS";
+    const std::string number = phoneTf_ ? phoneTf_->text() : std::string();
+    if (!number.empty() && !AlarmSettings::validateMobile(number)) {
+        Banner::showError("您输入的号码有误！");
+        return;
+    }
+    pending_.type = number.empty() ? "QC" : CommandDialogRules::ownerNumberType(*car_);
+    pending_.isSend = judgeIssend();
+    pending_.content = number;
+    loadDataWithPar("", pending_.type, pending_.isSend, number, "", "", "commSOS");
+    markPhoneStr_ = number;
+}
+
+// The cut goes out only with the signed-in account's password; anything else leaves the
+// device as it is, and its switch with it.
+void OrderVC::cutOffAnswered(int buttonIndex) {
+    const std::string typed = passwordTf_ ? passwordTf_->text() : std::string();
+    if (passwordTf_) passwordTf_->setText("");
+    std::optional<std::string> refusal;
+    if (buttonIndex == 1) refusal = CommandDialogRules::passwordRefusal(typed);
+    if (buttonIndex != 1 || refusal) {
+        if (refusal) Banner::showError(*refusal);
+        if (switchDY_) switchDY_->setOn(false);
+        return;
+    }
+    pending_.urls = "commYL";
+    pending_.type = "DY";
+    pending_.isSend = judgeIssend();
+    loadDataWithPar("", "DY", pending_.isSend, "", "", "", "commYL");
+}
+
+void OrderVC::workModeConfirmed() {
+    if (threeDayView_ && car_->get(Car::model) == "ZE03Dudiz") {
+        const auto chosen = threeDayView_->chosenTag();
+        if (!chosen) {
+            Banner::showError("请选择工作模式");
+            return;
+        }
+        // The unit of the time is that of the chosen button's set, whichever segment shows.
+        pending_.mode = ThreeDayAlert::isMinuteTag(*chosen) ? "1" : "2";
+        pending_.time = ThreeDayAlert::standbyTime(*chosen);
+    } else if (workType_ == WorkModeOptions::kRealTime) {
+        pending_.mode = "1";
+        pending_.time.clear();
+    } else if (workType_ == WorkModeOptions::kNone) {
+        if (pending_.time.empty()) {
+            Banner::showError("请选择工作模式");
+            return;
+        }
+        pending_.mode = "3";
+    } else {
+        pending_.mode = "3";
+        pending_.time = std::to_string(workType_);
+    }
+    loadDataWithPar("", "", pending_.isSend, pending_.mode, pending_.time, "", "commGZ");
+}
+
+// ---- The pickers and alerts --------------------------------------------------------------------
+
+void OrderVC::pickerDone(platform::ui::View& picker, const std::string& result) {
+    if (picker.tag() == kListenPickerTag) {
+        listenChosen(result);
+    } else if (picker.tag() == kSleepPickerTag && dormancyModelLab_) {
+        dormancyModelLab_->setText(result);
+    }
+    removePicker();
+}
+
+void OrderVC::listenChosen(const std::string& choice) {
+    const bool switchUsable = switchZD_ && switchZD_->isEnabled();
+    const bool ownerNumber = phoneNumberLab_ && !phoneNumberLab_->text().empty();
+    if (!switchUsable && !ownerNumber) return;
+    contentTag2_ = choice;
+    const std::string current = monitorModeLab_ ? monitorModeLab_->text() : std::string();
+    auto alert = platform::ui::AlertView::create("提示", CommandDialogRules::listenQuestion(current, choice),
+                                                 weakSelf<platform::ui::AlertViewDelegate>(), "取消", {"确定"});
+    alert->show();
+}
+
+void OrderVC::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) {
+    if (alertView.tag() == kWeChatPromptTag && buttonIndex == 1) loadDataWithPar("", "", "", "", "", "", "wxQRCode");
+}
+
+void OrderVC::alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alertView, int buttonIndex) {
+    tags_ = kNoSwitchTag;
+    if (buttonIndex != 1 || alertView.tag() == kWeChatPromptTag) return;
+    flag_ = 1;
+    pending_.urls = "commJT";
+    pending_.type = CommandDialogRules::listenType(contentTag2_);
+    pending_.isSend = judgeIssend();
+    loadDataWithPar("", pending_.type, pending_.isSend, "", "", "", "commJT");
 }
 
 }  // namespace tracker

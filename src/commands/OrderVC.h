@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/ContainerHandOver.h"
 #include "commands/AlarmDialogs.h"
 #include "commands/AlarmSettings.h"
+#include "commands/CommandDialogLayout.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -27,6 +29,8 @@ namespace tracker {
 
 class Chaosucell;
 class SpeedCell;
+class TamperVideoView;
+class ThreeDayAlert;
 
 // The command screen of one device: its settings rows and command rows, the command sender with
 // each command's delivery mode, and the poll for the device's reply. Opened with setCar/setWxbd,
@@ -35,16 +39,27 @@ class OrderVC : public platform::ui::ViewController,
                 public platform::ui::TableViewDataSource,
                 public platform::ui::TableViewDelegate,
                 public platform::ui::TextFieldDelegate,
-                public platform::ui::PickerViewDataSource,
-                public platform::ui::PickerViewDelegate,
-                public platform::ui::AlertViewDelegate,
-                public platform::ui::CustomDialogDelegate {
+                public platform::ui::PickerDoneDelegate,
+                public platform::ui::CustomDialogDelegate,
+                public platform::ui::AlertViewDelegate {
 public:
     static constexpr double kPollPeriodSeconds = 6.0;
     static constexpr const char* kWaitText = "等待指令反馈，请稍等";
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
     static constexpr int kWeChatPromptTag = 501;
+    static constexpr int kNoSwitchTag = 110;
+    static constexpr int kOwnerNumberDialogTag = 199;
+    static constexpr int kCutOffDialogTag = 200;
+    static constexpr int kWorkModeDialogTag = 216;
+    static constexpr int kTamperVideoDialogTag = 801;
+    static constexpr int kSmsAlarmModeDialogTag = 201;
+    static constexpr int kAlarmModeDialogTag = 202;
+    static constexpr int kIotAlarmModeDialogTag = 203;
+    static constexpr int kOverspeedDialogTag = 2001;
+    static constexpr int kAlarmContactDialogTag = 2002;
+    static constexpr int kSleepPickerTag = 2;
+    static constexpr int kListenPickerTag = 3;
 
     // The command waiting for its answer or its device's reply.
     struct PendingCommand {
@@ -74,6 +89,11 @@ public:
     const std::shared_ptr<platform::ui::Label>& workingModeLab() const { return workingModeLab_; }
     const std::shared_ptr<platform::ui::Label>& vibrationAlarmLab() const { return vibrationAlarmLab_; }
     const std::shared_ptr<platform::ui::Switch>& switchZD() const { return switchZD_; }
+    const std::shared_ptr<platform::ui::Switch>& switchDD() const { return switchDD_; }
+    const std::shared_ptr<platform::ui::Switch>& switchDY() const { return switchDY_; }
+    const std::shared_ptr<platform::ui::Switch>& switchSD() const { return switchSD_; }
+    const std::shared_ptr<platform::ui::Label>& phoneNumberLab() const { return phoneNumberLab_; }
+    const std::shared_ptr<platform::ui::Label>& dormancyModelLab() const { return dormancyModelLab_; }
 
     bool judgesection() const;
     int judgeindex() const;
@@ -85,8 +105,40 @@ public:
                          const std::string& mode, const std::string& time, const std::string& name,
                          const std::string& url);
     void getnewStateWithName(const std::string& name, const std::string& par);
-    // The action of the restart and ZA03D sleep buttons, by tag.
+
+    // ---- The command switches and buttons, the dialogs, pickers and alerts -----------------
+    // The value-changed actions of the vibration alarm, power-cut alarm, remote cut and
+    // power-saving sleep switches.
+    void switchAction1(platform::ui::Switch& sender);
+    void switchAction2(platform::ui::Switch& sender);
+    void switchAction3(platform::ui::Switch& sender);
+    void switchAction4(platform::ui::Switch& sender);
+    // The action of the screen's tagged buttons: channel checkboxes (21-24), work options
+    // (31-36), restart (1000) and the ZA03D sleep button (1001).
     void btnClickde(int tag);
+    // The tamper video dialog's content; the video starts at once.
+    std::shared_ptr<TamperVideoView> fangcaiPlayer();
+    // The end of the tamper video `movie`: it leaves the dialog, which closes.
+    void myMovieFinishedCallback(const std::shared_ptr<platform::ui::View>& movie);
+    std::shared_ptr<platform::ui::View> customPhoneDialog();
+    std::shared_ptr<platform::ui::View> customOilDialog();
+    std::shared_ptr<platform::ui::View> WorkingModeDialog();
+    // An interval button of the schedule view, or the button of a tapped interval label.
+    void newWorkClick(int buttonTag);
+    void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
+    void pickerDone(platform::ui::View& picker, const std::string& result) override;
+    void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex);
+    void alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alertView, int buttonIndex);
+
+    int tags() const { return tags_; }
+    int workType() const { return workType_; }
+    const std::string& contentTag2() const { return contentTag2_; }
+    const std::string& markPhoneStr() const { return markPhoneStr_; }
+    const std::shared_ptr<platform::ui::TextField>& phoneTf() const { return phoneTf_; }
+    const std::shared_ptr<platform::ui::TextField>& passwordTf() const { return passwordTf_; }
+    const std::array<CommandDialogLayout::Row, 6>& workRows() const { return workRows_; }
+    const std::shared_ptr<ThreeDayAlert>& threeDayView() const { return threeDayView_; }
+    const std::shared_ptr<platform::ui::CustomDialog>& playerAlertView() const { return playerAlertView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -103,11 +155,6 @@ public:
     bool textField(platform::ui::TextField& field, platform::ui::TextRange range,
                    const std::string& replacement) override;
 
-    int numberOfComponentsInPickerView(platform::ui::PickerView&) override { return 1; }
-    int pickerViewNumberOfRowsInComponent(platform::ui::PickerView&, int component) override;
-    std::optional<std::string> pickerViewTitleForRowForComponent(platform::ui::PickerView&, int row,
-                                                                  int component) override;
-
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
     // ---- Alarm settings and their dialogs ----
@@ -117,11 +164,9 @@ public:
     const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switchQY_; }
     const std::shared_ptr<platform::ui::Label>& speedLabel() const { return speedLabel_; }
     const std::shared_ptr<platform::ui::Label>& qyAlarmLab() const { return qyAlarmLab_; }
-    const std::shared_ptr<platform::ui::Label>& phoneNumberLab() const { return phoneNumberLab_; }
     const std::shared_ptr<Chaosucell>& cellcs() const { return cellcs_; }
     const std::shared_ptr<SpeedCell>& cell() const { return cell_; }
-    const std::vector<AlarmDialogs::ChannelRow>& channelRows() const { return channelRows_; }
-    int tags() const { return tags_; }
+    const std::vector<CommandDialogLayout::Row>& channelRows() const { return channelRows_; }
     int flagZD() const { return flagZD_; }
 
     // The reads, each filling its settings from the answer.
@@ -148,9 +193,8 @@ public:
     std::shared_ptr<platform::ui::View> customOldSOSDialog();
     std::shared_ptr<platform::ui::View> customSOSDialog();
     std::shared_ptr<platform::ui::View> customSOSDialog2();
-    // The buttons of the alarm mode (201, 202, 203), overspeed (2001) and contact (2002) dialogs.
+    // The buttons of the alarm mode, overspeed and alarm contact dialogs.
     void alarmDialogButton(platform::ui::CustomDialog& dialog, int tag, int buttonIndex);
-    void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
 
 private:
     using Params = std::vector<std::pair<std::string, std::string>>;
@@ -159,7 +203,9 @@ private:
     void buildRowTable();
     void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
-    std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number);
+    // The row's switch, tagged `number`, whose value changes run `action`.
+    std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number,
+                                                    void (OrderVC::*action)(platform::ui::Switch&));
     std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
     // One title label per row: the geofence and area titles are in both sections.
     std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
@@ -172,7 +218,8 @@ private:
     void openGeofence();
     void showListPicker(std::vector<std::string> items, int tag);
     void removePicker();
-    std::shared_ptr<platform::ui::CustomDialog> showDialog(std::shared_ptr<platform::ui::View> content, int tag);
+    std::shared_ptr<platform::ui::CustomDialog> showDialog(std::shared_ptr<platform::ui::View> content, int tag,
+                                                           std::vector<std::string> titles = {"取消", "确定"});
 
     // Sends a form-route method signed by `subject`; the answer reaches `onAnswer` on a living
     // screen, a transport failure `onFailure`.
@@ -181,6 +228,8 @@ private:
     void request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                  FailureHandler onFailure);
     void commandFailed();
+    // A command that did not go out: its switch goes back as well.
+    void sendFailed();
     // A state store runs without the indicator, so its failure leaves the indicator alone.
     void stateStoreFailed();
     void qrCodeFailed();
@@ -199,7 +248,6 @@ private:
     void weChatReadAnswer(const GpsEnvelope& answer);
     void qrCodeAnswer(const GpsEnvelope& answer);
     void refreshAnswer(const GpsEnvelope& answer);
-    void refreshFailed();
 
     bool dormant() const;
     void showSavedOrUpdated() const;
@@ -221,11 +269,23 @@ private:
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
+    // The switches, buttons and dialogs.
+    // Sends `url` of `type` for the switch or button that `tags` names.
+    void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
+    void showVibrationRow(bool shown);
+    void putSwitchBack();
+    void toggleChannel(int tag);
+    void chooseWorkOption(int tag);
+    void openWorkModeDialog();
+    void ownerNumberConfirmed();
+    void cutOffAnswered(int buttonIndex);
+    void workModeConfirmed();
+    void listenChosen(const std::string& choice);
+
     // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
     void openRegionPicker();
     void pushGeofenceEditor();
 
-    void switchChanged(platform::ui::Switch& sender);
     void overspeedRead(const GpsEnvelope& answer);
     void geofenceRead(const GpsEnvelope& answer);
     void areaRead(const GpsEnvelope& answer);
@@ -235,7 +295,6 @@ private:
     void overspeedSaveFailed();
     // Sends the contact; once the service has it, the screen keeps it.
     void saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor);
-    void contactSaveFailed();
     void fenceAlarmSaved(const GpsEnvelope& answer);
     void fenceAlarmSaveFailed();
     void areaSaveFailed();
@@ -249,6 +308,8 @@ private:
     void overspeedConfirmed();
     void contactConfirmed();
     std::shared_ptr<platform::ui::View> keepChannelRows(AlarmDialogs::Content content);
+    // The tap of a dialog's option row: btnClickde with the row's tag, on a living screen.
+    std::function<void(int tag)> optionTapped();
     // The contact fields of the open contact dialog, texts under two characters blanked.
     std::pair<std::string, std::string> typedContact();
     void setSpeed(const std::string& limit);
@@ -272,7 +333,6 @@ private:
     std::shared_ptr<platform::ui::Button> btn1_, btn2_;
 
     std::shared_ptr<platform::ui::PickerView> pickview_;
-    std::vector<std::string> pickerItems_;
     std::shared_ptr<Chaosucell> cellcs_;
     std::shared_ptr<SpeedCell> cell_;
 
@@ -284,11 +344,16 @@ private:
     int tags_ = 0;
     int flagZD_ = 0;
     AlarmSettings alarm_;
-    std::vector<AlarmDialogs::ChannelRow> channelRows_;
+    std::vector<CommandDialogLayout::Row> channelRows_;
     std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
     // Where each switch stood before the change being saved or chosen; a refusal, a cancel or a
     // failed save puts it back there.
     bool csBefore_ = false, wlBefore_ = false, qyBefore_ = false;
+    std::shared_ptr<platform::ui::TextField> phoneTf_, passwordTf_;
+    std::array<CommandDialogLayout::Row, 6> workRows_;
+    std::shared_ptr<ThreeDayAlert> threeDayView_;
+    std::shared_ptr<platform::ui::CustomDialog> playerAlertView_;
+    std::shared_ptr<platform::ui::View> movie_;
 
     std::shared_ptr<platform::Timer> timer_;
     std::map<std::string, std::string> myDictionary_;

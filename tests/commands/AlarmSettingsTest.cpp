@@ -15,6 +15,7 @@ TEST(AlarmSettingsTest, ValidatorsMatchTheWholeText) {
         {"18912345678", true},   {"10912345678", false},  {"11912345678", false}, {"12912345678", false},
         {"16912345678", false},  {"19912345678", false},  {"1391234567", false},  {"139123456789", false},
         {" 13912345678", false}, {"13912345678 ", false}, {"", false},
+        {"12345", false},        {"1391234567a", false},
     };
     for (const auto& [text, valid] : mobiles) EXPECT_EQ(AlarmSettings::validateMobile(text), valid) << text;
     const std::vector<std::pair<std::string, bool>> emails = {

@@ -187,9 +187,9 @@ TEST_F(OrderVCAlarmTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) 
         EXPECT_EQ(screen->alarm().markStr, shown) << checked;
         EXPECT_EQ(screen->alarm().flags.wx, checked.find("WX") != std::string::npos && result == "1");
     }
-    screen->alarm().flags = {.wx = true};
     tapRow(0, "震动报警");
     ASSERT_TRUE(topDialog());
+    ASSERT_TRUE(tickChannel(AlarmDialogs::kWeChatTag));
     ASSERT_TRUE(answer("selCheckedZD", "1", item({{"checked", "APP"}})));
     EXPECT_FALSE(screen->alarm().flags.app) << "the user's ticks stand";
     EXPECT_TRUE(screen->alarm().flags.wx);
@@ -284,10 +284,12 @@ TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
     for (const auto& c : cases) {
         reopen(c.device);
         ASSERT_TRUE(answer("selCheckedZD", "0"));
-        screen->alarm().flags = c.flags;
         tapRow(0, "震动报警");
         auto dialog = topDialog();
         ASSERT_TRUE(dialog) << c.name;
+        for (int tag : {AlarmDialogs::kAppTag, AlarmDialogs::kWeChatTag, AlarmDialogs::kSmsTag, AlarmDialogs::kPhoneTag}) {
+            if (c.flags.*AlarmDialogs::channelOfTag(tag)) tickChannel(tag);
+        }
         EXPECT_EQ(std::to_string(dialog->tag()), c.tag) << c.name;
         EXPECT_EQ(screen->tags(), 100) << c.name;
         EXPECT_EQ(screen->channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;

@@ -61,6 +61,15 @@ protected:
     void settleReads() {
         for (const char* method : {"selCheckedZD", "selCS", "selWL", "selQY"}) answer(method, "0");
     }
+    // Taps the checkbox of channel `tag` in the open alarm mode dialog; false where it has none.
+    bool tickChannel(int tag) {
+        for (const auto& row : screen->channelRows()) {
+            if (row.button->tag() != tag) continue;
+            row.button->sendActions(platform::ui::ControlEvent::TouchUpInside);
+            return true;
+        }
+        return false;
+    }
     std::size_t sent(const std::string& method) const { return http->requestsTo("/" + method + "?").size(); }
     std::string query(const std::string& method) const { return http->requestsTo("/" + method + "?").back().query; }
     static std::optional<std::string> bannerText() {

@@ -23,7 +23,8 @@ public:
     virtual void saveImageToPhotosAlbum(const ui::Image& image, std::function<void(bool saved)> completion) = 0;
     // False when no application takes the URL.
     virtual bool openURL(const std::string& url) = 0;
-    virtual void playVideo(const std::string& resourcePath) = 0;
+    // Plays the video file; `finished` runs on the main loop when playback has ended.
+    virtual void playVideo(const std::string& resourcePath, std::function<void()> finished) = 0;
     virtual void setApplicationIconBadgeNumber(int number) = 0;
     virtual int applicationIconBadgeNumber() const = 0;
     virtual void cancelAllLocalNotifications() = 0;

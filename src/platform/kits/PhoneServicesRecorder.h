@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/RunLoop.h"
@@ -25,7 +27,14 @@ public:
         asked_.push_back("open " + url);
         return true;
     }
-    void playVideo(const std::string& resourcePath) override { asked_.push_back("play " + resourcePath); }
+    void playVideo(const std::string& resourcePath, std::function<void()> finished) override {
+        asked_.push_back("play " + resourcePath);
+        videoFinished_ = std::move(finished);
+    }
+    // Ends the video last played, as its end of playback would.
+    void finishVideo() {
+        if (auto finished = std::exchange(videoFinished_, nullptr)) finished();
+    }
     void setApplicationIconBadgeNumber(int number) override {
         badge_ = number;
         asked_.push_back("badge " + std::to_string(number));
@@ -43,6 +52,7 @@ public:
 
 private:
     std::vector<std::string> asked_;
+    std::function<void()> videoFinished_;
     int badge_ = 0;
     StatusBarStyle style_ = StatusBarStyle::Default;
     bool albumRefused_ = false;

@@ -35,7 +35,13 @@ bool PhoneServicesStandin::openURL(const std::string& url) {
     return true;
 }
 
-void PhoneServicesStandin::playVideo(const std::string& resourcePath) { log("phone: play video " + resourcePath); }
+void PhoneServicesStandin::playVideo(const std::string& resourcePath, std::function<void()> finished) {
+    log("phone: play video " + resourcePath);
+    mainLoop().after(std::chrono::seconds(kVideoSeconds), [resourcePath, finished = std::move(finished)] {
+        log("phone: video ended " + resourcePath);
+        if (finished) finished();
+    });
+}
 
 void PhoneServicesStandin::setApplicationIconBadgeNumber(int number) { badge_ = number; }
 

@@ -11,11 +11,14 @@ namespace platform::kits {
 // The pasteboard's text is not written out: it may be anything the user copied.
 class PhoneServicesStandin final : public PhoneServices {
 public:
+    static constexpr int kVideoSeconds = 3;
+
     void call(const std::string& number) override;
     void copyToPasteboard(const std::string& text) override;
     void saveImageToPhotosAlbum(const ui::Image& image, std::function<void(bool saved)> completion) override;
     bool openURL(const std::string& url) override;
-    void playVideo(const std::string& resourcePath) override;
+    // Nothing is shown: the video ends kVideoSeconds after it started.
+    void playVideo(const std::string& resourcePath, std::function<void()> finished) override;
     void setApplicationIconBadgeNumber(int number) override;
     int applicationIconBadgeNumber() const override { return badge_; }
     void cancelAllLocalNotifications() override;

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/core/LogCapture.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DeviceInfo.h"
 
@@ -24,6 +27,7 @@ protected:
     }
     ~PhoneServicesStandinTest() override {
         installDeviceInfo(nullptr);
+        installMainLoop(nullptr);
         std::filesystem::remove_all(home);
     }
 
@@ -56,6 +60,18 @@ TEST_F(PhoneServicesStandinTest, ThePhotoAlbumKeepsEachSavedPictureAsAPngOfItsOw
 TEST_F(PhoneServicesStandinTest, AnAlbumThatCannotBeWrittenReportsAFailedSave) {
     std::ofstream(home / "Album") << "a file where the album would be";
     EXPECT_EQ(save(*ui::Image::filled(2, 2, ui::Color::black())), false);
+}
+
+TEST_F(PhoneServicesStandinTest, AVideoIsLoggedAndEndsSomeSecondsLaterOnTheMainLoop) {
+    LogCapture log;
+    int ended = 0;
+    services.playVideo("resources/03D.mp4", [&ended] { ++ended; });
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"phone: play video resources/03D.mp4"});
+    loop->advance(std::chrono::seconds(PhoneServicesStandin::kVideoSeconds - 1));
+    EXPECT_EQ(ended, 0);
+    loop->advance(std::chrono::seconds(1));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(log.lines().back(), "phone: video ended resources/03D.mp4");
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "OrderVCCommandsFixture.h"
+#include "commands/CommandDialogRules.h"
+#include "commands/TamperVideoView.h"
+#include "commands/WorkModeOptions.h"
+#include "platform/kits/PhoneServicesRecorder.h"
+
+namespace tracker::testing_commands {
+namespace {
+
+class OrderVCDialogsTest : public OrderVCCommandsFixture {
+protected:
+    OrderVCDialogsTest() { platform::kits::installPhoneServices(phone); }
+    ~OrderVCDialogsTest() override { platform::kits::installPhoneServices(nullptr); }
+
+    std::shared_ptr<platform::kits::PhoneServicesRecorder> phone =
+        std::make_shared<platform::kits::PhoneServicesRecorder>();
+};
+
+TEST(CommandDialogRulesTest, TheCutOffWarningFollowsModelAndSpeed) {
+    struct Case {
+        const char* model;
+        const char* speed;
+        const char* message;
+    };
+    const char* driving = "车辆行驶状态下进行停止供油可能会造成不可预知的安全问题,您确认要进行断油操作吗?";
+    for (const Case& c : std::vector<Case>{{"ZU02REDAR", "40", "切断电机的供电将造成车辆无法行驶！"},
+                                           {"GT02D", "0", "您确认要停止对车辆的供油吗?"},
+                                           {"GT02D", "1", driving},
+                                           {"GT02D", "20", driving},
+                                           {"GT02D", "21", "当行驶速度超过20km/h操作无效。"}}) {
+        EXPECT_EQ(CommandDialogRules::oilMessage(carWith({{Car::model, c.model}, {Car::spe, c.speed}})), c.message)
+            << c.model << " " << c.speed;
+    }
+}
+
+TEST(CommandDialogRulesTest, ListenModes) {
+    EXPECT_EQ(CommandDialogRules::listenType("仅车主号码监听"), "MSONE");
+    EXPECT_EQ(CommandDialogRules::listenType("任意号码监听"), "MSTWO");
+    EXPECT_EQ(CommandDialogRules::listenType("关闭监听"), "GB");
+}
+
+TEST_F(OrderVCDialogsTest, TheCutGoesOutOnlyWithTheAccountsPassword) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        const char* button;
+        std::optional<std::string> banner;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "确定", "请输入密码"},
+        {"wrong", "guess", "确定", "密码错误"},
+        {"cancelled", kPassword, "取消", std::nullopt},
+    };
+    openAll(awake({{Car::spe, "21"}}));
+    for (const auto& c : cases) {
+        if (auto banner = platform::ui::Banner::current()) banner->hide();
+        toggle(screen->switchDY());
+        ASSERT_TRUE(dialog()) << c.name;
+        EXPECT_EQ(dialog()->tag(), OrderVC::kCutOffDialogTag);
+        EXPECT_TRUE(screen->passwordTf()->isSecureTextEntry());
+        ASSERT_TRUE(screen->passwordTf()->userEdit(c.typed));
+        EXPECT_EQ(screen->content(), "") << "the password is kept nowhere else";
+        dialog()->pressButton(c.button);
+        EXPECT_FALSE(dialog()) << c.name;
+        EXPECT_EQ(bannerText(), c.banner) << c.name;
+        EXPECT_EQ(sent("commYL"), 0u) << c.name;
+        EXPECT_FALSE(screen->switchDY()->isOn()) << c.name;
+        EXPECT_EQ(screen->passwordTf()->text(), "") << c.name;
+        EXPECT_EQ(screen->flag(), 1) << c.name;
+    }
+    StoredLogin::save("demo", "");
+    toggle(screen->switchDY());
+    screen->passwordTf()->setText("");
+    dialog()->pressButton("确定");
+    EXPECT_EQ(bannerText(), "请输入密码");
+    toggle(screen->switchDY());
+    screen->passwordTf()->setText(kPassword);
+    dialog()->pressButton("确定");
+    EXPECT_EQ(bannerText(), "密码错误") << "no stored password matches nothing";
+    EXPECT_EQ(sent("commYL"), 0u);
+}
+
+TEST_F(OrderVCDialogsTest, AnInvalidOwnerNumberIsRefusedAndTheDialogAlwaysCounts) {
+    openAll(awake());
+    tapSetting("车主号码");
+    EXPECT_EQ(screen->phoneTf()->text(), "13900000000") << "the number shown on the row";
+    EXPECT_EQ(screen->phoneTf()->tag(), 10002);
+    screen->phoneTf()->setText("12345");
+    dialog()->pressButton("确定");
+    EXPECT_EQ(bannerText(), "您输入的号码有误！");
+    EXPECT_EQ(sent("commSOS"), 0u);
+    EXPECT_EQ(screen->markPhoneStr(), "");
+    EXPECT_EQ(screen->tags(), OrderVC::kNoSwitchTag);
+
+    toggle(screen->switchDD());
+    ASSERT_TRUE(answer("commDD", "1"));
+    tapSetting("车主号码");
+    dialog()->pressButton("取消");
+    EXPECT_EQ(screen->tags(), OrderVC::kNoSwitchTag) << "no switch is put back after the dialog";
+    EXPECT_EQ(screen->flag(), 1);
+    EXPECT_EQ(sent("commSOS"), 0u);
+}
+
+TEST_F(OrderVCDialogsTest, TheWorkModeDialogOpensOnTheDevicesInterval) {
+    struct Case {
+        CarFields device;
+        int workType;
+    };
+    const std::vector<Case> cases = {
+        {{{Car::model, "VE03V+"}, {Car::state, "3"}, {Car::XMtime, "12"}}, 12},
+        {{{Car::model, "H1"}, {Car::state, "2"}, {Car::XMtime, "1"}}, 1},
+        {{{Car::model, "VE03V+"}, {Car::state, "2"}, {Car::XMtime, "1"}}, 99},
+        {{{Car::model, "H1"}, {Car::state, "3"}, {Car::XMtime, "5"}}, 100},
+        {{{Car::model, "H1"}, {Car::state, "3"}, {Car::XMtime, "99"}}, 100},
+    };
+    for (const auto& c : cases) {
+        screen = std::make_shared<OrderVC>();
+        openAll(c.device);
+        tapSetting("工作模式");
+        EXPECT_EQ(dialog()->tag(), OrderVC::kWorkModeDialogTag);
+        EXPECT_EQ(screen->workType(), c.workType) << c.device.front().second;
+        for (std::size_t k = 0; k < screen->workRows().size(); ++k) {
+            const bool chosen = WorkModeOptions::kWorkTypes[k] == c.workType;
+            EXPECT_EQ(screen->workRows()[k].image->image(), chosen ? "checkbox_on.png" : "checkbox_off.png");
+        }
+        dialog()->close();
+        nav->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(OrderVCDialogsTest, WorkModeWithoutChoiceSendsTheTimeLastChosenOrNothing) {
+    openAll({{Car::model, "H1"}, {Car::carstate, "静止"}, {Car::state, "3"}, {Car::XMtime, "5"}});
+    tapSetting("工作模式");
+    dialog()->pressButton("确定");
+    EXPECT_EQ(bannerText(), "请选择工作模式");
+    EXPECT_EQ(sent("commGZ"), 0u);
+    tapSetting("工作模式");
+    screen->btnClickde(35);
+    dialog()->pressButton("确定");
+    ASSERT_TRUE(answer("commGZ", "0"));
+    tapSetting("工作模式");
+    EXPECT_EQ(screen->workType(), WorkModeOptions::kNone);
+    dialog()->pressButton("确定");
+    EXPECT_EQ(sent("commGZ"), 2u);
+    EXPECT_EQ(screen->pending().mode, "3");
+    EXPECT_EQ(screen->pending().time, "12") << "the time chosen earlier on this screen";
+}
+
+TEST_F(OrderVCDialogsTest, TimedOptionsAreRefusedWithTheTamperVideoWhileTheSwitchIsOpen) {
+    openAll({{Car::model, "H1"}, {Car::carstate, "静止"}, {Car::stat, "16"}, {Car::state, "0"}});
+    tapSetting("工作模式");
+    auto workDialog = dialog();
+    for (int tag = 32; tag <= 36; ++tag) {
+        phone->clear();
+        screen->btnClickde(tag);
+        EXPECT_EQ(screen->workType(), WorkModeOptions::kRealTime) << tag;
+        EXPECT_EQ(screen->workRows()[0].image->image(), "checkbox_on.png") << tag;
+        ASSERT_EQ(dialog()->tag(), OrderVC::kTamperVideoDialogTag) << tag;
+        EXPECT_EQ(dialog()->buttonTitles(), std::vector<std::string>{"取消"});
+        EXPECT_TRUE(workDialog->isVisible()) << "the video shows over the work mode dialog";
+        EXPECT_EQ(phone->asked(), std::vector<std::string>{"play " + TamperVideoView::videoPath()});
+        auto movie = screen->playerAlertView()->containerView()->subviews().front();
+        if (tag == 32) {
+            dialog()->pressButton("取消");
+        } else {
+            phone->finishVideo();
+            EXPECT_FALSE(screen->playerAlertView()->isVisible()) << "the end of the video closes its dialog";
+            EXPECT_FALSE(movie->superview());
+        }
+        EXPECT_EQ(dialog(), workDialog);
+    }
+    screen->btnClickde(31);
+    EXPECT_EQ(dialog(), workDialog) << "real-time positioning is taken in any state";
+    screen->btnClickde(31);
+    EXPECT_EQ(screen->workType(), WorkModeOptions::kRealTime);
+}
+
+TEST_F(OrderVCDialogsTest, TheEndOfAVideoIsDroppedOnceTheScreenHasGone) {
+    openAll({{Car::model, "H1"}, {Car::stat, "16"}});
+    tapSetting("工作模式");
+    screen->btnClickde(33);
+    auto videoDialog = screen->playerAlertView();
+    videoDialog->pressButton("取消");
+    screen->btnClickde(34);
+    auto second = screen->playerAlertView();
+    ASSERT_NE(second, videoDialog);
+    nav->popViewControllerAnimated(false);
+    loop->runUntilIdle();
+    std::weak_ptr<OrderVC> gone = screen;
+    screen.reset();
+    EXPECT_TRUE(gone.expired());
+    phone->finishVideo();
+    EXPECT_TRUE(second->isVisible()) << "nobody is left to close it";
+    second->close();
+}
+
+TEST_F(OrderVCDialogsTest, ChannelCheckboxesSendNothingAndSurviveTheirDialog) {
+    openAll({{Car::model, "RI02D"}, {Car::carstate, "静止"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}});
+    http->clearRequests();
+    tapSetting("震动报警");
+    ASSERT_TRUE(dialog());
+    for (int tag : {AlarmDialogs::kAppTag, AlarmDialogs::kPhoneTag, AlarmDialogs::kWeChatTag, AlarmDialogs::kWeChatTag}) {
+        ASSERT_TRUE(tickChannel(tag)) << tag;
+    }
+    dialog()->pressButton("取消");
+    tapSetting("震动报警");
+    ASSERT_EQ(screen->channelRows().size(), 4u);
+    const std::vector<bool> chosen = {true, false, false, true};
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        const auto& row = screen->channelRows()[k];
+        EXPECT_EQ(row.image->image(), chosen[k] ? "checkbox_on.png" : "checkbox_off.png") << k;
+        EXPECT_EQ(row.label->textColor(), chosen[k] ? platform::ui::Color::black() : platform::ui::Color::gray()) << k;
+    }
+    const ChannelFlags& flags = screen->alarm().flags;
+    EXPECT_TRUE(flags.app && flags.phone);
+    EXPECT_FALSE(flags.wx || flags.sms);
+    EXPECT_EQ(http->requests().size(), sent("selCheckedZD")) << "only the channel reads of the taps";
+}
+
+TEST_F(OrderVCDialogsTest, TheListenChoiceIsConfirmedFirst) {
+    openAll(awake({{Car::stat, "4194304"}}));
+    tapSetting("远程监听");
+    pick("仅车主号码监听");
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "提示");
+    EXPECT_EQ(alert()->message(), "监听状态将从关闭监听切换到仅车主号码监听");
+    EXPECT_FALSE(screen->pickview()->superview());
+    alert()->pressButton("取消");
+    EXPECT_EQ(sent("commJT"), 0u);
+    EXPECT_EQ(screen->tags(), OrderVC::kNoSwitchTag);
+
+    screen->monitorModeLab()->setText("");
+    tapSetting("远程监听");
+    pick("任意号码监听");
+    EXPECT_EQ(alert()->message(), "监听状态将设置为任意号码监听");
+    alert()->pressButton("确定");
+    EXPECT_EQ(sent("commJT"), 1u);
+    EXPECT_EQ(screen->contentTag2(), "任意号码监听");
+}
+
+TEST_F(OrderVCDialogsTest, WithoutOwnerNumberNorUsableSwitchTheListenChoiceIsDropped) {
+    openAll(awake({{Car::comm, ""}}));
+    screen->switchZD()->setEnabled(false);
+    tapSetting("远程监听");
+    pick("任意号码监听");
+    EXPECT_FALSE(alert());
+    EXPECT_FALSE(screen->pickview()->superview());
+    EXPECT_EQ(screen->contentTag2(), "");
+}
+
+TEST_F(OrderVCDialogsTest, TheWeChatPromptFetchesTheCodeAndIsNoListenConfirmation) {
+    openAll(awake());
+    screen->pending().urls = "commZD";
+    auto prompt = platform::ui::AlertView::create("温馨提示", std::string("该账号还未绑定微信，是否绑定微信？"),
+                                                  std::weak_ptr<platform::ui::AlertViewDelegate>(screen), "取消",
+                                                  {"确定"});
+    prompt->setTag(OrderVC::kWeChatPromptTag);
+    prompt->show();
+    prompt->pressButton("确定");
+    EXPECT_EQ(sent("wxQRCode"), 1u);
+    EXPECT_EQ(sent("commJT"), 0u);
+    EXPECT_EQ(screen->tags(), OrderVC::kNoSwitchTag);
+}
+
+}  // namespace
+}  // namespace tracker::testing_commands

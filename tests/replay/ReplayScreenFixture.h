@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ namespace tracker {
 class ReplayScreenFixture : public DeviceScreenFixture {
 protected:
     static constexpr const char* kSn = "868120001000001";
+    // The first level's period, 0.8 in single precision, is a hair over 800 ms.
+    static constexpr std::chrono::milliseconds kTick{801};
 
     ReplayScreenFixture() {
         platform::Settings values;

@@ -95,12 +95,15 @@ ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, 
     ReplayFigures figures;
     const bool list = rules == Rules::list;
     if (list) figures.runningHundredths.reserve(track.size());
+    figures.lastFix.reserve(track.size());
+    std::int32_t lastFixIndex = -1;
     std::optional<std::string_view> fastest;
     long long fastestValue = 0;
     double speedSum = 0;
     std::size_t moving = 0;
     std::optional<platform::Coordinate> lastFix;
-    for (const auto& point : track) {
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        const Car* point = track[i].get();
         // A speed of exactly "0" is a standstill; any other text is a moving speed.
         if (auto speed = point->view(Car::spe); speed && *speed != "0") {
             const long long value = point->integer(Car::spe);
@@ -117,7 +120,9 @@ ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, 
                 if (!list || leg <= kJumpHundredths) figures.mileageHundredths += leg;
             }
             lastFix = fix;
+            lastFixIndex = static_cast<std::int32_t>(i);
         }
+        figures.lastFix.push_back(lastFixIndex);
         if (list) figures.runningHundredths.push_back(static_cast<std::uint32_t>(figures.mileageHundredths));
     }
     if (fastest) figures.maxSpeedText = std::string(*fastest) + "km/h";

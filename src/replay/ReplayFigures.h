@@ -49,6 +49,10 @@ public:
     std::string stopTimeText = "0分钟";
     // Per point, the counted legs ending at or before it (list rules only; a leg is at most 6 km).
     std::vector<std::uint32_t> runningHundredths;
+    // Per point, the index of the last fixed point at or before it, where the replay's moving
+    // marker stands (-1 before the first fix). Worked out in the same pass, so each coordinate
+    // is read once.
+    std::vector<std::int32_t> lastFix;
 };
 
 }  // namespace tracker

@@ -621,13 +621,7 @@ void ReplayScreen::infoBarValueShow(const Track& track) {
         tMileageStr_ = figures.mileageText;
         sumArrs_ = std::move(figures.runningHundredths);
     }
-    shownFix_.clear();
-    shownFix_.reserve(track.size());
-    std::int32_t lastFix = -1;
-    for (std::size_t i = 0; i < track.size(); ++i) {
-        if (TrackFix::of(*track[i])) lastFix = static_cast<std::int32_t>(i);
-        shownFix_.push_back(lastFix);
-    }
+    shownFix_ = std::move(figures.lastFix);
 }
 
 std::string ReplayScreen::judgeImage(long long degrees) {

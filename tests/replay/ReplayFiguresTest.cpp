@@ -75,6 +75,7 @@ TEST(ReplayFiguresTest, LegsRoundToHundredthsAndTheListScreenDropsJumps) {
     const auto list = ReplayFigures::of(track, Rules::list);
     EXPECT_EQ(list.mileageText, "7.11公里");
     EXPECT_EQ(list.runningHundredths, (std::vector<std::uint32_t>{0, 600, 600, 600, 711}));
+    EXPECT_EQ(list.lastFix, (std::vector<std::int32_t>{0, 1, 2, 2, 4}));
     const auto lurk = ReplayFigures::of(track, Rules::lurk);
     EXPECT_EQ(lurk.mileageText, "13.12公里");
     EXPECT_TRUE(lurk.runningHundredths.empty());

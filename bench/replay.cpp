@@ -25,6 +25,8 @@
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 #include "replay/HistoryVC.h"
+#include "replay/PointNumbers.h"
+#include "replay/ReplayFigures.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 
@@ -86,12 +88,21 @@ void bareParse(const std::string& bytes) {
     xmlFreeDoc(doc);
 }
 
-// What the screen does with an answer before drawing: the envelope read, each item a point.
-std::vector<std::shared_ptr<Car>> points(const std::string& bytes) {
+// What the screen does with an answer before drawing: the envelope read, each item a point,
+// and the numbers its statistics use read from the point at hand.
+struct ReadTrack {
+    std::vector<std::shared_ptr<Car>> points;
+    std::vector<tracker::PointNumbers> numbers;
+};
+ReadTrack points(const std::string& bytes) {
     GpsEnvelope envelope = GpsEnvelope::parse(bytes);
-    std::vector<std::shared_ptr<Car>> track;
-    track.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) track.push_back(Car::carWithItem(item, Car::Answer::history));
+    ReadTrack track;
+    track.points.reserve(envelope.items().size());
+    track.numbers.reserve(envelope.items().size());
+    for (const auto& item : envelope.items()) {
+        track.points.push_back(Car::carWithItem(item, Car::Answer::history));
+        track.numbers.push_back(tracker::PointNumbers::of(*track.points.back()));
+    }
     return track;
 }
 
@@ -161,7 +172,18 @@ void BM_AnswerToPoints(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(points(dayBytes()));
 }
 
+// The statistics over the numbers read with the answer, as the screen works them out.
 void BM_InfoBarValueShow(benchmark::State& state) {
+    const auto& track = *loaded().screen->historyArr();
+    std::vector<tracker::PointNumbers> numbers;
+    for (const auto& point : track) numbers.push_back(tracker::PointNumbers::of(*point));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tracker::ReplayFigures::of(track, numbers, tracker::ReplayFigures::Rules::list));
+    }
+}
+
+// The same when the numbers have to be read from the points' texts again.
+void BM_InfoBarValueShowFromTexts(benchmark::State& state) {
     auto& screen = *loaded().screen;
     for (auto _ : state) screen.infoBarValueShow(*screen.historyArr());
 }
@@ -212,6 +234,7 @@ void BM_HeldBytesPerPoint(benchmark::State& state) {
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnswerToPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InfoBarValueShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InfoBarValueShowFromTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLegs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step)->Arg(0)->Arg(kPoints / 2 - 1)->Arg(kPoints - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeldBytesPerPoint)->Iterations(1);
@@ -234,6 +257,7 @@ public:
     void printRatios() const {
         ratio("answer to points / bare parse", "BM_AnswerToPoints", "BM_BareParse", 1.5);
         ratio("infoBarValueShow / plain legs", "BM_InfoBarValueShow", "BM_PlainLegs", 2.0);
+        ratio("the same from the texts / plain legs", "BM_InfoBarValueShowFromTexts", "BM_PlainLegs", 0);
         ratio("step at the 50,000th / at the 1st", "BM_Step/49999", "BM_Step/0", 0);
         ratio("step at the 100,000th / at the 1st", "BM_Step/99999", "BM_Step/0", 0);
     }

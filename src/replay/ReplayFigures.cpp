@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "replay/TrackFix.h"
 
 namespace tracker {
 
@@ -92,40 +91,47 @@ std::string ReplayFigures::kilometresTwoDecimals(std::uint64_t hundredths) {
 }
 
 ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, Rules rules) {
+    std::vector<PointNumbers> numbers;
+    numbers.reserve(track.size());
+    for (const auto& point : track) numbers.push_back(PointNumbers::of(*point));
+    return of(track, numbers, rules);
+}
+
+ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, const std::vector<PointNumbers>& numbers,
+                                Rules rules) {
     ReplayFigures figures;
+    if (numbers.size() != track.size()) return figures;
     const bool list = rules == Rules::list;
     if (list) figures.runningHundredths.reserve(track.size());
     figures.lastFix.reserve(track.size());
     std::int32_t lastFixIndex = -1;
-    std::optional<std::string_view> fastest;
+    std::optional<std::size_t> fastest;
     long long fastestValue = 0;
     double speedSum = 0;
     std::size_t moving = 0;
-    std::optional<platform::Coordinate> lastFix;
-    for (std::size_t i = 0; i < track.size(); ++i) {
-        const Car* point = track[i].get();
-        // A speed of exactly "0" is a standstill; any other text is a moving speed.
-        if (auto speed = point->view(Car::spe); speed && *speed != "0") {
-            const long long value = point->integer(Car::spe);
-            if (!fastest || value >= fastestValue) {
-                fastest = speed;
-                fastestValue = value;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const PointNumbers& point = numbers[i];
+        if (point.moving) {
+            // Whole values decide; of equal ones the last in track order is shown.
+            if (!fastest || point.speedInteger >= fastestValue) {
+                fastest = i;
+                fastestValue = point.speedInteger;
             }
-            speedSum += point->number(Car::spe);
+            speedSum += point.speed;
             ++moving;
         }
-        if (auto fix = TrackFix::of(*point)) {
-            if (lastFix) {
-                const auto leg = legHundredths(lastFix->latitude, lastFix->longitude, fix->latitude, fix->longitude);
+        if (point.fixed) {
+            if (lastFixIndex >= 0) {
+                const PointNumbers& from = numbers[static_cast<std::size_t>(lastFixIndex)];
+                const auto leg = legHundredths(from.latitude, from.longitude, point.latitude, point.longitude);
                 if (!list || leg <= kJumpHundredths) figures.mileageHundredths += leg;
             }
-            lastFix = fix;
             lastFixIndex = static_cast<std::int32_t>(i);
         }
         figures.lastFix.push_back(lastFixIndex);
         if (list) figures.runningHundredths.push_back(static_cast<std::uint32_t>(figures.mileageHundredths));
     }
-    if (fastest) figures.maxSpeedText = std::string(*fastest) + "km/h";
+    if (fastest) figures.maxSpeedText = track[*fastest]->get(Car::spe).value_or(std::string()) + "km/h";
     figures.mileageText = kilometres(figures.mileageHundredths) + "公里";
 
     Span driving;

@@ -433,7 +433,12 @@ void ReplayScreen::answered(const GpsEnvelope& envelope) {
     if (result == "1" && !envelope.items().empty()) {
         auto& track = *historyArr_;
         track.reserve(envelope.items().size());
-        for (const auto& item : envelope.items()) track.push_back(Car::carWithItem(item, Car::Answer::history));
+        readNumbers_.clear();
+        readNumbers_.reserve(envelope.items().size());
+        for (const auto& item : envelope.items()) {
+            track.push_back(Car::carWithItem(item, Car::Answer::history));
+            readNumbers_.push_back(PointNumbers::of(*track.back()));
+        }
         // A shorter track than the last one starts at its first point.
         if (count_ >= static_cast<int>(track.size())) count_ = 0;
         bars_.slider->setMinimumValue(0);
@@ -612,7 +617,11 @@ void ReplayScreen::infoBarViewShow() {
 }
 
 void ReplayScreen::infoBarValueShow(const Track& track) {
-    auto figures = ReplayFigures::of(track, twin_.lurks ? ReplayFigures::Rules::lurk : ReplayFigures::Rules::list);
+    const auto rules = twin_.lurks ? ReplayFigures::Rules::lurk : ReplayFigures::Rules::list;
+    // The numbers read with the answer serve once; any other track is read here.
+    auto figures = readNumbers_.size() == track.size() ? ReplayFigures::of(track, readNumbers_, rules)
+                                                       : ReplayFigures::of(track, rules);
+    readNumbers_ = {};
     bars_.speValueLab->setText(figures.maxSpeedText);
     bars_.milValueLab->setText(figures.mileageText);
     bars_.goValueLab->setText(figures.drivingTimeText);

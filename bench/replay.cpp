@@ -229,6 +229,12 @@ void BM_HeldBytesPerPoint(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(screen.heldBytes);
     state.counters["bytes_per_point"] = static_cast<double>(screen.heldBytes) / kPoints;
     state.counters["markers"] = static_cast<double>(screen.screen->mapView()->annotations().size());
+    // Of which the points' records: each a shared block with its text buffer, and a list slot.
+    std::size_t records = 0;
+    for (const auto& point : *screen.screen->historyArr()) {
+        records += sizeof(std::shared_ptr<Car>) + 2 * sizeof(long) + sizeof(Car) + point->heapBytes();
+    }
+    state.counters["record_bytes_per_point"] = static_cast<double>(records) / kPoints;
 }
 
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);

@@ -621,7 +621,7 @@ void ReplayScreen::infoBarValueShow(const Track& track) {
     // The numbers read with the answer serve once; any other track is read here.
     auto figures = readNumbers_.size() == track.size() ? ReplayFigures::of(track, readNumbers_, rules)
                                                        : ReplayFigures::of(track, rules);
-    readNumbers_ = {};
+    std::vector<PointNumbers>().swap(readNumbers_);
     bars_.speValueLab->setText(figures.maxSpeedText);
     bars_.milValueLab->setText(figures.mileageText);
     bars_.goValueLab->setText(figures.drivingTimeText);

@@ -145,6 +145,7 @@ protected:
     // The region around the fixes and the polyline through the vertices.
     void finishDrawing(const TrackRegion& region, const std::vector<platform::Coordinate>& vertices);
     void setLurk(bool lurk) { isLurk_ = lurk; }
+
     // Before the screen is built: where the device comes from.
     virtual void takeDevice() {}
     void setBoundsFlag(int flag) { boundsFlag_ = flag; }
@@ -167,7 +168,8 @@ private:
     void answered(const GpsEnvelope& envelope);
     void noRecord();
     void failed();
-    // Shows point `count` in the info bar.
+    // Shows point `count` in the info bar and with the moving marker; after a scrub the lurk
+    // screen's address or speed goes without its caption.
     void showPoint(const Car& point, bool scrubbed);
     void showRunningMileage();
     void finish();

@@ -3,11 +3,13 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "replay/TrackFix.h"
+#include "util/SystemUtil.h"
 
 namespace tracker {
 
 HistoryVC::HistoryVC()
-    : ReplayScreen(Twin{"history_choose.png", "选择回放的日期不能超过几天", "前天回放", true}) {}
+    : ReplayScreen(Twin{"history_choose.png", "选择回放的日期不能超过几天", "前天回放", false}) {}
 
 void HistoryVC::takeDevice() {
     std::weak_ptr<HistoryVC> weak = weakSelf<HistoryVC>();
@@ -31,6 +33,52 @@ bool HistoryVC::isShownTabOfTopContainer() const {
     if (!container || container->selectedViewController().get() != this) return false;
     auto nav = container->navigationController();
     return !nav || nav->topViewController() == container;
+}
+
+void HistoryVC::centerMap(const Track& track) {
+    TrackRegion region;
+    std::vector<platform::Coordinate> vertices;
+    const std::size_t n = track.size();
+    // Each time is parsed once: the next point's serves the following step too.
+    std::optional<SystemUtil::Date> gpsTime;
+    if (n > 0) gpsTime = SystemUtil::dateFromString(track[0]->get(Car::gpstime).value_or(std::string()));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Car& point = *track[i];
+        const auto fix = TrackFix::of(point);
+        if (fix) region.widen(*fix);
+        std::optional<SystemUtil::Date> nextTime;
+        if (i + 1 < n) {
+            nextTime = SystemUtil::dateFromString(track[i + 1]->get(Car::gpstime).value_or(std::string()));
+            if (fix && gpsTime && nextTime) {
+                const auto stopped = std::chrono::duration_cast<std::chrono::seconds>(*nextTime - *gpsTime).count();
+                const auto reported = SystemUtil::dateFromString(point.get(Car::nowtime).value_or(std::string()));
+                if (stopped > 300 && reported && *reported - *gpsTime > std::chrono::seconds(900)) {
+                    auto pin = std::make_shared<platform::map::PointAnnotation>(*fix);
+                    pin->setTitle("停留时间:" + SystemUtil::gettime(stopped));
+                    // The stop's own span: from this fix to the next.
+                    pin->setSubtitle(point.get(Car::gpstime).value_or(std::string()) + " -- " +
+                                     track[i + 1]->get(Car::gpstime).value_or(std::string()));
+                    mapView()->addAnnotation(pin);
+                }
+            }
+        }
+        gpsTime = nextTime;
+        const auto type = point.view(Car::type);
+        if (fix && type == "实时GPS") vertices.push_back(*fix);
+        if (fix && type == "实时基站") addMarker(*fix, std::nullopt, "LBS");
+        if (i == 0) {
+            if (fix) addMarker(*fix, std::nullopt, "起点");
+            if (n < 2) {
+                if (fix) mapView()->setCenterCoordinate(*fix, true);
+            } else {
+                drawMovingMarker(0);
+            }
+        } else if (i == n - 1) {
+            if (fix) addMarker(*fix, std::nullopt, "终点");
+            targetMethod();
+        }
+    }
+    finishDrawing(region, vertices);
 }
 
 }  // namespace tracker

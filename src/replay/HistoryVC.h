@@ -25,6 +25,10 @@ public:
     // The container's replay-tab button: the range chooser.
     void notice();
 
+    // Stop pins, base-station markers, the polyline through the GPS fixes and the common start,
+    // moving and end markers; lurk points only count for these.
+    void centerMap(const Track& track) override;
+
 protected:
     void takeDevice() override;
 

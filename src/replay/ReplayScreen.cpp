@@ -6,7 +6,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/map/PinAnnotationView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/GifHud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
@@ -14,7 +16,10 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
+#include "replay/TrackFix.h"
+#include "tracking/HeadingSector.h"
 #include "util/AppHelper.h"
+#include "util/QNBUTL.h"
 
 namespace tracker {
 
@@ -32,7 +37,13 @@ using platform::ui::View;
 constexpr const char* kLoadingGif = "努力加载小动画@2x.gif";
 constexpr const char* kNetworkFailure = "网络通讯异常";
 constexpr const char* kLoadingValue = "加载中...";
+constexpr const char* kFinished = "回放完毕";
+constexpr const char* kPauseImage = "history_pause.png";
+constexpr const char* kCustomAnnotation = "customAnnotation";
+constexpr const char* kStopPin = "stopPin";
 constexpr double kNavigationArea = 64;
+// The period after each level, by the tag of the level shown before the tap.
+constexpr float kNextPeriod[] = {0.5F, 0.2F, 0.1F, 0.01F, 0.8F};
 
 struct RangeRow {
     int tag;
@@ -105,32 +116,15 @@ void ReplayScreen::viewDidLoad() {
     view1_ = std::make_shared<View>(Rect{0, 0, screen.width, screen.height});
     view1_->setBackgroundColor(Color::clear());
     view1_->setHidden(true);
+    view1_->addGestureRecognizer(std::make_shared<platform::ui::GestureRecognizer>(
+        platform::ui::GestureRecognizer::Kind::Tap, [weak](platform::ui::GestureRecognizer&) {
+            if (auto me = weak.lock()) me->tap();
+        }));
     view()->addSubview(view1_);
     view2_ = std::make_shared<View>(Rect{(screen.width - 240) / 2, screen.height / 2 - 50 - 65, 240, 130});
     view2_->setBackgroundColor(Color::pattern("history_info_bg.png"));
     view1_->addSubview(view2_);
-    // The card's values; the statistics fill them.
-    const auto value = [&](double y) {
-        auto label = std::make_shared<Label>(Rect{90, y, 140, 20});
-        view2_->addSubview(label);
-        return label;
-    };
-    playbackTimeLab_ = value(10);
-    goValueLab_ = value(33);
-    speValueLab_ = value(56);
-    stopValueLab_ = value(79);
-    milValueLab_ = value(102);
-
-    btnPlay_ = std::make_shared<Button>(Rect{10, screen.height - kNavigationArea - 50 - 49.0 * boundsFlag_, 40, 40});
-    btnPlay_->setBackgroundImage("history_pause.png");
-    view()->addSubview(btnPlay_);
-    btnPause_ = std::make_shared<Button>(btnPlay_->frame());
-    btnPause_->setBackgroundImage("history_again.png");
-    btnPause_->setHidden(true);
-    btnPause_->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control&) {
-        if (auto me = weak.lock()) me->getReset();
-    });
-    view()->addSubview(btnPause_);
+    infoBarViewShow();
 
     quickStrSN_ = car_ ? car_->get(Car::sn).value_or(std::string()) : std::string();
     platform::ui::GifHud::setGifWithImageName(kLoadingGif);
@@ -152,8 +146,11 @@ void ReplayScreen::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     mapView_->viewWillAppear();
     mapView_->setDelegate(weakSelf<platform::map::MapViewDelegate>());
-    if (timer_) timer_->setFireDate(platform::Timer::distantPast());
-    if (state_ == ReplayState::suspended) state_ = ReplayState::playing;
+    if (timer_ && timer_->isValid()) {
+        timer_->setFireDate(platform::Timer::distantPast());
+        showRunning();
+        state_ = ReplayState::playing;
+    }
 }
 
 void ReplayScreen::viewWillDisappear(bool animated) {
@@ -177,10 +174,16 @@ void ReplayScreen::getReset() {
 void ReplayScreen::clearTrack() {
     mapView_->removeAnnotations(mapView_->annotations());
     mapView_->removeOverlays(mapView_->overlays());
+    point3Annotation_.reset();
+    lineOne_.reset();
     if (timer_) timer_->invalidate();
     timer_.reset();
     historyArr_->clear();
-    for (const auto& label : {goValueLab_, speValueLab_, stopValueLab_, milValueLab_}) label->setText(kLoadingValue);
+    sumArrs_.clear();
+    shownFix_.clear();
+    for (const auto& label : {bars_.goValueLab, bars_.speValueLab, bars_.stopValueLab, bars_.milValueLab}) {
+        label->setText(kLoadingValue);
+    }
 }
 
 void ReplayScreen::getPlaybackTime() {
@@ -312,8 +315,8 @@ void ReplayScreen::beginChoice() {
 }
 
 void ReplayScreen::showPlayButton() {
-    btnPause_->setHidden(true);
-    btnPlay_->setHidden(false);
+    bars_.btnPause->setHidden(true);
+    bars_.btnPlay->setHidden(false);
 }
 
 void ReplayScreen::choosePreset(int row) {
@@ -347,7 +350,7 @@ void ReplayScreen::requestPreset(int daysBack) {
 }
 
 void ReplayScreen::requestRange(const ReplayRange& range) {
-    playbackTimeLab_->setText(range.label);
+    bars_.playbackTimeLab->setText(range.label);
     getDataServer(quickStrSN_, range.timestart, range.timeend);
 }
 
@@ -428,14 +431,22 @@ void ReplayScreen::getDataServer(const std::string& sn, const std::string& start
 void ReplayScreen::answered(const GpsEnvelope& envelope) {
     const std::string result = envelope.result().value_or(std::string());
     if (result == "1" && !envelope.items().empty()) {
-        for (const auto& item : envelope.items()) historyArr_->push_back(Car::carWithItem(item, Car::Answer::history));
-        // A shorter track than the last one starts at its first point.
-        if (count_ >= static_cast<int>(historyArr_->size())) count_ = 0;
-        if (historyArr_->size() > 1) {
-            targetMethod();
-        } else {
-            state_ = ReplayState::finished;
+        auto& track = *historyArr_;
+        track.reserve(envelope.items().size());
+        readNumbers_.clear();
+        readNumbers_.reserve(envelope.items().size());
+        for (const auto& item : envelope.items()) {
+            track.push_back(Car::carWithItem(item, Car::Answer::history));
+            readNumbers_.push_back(PointNumbers::of(*track.back()));
         }
+        // A shorter track than the last one starts at its first point.
+        if (count_ >= static_cast<int>(track.size())) count_ = 0;
+        bars_.slider->setMinimumValue(0);
+        bars_.slider->setMaximumValue(static_cast<double>(track.size() - 1));
+        infoBarValueShow(track);
+        centerMap(track);
+        // A single point is drawn without a timer: nothing plays until a speed level is tapped.
+        if (!timer_) state_ = ReplayState::finished;
         platform::ui::GifHud::dismiss();
         return;
     }
@@ -447,7 +458,7 @@ void ReplayScreen::answered(const GpsEnvelope& envelope) {
 void ReplayScreen::noRecord() {
     state_ = ReplayState::awaitingRange;
     if (alertViewPlay_) alertViewPlay_->close();
-    if (twin_.asksAgainWithoutRecord) {
+    if (!twin_.lurks) {
         auto alert = platform::ui::AlertView::create("无" + title().value_or(std::string()) + "记录", std::nullopt,
                                                      weakSelf<platform::ui::AlertViewDelegate>(), "重新选择时间");
         alert->setTag(kNoRecordAlert);
@@ -466,21 +477,230 @@ void ReplayScreen::failed() {
 
 void ReplayScreen::targetMethod() {
     if (timer_) timer_->invalidate();
+    timer_.reset();
+    if (!historyArr_ || historyArr_->empty()) return;
     std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
     timer_ = platform::mainLoop().scheduleTimer(
-        std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(time_)), true, [weak] {
+        std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(static_cast<double>(time_))),
+        true, [weak] {
             if (auto me = weak.lock()) me->removeAnnotation();
         });
     state_ = ReplayState::playing;
+    showRunning();
+    // The lurk screen shows its first point without waiting a period.
+    if (twin_.lurks) removeAnnotation();
+}
+
+void ReplayScreen::showRunning() {
+    isPause_ = false;
+    bars_.btnPlay->setBackgroundImage(kPauseImage);
 }
 
 void ReplayScreen::removeAnnotation() {
+    if (point3Annotation_) mapView_->removeAnnotation(point3Annotation_);
+    point3Annotation_.reset();
     if (!historyArr_ || historyArr_->empty()) return;
-    if (++count_ < static_cast<int>(historyArr_->size())) return;
-    timer_->invalidate();
+    const auto n = static_cast<int>(historyArr_->size());
+    // A count left beyond a shorter track starts it from the first point.
+    if (count_ >= n || count_ < 0) count_ = 0;
+    showPoint(*(*historyArr_)[static_cast<std::size_t>(count_)], false);
+    bars_.slider->setValue(count_);
+    if (++count_ == n) finish();
+}
+
+void ReplayScreen::showPoint(const Car& point, bool scrubbed) {
+    bars_.timeLab->setText(point.get(Car::gpstime).value_or(std::string()));
+    const std::string speed = point.get(Car::spe).value_or(std::string()) + "km/h";
+    if (twin_.lurks) {
+        const std::string address = point.get(Car::address).value_or(std::string());
+        if (!QNBUTL::trim(address).empty()) {
+            bars_.speedLab->setText(scrubbed ? address : "地址: " + address);
+        } else {
+            bars_.speedLab->setText(scrubbed ? speed : "时速: " + speed);
+        }
+    } else {
+        bars_.speedLab->setText(speed);
+        showRunningMileage();
+    }
+    drawMovingMarker(static_cast<std::size_t>(count_));
+}
+
+void ReplayScreen::showRunningMileage() {
+    const auto k = static_cast<std::size_t>(count_);
+    if (k >= sumArrs_.size()) return;
+    if (k + 1 == sumArrs_.size()) {
+        bars_.milLab->setText(tMileageStr_);
+    } else {
+        bars_.milLab->setText(ReplayFigures::kilometresTwoDecimals(sumArrs_[k]) + "公里");
+    }
+}
+
+void ReplayScreen::finish() {
+    if (timer_) timer_->invalidate();
     timer_.reset();
+    if (twin_.lurks) {
+        platform::ui::Banner::showInfo(kFinished);
+    } else {
+        QNBUTL::alert(kFinished);
+    }
     count_ = 0;
+    bars_.btnPlay->setHidden(true);
+    bars_.btnPause->setHidden(false);
+    if (!isLurk_) view1_->setHidden(false);
     state_ = ReplayState::finished;
+}
+
+void ReplayScreen::levelAction(int tag) {
+    const int level = tag - ReplayBars::kFirstLevelTag;
+    if (level < 0 || level >= static_cast<int>(bars_.btnlevel.size())) return;
+    if (timer_) timer_->invalidate();
+    time_ = kNextPeriod[level];
+    const auto next = static_cast<std::size_t>(level + 1) % bars_.btnlevel.size();
+    for (std::size_t i = 0; i < bars_.btnlevel.size(); ++i) bars_.btnlevel[i]->setHidden(i != next);
+    targetMethod();
+}
+
+void ReplayScreen::getPlayOrPause() {
+    const bool running = timer_ && timer_->isValid();
+    if (isPause_) {
+        if (running) timer_->setFireDate(platform::Timer::distantPast());
+        bars_.btnPlay->setBackgroundImage(kPauseImage);
+    } else {
+        if (running) timer_->setFireDate(platform::Timer::distantFuture());
+        bars_.btnPlay->setBackgroundImage(twin_.lurks ? "histroy_play.png" : "history_play.png");
+    }
+    isPause_ = !isPause_;
+    if (running) state_ = isPause_ ? ReplayState::paused : ReplayState::playing;
+}
+
+void ReplayScreen::getValueChanged() {
+    if (point3Annotation_) mapView_->removeAnnotation(point3Annotation_);
+    point3Annotation_.reset();
+    count_ = static_cast<int>(bars_.slider->value());
+    if (!historyArr_ || historyArr_->empty()) return;
+    const auto n = static_cast<int>(historyArr_->size());
+    if (count_ >= n || count_ < 0) count_ = 0;
+    showPoint(*(*historyArr_)[static_cast<std::size_t>(count_)], true);
+    const bool last = count_ == n - 1;
+    if (twin_.lurks) {
+        bars_.btnPlay->setHidden(true);
+        bars_.btnPause->setHidden(false);
+        if (last && !isLurk_) view1_->setHidden(false);
+    } else {
+        view1_->setHidden(!last);
+    }
+}
+
+void ReplayScreen::tap() { view1_->setHidden(true); }
+
+void ReplayScreen::infoBarViewShow() {
+    ReplayBars::Options options;
+    options.lurkScreen = twin_.lurks;
+    options.boundsFlag = boundsFlag_;
+    options.deviceName = car_ ? car_->get(Car::tName).value_or(std::string()) : std::string();
+    bars_ = ReplayBars::build(*view(), *view2_, options);
+    std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
+    bars_.slider->addTarget(ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+        if (auto me = weak.lock()) me->getValueChanged();
+    });
+    bars_.btnPlay->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control&) {
+        if (auto me = weak.lock()) me->getPlayOrPause();
+    });
+    bars_.btnPause->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control&) {
+        if (auto me = weak.lock()) me->getReset();
+    });
+    for (const auto& level : bars_.btnlevel) {
+        level->addTarget(ControlEvent::TouchDown, [weak](platform::ui::Control& sender) {
+            if (auto me = weak.lock()) me->levelAction(sender.tag());
+        });
+    }
+}
+
+void ReplayScreen::infoBarValueShow(const Track& track) {
+    const auto rules = twin_.lurks ? ReplayFigures::Rules::lurk : ReplayFigures::Rules::list;
+    // The numbers read with the answer serve once; any other track is read here.
+    auto figures = readNumbers_.size() == track.size() ? ReplayFigures::of(track, readNumbers_, rules)
+                                                       : ReplayFigures::of(track, rules);
+    std::vector<PointNumbers>().swap(readNumbers_);
+    bars_.speValueLab->setText(figures.maxSpeedText);
+    bars_.milValueLab->setText(figures.mileageText);
+    bars_.goValueLab->setText(figures.drivingTimeText);
+    bars_.stopValueLab->setText(figures.stopTimeText);
+    if (!twin_.lurks) {
+        tMileageStr_ = figures.mileageText;
+        sumArrs_ = std::move(figures.runningHundredths);
+    }
+    shownFix_ = std::move(figures.lastFix);
+}
+
+std::string ReplayScreen::judgeImage(long long degrees) {
+    std::string name = "history_";
+    for (char letter : HeadingSector::sector(degrees)) name += static_cast<char>(letter - 'A' + 'a');
+    return name + ".png";
+}
+
+std::shared_ptr<CustomPointAnnotation> ReplayScreen::addMarker(platform::Coordinate at, std::optional<std::string> title,
+                                                               std::string subtitle, std::int64_t tag) {
+    auto marker = std::make_shared<CustomPointAnnotation>();
+    marker->setCoordinate(at);
+    marker->setTitle(std::move(title));
+    marker->setSubtitle(std::move(subtitle));
+    marker->setTag(tag);
+    mapView_->addAnnotation(marker);
+    return marker;
+}
+
+void ReplayScreen::drawMovingMarker(std::size_t index) {
+    if (!historyArr_ || index >= shownFix_.size() || shownFix_[index] < 0) return;
+    const auto fix = TrackFix::of(*(*historyArr_)[static_cast<std::size_t>(shownFix_[index])]);
+    if (!fix) return;
+    point3Annotation_ = addMarker(*fix, judgeImage((*historyArr_)[index]->integer(Car::dir)), "运动");
+}
+
+void ReplayScreen::finishDrawing(const TrackRegion& region, const std::vector<platform::Coordinate>& vertices) {
+    if (auto shown = region.region()) mapView_->setRegion(*shown, true);
+    lineOne_ = platform::map::Polyline::withCoordinates(vertices);
+    mapView_->addOverlay(lineOne_);
+}
+
+std::shared_ptr<platform::map::AnnotationView> ReplayScreen::viewForAnnotation(
+    platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) {
+    using platform::map::PinAnnotationView;
+    auto marker = std::dynamic_pointer_cast<CustomPointAnnotation>(annotation);
+    if (!marker) {
+        // A stop pin: the standard pin, whose callout shows the stop.
+        auto pin = map.dequeueReusableAnnotationView(kStopPin);
+        if (!pin) pin = std::make_shared<PinAnnotationView>(annotation, kStopPin);
+        pin->setCanShowCallout(true);
+        return pin;
+    }
+    // The moving marker comes back at every step: its view is taken back rather than made anew.
+    auto view = map.dequeueReusableAnnotationView(kCustomAnnotation);
+    if (!view) view = std::make_shared<PinAnnotationView>(annotation, kCustomAnnotation);
+    view->setImageNamed(std::nullopt);
+    view->setCenterOffset({0, 0});
+    const std::string subtitle = marker->subtitle().value_or(std::string());
+    const std::optional<std::string> title = marker->title();
+    const auto show = [&](const std::optional<std::string>& image) {
+        view->setImageNamed(image);
+        view->setCenterOffset({0, 2});
+    };
+    if (subtitle == "起点") show("point1.png");
+    else if (subtitle == "终点") show("point2.png");
+    else if (subtitle == "运动") show(title);
+    else if (subtitle == "LBS") show(twin_.lurks ? std::optional<std::string>(title.value_or("") + "-2.png") : "70-lbs.png");
+    else if (subtitle == "GPS" && twin_.lurks) view->setImageNamed(title);
+    view->setCanShowCallout(false);
+    return view;
+}
+
+std::shared_ptr<platform::map::OverlayView> ReplayScreen::viewForOverlay(
+    platform::map::MapView&, const std::shared_ptr<platform::map::Overlay>& overlay) {
+    if (!std::dynamic_pointer_cast<platform::map::Polyline>(overlay)) return nullptr;
+    auto view = std::make_shared<platform::map::OverlayView>(overlay);
+    view->setStrokeColor(Color::rgb255(31, 207, 31, 0.9));
+    view->setLineWidth(3);
+    return view;
 }
 
 }  // namespace tracker

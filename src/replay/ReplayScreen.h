@@ -9,23 +9,31 @@
 #include "platform/core/Timer.h"
 #include "platform/map/MapView.h"
 #include "platform/map/MapViewDelegate.h"
+#include "platform/map/Polyline.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomDialog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerDoneDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "replay/ReplayBars.h"
+#include "replay/ReplayFigures.h"
 #include "replay/ReplayRange.h"
+#include "replay/TrackRegion.h"
 #include "service/records/Car.h"
+#include "tracking/CustomPointAnnotation.h"
 #include "service/records/GpsEnvelope.h"
 
 namespace tracker {
 
 enum class ReplayState { awaitingRange, loadingTrack, playing, paused, suspended, finished };
 
+using Track = std::vector<std::shared_ptr<Car>>;
+
 // What the two replay screens share: the mode of the title, the range chooser and the custom
-// range dialog with their pickers, the history request and the replay timer. The twins differ
-// in a few texts and in how they report a range without a track.
+// range dialog with their pickers, the history request, the replay engine with its timer and
+// controls, the bars and the summary card. The twins differ in a few texts, in how they report
+// a range without a track and in how they draw a track.
 class ReplayScreen : public platform::ui::ViewController,
                      public platform::map::MapViewDelegate,
                      public platform::ui::CustomDialogDelegate,
@@ -48,7 +56,15 @@ public:
 
     const std::string& quickStrSN() const { return quickStrSN_; }
     int count() const { return count_; }
+    // The replay period in seconds: a single-precision value, widened for the timer.
     double time() const { return time_; }
+    bool isPause() const { return isPause_; }
+    bool isLurk() const { return isLurk_; }
+    const std::shared_ptr<CustomPointAnnotation>& point3Annotation() const { return point3Annotation_; }
+    const std::shared_ptr<platform::map::Polyline>& lineOne() const { return lineOne_; }
+    const ReplayBars& bars() const { return bars_; }
+    const std::shared_ptr<platform::ui::Slider>& slider() const { return bars_.slider; }
+    const std::string& tMileageStr() const { return tMileageStr_; }
     const std::optional<std::vector<std::shared_ptr<Car>>>& historyArr() const { return historyArr_; }
     const std::shared_ptr<platform::Timer>& timer() const { return timer_; }
     ReplayState state() const { return state_; }
@@ -61,10 +77,10 @@ public:
     const std::shared_ptr<platform::ui::Button>& timeBtn() const { return timeBtn_; }
     const std::shared_ptr<platform::map::MapView>& mapView() const { return mapView_; }
     const std::shared_ptr<platform::ui::View>& view1() const { return view1_; }
-    const std::shared_ptr<platform::ui::Label>& playbackTimeLab() const { return playbackTimeLab_; }
-    const std::shared_ptr<platform::ui::Label>& goValueLab() const { return goValueLab_; }
-    const std::shared_ptr<platform::ui::Button>& btnPlay() const { return btnPlay_; }
-    const std::shared_ptr<platform::ui::Button>& btnPause() const { return btnPause_; }
+    const std::shared_ptr<platform::ui::Label>& playbackTimeLab() const { return bars_.playbackTimeLab; }
+    const std::shared_ptr<platform::ui::Label>& goValueLab() const { return bars_.goValueLab; }
+    const std::shared_ptr<platform::ui::Button>& btnPlay() const { return bars_.btnPlay; }
+    const std::shared_ptr<platform::ui::Button>& btnPause() const { return bars_.btnPause; }
     // The text of the navigation bar's title view.
     std::string titleBarText() const;
 
@@ -80,8 +96,31 @@ public:
     std::shared_ptr<platform::ui::View> customPlaybackView1();
     void btnClick(int tag);
     void getDataServer(const std::string& sn, const std::string& start, const std::string& end);
-    // (Re)starts the replay timer with the period `time`; only one runs.
-    void targetMethod();
+    // (Re)starts the replay timer with the period `time`; only one runs, and none without a track.
+    virtual void targetMethod();
+    // One replay step, run by the timer: shows the point `count` names and moves on.
+    void removeAnnotation();
+    // A speed level button, by its tag 301 to 305: the next period, and the replay runs at it.
+    void levelAction(int tag);
+    void getPlayOrPause();
+    // The slider moved by the user.
+    void getValueChanged();
+    // The summary card's tap.
+    void tap();
+
+    // The bars and the card's labels, once when the screen loads.
+    void infoBarViewShow();
+    // The statistics of a newly loaded track into the card.
+    void infoBarValueShow(const Track& track);
+    // Puts a loaded track on the map; drawing its end starts the replay.
+    virtual void centerMap(const Track& track) = 0;
+    // The heading arrow of the moving marker.
+    static std::string judgeImage(long long degrees);
+
+    std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
+    std::shared_ptr<platform::map::OverlayView> viewForOverlay(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) override;
 
     void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
     void pickerDone(platform::ui::View& picker, const std::string& result) override;
@@ -92,10 +131,20 @@ protected:
         std::string rangeButtonImage;
         std::string futureDateRefusal;
         std::string dayBeforeTitleBar;
-        // Only the list screen's twin asks again after a range without a track.
-        bool asksAgainWithoutRecord;
+        // The screen of the long-standby models: lurk points, no running mileage, its own
+        // texts, and its first step at once.
+        bool lurks;
     };
     explicit ReplayScreen(Twin twin);
+
+    // Drawing, shared by the twins' centerMap.
+    std::shared_ptr<CustomPointAnnotation> addMarker(platform::Coordinate at, std::optional<std::string> title,
+                                                     std::string subtitle, std::int64_t tag = 0);
+    // The moving marker of point `index`, at its last fix; none before the first fix.
+    void drawMovingMarker(std::size_t index);
+    // The region around the fixes and the polyline through the vertices.
+    void finishDrawing(const TrackRegion& region, const std::vector<platform::Coordinate>& vertices);
+    void setLurk(bool lurk) { isLurk_ = lurk; }
 
     // Before the screen is built: where the device comes from.
     virtual void takeDevice() {}
@@ -119,8 +168,13 @@ private:
     void answered(const GpsEnvelope& envelope);
     void noRecord();
     void failed();
-    // One replay step, run by the timer.
-    void removeAnnotation();
+    // Shows point `count` in the info bar and with the moving marker; after a scrub the lurk
+    // screen's address or speed goes without its caption.
+    void showPoint(const Car& point, bool scrubbed);
+    void showRunningMileage();
+    void finish();
+    // A replay that runs again shows it: not paused, the pause image.
+    void showRunning();
     std::shared_ptr<platform::ui::Button> rangeRow(platform::ui::View& content, int index);
 
     Twin twin_;
@@ -128,7 +182,9 @@ private:
     std::string quickStrSN_;
     int boundsFlag_ = 0;
     int count_ = 0;
-    double time_ = 0.8;
+    float time_ = 0.8F;
+    bool isPause_ = false;
+    bool isLurk_ = false;
     std::optional<std::vector<std::shared_ptr<Car>>> historyArr_;
     std::shared_ptr<platform::Timer> timer_;
     ReplayState state_ = ReplayState::awaitingRange;
@@ -145,13 +201,17 @@ private:
     std::shared_ptr<platform::map::MapView> mapView_;
     std::shared_ptr<platform::ui::View> view1_;
     std::shared_ptr<platform::ui::View> view2_;
-    std::shared_ptr<platform::ui::Label> playbackTimeLab_;
-    std::shared_ptr<platform::ui::Label> goValueLab_;
-    std::shared_ptr<platform::ui::Label> speValueLab_;
-    std::shared_ptr<platform::ui::Label> stopValueLab_;
-    std::shared_ptr<platform::ui::Label> milValueLab_;
-    std::shared_ptr<platform::ui::Button> btnPlay_;
-    std::shared_ptr<platform::ui::Button> btnPause_;
+    ReplayBars bars_;
+
+    std::shared_ptr<CustomPointAnnotation> point3Annotation_;
+    std::shared_ptr<platform::map::Polyline> lineOne_;
+    // List screen: per point, the running mileage in hundredths of a kilometre.
+    std::vector<std::uint32_t> sumArrs_;
+    std::string tMileageStr_;
+    // Per point, the index of the last fixed point at or before it (-1: none yet).
+    std::vector<std::int32_t> shownFix_;
+    // The numbers of the points just read, until the statistics have used them.
+    std::vector<PointNumbers> readNumbers_;
 };
 
 }  // namespace tracker

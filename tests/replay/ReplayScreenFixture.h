@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "devices/DeviceScreenFixture.h"
@@ -14,11 +17,25 @@
 
 namespace tracker {
 
+// A history point as the service writes it.
+struct Pt {
+    std::string gpstime;
+    std::string lat = "22.5";
+    std::string lon = "113.9";
+    std::string type = "实时GPS";
+    std::string spe = "30";
+    std::string address;
+    std::string dir = "90";
+    std::string nowtime = "2015/03/01 10:00:00";
+};
+
 // A replay screen on a navigation stack, the service scripted on loopback and the internet clock
 // at 2015/03/01 10:00:00 service time, in the service's zone.
 class ReplayScreenFixture : public DeviceScreenFixture {
 protected:
     static constexpr const char* kSn = "868120001000001";
+    // The first level's period, 0.8 in single precision, is a hair over 800 ms.
+    static constexpr std::chrono::milliseconds kTick{801};
 
     ReplayScreenFixture() {
         platform::Settings values;
@@ -69,6 +86,37 @@ protected:
         std::string items;
         for (int i = 0; i < n; ++i) items += point("2015/03/01 08:00:0" + std::to_string(i));
         return track("1", items);
+    }
+
+    static support::Answer answerOf(const std::vector<Pt>& pts) {
+        std::string items;
+        for (const auto& p : pts) {
+            items += "<item><spe>" + p.spe + "</spe><dir>" + p.dir + "</dir><gpstime>" + p.gpstime +
+                     "</gpstime><lat>" + p.lat + "</lat><lon>" + p.lon + "</lon><nowtime>" + p.nowtime +
+                     "</nowtime><mil>0</mil><type>" + p.type +
+                     "</type><address>" + p.address + "</address></item>";
+        }
+        return track("1", items);
+    }
+    // n points one minute apart, each 0.01 degrees north of the one before.
+    static std::vector<Pt> walk(int n) {
+        std::vector<Pt> pts;
+        for (int i = 0; i < n; ++i) {
+            char time[32];
+            std::snprintf(time, sizeof time, "2015/03/01 08:%02d:00", i);
+            Pt pt;
+            pt.gpstime = time;
+            pt.lat = std::to_string(22.5 + 0.01 * i);
+            pts.push_back(pt);
+        }
+        return pts;
+    }
+    template <class Screen>
+    std::shared_ptr<Screen> replaying(const std::vector<Pt>& pts) {
+        auto screen = std::is_same_v<Screen, HistoryVC> ? openReplay<Screen>("今日回放")
+                                                         : openReplay<Screen>("今日回放", device("ZE03Dudiz"));
+        EXPECT_TRUE(answer(answerOf(pts)));
+        return screen;
     }
 
     static std::shared_ptr<platform::ui::CustomDialog> topDialog() {

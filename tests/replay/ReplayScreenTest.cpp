@@ -242,7 +242,7 @@ TEST_F(ReplayScreenTest, TheTimerFollowsTheScreen) {
     auto screen = openReplay<HistoryVC>("今日回放");
     ASSERT_TRUE(answer(points(5)));
     ASSERT_TRUE(screen->timer());
-    loop->advance(800ms);
+    loop->advance(kTick);
     EXPECT_EQ(screen->count(), 1);
 
     // Hidden: the replay waits; shown again: it runs at once.
@@ -262,7 +262,7 @@ TEST_F(ReplayScreenTest, TheTimerFollowsTheScreen) {
     ASSERT_TRUE(answer(points(5)));
     EXPECT_FALSE(first->isValid());
     EXPECT_EQ(screen->count(), 0);
-    loop->advance(800ms);
+    loop->advance(kTick);
     EXPECT_EQ(screen->count(), 1);
 
     // Gone from the stack and let go: its timer goes with it.
@@ -285,7 +285,7 @@ TEST_F(ReplayScreenTest, OnlyTheNewestRequestCountsAndAgainReplaysTheSameDay) {
     EXPECT_EQ(screen->state(), ReplayState::loadingTrack);
     ASSERT_TRUE(answer(points(5)));
     ASSERT_EQ(screen->historyArr()->size(), 5u);
-    loop->advance(800ms * 3);
+    loop->advance(kTick * 3);
     EXPECT_EQ(screen->count(), 3);
 
     // Again: the same day, and a shorter track starts at its first point.

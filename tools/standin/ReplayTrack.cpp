@@ -10,12 +10,52 @@ constexpr std::size_t kPlainPoints = 10;
 constexpr std::size_t kItemBytes = 240;  // room for one item, for the up-front reservation
 constexpr double kStep = 0.0005;         // about 50 metres between moving fixes
 
-// What the plain track reports at position i.
-const char* plainType(std::size_t i, bool lurks) {
+// What the plain track reports at position i of n.
+const char* plainType(std::size_t i, std::size_t n, bool lurks) {
+    if (lurks && i + 1 == n) return "潜伏GPS";
     if (i == 8) return "实时基站";
     if (lurks && i == 2) return "潜伏GPS";
     if (lurks && i == 4) return "潜伏基站";
     return "实时GPS";
+}
+
+// The short day: a ride north from 08:00, one stop, and a last move at 09:30. Legs run due north
+// by 0.01 degrees, 0.01 x 3.1415926 / 180 x 6378.137 = 1.113 km, rounded 1.11 km.
+// Summary card, by hand:
+//   maximum speed: the moving speeds are 30, 45 and 36: "45km/h";
+//   mileage: four legs of 1.11 km and one of 0 (08:30 to 08:40 stands still): "4.44公里";
+//   driving time: 4 whole km at the mean speed (30 + 45 + 36) / 3 = 37: 4 / 37 is written 0.11,
+//     and 11 hundredths of an hour are 11 x 60 / 100 = 6 whole minutes: "6分钟";
+//   stop time: 08:00 to 09:30 is 90 minutes, less 6 of driving: 84 minutes, "1时24分".
+struct ShortDayPoint {
+    int minutes;  // after 08:00
+    int northSteps;
+    int speed;
+};
+constexpr ShortDayPoint kShortDay[ReplayTrack::kShortDayPoints] = {
+    {0, 0, 0}, {10, 1, 30}, {20, 2, 45}, {30, 3, 36}, {40, 3, 0}, {90, 4, 0}};
+
+void writeShortDay(std::string& out, const ReplayTrack::Origin& origin, std::time_t dayStart) {
+    char item[kItemBytes];
+    char time[32];
+    char now[32];
+    std::tm parts{};
+    for (const auto& point : kShortDay) {
+        const std::time_t at = dayStart + 8 * 3600 + point.minutes * 60;
+        gmtime_r(&at, &parts);
+        std::strftime(time, sizeof time, "%Y/%m/%d %H:%M:%S", &parts);
+        // Reported at once, so the ride has no stop pins.
+        const std::time_t reported = at + 10;
+        gmtime_r(&reported, &parts);
+        std::strftime(now, sizeof now, "%Y/%m/%d %H:%M:%S", &parts);
+        std::snprintf(item, sizeof item,
+                      "<item><spe>%d</spe><dir>0</dir><gpstime>%s</gpstime><lat>%.6f</lat><lon>%.6f</lon>"
+                      "<nowtime>%s</nowtime><mil>0</mil><type>实时GPS</type><address>",
+                      point.speed, time, origin.lat + 0.01 * point.northSteps, origin.lon, now);
+        out += item;
+        out += origin.address;
+        out += "</address></item>";
+    }
 }
 
 }  // namespace
@@ -37,6 +77,7 @@ std::optional<std::time_t> ReplayTrack::parseTime(const std::string& text) {
 }
 
 void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t start, std::time_t end) {
+    if (origin.shortDay && isWholeDay(start, end)) return writeShortDay(out, origin, start);
     const bool busy = origin.busy;
     const std::size_t count = busy ? kBusyDayPoints : kPlainPoints;
     const std::string& address = origin.address;
@@ -57,7 +98,7 @@ void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t
         std::strftime(time, sizeof time, "%Y/%m/%d %H:%M:%S", &parts);
         // The plain track stands still at 6 and 7; the busy one moves in a slow square.
         const bool stopped = !busy && (i == 6 || i == 7);
-        const char* type = busy ? "实时GPS" : plainType(i, origin.lurks);
+        const char* type = busy ? "实时GPS" : plainType(i, count, origin.lurks);
         if (!stopped && i > 0) {
             lat += (i / 250) % 2 == 0 ? kStep / (busy ? 50 : 1) : 0;
             lon += (i / 250) % 2 == 1 ? kStep / (busy ? 50 : 1) : 0;

@@ -439,7 +439,8 @@ Reply TrackerService::selReplayB(const Params& params) {
     const ReplayTrack::Origin origin{std::atof(fieldOf(fields, "lat").c_str()), std::atof(fieldOf(fields, "lon").c_str()),
                                      fieldOf(fields, "address"),
                                      model == "VE03V+" || model == "ZE03Dudiz" || model == "DU03RE",
-                                     fieldOf(fields, "tname") == "小电驴" && ReplayTrack::isWholeDay(*start, *end)};
+                                     fieldOf(fields, "tname") == "小电驴" && ReplayTrack::isWholeDay(*start, *end),
+                                     fieldOf(fields, "tname") == "新日电动车"};
     Reply reply = gpsAnswer("1");
     // The items go in before the closing tag, written straight into the body.
     reply.body.resize(reply.body.size() - std::string_view("</GPS>").size());

@@ -44,8 +44,8 @@ Coordinate MapView::convertPoint(ui::Point p) const {
 }
 
 const MapView::Placed* MapView::placed(const Annotation& a) const {
-    auto it = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.annotation.get() == &a; });
-    return it == placed_.end() ? nullptr : &*it;
+    auto order = placedOrder_.find(&a);
+    return order == placedOrder_.end() ? nullptr : &placed_.at(order->second);
 }
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& a) {
@@ -57,7 +57,8 @@ void MapView::addAnnotation(const std::shared_ptr<Annotation>& a) {
     view->setAnnotation(a);
     view->setSelected(false);
     addSubview(view);
-    placed_.push_back({a, view});
+    placedOrder_.emplace(a.get(), nextOrder_);
+    placed_.emplace(nextOrder_++, Placed{a, view});
     place(*view);
 }
 
@@ -67,10 +68,12 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& lis
 
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& a) {
     if (!a) return;
-    auto it = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.annotation == a; });
-    if (it == placed_.end()) return;
-    auto view = it->view;
+    auto order = placedOrder_.find(a.get());
+    if (order == placedOrder_.end()) return;
+    auto it = placed_.find(order->second);
+    auto view = it->second.view;
     placed_.erase(it);
+    placedOrder_.erase(order);
     if (selected_ == a) selected_.reset();
     view->setSelected(false);
     view->removeFromSuperview();
@@ -85,7 +88,7 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& 
 std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
     std::vector<std::shared_ptr<Annotation>> out;
     out.reserve(placed_.size());
-    for (const auto& p : placed_) out.push_back(p.annotation);
+    for (const auto& [order, p] : placed_) out.push_back(p.annotation);
     return out;
 }
 
@@ -180,7 +183,7 @@ void MapView::place(AnnotationView& view) const {
 }
 
 void MapView::placeAll() const {
-    for (const auto& p : placed_) place(*p.view);
+    for (const auto& [order, p] : placed_) place(*p.view);
 }
 
 }  // namespace platform::map

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/map/Annotation.h"
@@ -117,7 +119,11 @@ private:
     MapType mapType_ = MapType::Standard;
     double zoomLevel_ = kDefaultZoomLevel;
     Coordinate center_;
-    std::vector<Placed> placed_;
+    // In the order added, and keyed by annotation, so that taking one off (a replay does it at
+    // every step) does not search thousands of markers.
+    std::map<std::uint64_t, Placed> placed_;
+    std::unordered_map<const Annotation*, std::uint64_t> placedOrder_;
+    std::uint64_t nextOrder_ = 0;
     std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>, std::less<>> reusable_;
     std::shared_ptr<Annotation> selected_;
     std::vector<Drawn> drawn_;

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/ui/Window.h"
 
@@ -47,8 +48,10 @@ void View::removeFromSuperview() {
 }
 
 void View::detach(View* child) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [child](const auto& v) { return v.get() == child; });
-    if (it == subviews_.end()) return;
+    // From the back: the views taken off most often are the ones added last.
+    auto back = std::find_if(subviews_.rbegin(), subviews_.rend(), [child](const auto& v) { return v.get() == child; });
+    if (back == subviews_.rend()) return;
+    auto it = std::prev(back.base());
     auto keep = *it;  // the child may be destroyed only after the list is consistent
     subviews_.erase(it);
     keep->superview_ = nullptr;

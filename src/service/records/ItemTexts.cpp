@@ -1,12 +1,24 @@
 #include "service/records/ItemTexts.h"
 
 #include <limits>
+#include <optional>
 
 namespace tracker {
 
+std::optional<std::uint32_t> ItemTexts::tagOfLastItemAt(std::size_t position) const {
+    if (itemStarts_.size() < 2) return std::nullopt;
+    const std::size_t at = itemStarts_[itemStarts_.size() - 2] + position;
+    if (at >= itemStarts_.back()) return std::nullopt;
+    return fields_[at].tag;
+}
+
 void ItemTexts::startField(std::string_view tag) {
+    // Items mostly repeat the tags of the item before them, in the same order.
+    const auto expected = tagOfLastItemAt(fields_.size() - itemStarts_.back());
     std::uint32_t id;
-    if (auto found = tagIds_.find(tag); found != tagIds_.end()) {
+    if (expected && tags_[*expected] == tag) {
+        id = *expected;
+    } else if (auto found = tagIds_.find(tag); found != tagIds_.end()) {
         id = found->second;
     } else {
         id = static_cast<std::uint32_t>(tags_.size());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     std::string_view text(const Field& field) const { return std::string_view(chars_).substr(field.begin, field.size); }
 
 private:
+    // The tag at this place among the fields of the item before the last one, if it has one.
+    std::optional<std::uint32_t> tagOfLastItemAt(std::size_t position) const;
+
     std::string chars_;
     std::deque<std::string> tags_;  // a deque keeps the names where they are, for the keys below
     std::unordered_map<std::string_view, std::uint32_t> tagIds_;

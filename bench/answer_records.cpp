@@ -83,7 +83,8 @@ const std::string& trackBytes() {
     return bytes;
 }
 
-// The same options as the service's reader: UTF-8 forced, blanks dropped, no network.
+// The options of the service's tree reader: UTF-8 forced, blanks dropped, no network. Its streamed
+// read of form answers takes the same, but for keeping CDATA sections apart from text.
 constexpr int kOptions = XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC |
                          XML_PARSE_COMPACT;
 
@@ -114,6 +115,10 @@ void recordsRate(benchmark::State& state, const std::string& bytes, Car::Answer 
 void BM_BareParse_DeviceList(benchmark::State& state) { bareParseRate(state, listBytes()); }
 void BM_Records_DeviceList(benchmark::State& state) { recordsRate(state, listBytes(), Car::Answer::list); }
 void BM_BareParse_Track(benchmark::State& state) { bareParseRate(state, trackBytes()); }
+void BM_Envelope_Track(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(GpsEnvelope::parse(trackBytes()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * trackBytes().size()));
+}
 void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), Car::Answer::history); }
 
 // Heap bytes a kept record costs: its shared block and its text buffer, measured while the
@@ -145,6 +150,7 @@ void BM_RecordBytes_Track(benchmark::State& state) { recordBytes(state, trackByt
 BENCHMARK(BM_BareParse_DeviceList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Records_DeviceList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParse_Track)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Envelope_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Records_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordBytes_DeviceList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RecordBytes_Track)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,6 +9,7 @@
 #include <forward_list>
 #include <vector>
 
+#include "service/records/CarBuilder.h"
 #include "service/records/TextNumber.h"
 
 namespace tracker {
@@ -113,111 +114,113 @@ std::string_view cell(const Row& row, Car::Answer kind) {
     return {};
 }
 
-struct Column {
-    std::vector<Car::TagMapping> inOrder;   // table order
-    std::vector<Car::TagMapping> byTag;     // sorted by tag, for lookups while walking an element
-};
-
-const Column& column(Car::Answer kind) {
-    static const std::array<Column, kAnswerKinds> columns = [] {
-        std::array<Column, kAnswerKinds> all;
+// The tags each kind reads, in table order.
+const std::vector<Car::TagMapping>& column(Car::Answer kind) {
+    static const std::array<std::vector<Car::TagMapping>, kAnswerKinds> columns = [] {
+        std::array<std::vector<Car::TagMapping>, kAnswerKinds> all;
         for (std::size_t k = 0; k < kAnswerKinds; ++k) {
             for (const Row& row : kTagMap) {
                 std::string_view tag = cell(row, static_cast<Car::Answer>(k));
-                if (!tag.empty()) all[k].inOrder.push_back({tag, row.field});
+                if (!tag.empty()) all[k].push_back({tag, row.field});
             }
-            all[k].byTag = all[k].inOrder;
-            std::sort(all[k].byTag.begin(), all[k].byTag.end(),
-                      [](const auto& a, const auto& b) { return a.tag < b.tag; });
         }
         return all;
     }();
     return columns[static_cast<std::size_t>(kind)];
 }
 
-const Car::TagMapping* findTag(const std::vector<Car::TagMapping>& byTag, std::string_view tag) {
-    auto it = std::lower_bound(byTag.begin(), byTag.end(), tag,
-                               [](const Car::TagMapping& m, std::string_view t) { return m.tag < t; });
-    return it != byTag.end() && it->tag == tag ? &*it : nullptr;
-}
-
-// The texts of a record being assembled, by field, before they are laid out in one buffer.
-struct Texts {
-    std::uint64_t mask = 0;
-    std::array<std::string_view, Car::fieldCount> values{};
-
-    void put(Car::Field field, std::string_view text) {
-        mask |= std::uint64_t{1} << field;
-        values[field] = text;
+// Every tag of any kind in an open-addressed hash table at most a third full, each slot with the
+// field every kind fills from the tag: an element's name costs one hash and one compare.
+class TagTable {
+public:
+    TagTable() {
+        for (std::size_t k = 0; k < kAnswerKinds; ++k) {
+            for (const Car::TagMapping& mapping : column(static_cast<Car::Answer>(k))) {
+                Slot& slot = slots_[indexOf(mapping.tag)];
+                slot.tag = mapping.tag;
+                slot.fields[k] = mapping.field;
+            }
+        }
     }
+
+    std::optional<Car::Field> field(std::string_view tag, Car::Answer kind) const {
+        const Slot& slot = slots_[indexOf(tag)];
+        if (slot.tag != tag) return std::nullopt;  // an empty slot reads no field for any kind
+        const Car::Field field = slot.fields[static_cast<std::size_t>(kind)];
+        return field == Car::fieldCount ? std::nullopt : std::optional<Car::Field>(field);
+    }
+
+private:
+    static constexpr std::size_t kSlots = 256;
+    struct Slot {
+        std::string_view tag;
+        std::array<Car::Field, kAnswerKinds> fields = filled(Car::fieldCount);
+    };
+
+    static constexpr std::array<Car::Field, kAnswerKinds> filled(Car::Field field) {
+        std::array<Car::Field, kAnswerKinds> fields{};
+        fields.fill(field);
+        return fields;
+    }
+
+    // The tag's slot, or the empty slot where it would go.
+    std::size_t indexOf(std::string_view tag) const {
+        std::uint32_t hash = 2166136261u;
+        for (char c : tag) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        std::size_t index = hash % kSlots;
+        while (!slots_[index].tag.empty() && slots_[index].tag != tag) index = (index + 1) % kSlots;
+        return index;
+    }
+
+    std::array<Slot, kSlots> slots_{};
 };
 
-std::uint32_t readEnd(const std::string& data, std::size_t index) {
-    std::uint32_t end;
-    std::memcpy(&end, data.data() + index * sizeof end, sizeof end);
-    return end;
-}
-
-std::string layOut(const Texts& texts) {
-    std::size_t count = std::popcount(texts.mask);
-    std::size_t chars = 0;
-    for (std::size_t f = 0; f < Car::fieldCount; ++f) {
-        if ((texts.mask >> f) & 1u) chars += texts.values[f].size();
-    }
-    std::string data(count * sizeof(std::uint32_t) + chars, '\0');
-    char* table = data.data();
-    char* out = table + count * sizeof(std::uint32_t);
-    std::uint32_t end = 0;
-    for (std::size_t f = 0; f < Car::fieldCount; ++f) {
-        if (!((texts.mask >> f) & 1u)) continue;
-        std::string_view text = texts.values[f];
-        if (!text.empty()) std::memcpy(out + end, text.data(), text.size());
-        end += static_cast<std::uint32_t>(text.size());
-        std::memcpy(table, &end, sizeof end);
-        table += sizeof end;
-    }
-    return data;
+std::optional<Car::Field> fieldOfTag(std::string_view tag, Car::Answer kind) {
+    static const TagTable table;
+    return table.field(tag, kind);
 }
 
 }  // namespace
 
-std::span<const Car::TagMapping> Car::tagMap(Answer kind) { return column(kind).inOrder; }
+std::span<const Car::TagMapping> Car::tagMap(Answer kind) { return column(kind); }
 
 std::shared_ptr<Car> Car::carWithItem(const GpsEnvelope::Item& item, Answer kind) {
-    return carWithElement(item.element(), kind);
+    Builder builder;
+    item.forEachField([&](std::string_view tag, std::string_view text) {
+        const auto field = fieldOfTag(tag, kind);
+        if (field && !builder.has(*field)) builder.put(*field, text);
+    });
+    return std::make_shared<Car>(builder.build());
 }
 
 std::shared_ptr<Car> Car::carWithElement(platform::xml::XmlNode element, Answer kind) {
-    auto car = std::make_shared<Car>();
-    if (!element) return car;
-    const auto& byTag = column(kind).byTag;
-    Texts texts;
+    if (!element) return std::make_shared<Car>();
+    Builder builder;
     std::forward_list<std::string> assembled;  // texts that could not be read in place
     std::string scratch;
     for (xmlNode* child = element.raw()->children; child != nullptr; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
-        const TagMapping* mapping = findTag(byTag, reinterpret_cast<const char*>(child->name));
-        if (mapping == nullptr || ((texts.mask >> mapping->field) & 1u)) continue;
+        const auto field = fieldOfTag(reinterpret_cast<const char*>(child->name), kind);
+        if (!field || builder.has(*field)) continue;
         std::string_view text = GpsEnvelope::elementText(platform::xml::XmlNode(child), scratch);
         if (text.data() == scratch.data()) {
             assembled.push_front(std::move(scratch));
             scratch.clear();
             text = assembled.front();
         }
-        texts.put(mapping->field, text);
+        builder.put(*field, text);
     }
-    car->mask_ = texts.mask;
-    car->data_ = layOut(texts);
-    return car;
+    return std::make_shared<Car>(builder.build());
 }
 
 std::shared_ptr<Car> Car::carWithTags(
     Answer kind, const std::function<std::optional<std::string>(std::string_view tag)>& textOf) {
-    auto car = std::make_shared<Car>();
+    Builder builder;
+    std::forward_list<std::string> texts;
     for (const TagMapping& mapping : tagMap(kind)) {
-        if (auto text = textOf(mapping.tag)) car->set(mapping.field, std::move(text));
+        if (auto text = textOf(mapping.tag)) builder.put(mapping.field, texts.emplace_front(std::move(*text)));
     }
-    return car;
+    return std::make_shared<Car>(builder.build());
 }
 
 std::string_view Car::fieldName(Field field) {
@@ -230,13 +233,26 @@ std::optional<Car::Field> Car::fieldNamed(std::string_view name) {
     return static_cast<Field>(it - kFieldNames.begin());
 }
 
+std::size_t Car::endOffset(std::size_t index) const {
+    if (endWidth() == 4) {
+        std::uint32_t end;
+        std::memcpy(&end, data_.data() + index * sizeof end, sizeof end);
+        return end;
+    }
+    std::uint16_t end;
+    std::memcpy(&end, data_.data() + index * sizeof end, sizeof end);
+    return end;
+}
+
 std::optional<std::string_view> Car::view(Field field) const {
     if (field >= fieldCount || !has(field)) return std::nullopt;
-    std::size_t count = std::popcount(mask_);
-    std::size_t index = std::popcount(mask_ & ((std::uint64_t{1} << field) - 1));
-    std::uint32_t begin = index == 0 ? 0 : readEnd(data_, index - 1);
-    std::uint32_t end = readEnd(data_, index);
-    return std::string_view(data_).substr(count * sizeof(std::uint32_t) + begin, end - begin);
+    const std::size_t count = std::popcount(mask_ & kFieldBits);
+    const std::size_t numbers = std::popcount(mask_ & kKeptNumbers);
+    const std::size_t index = std::popcount(mask_ & (bit(field) - 1));
+    const std::size_t begin = index == 0 ? 0 : endOffset(index - 1);
+    const std::size_t end = endOffset(index);
+    const std::size_t chars = count * endWidth() + numbers * sizeof(double);
+    return std::string_view(data_).substr(chars + begin, end - begin);
 }
 
 std::optional<std::string> Car::get(Field field) const {
@@ -247,21 +263,26 @@ std::optional<std::string> Car::get(Field field) const {
 
 void Car::set(Field field, std::optional<std::string> value) {
     if (field >= fieldCount) return;
-    Texts texts;
+    Builder builder;
     for (std::size_t f = 0; f < fieldCount; ++f) {
-        if (auto text = view(static_cast<Field>(f))) texts.put(static_cast<Field>(f), *text);
+        if (auto text = view(static_cast<Field>(f))) builder.put(static_cast<Field>(f), *text);
     }
     if (value) {
-        texts.put(field, *value);
+        builder.put(field, *value);
     } else {
-        texts.mask &= ~(std::uint64_t{1} << field);
+        builder.remove(field);
     }
-    std::string data = layOut(texts);  // before data_ changes: the texts point into it
-    mask_ = texts.mask;
-    data_ = std::move(data);
+    *this = builder.build();  // built before data_ changes: the texts point into it
 }
 
-double Car::number(Field field) const { return TextNumber::leadingNumber(view(field)); }
+double Car::number(Field field) const {
+    if (field >= fieldCount || !((kKeptNumbers >> field) & 1u) || !has(field)) return TextNumber::leadingNumber(view(field));
+    const std::size_t count = std::popcount(mask_ & kFieldBits);
+    const std::size_t index = std::popcount(mask_ & kKeptNumbers & (bit(field) - 1));
+    double value;
+    std::memcpy(&value, data_.data() + count * endWidth() + index * sizeof value, sizeof value);
+    return value;
+}
 
 long long Car::integer(Field field) const { return TextNumber::leadingInteger(view(field)); }
 

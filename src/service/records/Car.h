@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,9 +14,9 @@
 
 namespace tracker {
 
-// The device record. Every field holds a text or no value; numbers stay text until a reader
-// converts them. Only the fields that are set take memory: a bit per field says which are set,
-// and their texts share one buffer (a table of end offsets followed by the characters), so a
+// The device record. Every field holds a text or no value. Only the fields that are set take
+// memory: a bit per field says which are set, and their texts share one buffer (a table of end
+// offsets, the numbers of the position and mileage fields read once, then the characters), so a
 // track of 100,000 points does not cost 59 strings a point.
 class Car {
 public:
@@ -76,6 +77,7 @@ public:
     void set(Field field, std::optional<std::string> value);
 
     // Readers' conversions: no value reads as 0, a text by its leading number (0 when none).
+    // The position and mileage fields answer from the number read when the record was made.
     double number(Field field) const;
     long long integer(Field field) const;
 
@@ -85,8 +87,23 @@ public:
     class Builder;
 
 private:
+    static constexpr std::uint64_t bit(Field field) { return std::uint64_t{1} << field; }
+    static constexpr std::uint64_t kFieldBits = (std::uint64_t{1} << fieldCount) - 1;
+    // Set in mask_ when the end offsets take four bytes rather than two.
+    static constexpr std::uint64_t kWideEnds = std::uint64_t{1} << 63;
+    // Fields whose number is read once, as the record is made: positions and mileage, which
+    // tracks and maps read point after point.
+    static constexpr std::uint64_t kKeptNumbers =
+        std::uint64_t{1} << longitude | std::uint64_t{1} << latitude | std::uint64_t{1} << offset_lon |
+        std::uint64_t{1} << offset_longitude | std::uint64_t{1} << offset_lat | std::uint64_t{1} << offset_latitude |
+        std::uint64_t{1} << mil;
+
+    std::size_t endWidth() const { return (mask_ & kWideEnds) != 0 ? 4 : 2; }
+    std::size_t endOffset(std::size_t index) const;
+
     std::uint64_t mask_ = 0;
-    std::string data_;  // one uint32 end offset per set field, in field order, then the texts
+    // In field order: one end offset per set field, one double per kept number, then the texts.
+    std::string data_;
 };
 
 }  // namespace tracker

@@ -2,7 +2,11 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <variant>
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlStream.h"
 
 namespace tracker {
 
@@ -12,6 +16,94 @@ bool isNamed(const xmlNode* node, std::string_view name) {
     return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
            std::string_view(reinterpret_cast<const char*>(node->name)) == name;
 }
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Takes the result and the items' fields as the answer streams by. Where the tree would read a
+// text differently it asks for the tree instead: markup inside a text, or a CDATA section after
+// leading blanks (the tree drops those blanks).
+class AnswerReader final : public platform::xml::XmlStreamHandler {
+public:
+    explicit AnswerReader(ItemTexts& texts) : texts_(texts) {}
+
+    bool isGps() const { return isGps_; }
+    bool needsTree() const { return needsTree_; }
+    std::optional<std::string>& result() { return result_; }
+
+    bool startElement(std::string_view name) override {
+        ++depth_;
+        if (target_ != Target::none) return askForTree();
+        if (depth_ == 1) {
+            isGps_ = name == "GPS";
+            return isGps_;
+        }
+        if (depth_ == 2) {
+            inItem_ = name == "item";
+            if (inItem_) {
+                texts_.startItem();
+            } else if (name == "result" && !result_) {
+                result_.emplace();
+                collect(Target::result);
+            }
+        } else if (depth_ == 3 && inItem_) {
+            texts_.startField(name);
+            collect(Target::field);
+        }
+        return true;
+    }
+
+    bool endElement() override {
+        target_ = Target::none;  // markup inside a text was refused, so this ends the text
+        if (depth_ == 2) inItem_ = false;
+        --depth_;
+        return true;
+    }
+
+    bool text(std::string_view piece) override { return target_ == Target::none || add(piece); }
+
+    bool cdata(std::string_view piece) override {
+        if (target_ == Target::none) return true;
+        if (hasText_ && blanksOnly_) return askForTree();
+        return add(piece);
+    }
+
+    bool otherNode() override { return target_ == Target::none || askForTree(); }
+
+private:
+    enum class Target { none, result, field };
+
+    void collect(Target target) {
+        target_ = target;
+        hasText_ = false;
+        blanksOnly_ = true;
+    }
+
+    bool add(std::string_view piece) {
+        if (piece.empty()) return true;
+        hasText_ = true;
+        blanksOnly_ = blanksOnly_ && std::all_of(piece.begin(), piece.end(), isBlank);
+        if (target_ == Target::result) {
+            *result_ += piece;
+            return true;
+        }
+        return texts_.append(piece);
+    }
+
+    bool askForTree() {
+        needsTree_ = true;
+        return false;
+    }
+
+    ItemTexts& texts_;
+    std::optional<std::string> result_;
+    int depth_ = 0;
+    bool isGps_ = false;
+    bool inItem_ = false;
+    bool needsTree_ = false;
+    Target target_ = Target::none;
+    bool hasText_ = false;
+    bool blanksOnly_ = true;
+};
 
 }  // namespace
 
@@ -28,36 +120,57 @@ std::string_view GpsEnvelope::elementText(platform::xml::XmlNode element, std::s
 }
 
 std::optional<std::string> GpsEnvelope::Item::text(std::string_view tag) const {
-    for (xmlNode* child = node_.raw()->children; child != nullptr; child = child->next) {
-        if (isNamed(child, tag)) {
-            std::string scratch;
-            return std::string(elementText(platform::xml::XmlNode(child), scratch));
-        }
+    for (const ItemTexts::Field& field : texts_->fields(index_)) {
+        if (texts_->tag(field) == tag) return std::string(texts_->text(field));
     }
     return std::nullopt;
 }
 
 GpsEnvelope GpsEnvelope::parse(std::string_view bytes) {
+    using platform::xml::XmlStream;
     GpsEnvelope envelope;
-    auto parsed = platform::xml::XmlDocument::parse(bytes);
-    auto* document = std::get_if<platform::xml::XmlDocument>(&parsed);
-    if (document == nullptr) return envelope;
-    auto shared = std::make_shared<const platform::xml::XmlDocument>(std::move(*document));
-    const xmlNode* root = shared->root().raw();
-    if (root == nullptr || !isNamed(root, "GPS")) return envelope;
-
-    std::size_t itemCount = 0;
-    for (const xmlNode* child = root->children; child != nullptr; child = child->next) itemCount += isNamed(child, "item");
-    envelope.items_.reserve(itemCount);
-    for (xmlNode* child = root->children; child != nullptr; child = child->next) {
-        if (!envelope.result_ && isNamed(child, "result")) {
-            std::string scratch;
-            envelope.result_ = std::string(elementText(platform::xml::XmlNode(child), scratch));
-        } else if (isNamed(child, "item")) {
-            envelope.items_.push_back(Item(shared, platform::xml::XmlNode(child)));
-        }
+    ItemTexts texts;
+    texts.reserve(bytes.size());  // streamed texts never outgrow the document
+    AnswerReader reader(texts);
+    const XmlStream::Outcome outcome = XmlStream::read(bytes, reader);
+    if (outcome == XmlStream::Outcome::read && reader.isGps()) {
+        envelope.keep(std::move(reader.result()), std::move(texts));
+    } else if (outcome == XmlStream::Outcome::documentType ||
+               (outcome == XmlStream::Outcome::stopped && reader.needsTree())) {
+        std::optional<std::string> result;
+        ItemTexts fromTree;
+        if (readTree(bytes, result, fromTree)) envelope.keep(std::move(result), std::move(fromTree));
     }
     return envelope;
+}
+
+bool GpsEnvelope::readTree(std::string_view bytes, std::optional<std::string>& result, ItemTexts& texts) {
+    auto parsed = platform::xml::XmlDocument::parse(bytes);
+    const auto* document = std::get_if<platform::xml::XmlDocument>(&parsed);
+    if (document == nullptr) return false;
+    const xmlNode* root = document->root().raw();
+    if (root == nullptr || !isNamed(root, "GPS")) return false;
+    std::string scratch;
+    for (xmlNode* child = root->children; child != nullptr; child = child->next) {
+        if (!result && isNamed(child, "result")) {
+            result = std::string(elementText(platform::xml::XmlNode(child), scratch));
+        } else if (isNamed(child, "item")) {
+            texts.startItem();
+            for (xmlNode* field = child->children; field != nullptr; field = field->next) {
+                if (field->type != XML_ELEMENT_NODE) continue;
+                texts.startField(reinterpret_cast<const char*>(field->name));
+                if (!texts.append(elementText(platform::xml::XmlNode(field), scratch))) return false;
+            }
+        }
+    }
+    return true;
+}
+
+void GpsEnvelope::keep(std::optional<std::string> result, ItemTexts texts) {
+    auto shared = std::make_shared<const ItemTexts>(std::move(texts));
+    result_ = std::move(result);
+    items_.reserve(shared->itemCount());
+    for (std::size_t i = 0; i < shared->itemCount(); ++i) items_.push_back(Item(shared, static_cast<std::uint32_t>(i)));
 }
 
 }  // namespace tracker

@@ -1,33 +1,39 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
+#include "service/records/ItemTexts.h"
 
 namespace tracker {
 
-// The answer of the form route: <GPS><result/><item/>*</GPS>. The parsed document is kept and
-// the items answer their tags from it, so nothing is copied until a tag is asked for.
+// The answer of the form route: <GPS><result/><item/>*</GPS>. The answer is read in one pass and
+// its items keep their child elements' texts, so making records copies each text once.
 class GpsEnvelope {
 public:
-    // One "item" element. Keeps the document alive, so it may outlive its envelope.
+    // One "item" element. Shares the answer's texts, so it may outlive its envelope.
     class Item {
     public:
         // The complete text of the item's first child element named `tag`: the empty text for
         // an empty element, no value when there is no such element. Names match case included.
         std::optional<std::string> text(std::string_view tag) const;
-        platform::xml::XmlNode element() const { return node_; }
+
+        // Calls `visit(tag, text)` for each child element in document order.
+        template <class Visit>
+        void forEachField(Visit&& visit) const {
+            for (const ItemTexts::Field& field : texts_->fields(index_)) visit(texts_->tag(field), texts_->text(field));
+        }
 
     private:
         friend class GpsEnvelope;
-        Item(std::shared_ptr<const platform::xml::XmlDocument> document, platform::xml::XmlNode node)
-            : document_(std::move(document)), node_(node) {}
-        std::shared_ptr<const platform::xml::XmlDocument> document_;
-        platform::xml::XmlNode node_;
+        Item(std::shared_ptr<const ItemTexts> texts, std::uint32_t index) : texts_(std::move(texts)), index_(index) {}
+        std::shared_ptr<const ItemTexts> texts_;
+        std::uint32_t index_;
     };
 
     GpsEnvelope() = default;
@@ -43,6 +49,11 @@ public:
     static std::string_view elementText(platform::xml::XmlNode element, std::string& scratch);
 
 private:
+    // Reads a document that needs its tree: one with a document type, or with markup inside a
+    // field. Yes when it is a well-formed "GPS" document.
+    static bool readTree(std::string_view bytes, std::optional<std::string>& result, ItemTexts& texts);
+    void keep(std::optional<std::string> result, ItemTexts texts);
+
     std::optional<std::string> result_;
     std::vector<Item> items_;
 };

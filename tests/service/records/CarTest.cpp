@@ -147,6 +147,52 @@ TEST(CarTest, RecordHoldsOnlyItsSetFields) {
     EXPECT_EQ(Car().heapBytes(), 0u);
 }
 
+TEST(CarTest, TagsNestedInOtherElementsFillNothing) {
+    for (const char* answer : {
+             "<GPS><result>1</result><item><x><lon>1</lon><spe>9</spe></x><lon>116.5</lon><lon>2</lon></item></GPS>",
+             "<GPS><result>1</result><item><lon>116.5<spe/></lon><x><spe>9</spe></x></item></GPS>",
+         }) {
+        SCOPED_TRACE(answer);
+        GpsEnvelope envelope = GpsEnvelope::parse(answer);
+        ASSERT_EQ(envelope.items().size(), 1u);
+        auto point = Car::carWithItem(envelope.items()[0], Car::Answer::history);
+        EXPECT_EQ(point->get(Car::spe), std::nullopt);
+        EXPECT_DOUBLE_EQ(point->number(Car::longitude), 116.5);
+    }
+}
+
+TEST(CarTest, PositionsAndMileageKeepTheirNumbersThroughChanges) {
+    GpsEnvelope envelope = GpsEnvelope::parse(
+        "<GPS><result>1</result><item><spe>36</spe><mil>12.5km</mil><lon>116.397128</lon><lat>x</lat>"
+        "<address>北京市</address></item></GPS>");
+    auto point = Car::carWithItem(envelope.items()[0], Car::Answer::history);
+    EXPECT_DOUBLE_EQ(point->number(Car::longitude), 116.397128);
+    EXPECT_EQ(point->number(Car::latitude), 0);
+    EXPECT_DOUBLE_EQ(point->number(Car::mil), 12.5);
+    EXPECT_EQ(point->number(Car::spe), 36);
+    EXPECT_EQ(point->number(Car::offset_lat), 0);
+
+    point->set(Car::latitude, "39.916527");
+    point->set(Car::offset_lat, "-0.0061");
+    point->set(Car::mil, std::nullopt);
+    EXPECT_DOUBLE_EQ(point->number(Car::latitude), 39.916527);
+    EXPECT_DOUBLE_EQ(point->number(Car::offset_lat), -0.0061);
+    EXPECT_EQ(point->number(Car::mil), 0);
+    EXPECT_DOUBLE_EQ(point->number(Car::longitude), 116.397128);
+    EXPECT_EQ(point->get(Car::latitude), "39.916527");
+
+    // Texts past what two-byte offsets can reach.
+    const std::string longAddress(70000, 'a');
+    point->set(Car::address, longAddress);
+    EXPECT_EQ(point->get(Car::address), longAddress);
+    EXPECT_EQ(point->get(Car::mil), std::nullopt);
+    EXPECT_EQ(point->get(Car::spe), "36");
+    EXPECT_DOUBLE_EQ(point->number(Car::latitude), 39.916527);
+    point->set(Car::address, "北京市");
+    EXPECT_EQ(point->get(Car::address), "北京市");
+    EXPECT_DOUBLE_EQ(point->number(Car::longitude), 116.397128);
+}
+
 TEST(CarTest, NumbersReadByTheirLeadingDigits) {
     struct NumberCase {
         std::optional<std::string_view> text;

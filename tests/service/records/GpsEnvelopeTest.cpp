@@ -4,7 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "platform/xml/XmlDocument.h"
 
 namespace tracker {
 namespace {
@@ -34,6 +37,19 @@ TEST(GpsEnvelopeTest, ResultAndItemsComeOnlyFromAGpsDocument) {
         {"declared encoding ignored", "<?xml version=\"1.0\" encoding=\"GBK\"?><GPS><result>北京</result></GPS>",
          "北京", 0},
         {"nested item is not an item of the root", "<GPS><result>1</result><x><item/></x></GPS>", "1", 0},
+        {"tags crossed inside a field", "<GPS><result>1</result><item><sn><b>1</sn></b></item></GPS>", std::nullopt, 0},
+        {"fault after many items", "<GPS><result>1</result><item/><item/><item><sn>1</sn></item><item>&bad;</item></GPS>",
+         std::nullopt, 0},
+        {"undeclared entity", "<GPS><result>&nbsp;</result></GPS>", std::nullopt, 0},
+        {"text after the root", "<GPS><result>1</result></GPS>tail", std::nullopt, 0},
+        {"document type with a well-formed body", "<!DOCTYPE GPS><GPS><result>1</result><item/></GPS>", "1", 1},
+        {"entities expanding past every bound",
+         "<!DOCTYPE GPS [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+         "<GPS><result>1</result><item><sn>&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"
+         "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;</sn></item></GPS>",
+         std::nullopt, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +80,60 @@ TEST(GpsEnvelopeTest, ItemAnswersTextEmptyTextOrNoValue) {
     for (const auto& t : tags) {
         EXPECT_EQ(item.text(t.tag), t.text) << t.tag;
     }
+}
+
+// The text a tree of the same bytes gives for each child element of the first item.
+std::optional<std::string> treeText(const std::string& body, std::string_view tag) {
+    auto parsed = platform::xml::XmlDocument::parse(body);
+    const auto* document = std::get_if<platform::xml::XmlDocument>(&parsed);
+    if (document == nullptr) return std::nullopt;
+    const auto field = document->root().firstChild("item").firstChild(tag);
+    if (!field) return std::nullopt;
+    return field.text();
+}
+
+TEST(GpsEnvelopeTest, ItemTextsAreWhatTheTreeReads) {
+    // Each body is one item; its first "f" element is compared with the tree's reading.
+    const std::string bodies[] = {
+        "<f>a &amp; b &lt;c&gt; &quot;&apos;</f>",
+        "<f>&#x4EAC;&#65;&#32;</f>",
+        "<f><![CDATA[x<y]]></f>",
+        "<f>a<![CDATA[ b ]]> c</f>",
+        "<f> <![CDATA[x]]></f>",
+        "<f>\n  <![CDATA[x]]>\n</f>",
+        "<f> &amp; <![CDATA[x]]></f>",
+        "<f><![CDATA[ ]]> <![CDATA[x]]></f>",
+        "<f xml:space=\"preserve\"> <![CDATA[x]]></f>",
+        "<f>   </f>",
+        "<f> &amp;</f>",
+        "<f>a<f>nested</f>b</f>",
+        "<f> <spe>5</spe> </f><spe>7</spe>",
+        "<f>a<!-- note -->b</f>",
+        "<f> <!-- note --> </f>",
+        "<f>a<?pi x?>b</f>",
+        "<f>" + std::string(1000, ' ') + "<![CDATA[x]]></f>",
+        "<f>" + std::string(700, 'x') + "&amp;" + std::string(700, 'y') + "</f>",
+        "<f>京A·12345</f>",
+        "<f/><f>second</f>",
+        "<g>no such field</g>",
+    };
+    for (const auto& inner : bodies) {
+        SCOPED_TRACE(inner);
+        const std::string body = "<GPS><result>1</result><item>" + inner + "</item></GPS>";
+        GpsEnvelope envelope = GpsEnvelope::parse(body);
+        ASSERT_EQ(envelope.items().size(), 1u);
+        EXPECT_EQ(envelope.items()[0].text("f"), treeText(body, "f"));
+    }
+}
+
+TEST(GpsEnvelopeTest, DocumentTypeEntitiesExpandAndExternalOnesAreNeverRead) {
+    GpsEnvelope envelope = GpsEnvelope::parse(
+        "<!DOCTYPE GPS [<!ENTITY who \"京A\"><!ENTITY secret SYSTEM \"file:///etc/passwd\">]>"
+        "<GPS><result>&who;</result><item><tname>&who;·1</tname><sn>x&secret;y</sn></item></GPS>");
+    EXPECT_EQ(envelope.result(), "京A");
+    ASSERT_EQ(envelope.items().size(), 1u);
+    EXPECT_EQ(envelope.items()[0].text("tname"), "京A·1");
+    EXPECT_EQ(envelope.items()[0].text("sn"), "xy");
 }
 
 TEST(GpsEnvelopeTest, ItemKeepsItsDocumentAfterTheEnvelopeIsGone) {

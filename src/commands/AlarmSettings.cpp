@@ -31,10 +31,10 @@ void AlarmSettings::overspeedRead(const GpsEnvelope& answer) {
         CSphoneNum = blankAsEmpty(lastText(answer, "tel"));
         CSemail = blankAsEmpty(lastText(answer, "email"));
         speedString = lastText(answer, "spe");
-        if (characters(speedString) < 2) speedString = "0";
+        if (characters(speedString) < 2) speedString = std::string("0");
         csKG = lastText(answer, "aco");
     }
-    isia = answer.result() == "0" ? "0" : "1";
+    isia = std::string(answer.result() == "0" ? "0" : "1");
     aco = lastText(answer, "aco");
 }
 
@@ -64,7 +64,7 @@ void AlarmSettings::areaRead(const GpsEnvelope& answer) {
     qyStr = areaDisplay(kqyStr);
     if (characters(qyStr) < 2) qyStr.clear();
     qyaco = lastText(answer, "plateaco");
-    isqy = answer.result() == "0" ? "0" : "1";
+    isqy = std::string(answer.result() == "0" ? "0" : "1");
 }
 
 void AlarmSettings::channelRead(const GpsEnvelope& answer, bool keepFlags) {
@@ -92,13 +92,13 @@ std::string AlarmSettings::areaDisplay(std::string_view platename) {
 std::string AlarmSettings::areaChoice(const std::string& province, const std::string& city,
                                       const std::string& district) {
     if (!district.empty()) {
-        qytype = "3";
+        qytype = std::string("3");
         kqyStr = province + "|" + city + "|" + district;
     } else if (!city.empty()) {
-        qytype = "2";
+        qytype = std::string("2");
         kqyStr = province + "|" + city;
     } else {
-        qytype = "1";
+        qytype = std::string("1");
         kqyStr = province;
     }
     return province + (city == province ? std::string() : city) + district;

@@ -13,7 +13,7 @@ public:
     std::string lines;
 
     bool startElement(std::string_view name) override {
-        lines += "<" + std::string(name) + "\n";
+        lines.append("<").append(name).append("\n");
         return name != "stop";
     }
     bool endElement() override {

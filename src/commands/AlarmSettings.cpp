@@ -41,19 +41,7 @@ void AlarmSettings::overspeedRead(const GpsEnvelope& answer) {
 void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
     WLResultstr = answer.result().value_or("");
     if (!fills(answer)) return;
-    for (const auto& item : answer.items()) {
-        WeiLan fence;
-        fence.t_id = item.text("t_id");
-        fence.lat = item.text("lat");
-        fence.lon = item.text("lon");
-        fence.aco = item.text("aco");
-        fence.longitude = item.text("oldlon");
-        fence.latitude = item.text("oldlat");
-        fence.rad = item.text("rad");
-        fence.tel = item.text("tel");
-        fence.email = item.text("email");
-        weilan = std::move(fence);
-    }
+    for (const auto& item : answer.items()) weilan = WeiLan::withItem(item);
     if (weilan) wlKG = weilan->aco.value_or("");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "tracking/MapTypeSegment.h"
 #include "tracking/RouteAnnotation.h"
 #include "tracking/XuHangVC.h"
 #include "util/StringExtensions.h"
@@ -345,18 +346,7 @@ void OtherTrackVC::getMapLevel(int tag) {
     mapView_->setZoomLevel(level_);
 }
 
-void OtherTrackVC::changeMapType() {
-    switch (segment_->selectedSegmentIndex()) {
-        case 0:
-            mapView_->setMapType(platform::map::MapType::Standard);
-            return;
-        case 1:
-            mapView_->setMapType(platform::map::MapType::Satellite);
-            return;
-        default:
-            return;
-    }
-}
+void OtherTrackVC::changeMapType() { showMapTypeOfSegment(*segment_, *mapView_); }
 
 void OtherTrackVC::getRoute() { routeMode_->getMyLocation(); }
 

@@ -22,6 +22,7 @@
 #include "tracking/CalloutOffset.h"
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/DeviceMarker.h"
+#include "tracking/MapTypeSegment.h"
 #include "tracking/PlaybackChooser.h"
 #include "replay/ReplayOpener.h"
 #include "replay/ReplayRange.h"
@@ -320,18 +321,7 @@ void TrackingVC::getMapLevel(int tag) {
     mapView_->setZoomLevel(level_);
 }
 
-void TrackingVC::changeMapType() {
-    switch (segment_->selectedSegmentIndex()) {
-        case 0:
-            mapView_->setMapType(platform::map::MapType::Standard);
-            return;
-        case 1:
-            mapView_->setMapType(platform::map::MapType::Satellite);
-            return;
-        default:
-            return;
-    }
-}
+void TrackingVC::changeMapType() { showMapTypeOfSegment(*segment_, *mapView_); }
 
 void TrackingVC::intentToHistory() {
     std::weak_ptr<TrackingVC> weak = self();

@@ -143,17 +143,7 @@ void WeilanMapVC::readAnswer(const GpsEnvelope& envelope) {
     }
     if (result != "0" && result != "1") return;
     resultstr_ = result;
-    for (const auto& item : envelope.items()) {
-        WeiLan fence;
-        fence.t_id = item.text("t_id");
-        fence.lat = item.text("lat");
-        fence.lon = item.text("lon");
-        fence.aco = item.text("aco");
-        fence.longitude = item.text("oldlon");
-        fence.latitude = item.text("oldlat");
-        fence.rad = item.text("rad");
-        weilan_ = std::move(fence);
-    }
+    for (const auto& item : envelope.items()) weilan_ = WeiLan::withItem(item);
     initWeilan();
 }
 

@@ -3,12 +3,17 @@
 #include <optional>
 #include <string>
 
+#include "service/records/GpsEnvelope.h"
+
 namespace tracker {
 
 // A device's circular geofence. `lat`/`lon` are the service's corrected centre, `latitude`/
 // `longitude` the raw centre ("oldlat"/"oldlon") that a fence save sends back; `type` is filled
 // from the tag "typ". Each field holds a text or no value.
 struct WeiLan {
+    // The fence of one `selWL` item.
+    static WeiLan withItem(const GpsEnvelope::Item& item);
+
     std::optional<std::string> lon;
     std::optional<std::string> lat;
     std::optional<std::string> blng;

@@ -33,7 +33,6 @@ TEST_F(WeChatBindingThroughTheShellTest, TheWeChatChannelLeadsAnUnboundAccountTo
                                           "tap #1\n"
                                           "wait 13\n"
                                           "row 0.0\n"
-                                          "wait 1\n"
                                           "tap #22\n"
                                           "alert 确定\n"
                                           "wait 13\n"

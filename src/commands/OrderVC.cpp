@@ -768,7 +768,11 @@ void OrderVC::judgeqy() {
 void OrderVC::judgeZD() {
     alarm_.zdstr.clear();
     const std::string sn = car_->get(Car::sn).value_or("");
-    request("selCheckedZD", {{"sn", sn}}, sn, &OrderVC::channelRead, &OrderVC::readFailed);
+    const unsigned read = ++channelReadsSent_;
+    request(
+        "selCheckedZD", {{"sn", sn}}, sn,
+        [read](OrderVC& screen, const GpsEnvelope& answer) { screen.channelRead(read, answer); },
+        &OrderVC::readFailed);
 }
 
 void OrderVC::readFailed() { Banner::showError(kNetworkError); }
@@ -798,8 +802,10 @@ void OrderVC::areaRead(const GpsEnvelope& answer) {
     setLabel(qyAlarmLab_, alarm_.qyStr);
 }
 
-void OrderVC::channelRead(const GpsEnvelope& answer) {
+void OrderVC::channelRead(unsigned read, const GpsEnvelope& answer) {
     logServerFault(answer, "selCheckedZD");
+    // The row tap that opened the dialog also asked; a slow answer must not undo the choice.
+    if (read <= channelReadsBeforeChoice_) return;
     // The user may be ticking channels in an alarm mode dialog while the read comes back.
     auto dialog = alarmModeDialog_.lock();
     alarm_.channelRead(answer, dialog && dialog->isVisible());
@@ -1050,6 +1056,7 @@ void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int button
 }
 
 void OrderVC::alarmModeConfirmed(int tag) {
+    channelReadsBeforeChoice_ = channelReadsSent_;
     const AlarmChannels::Choice choice =
         tag == kIotAlarmModeDialogTag ? AlarmChannels::judgeText106(alarm_.flags) : AlarmChannels::judgeText(alarm_.flags);
     alarm_.flagCount = choice.flagCount;

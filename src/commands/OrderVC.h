@@ -289,7 +289,8 @@ private:
     void overspeedRead(const GpsEnvelope& answer);
     void geofenceRead(const GpsEnvelope& answer);
     void areaRead(const GpsEnvelope& answer);
-    void channelRead(const GpsEnvelope& answer);
+    // `read` numbers the channel read; one sent before the user last chose channels is stale.
+    void channelRead(unsigned read, const GpsEnvelope& answer);
     void readFailed();
     // Each save removes the indicator; a failure puts the switch back and says so.
     void overspeedSaveFailed();
@@ -346,6 +347,7 @@ private:
     AlarmSettings alarm_;
     std::vector<CommandDialogLayout::Row> channelRows_;
     std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
+    unsigned channelReadsSent_ = 0, channelReadsBeforeChoice_ = 0;
     // Where each switch stood before the change being saved or chosen; a refusal, a cancel or a
     // failed save puts it back there.
     bool csBefore_ = false, wlBefore_ = false, qyBefore_ = false;

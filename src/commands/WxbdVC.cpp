@@ -24,6 +24,7 @@ void WxbdVC::viewDidLoad() {
     img_ = std::make_shared<platform::ui::ImageView>(Rect{20, 40, side, side});
     img_->setBackgroundColor(Color::gray());
     img_->setUserInteractionEnabled(true);
+    img_->setAccessibilityIdentifier("qr code");
     std::weak_ptr<WxbdVC> weak = std::static_pointer_cast<WxbdVC>(shared_from_this());
     img_->addGestureRecognizer(std::make_shared<platform::ui::GestureRecognizer>(
         platform::ui::GestureRecognizer::Kind::LongPress, [weak](platform::ui::GestureRecognizer& gesture) {

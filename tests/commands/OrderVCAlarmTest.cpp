@@ -194,6 +194,17 @@ TEST_F(OrderVCAlarmTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) 
     EXPECT_FALSE(screen->alarm().flags.app) << "the user's ticks stand";
     EXPECT_TRUE(screen->alarm().flags.wx);
     EXPECT_EQ(screen->vibrationAlarmLab()->text(), "APP提醒");
+    ASSERT_TRUE(topDialog()->pressButton("确定"));
+
+    // The read of the tap that opened the dialog answers only after the choice: the choice stands.
+    tapRow(0, "震动报警");
+    ASSERT_TRUE(tickChannel(AlarmDialogs::kSmsTag));
+    ASSERT_TRUE(topDialog()->pressButton("确定"));
+    ASSERT_TRUE(answer("selCheckedZD", "1", item({{"checked", "APP"}})));
+    EXPECT_TRUE(screen->alarm().flags.wx && screen->alarm().flags.sms);
+    EXPECT_FALSE(screen->alarm().flags.app);
+    EXPECT_EQ(screen->alarm().markStr, "微信、短信");
+    EXPECT_EQ(screen->vibrationAlarmLab()->text(), "微信、短信");
 }
 
 TEST_F(OrderVCAlarmTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFails) {

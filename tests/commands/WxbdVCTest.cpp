@@ -76,7 +76,7 @@ TEST_F(WxbdVCTest, ShowsTheCodeOnAGreySquareWithTheHintAndOpensWeChat) {
 
     ASSERT_TRUE(answerImage(png(290)));
     ASSERT_TRUE(img->picture());
-    EXPECT_EQ(platform::ui::describeView(*img), "image: picture 290x290");
+    EXPECT_EQ(platform::ui::describeView(*img), "image: picture 290x290 @qr code");
 
     ASSERT_TRUE(ui.tapText("跳转至微信"));
     EXPECT_EQ(phone->asked(), (std::vector<std::string>{"open weixin://"}));

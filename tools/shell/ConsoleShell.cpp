@@ -47,6 +47,7 @@ constexpr const char* kHelp =
     "  tap X                 tap a view (#TAG, its identifier, text, title, placeholder or image;\n"
     "                        on a map, a marker's image or title; a segment by its title)\n"
     "  tap map               tap the map away from its markers\n"
+    "  press X               press and hold a view (as tap finds it)\n"
     "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
     "  row SECTION ROW       pick a table row by position; also SECTION.ROW, as show prints it\n"
     "  row TEXT              pick the table row showing TEXT\n"
@@ -324,6 +325,11 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
             return true;
         }
         if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, view.get()));
+    } else if (command == "press") {
+        const std::string name = unquoted(rest);
+        auto view = findView(driver, name);
+        if (!view) return fail("no view named " + quoted(name));
+        if (!driver.longPress(view)) return fail(quoted(name) + " cannot be pressed now" + coverNote(driver, view.get()));
     } else if (command == "type") {
         const std::string name = takeToken(rest);
         const std::string text = unquoted(rest);

@@ -433,12 +433,7 @@ void ReplayScreen::answered(const GpsEnvelope& envelope) {
     if (result == "1" && !envelope.items().empty()) {
         auto& track = *historyArr_;
         track.reserve(envelope.items().size());
-        readNumbers_.clear();
-        readNumbers_.reserve(envelope.items().size());
-        for (const auto& item : envelope.items()) {
-            track.push_back(Car::carWithItem(item, Car::Answer::history));
-            readNumbers_.push_back(PointNumbers::of(*track.back()));
-        }
+        for (const auto& item : envelope.items()) track.push_back(Car::carWithItem(item, Car::Answer::history));
         // A shorter track than the last one starts at its first point.
         if (count_ >= static_cast<int>(track.size())) count_ = 0;
         bars_.slider->setMinimumValue(0);
@@ -618,10 +613,7 @@ void ReplayScreen::infoBarViewShow() {
 
 void ReplayScreen::infoBarValueShow(const Track& track) {
     const auto rules = twin_.lurks ? ReplayFigures::Rules::lurk : ReplayFigures::Rules::list;
-    // The numbers read with the answer serve once; any other track is read here.
-    auto figures = readNumbers_.size() == track.size() ? ReplayFigures::of(track, readNumbers_, rules)
-                                                       : ReplayFigures::of(track, rules);
-    std::vector<PointNumbers>().swap(readNumbers_);
+    auto figures = ReplayFigures::of(track, rules);
     bars_.speValueLab->setText(figures.maxSpeedText);
     bars_.milValueLab->setText(figures.mileageText);
     bars_.goValueLab->setText(figures.drivingTimeText);

@@ -210,8 +210,6 @@ private:
     std::string tMileageStr_;
     // Per point, the index of the last fixed point at or before it (-1: none yet).
     std::vector<std::int32_t> shownFix_;
-    // The numbers of the points just read, until the statistics have used them.
-    std::vector<PointNumbers> readNumbers_;
 };
 
 }  // namespace tracker

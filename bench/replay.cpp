@@ -78,11 +78,11 @@ const std::string& dayBytes() {
 }
 
 // What the screen does with an answer before drawing: the envelope read, each item a point.
-std::vector<std::shared_ptr<Car>> points(const std::string& bytes) {
+std::vector<Car> points(const std::string& bytes) {
     GpsEnvelope envelope = GpsEnvelope::parse(bytes);
-    std::vector<std::shared_ptr<Car>> track;
+    std::vector<Car> track;
     track.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) track.push_back(Car::carWithItem(item, Car::Answer::history));
+    for (const auto& item : envelope.items()) track.push_back(Car::withItem(item, Car::Answer::history));
     return track;
 }
 
@@ -162,7 +162,7 @@ void BM_InfoBarValueShow(benchmark::State& state) {
 void BM_PlainLegs(benchmark::State& state) {
     std::vector<std::pair<double, double>> fixes;
     for (const auto& point : *loaded().screen->historyArr()) {
-        fixes.emplace_back(point->number(Car::latitude), point->number(Car::longitude));
+        fixes.emplace_back(point.number(Car::latitude), point.number(Car::longitude));
     }
     constexpr double kPi = 3.1415926;
     for (auto _ : state) {
@@ -199,11 +199,9 @@ void BM_HeldBytesPerPoint(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(screen.heldBytes);
     state.counters["bytes_per_point"] = static_cast<double>(screen.heldBytes) / kPoints;
     state.counters["markers"] = static_cast<double>(screen.screen->mapView()->annotations().size());
-    // Of which the points' records: each a shared block with its text buffer, and a list slot.
+    // Of which the points' records: each a list slot and its text buffer.
     std::size_t records = 0;
-    for (const auto& point : *screen.screen->historyArr()) {
-        records += sizeof(std::shared_ptr<Car>) + 2 * sizeof(long) + sizeof(Car) + point->heapBytes();
-    }
+    for (const auto& point : *screen.screen->historyArr()) records += sizeof(Car) + point.heapBytes();
     state.counters["record_bytes_per_point"] = static_cast<double>(records) / kPoints;
 }
 

@@ -92,7 +92,7 @@ std::string ReplayFigures::kilometresTwoDecimals(std::uint64_t hundredths) {
     return std::to_string(hundredths / 100) + "." + fraction;
 }
 
-ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, Rules rules) {
+ReplayFigures ReplayFigures::of(const std::vector<Car>& track, Rules rules) {
     ReplayFigures figures;
     const bool list = rules == Rules::list;
     if (list) figures.runningHundredths.reserve(track.size());
@@ -104,7 +104,7 @@ ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, 
     double speedSum = 0;
     std::size_t moving = 0;
     for (std::size_t i = 0; i < track.size(); ++i) {
-        const Car& point = *track[i];
+        const Car& point = track[i];
         // A speed of exactly "0" is a stop, whatever other texts read as 0.
         if (auto speed = point.view(Car::spe); speed && *speed != "0") {
             const long long whole = TextNumber::leadingInteger(speed);
@@ -127,7 +127,7 @@ ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, 
         figures.lastFix.push_back(lastFixIndex);
         if (list) figures.runningHundredths.push_back(static_cast<std::uint32_t>(figures.mileageHundredths));
     }
-    if (fastest) figures.maxSpeedText = track[*fastest]->get(Car::spe).value_or(std::string()) + "km/h";
+    if (fastest) figures.maxSpeedText = track[*fastest].get(Car::spe).value_or(std::string()) + "km/h";
     figures.mileageText = kilometres(figures.mileageHundredths) + "公里";
 
     Span driving;
@@ -138,8 +138,8 @@ ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, 
     figures.drivingTimeText = drivingText(driving);
 
     if (track.empty()) return figures;
-    const auto first = minuteOfDay(track.front()->view(Car::gpstime).value_or(std::string_view()));
-    const auto last = minuteOfDay(track.back()->view(Car::gpstime).value_or(std::string_view()));
+    const auto first = minuteOfDay(track.front().view(Car::gpstime).value_or(std::string_view()));
+    const auto last = minuteOfDay(track.back().view(Car::gpstime).value_or(std::string_view()));
     if (!first || !last) return figures;
     // A parked device has no stop on the list screen.
     if (list && figures.mileageHundredths == 0) return figures;

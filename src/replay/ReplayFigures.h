@@ -23,7 +23,7 @@ public:
     // without mileage; the lurk screen counts every leg.
     enum class Rules { list, lurk };
     // One pass over the records: their positions were read as numbers with the answer.
-    static ReplayFigures of(const std::vector<std::shared_ptr<Car>>& track, Rules rules);
+    static ReplayFigures of(const std::vector<Car>& track, Rules rules);
 
     // The distance between two points in hundredths of a kilometre, rounded half away from zero.
     static std::uint32_t legHundredths(double lat1, double lon1, double lat2, double lon2);

@@ -1,7 +1,6 @@
 // Reading form-route answers into device records, against a bare libxml2 parse of the same
 // bytes, and the memory a record holds.
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BareParse.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 
@@ -83,17 +83,6 @@ const std::string& trackBytes() {
     return bytes;
 }
 
-// The options of the service's tree reader: UTF-8 forced, blanks dropped, no network. Its streamed
-// read of form answers takes the same, but for keeping CDATA sections apart from text.
-constexpr int kOptions = XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC |
-                         XML_PARSE_COMPACT;
-
-void bareParse(const std::string& bytes) {
-    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8", kOptions);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
-}
-
 std::vector<std::shared_ptr<Car>> records(const std::string& bytes, Car::Answer kind) {
     GpsEnvelope envelope = GpsEnvelope::parse(bytes);
     std::vector<std::shared_ptr<Car>> cars;
@@ -103,7 +92,7 @@ std::vector<std::shared_ptr<Car>> records(const std::string& bytes, Car::Answer 
 }
 
 void bareParseRate(benchmark::State& state, const std::string& bytes) {
-    for (auto _ : state) bareParse(bytes);
+    for (auto _ : state) bench::bareParse(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -160,8 +149,8 @@ BENCHMARK(BM_RecordBytes_Track)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     // Fresh memory is slow: touch the answers and run each workload a few times before measuring.
     for (int i = 0; i < 3; ++i) {
-        bareParse(listBytes());
-        bareParse(trackBytes());
+        bench::bareParse(listBytes());
+        bench::bareParse(trackBytes());
         benchmark::DoNotOptimize(records(listBytes(), Car::Answer::list));
         benchmark::DoNotOptimize(records(trackBytes(), Car::Answer::history));
     }

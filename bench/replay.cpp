@@ -3,7 +3,6 @@
 // plain loop over the same legs, one replay step early, midway and at the end of the track,
 // and the bytes the loaded screen holds per point.
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "BareParse.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Http.h"
@@ -25,8 +25,6 @@
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 #include "replay/HistoryVC.h"
-#include "replay/PointNumbers.h"
-#include "replay/ReplayFigures.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 
@@ -79,30 +77,12 @@ const std::string& dayBytes() {
     return bytes;
 }
 
-constexpr int kOptions = XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC |
-                         XML_PARSE_COMPACT;
-
-void bareParse(const std::string& bytes) {
-    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8", kOptions);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
-}
-
-// What the screen does with an answer before drawing: the envelope read, each item a point,
-// and the numbers its statistics use read from the point at hand.
-struct ReadTrack {
-    std::vector<std::shared_ptr<Car>> points;
-    std::vector<tracker::PointNumbers> numbers;
-};
-ReadTrack points(const std::string& bytes) {
+// What the screen does with an answer before drawing: the envelope read, each item a point.
+std::vector<Car> points(const std::string& bytes) {
     GpsEnvelope envelope = GpsEnvelope::parse(bytes);
-    ReadTrack track;
-    track.points.reserve(envelope.items().size());
-    track.numbers.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) {
-        track.points.push_back(Car::carWithItem(item, Car::Answer::history));
-        track.numbers.push_back(tracker::PointNumbers::of(*track.points.back()));
-    }
+    std::vector<Car> track;
+    track.reserve(envelope.items().size());
+    for (const auto& item : envelope.items()) track.push_back(Car::withItem(item, Car::Answer::history));
     return track;
 }
 
@@ -165,25 +145,15 @@ LoadedScreen& loaded() {
 }
 
 void BM_BareParse(benchmark::State& state) {
-    for (auto _ : state) bareParse(dayBytes());
+    for (auto _ : state) bench::bareParse(dayBytes());
 }
 
 void BM_AnswerToPoints(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(points(dayBytes()));
 }
 
-// The statistics over the numbers read with the answer, as the screen works them out.
+// The statistics as the screen works them out, from the numbers the records hold.
 void BM_InfoBarValueShow(benchmark::State& state) {
-    const auto& track = *loaded().screen->historyArr();
-    std::vector<tracker::PointNumbers> numbers;
-    for (const auto& point : track) numbers.push_back(tracker::PointNumbers::of(*point));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(tracker::ReplayFigures::of(track, numbers, tracker::ReplayFigures::Rules::list));
-    }
-}
-
-// The same when the numbers have to be read from the points' texts again.
-void BM_InfoBarValueShowFromTexts(benchmark::State& state) {
     auto& screen = *loaded().screen;
     for (auto _ : state) screen.infoBarValueShow(*screen.historyArr());
 }
@@ -192,7 +162,7 @@ void BM_InfoBarValueShowFromTexts(benchmark::State& state) {
 void BM_PlainLegs(benchmark::State& state) {
     std::vector<std::pair<double, double>> fixes;
     for (const auto& point : *loaded().screen->historyArr()) {
-        fixes.emplace_back(point->number(Car::latitude), point->number(Car::longitude));
+        fixes.emplace_back(point.number(Car::latitude), point.number(Car::longitude));
     }
     constexpr double kPi = 3.1415926;
     for (auto _ : state) {
@@ -229,18 +199,15 @@ void BM_HeldBytesPerPoint(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(screen.heldBytes);
     state.counters["bytes_per_point"] = static_cast<double>(screen.heldBytes) / kPoints;
     state.counters["markers"] = static_cast<double>(screen.screen->mapView()->annotations().size());
-    // Of which the points' records: each a shared block with its text buffer, and a list slot.
+    // Of which the points' records: each a list slot and its text buffer.
     std::size_t records = 0;
-    for (const auto& point : *screen.screen->historyArr()) {
-        records += sizeof(std::shared_ptr<Car>) + 2 * sizeof(long) + sizeof(Car) + point->heapBytes();
-    }
+    for (const auto& point : *screen.screen->historyArr()) records += sizeof(Car) + point.heapBytes();
     state.counters["record_bytes_per_point"] = static_cast<double>(records) / kPoints;
 }
 
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnswerToPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InfoBarValueShow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InfoBarValueShowFromTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLegs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step)->Arg(0)->Arg(kPoints / 2 - 1)->Arg(kPoints - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeldBytesPerPoint)->Iterations(1);
@@ -263,7 +230,6 @@ public:
     void printRatios() const {
         ratio("answer to points / bare parse", "BM_AnswerToPoints", "BM_BareParse", 1.5);
         ratio("infoBarValueShow / plain legs", "BM_InfoBarValueShow", "BM_PlainLegs", 2.0);
-        ratio("the same from the texts / plain legs", "BM_InfoBarValueShowFromTexts", "BM_PlainLegs", 0);
         ratio("step at the 50,000th / at the 1st", "BM_Step/49999", "BM_Step/0", 0);
         ratio("step at the 100,000th / at the 1st", "BM_Step/99999", "BM_Step/0", 0);
     }
@@ -285,7 +251,7 @@ private:
 int main(int argc, char** argv) {
     // Fresh memory is slow: touch the answer and run each workload before measuring.
     for (int i = 0; i < 3; ++i) {
-        bareParse(dayBytes());
+        bench::bareParse(dayBytes());
         benchmark::DoNotOptimize(points(dayBytes()));
     }
     loaded();

@@ -21,7 +21,7 @@ void GT03DHistoryMapVC::centerMap(const Track& track) {
     std::vector<platform::Coordinate> vertices;
     const std::size_t n = track.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const Car& point = *track[i];
+        const Car& point = track[i];
         const auto fix = TrackFix::of(point);
         const auto tag = static_cast<std::int64_t>(i);
         const auto type = point.view(Car::type);

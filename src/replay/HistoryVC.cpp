@@ -41,14 +41,14 @@ void HistoryVC::centerMap(const Track& track) {
     const std::size_t n = track.size();
     // Each time is parsed once: the next point's serves the following step too.
     std::optional<SystemUtil::Date> gpsTime;
-    if (n > 0) gpsTime = SystemUtil::dateFromString(track[0]->get(Car::gpstime).value_or(std::string()));
+    if (n > 0) gpsTime = SystemUtil::dateFromString(track[0].get(Car::gpstime).value_or(std::string()));
     for (std::size_t i = 0; i < n; ++i) {
-        const Car& point = *track[i];
+        const Car& point = track[i];
         const auto fix = TrackFix::of(point);
         if (fix) region.widen(*fix);
         std::optional<SystemUtil::Date> nextTime;
         if (i + 1 < n) {
-            nextTime = SystemUtil::dateFromString(track[i + 1]->get(Car::gpstime).value_or(std::string()));
+            nextTime = SystemUtil::dateFromString(track[i + 1].get(Car::gpstime).value_or(std::string()));
             if (fix && gpsTime && nextTime) {
                 const auto stopped = std::chrono::duration_cast<std::chrono::seconds>(*nextTime - *gpsTime).count();
                 const auto reported = SystemUtil::dateFromString(point.get(Car::nowtime).value_or(std::string()));
@@ -57,7 +57,7 @@ void HistoryVC::centerMap(const Track& track) {
                     pin->setTitle("停留时间:" + SystemUtil::gettime(stopped));
                     // The stop's own span: from this fix to the next.
                     pin->setSubtitle(point.get(Car::gpstime).value_or(std::string()) + " -- " +
-                                     track[i + 1]->get(Car::gpstime).value_or(std::string()));
+                                     track[i + 1].get(Car::gpstime).value_or(std::string()));
                     mapView()->addAnnotation(pin);
                 }
             }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "replay/TrackFix.h"
+#include "service/records/TextNumber.h"
 
 namespace tracker {
 
@@ -90,48 +92,42 @@ std::string ReplayFigures::kilometresTwoDecimals(std::uint64_t hundredths) {
     return std::to_string(hundredths / 100) + "." + fraction;
 }
 
-ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, Rules rules) {
-    std::vector<PointNumbers> numbers;
-    numbers.reserve(track.size());
-    for (const auto& point : track) numbers.push_back(PointNumbers::of(*point));
-    return of(track, numbers, rules);
-}
-
-ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, const std::vector<PointNumbers>& numbers,
-                                Rules rules) {
+ReplayFigures ReplayFigures::of(const std::vector<Car>& track, Rules rules) {
     ReplayFigures figures;
-    if (numbers.size() != track.size()) return figures;
     const bool list = rules == Rules::list;
     if (list) figures.runningHundredths.reserve(track.size());
     figures.lastFix.reserve(track.size());
     std::int32_t lastFixIndex = -1;
+    platform::Coordinate lastFix;
     std::optional<std::size_t> fastest;
     long long fastestValue = 0;
     double speedSum = 0;
     std::size_t moving = 0;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const PointNumbers& point = numbers[i];
-        if (point.moving) {
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        const Car& point = track[i];
+        // A speed of exactly "0" is a stop, whatever other texts read as 0.
+        if (auto speed = point.view(Car::spe); speed && *speed != "0") {
+            const long long whole = TextNumber::leadingInteger(speed);
             // Whole values decide; of equal ones the last in track order is shown.
-            if (!fastest || point.speedInteger >= fastestValue) {
+            if (!fastest || whole >= fastestValue) {
                 fastest = i;
-                fastestValue = point.speedInteger;
+                fastestValue = whole;
             }
-            speedSum += point.speed;
+            speedSum += TextNumber::leadingNumber(speed);
             ++moving;
         }
-        if (point.fixed) {
+        if (auto fix = TrackFix::of(point)) {
             if (lastFixIndex >= 0) {
-                const PointNumbers& from = numbers[static_cast<std::size_t>(lastFixIndex)];
-                const auto leg = legHundredths(from.latitude, from.longitude, point.latitude, point.longitude);
+                const auto leg = legHundredths(lastFix.latitude, lastFix.longitude, fix->latitude, fix->longitude);
                 if (!list || leg <= kJumpHundredths) figures.mileageHundredths += leg;
             }
             lastFixIndex = static_cast<std::int32_t>(i);
+            lastFix = *fix;
         }
         figures.lastFix.push_back(lastFixIndex);
         if (list) figures.runningHundredths.push_back(static_cast<std::uint32_t>(figures.mileageHundredths));
     }
-    if (fastest) figures.maxSpeedText = track[*fastest]->get(Car::spe).value_or(std::string()) + "km/h";
+    if (fastest) figures.maxSpeedText = track[*fastest].get(Car::spe).value_or(std::string()) + "km/h";
     figures.mileageText = kilometres(figures.mileageHundredths) + "公里";
 
     Span driving;
@@ -142,8 +138,8 @@ ReplayFigures ReplayFigures::of(const std::vector<std::shared_ptr<Car>>& track, 
     figures.drivingTimeText = drivingText(driving);
 
     if (track.empty()) return figures;
-    const auto first = minuteOfDay(track.front()->view(Car::gpstime).value_or(std::string_view()));
-    const auto last = minuteOfDay(track.back()->view(Car::gpstime).value_or(std::string_view()));
+    const auto first = minuteOfDay(track.front().view(Car::gpstime).value_or(std::string_view()));
+    const auto last = minuteOfDay(track.back().view(Car::gpstime).value_or(std::string_view()));
     if (!first || !last) return figures;
     // A parked device has no stop on the list screen.
     if (list && figures.mileageHundredths == 0) return figures;

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "replay/PointNumbers.h"
 #include "service/records/Car.h"
 
 namespace tracker {
@@ -23,10 +22,8 @@ public:
     // The list screen leaves jumps out, keeps the running mileage and shows no stop for a track
     // without mileage; the lurk screen counts every leg.
     enum class Rules { list, lurk };
-    static ReplayFigures of(const std::vector<std::shared_ptr<Car>>& track, Rules rules);
-    // The same with the points' numbers already read, one entry per point of `track`.
-    static ReplayFigures of(const std::vector<std::shared_ptr<Car>>& track, const std::vector<PointNumbers>& numbers,
-                            Rules rules);
+    // One pass over the records: their positions were read as numbers with the answer.
+    static ReplayFigures of(const std::vector<Car>& track, Rules rules);
 
     // The distance between two points in hundredths of a kilometre, rounded half away from zero.
     static std::uint32_t legHundredths(double lat1, double lon1, double lat2, double lon2);

@@ -433,12 +433,7 @@ void ReplayScreen::answered(const GpsEnvelope& envelope) {
     if (result == "1" && !envelope.items().empty()) {
         auto& track = *historyArr_;
         track.reserve(envelope.items().size());
-        readNumbers_.clear();
-        readNumbers_.reserve(envelope.items().size());
-        for (const auto& item : envelope.items()) {
-            track.push_back(Car::carWithItem(item, Car::Answer::history));
-            readNumbers_.push_back(PointNumbers::of(*track.back()));
-        }
+        for (const auto& item : envelope.items()) track.push_back(Car::withItem(item, Car::Answer::history));
         // A shorter track than the last one starts at its first point.
         if (count_ >= static_cast<int>(track.size())) count_ = 0;
         bars_.slider->setMinimumValue(0);
@@ -503,7 +498,7 @@ void ReplayScreen::removeAnnotation() {
     const auto n = static_cast<int>(historyArr_->size());
     // A count left beyond a shorter track starts it from the first point.
     if (count_ >= n || count_ < 0) count_ = 0;
-    showPoint(*(*historyArr_)[static_cast<std::size_t>(count_)], false);
+    showPoint((*historyArr_)[static_cast<std::size_t>(count_)], false);
     bars_.slider->setValue(count_);
     if (++count_ == n) finish();
 }
@@ -580,7 +575,7 @@ void ReplayScreen::getValueChanged() {
     if (!historyArr_ || historyArr_->empty()) return;
     const auto n = static_cast<int>(historyArr_->size());
     if (count_ >= n || count_ < 0) count_ = 0;
-    showPoint(*(*historyArr_)[static_cast<std::size_t>(count_)], true);
+    showPoint((*historyArr_)[static_cast<std::size_t>(count_)], true);
     const bool last = count_ == n - 1;
     if (twin_.lurks) {
         bars_.btnPlay->setHidden(true);
@@ -618,10 +613,7 @@ void ReplayScreen::infoBarViewShow() {
 
 void ReplayScreen::infoBarValueShow(const Track& track) {
     const auto rules = twin_.lurks ? ReplayFigures::Rules::lurk : ReplayFigures::Rules::list;
-    // The numbers read with the answer serve once; any other track is read here.
-    auto figures = readNumbers_.size() == track.size() ? ReplayFigures::of(track, readNumbers_, rules)
-                                                       : ReplayFigures::of(track, rules);
-    std::vector<PointNumbers>().swap(readNumbers_);
+    auto figures = ReplayFigures::of(track, rules);
     bars_.speValueLab->setText(figures.maxSpeedText);
     bars_.milValueLab->setText(figures.mileageText);
     bars_.goValueLab->setText(figures.drivingTimeText);
@@ -652,9 +644,9 @@ std::shared_ptr<CustomPointAnnotation> ReplayScreen::addMarker(platform::Coordin
 
 void ReplayScreen::drawMovingMarker(std::size_t index) {
     if (!historyArr_ || index >= shownFix_.size() || shownFix_[index] < 0) return;
-    const auto fix = TrackFix::of(*(*historyArr_)[static_cast<std::size_t>(shownFix_[index])]);
+    const auto fix = TrackFix::of((*historyArr_)[static_cast<std::size_t>(shownFix_[index])]);
     if (!fix) return;
-    point3Annotation_ = addMarker(*fix, judgeImage((*historyArr_)[index]->integer(Car::dir)), "运动");
+    point3Annotation_ = addMarker(*fix, judgeImage((*historyArr_)[index].integer(Car::dir)), "运动");
 }
 
 void ReplayScreen::finishDrawing(const TrackRegion& region, const std::vector<platform::Coordinate>& vertices) {

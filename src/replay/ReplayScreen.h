@@ -28,7 +28,8 @@ namespace tracker {
 
 enum class ReplayState { awaitingRange, loadingTrack, playing, paused, suspended, finished };
 
-using Track = std::vector<std::shared_ptr<Car>>;
+// The points of a loaded track, held in place: a day can bring 100,000 of them.
+using Track = std::vector<Car>;
 
 // What the two replay screens share: the mode of the title, the range chooser and the custom
 // range dialog with their pickers, the history request, the replay engine with its timer and
@@ -65,7 +66,7 @@ public:
     const ReplayBars& bars() const { return bars_; }
     const std::shared_ptr<platform::ui::Slider>& slider() const { return bars_.slider; }
     const std::string& tMileageStr() const { return tMileageStr_; }
-    const std::optional<std::vector<std::shared_ptr<Car>>>& historyArr() const { return historyArr_; }
+    const std::optional<Track>& historyArr() const { return historyArr_; }
     const std::shared_ptr<platform::Timer>& timer() const { return timer_; }
     ReplayState state() const { return state_; }
     const std::shared_ptr<platform::ui::CustomDialog>& alertViewPlay() const { return alertViewPlay_; }
@@ -185,7 +186,7 @@ private:
     float time_ = 0.8F;
     bool isPause_ = false;
     bool isLurk_ = false;
-    std::optional<std::vector<std::shared_ptr<Car>>> historyArr_;
+    std::optional<Track> historyArr_;
     std::shared_ptr<platform::Timer> timer_;
     ReplayState state_ = ReplayState::awaitingRange;
     unsigned requestGeneration_ = 0;
@@ -210,8 +211,6 @@ private:
     std::string tMileageStr_;
     // Per point, the index of the last fixed point at or before it (-1: none yet).
     std::vector<std::int32_t> shownFix_;
-    // The numbers of the points just read, until the statistics have used them.
-    std::vector<PointNumbers> readNumbers_;
 };
 
 }  // namespace tracker

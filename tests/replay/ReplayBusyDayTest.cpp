@@ -36,13 +36,13 @@ TEST_F(ReplayBusyDayTest, TheWholeDayOfTheBusyBikeIsReadPointForPoint) {
     const auto& points = *screen->historyArr();
     ASSERT_EQ(points.size(), 100000u);
     EXPECT_EQ(screen->state(), ReplayState::playing);
-    EXPECT_EQ(points.front()->get(Car::gpstime), "2015/03/10 00:00:00");
-    EXPECT_DOUBLE_EQ(points.front()->number(Car::latitude), 22.5378);
-    EXPECT_DOUBLE_EQ(points.front()->number(Car::longitude), 113.9348);
+    EXPECT_EQ(points.front().get(Car::gpstime), "2015/03/10 00:00:00");
+    EXPECT_DOUBLE_EQ(points.front().number(Car::latitude), 22.5378);
+    EXPECT_DOUBLE_EQ(points.front().number(Car::longitude), 113.9348);
     // A slow square: half the steps go north, half east, a hundred-thousandth of a degree each.
-    EXPECT_EQ(points.back()->get(Car::gpstime), "2015/03/10 23:59:58");
-    EXPECT_NEAR(points.back()->number(Car::latitude), 22.5378 + 49999 * 0.00001, 1e-6);
-    EXPECT_NEAR(points.back()->number(Car::longitude), 113.9348 + 50000 * 0.00001, 1e-6);
+    EXPECT_EQ(points.back().get(Car::gpstime), "2015/03/10 23:59:58");
+    EXPECT_NEAR(points.back().number(Car::latitude), 22.5378 + 49999 * 0.00001, 1e-6);
+    EXPECT_NEAR(points.back().number(Car::longitude), 113.9348 + 50000 * 0.00001, 1e-6);
 }
 
 }  // namespace

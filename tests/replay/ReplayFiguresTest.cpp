@@ -18,15 +18,14 @@ struct Fix {
     std::string gpstime = "2015/03/01 08:00:12";
 };
 
-std::vector<std::shared_ptr<Car>> trackOf(const std::vector<Fix>& fixes) {
-    std::vector<std::shared_ptr<Car>> track;
+std::vector<Car> trackOf(const std::vector<Fix>& fixes) {
+    std::vector<Car> track;
     for (const auto& fix : fixes) {
-        auto car = std::make_shared<Car>();
-        car->set(Car::spe, fix.spe);
-        car->set(Car::latitude, fix.lat);
-        car->set(Car::longitude, fix.lon);
-        car->set(Car::gpstime, fix.gpstime);
-        track.push_back(car);
+        Car& car = track.emplace_back();
+        car.set(Car::spe, fix.spe);
+        car.set(Car::latitude, fix.lat);
+        car.set(Car::longitude, fix.lon);
+        car.set(Car::gpstime, fix.gpstime);
     }
     return track;
 }
@@ -111,7 +110,7 @@ TEST(ReplayFiguresTest, StopTimeIsTheSpanLessTheDrivingTime) {
     // Reversed times, and a last time without a time of day.
     std::swap(track.front(), track.back());
     EXPECT_EQ(ReplayFigures::of(track, Rules::lurk).stopTimeText, "0分钟");
-    track.back()->set(Car::gpstime, "2015/03/01");
+    track.back().set(Car::gpstime, "2015/03/01");
     std::swap(track.front(), track.back());
     EXPECT_EQ(ReplayFigures::of(track, Rules::lurk).stopTimeText, "0分钟");
 }

@@ -168,13 +168,13 @@ TEST_F(ReplayScreenTest, AnAnswerKeepsItsPointsInOrderAndTheDeviceAsItWas) {
                                         "<address>深圳</address><type>实时GPS</type><sn>x</sn>") +
                                       point("2015/03/01 08:00:10", "<type>潜伏基站</type>"))));
     ASSERT_EQ(screen->historyArr()->size(), 2u);
-    const Car& first = *screen->historyArr()->at(0);
+    const Car& first = screen->historyArr()->at(0);
     EXPECT_EQ(first.get(Car::latitude), "22.5");
     EXPECT_EQ(first.get(Car::longitude), "113.9");
     EXPECT_EQ(first.get(Car::address), "深圳");
     EXPECT_EQ(first.get(Car::type), "实时GPS");
     EXPECT_EQ(first.get(Car::sn).value_or(""), "");
-    const Car& second = *screen->historyArr()->at(1);
+    const Car& second = screen->historyArr()->at(1);
     EXPECT_EQ(second.get(Car::gpstime), "2015/03/01 08:00:10");
     EXPECT_EQ(second.get(Car::spe).value_or(""), "");
     EXPECT_EQ(screen->car()->get(Car::sn), kSn);

@@ -98,8 +98,15 @@ std::optional<std::string> ImageStore::imageNamed(std::string_view name) const {
 std::optional<Image> ImageStore::image(std::string_view name) const {
     const auto found = imageNamed(name);
     if (!found) return std::nullopt;
-    if (auto file = Image::fromFile(folder_ / "images" / *found, scaleOf(*found))) return file;
-    return placeholder(*found);
+    std::lock_guard lock(decodedLock_);
+    auto it = decoded_.find(*found);
+    if (it == decoded_.end()) it = decoded_.emplace(*found, decode(*found)).first;
+    return it->second;
+}
+
+std::optional<Image> ImageStore::decode(const std::string& name) const {
+    if (auto file = Image::fromFile(folder_ / "images" / name, scaleOf(name))) return file;
+    return placeholder(name);
 }
 
 std::optional<Image> ImageStore::placeholder(std::string_view name) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +35,7 @@ public:
     std::optional<std::string> imageNamed(std::string_view name) const;
     bool contains(std::string_view name) const { return imageNamed(name).has_value(); }
     // The pixels of the image; none when there is no such image. "@2x" in the name gives scale 2.
+    // Each image is decoded once: every later call shares its pixels, which never change.
     std::optional<Image> image(std::string_view name) const;
 
     // The stand-in for an image without a file: a rounded square of 64 pixels whose colour
@@ -40,8 +43,12 @@ public:
     static std::optional<Image> placeholder(std::string_view name);
 
 private:
+    std::optional<Image> decode(const std::string& name) const;
+
     std::filesystem::path folder_;
     std::set<std::string, std::less<>> names_;
+    mutable std::mutex decodedLock_;
+    mutable std::map<std::string, std::optional<Image>, std::less<>> decoded_;
 };
 
 }  // namespace platform::ui

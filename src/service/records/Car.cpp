@@ -185,12 +185,16 @@ std::optional<Car::Field> fieldOfTag(std::string_view tag, Car::Answer kind) {
 std::span<const Car::TagMapping> Car::tagMap(Answer kind) { return column(kind); }
 
 std::shared_ptr<Car> Car::carWithItem(const GpsEnvelope::Item& item, Answer kind) {
+    return std::make_shared<Car>(withItem(item, kind));
+}
+
+Car Car::withItem(const GpsEnvelope::Item& item, Answer kind) {
     Builder builder;
     item.forEachField([&](std::string_view tag, std::string_view text) {
         const auto field = fieldOfTag(tag, kind);
         if (field && !builder.has(*field)) builder.put(*field, text);
     });
-    return std::make_shared<Car>(builder.build());
+    return builder.build();
 }
 
 std::shared_ptr<Car> Car::carWithElement(platform::xml::XmlNode element, Answer kind) {

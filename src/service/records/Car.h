@@ -61,6 +61,8 @@ public:
     // A new record from one form-route item: every tag of the kind's column gives its field the
     // item's text for the tag (the first element of that name), or leaves it with no value.
     static std::shared_ptr<Car> carWithItem(const GpsEnvelope::Item& item, Answer kind);
+    // The same record as a value, for lists that hold their records in place.
+    static Car withItem(const GpsEnvelope::Item& item, Answer kind);
     // The same from any element whose children carry the tags (the SOAP Terminal elements).
     static std::shared_ptr<Car> carWithElement(platform::xml::XmlNode element, Answer kind);
     // The same from any lookup of a tag's text.

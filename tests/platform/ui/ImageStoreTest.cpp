@@ -79,6 +79,9 @@ TEST_F(ImageStoreTest, PixelsFromTheFileElseAPlaceholderOfTheName) {
         EXPECT_EQ(image->scale(), c.scale) << c.name;
     }
     EXPECT_EQ(store.image("lx")->pixel(1, 1), Color::rgb(1, 0, 0));
+    // Decoded once: the pixels are shared after the file has gone.
+    std::filesystem::remove(folder_ / "images" / "lx.png");
+    EXPECT_EQ(store.image("lx")->pixel(1, 1), Color::rgb(1, 0, 0));
 }
 
 TEST(ImageStorePlaceholder, ARoundedSquareColouredByItsName) {

@@ -388,12 +388,13 @@ void ReplayScreen::pickerDone(View& picker, const std::string& result) {
 }
 
 void ReplayScreen::dialogButtonTouchUpInside(platform::ui::CustomDialog&, int buttonIndex) {
+    if (buttonIndex != 0 && buttonIndex != 1) return;
+    // Either button closes the dialog: a picker opened from it goes too.
+    removePicker();
     if (buttonIndex == 0) {
         platform::ui::GifHud::dismiss();
         return;
     }
-    if (buttonIndex != 1) return;
-    removePicker();
     if (selectDateStr_.empty()) {
         auto today = ReplayRange::clockToday();
         if (!today) return failed();

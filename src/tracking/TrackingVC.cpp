@@ -69,7 +69,7 @@ bool TrackingVC::hasFunctionMenu(const Car& car) {
     const auto model = car.view(Car::model).value_or(std::string_view{});
     const long long ctrl = car.integer(Car::ctrl);
     if (StringExtensions::isOneOf(model, {"GT02D电动车", "ZI06R", "RI02D电动车", "RI02D"}) && (ctrl & 0x2) != 0) return true;
-    return (ctrl & 0x420) != 0 && !StringExtensions::isOneOf(model, {"ZA03D", "GT03A", "GT03D", "ZE03Dudiz", "VE03V+", "DU03RE", "H1"});
+    return FunctionMenu::hasPowerItem(car);
 }
 
 void TrackingVC::viewDidLoad() {

@@ -230,7 +230,10 @@ TEST_F(ReplayScreenTest, WithoutAClockOrADayNothingIsSentAndTheFailureShows) {
 TEST_F(ReplayScreenTest, CancellingTheCustomRangeLeavesAnEmptyMap) {
     auto screen = openReplay<HistoryVC>("自定义回放");
     EXPECT_TRUE(overlayShown());
+    screen->btnClick(ReplayScreen::kDateButton);
+    ASSERT_TRUE(screen->pickview()->superview());
     pressDialog("取消");
+    EXPECT_FALSE(screen->pickview()->superview());
     EXPECT_FALSE(overlayShown());
     EXPECT_FALSE(topDialog());
     EXPECT_TRUE(screen->mapView()->annotations().empty());

@@ -15,7 +15,7 @@ class ReplayThroughTheShellTest : public StandinServiceFixture {};
 TEST_F(ReplayThroughTheShellTest, TodayIsAnsweredAnEarlyDayHasNoRecordAndCancelLeavesAnEmptyMap) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
     const ProgramRun run = runProgram(loginScript("ebike", "ebike123") +
-                                      "wait 3\nrow 新日电动车\nwait 2\ntap #111\nwait 2\n"
+                                      "wait 3\ntap #111\nwait 2\n"
                                       "show\n"
                                       "tap #101\nwait 2\n"
                                       "show\n"

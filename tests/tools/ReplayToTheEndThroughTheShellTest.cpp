@@ -15,7 +15,7 @@ class ReplayToTheEndThroughTheShellTest : public StandinServiceFixture {};
 TEST_F(ReplayToTheEndThroughTheShellTest, TodayAtTheTopSpeedEndsOnTheSummaryCard) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
     const ProgramRun run = runProgram(loginScript("ebike", "ebike123") +
-                                      "wait 3\nrow 新日电动车\nwait 2\ntap #111\nwait 2\n"
+                                      "wait 3\ntap #111\nwait 2\n"
                                       "tap #101\nwait 1\n"
                                       "tap #301\ntap #302\ntap #303\ntap #304\n"
                                       "show\n"

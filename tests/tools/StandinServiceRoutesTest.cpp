@@ -334,9 +334,9 @@ TEST_F(StandinServiceRoutesTest, TheHistoryAnswersATrackInsideTheRangeAfterTheDe
 
     const auto lurking = replay("868120001000006", "2015/05/01 00:00:00", "2015/05/01 23:59:59");
     ASSERT_EQ(lurking.result(), "1");
-    bool lurks = false;
-    for (const auto& item : lurking.items()) lurks = lurks || item.text("type") == "潜伏GPS";
-    EXPECT_TRUE(lurks);
+    ASSERT_FALSE(lurking.items().empty());
+    // The lurk replay draws no end marker for such a track: it must end on a lurk fix.
+    EXPECT_EQ(lurking.items().back().text("type"), "潜伏GPS");
 
     EXPECT_EQ(replay("868120001000003", "2015/03/01 00:00:00", "2015/03/01 23:59:59").result(), "0");
     EXPECT_EQ(replay("868120001000001", "2015-03-03", "2015/03/03 23:59:59").result(), "500");

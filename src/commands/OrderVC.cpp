@@ -920,11 +920,12 @@ void OrderVC::fenceAlarmSaved(const GpsEnvelope& answer) {
     logServerFault(answer, "upBtnWL");
     if (answer.result() == "1") {
         Banner::showInfo("指令下发成功");
-    } else if (answer.result() == "0") {
-        Banner::showError("指令下发失败");
-        if (switchWL_) switchWL_->setOn(wlBefore_);
-        alarm_.wlKG = wlBefore_ ? "1" : "0";
+        return;
     }
+    // "500" or an unknown answer saved nothing either: the switch must not claim otherwise.
+    Banner::showError("指令下发失败");
+    if (switchWL_) switchWL_->setOn(wlBefore_);
+    alarm_.wlKG = wlBefore_ ? "1" : "0";
 }
 
 void OrderVC::fenceAlarmSaveFailed() {

@@ -224,7 +224,8 @@ TEST_F(OrderVCAlarmTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFail
         bool staysOn;
     };
     for (const auto& c : {Case{"1", "指令下发成功", true}, Case{"0", "指令下发失败", false},
-                          Case{"500", std::nullopt, true}, Case{std::nullopt, "网络通讯异常", false}}) {
+                          Case{"500", "指令下发失败", false}, Case{"7", "指令下发失败", false},
+                          Case{std::nullopt, "网络通讯异常", false}}) {
         hideBanner();
         screen->switchWL()->setOn(false);
         screen->switchWL()->userToggle();

@@ -69,14 +69,14 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AnHourOfWaitingOnTheManualClockTake
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("[LogonVC > TrackingVC]"), std::string::npos) << run.output;
 
-    // The tracking screen asks for its car's place on opening and every 10 seconds after; the
-    // last ask may still be on its way when the script ends.
+    // The tracking screen asks for its car's place as it loads, as it appears, and every 10 seconds
+    // after: 360 refreshes in the hour, the last of which may still be on its way as the script ends.
     std::size_t asks = 0;
     for (const auto& request : server.requests()) {
         if (request.path.ends_with("/selTerGZ")) ++asks;
     }
-    EXPECT_GE(asks, 360u);
-    EXPECT_LE(asks, 361u);
+    EXPECT_GE(asks, 2u + 359u);
+    EXPECT_LE(asks, 2u + 360u);
     EXPECT_LT(took, std::chrono::minutes(5)) << "the script waited in real time";
 }
 

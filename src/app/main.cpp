@@ -23,17 +23,30 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shell/ConsoleShell.h"
+#include "shell/ManualClockWait.h"
 #include "shell/ProgramUsage.h"
 
 namespace {
 
-void installSeams() {
-    platform::installSettings(platform::Settings::load());
+// A piped script may run on a manual clock: its waits then cost no time. A person at a terminal
+// always has real time.
+bool manualClockFor(bool terminal) {
+    const std::string clock = platform::settings().value("shell_clock");
+    if (clock == "manual") return !terminal;
+    if (clock != "real") platform::log("settings: shell_clock needs real or manual; the shell keeps real time");
+    return false;
+}
+
+std::shared_ptr<platform::net::CurlHttp> installSeams(bool manualClock) {
+    if (manualClock) {
+        platform::installMainLoop(std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>()));
+    }
     platform::installPreferences(
         std::make_shared<platform::FilePreferences>(platform::FilePreferences::defaultFile()));
     platform::installKeychain(std::make_shared<platform::FileKeychain>(platform::FileKeychain::defaultFile()));
-    platform::net::installHttp(std::make_shared<platform::net::CurlHttp>(
-        platform::net::CurlOptions::fromSettings(platform::settings())));
+    auto transport = std::make_shared<platform::net::CurlHttp>(
+        platform::net::CurlOptions::fromSettings(platform::settings()));
+    platform::net::installHttp(transport);
 
     // The screen's pixels a point, for the pictures of the screen.
     const std::string scaleText = platform::settings().value("screen_scale");
@@ -46,6 +59,7 @@ void installSeams() {
     } else {
         platform::log("settings: screen_scale needs a number from 1 to 4; the screen keeps its scale");
     }
+    return transport;
 }
 
 // A person at a terminal: lines are read on a thread of their own, so that answers and timers
@@ -72,16 +86,28 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (auto status = tracker::shell::ProgramUsage::answer(arguments, std::cout, std::cerr)) return *status;
 
-    installSeams();
+    platform::installSettings(platform::Settings::load());
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    const bool manualClock = manualClockFor(terminal);
+    // Not held here: the transport must go when it is uninstalled at the end.
+    const std::weak_ptr<platform::net::CurlHttp> transport = installSeams(manualClock);
     tracker::registerScreens(platform::ui::controllerRegistry());
 
     auto delegate = std::make_shared<tracker::AppDelegate>();
     delegate->applicationDidFinishLaunchingWithOptions();
     platform::mainLoop().runUntilIdle();
 
-    const bool terminal = isatty(STDIN_FILENO) != 0;
     // A piped script reads back as a transcript: each command is printed before its effect.
-    tracker::shell::ConsoleShell shell(std::cin, std::cout, {.echo = !terminal, .wait = {}});
+    tracker::shell::ConsoleShell::Options options{.echo = !terminal, .wait = {}};
+    if (manualClock) {
+        options.wait = tracker::shell::ManualClockWait(
+            platform::mainLoop(), [transport] {
+                auto http = transport.lock();
+                return http ? http->requestsInFlight() : 0;
+            },
+            platform::net::CurlOptions::fromSettings(platform::settings()).requestDeadline);
+    }
+    tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
     std::cout << shell.screenText() << std::flush;
     if (terminal) {
         std::cout << "type help for the commands\n" << std::flush;

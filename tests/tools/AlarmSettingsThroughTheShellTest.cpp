@@ -16,6 +16,8 @@ namespace {
 // settings tab, against the stand-in service, and finds them again on a new visit.
 class AlarmSettingsThroughTheShellTest : public StandinAppFixture {
 protected:
+    AlarmSettingsThroughTheShellTest() : StandinAppFixture(std::make_shared<platform::ManualClock>()) {}
+
     void command(const std::string& line) {
         shell.execute(line);
         loop->runUntilIdle();
@@ -27,8 +29,7 @@ protected:
 
     std::istringstream input;
     std::ostringstream transcript;
-    shell::ConsoleShell shell{input, transcript,
-                              {.echo = true, .wait = [this](platform::Duration d) { loop->runFor(d); }}};
+    shell::ConsoleShell shell{input, transcript, {.echo = true, .wait = manualShellWait()}};
 };
 
 TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnTheNextVisit) {

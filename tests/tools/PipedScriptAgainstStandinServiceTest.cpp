@@ -62,6 +62,24 @@ TEST_F(PipedScriptAgainstStandinServiceTest, HelpAndVersionAnswerWithoutStarting
     }
 }
 
+TEST_F(PipedScriptAgainstStandinServiceTest, AnHourOfWaitingOnTheManualClockTakesNoTimeAndMissesNoRefresh) {
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun run = runProgram(loginScript("solo", "secret2") + "wait 3600\n");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[LogonVC > TrackingVC]"), std::string::npos) << run.output;
+
+    // The tracking screen asks for its car's place as it loads, as it appears, and every 10 seconds
+    // after: 360 refreshes in the hour, the last of which may still be on its way as the script ends.
+    std::size_t asks = 0;
+    for (const auto& request : server.requests()) {
+        if (request.path.ends_with("/selTerGZ")) ++asks;
+    }
+    EXPECT_GE(asks, 2u + 359u);
+    EXPECT_LE(asks, 2u + 360u);
+    EXPECT_LT(took, std::chrono::minutes(5)) << "the script waited in real time";
+}
+
 TEST_F(PipedScriptAgainstStandinServiceTest, QuittingWhileAnAnswerTricklesLeavesNothingBehind) {
     // The sort's answer never ends: the script ends, and the program quits, while it trickles.
     server.route("/", [this](const standin::ReceivedRequest& request) {
@@ -72,7 +90,10 @@ TEST_F(PipedScriptAgainstStandinServiceTest, QuittingWhileAnAnswerTricklesLeaves
         trickle.trickle = std::chrono::milliseconds(20);
         return trickle;
     });
-    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 2\ntap 排序\nwait 0.3\n");
+    // Real time: the program must quit while the answer still trickles, and on the manual clock the
+    // wait would first hold on for that answer until the request deadline.
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 2\ntap 排序\nwait 0.3\n", {},
+                                      {{"TRACKER_SHELL_CLOCK", "real"}});
     // A sanitized build's leak check turns anything left behind at exit into a failed exit.
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;

@@ -14,7 +14,8 @@ namespace tracker::testing {
 // The program started in this process against the stand-in service, on its login screen.
 class StandinAppFixture : public StandinServiceFixture {
 protected:
-    StandinAppFixture() {
+    explicit StandinAppFixture(std::shared_ptr<platform::Clock> clock = std::make_shared<platform::SteadyClock>())
+        : StandinServiceFixture(std::move(clock)) {
         registerScreens(platform::ui::controllerRegistry());
         delegate->applicationDidFinishLaunchingWithOptions();
     }

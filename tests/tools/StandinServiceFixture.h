@@ -23,6 +23,7 @@
 #include "platform/core/Settings.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/ui/Window.h"
+#include "shell/ManualClockWait.h"
 #include "standin/StandinServer.h"
 #include "standin/TrackerService.h"
 
@@ -31,19 +32,23 @@ extern char** environ;
 namespace tracker::testing {
 
 // The stand-in tracking service on 127.0.0.1, the program's settings pointing at it, the libcurl
-// transport and a main loop on the real clock, as the program runs.
+// transport and a main loop on the real clock, as the program runs, or on a manual clock for a
+// console script.
 class StandinServiceFixture : public ::testing::Test {
 protected:
     static constexpr const char* kWebKey = "Kx7demo0salt1234abcd";
 
-    StandinServiceFixture() {
+    explicit StandinServiceFixture(std::shared_ptr<platform::Clock> clock = std::make_shared<platform::SteadyClock>())
+        : loop(std::make_shared<platform::RunLoop>(std::move(clock))) {
         service.serve(server);
         started = server.start();
         platform::installMainLoop(loop);
         platform::installSettings(settingsFor(kWebKey));
         platform::installPreferences(std::make_shared<platform::MemoryPreferences>());
         platform::installKeychain(std::make_shared<platform::MemoryKeychain>());
-        platform::net::installHttp(std::make_shared<platform::net::CurlHttp>());
+        auto http = std::make_shared<platform::net::CurlHttp>();
+        transport = http;
+        platform::net::installHttp(std::move(http));
     }
     ~StandinServiceFixture() override {
         platform::ui::Window::resetKey();
@@ -64,8 +69,18 @@ protected:
         return settings;
     }
 
-    // Runs the main loop until `done` holds or five seconds have passed; answers arrive on the
-    // loop, so it wakes as soon as one does.
+    // A console shell's wait on the manual clock: the answers in flight first, then time moves.
+    shell::ManualClockWait manualShellWait() const {
+        return {*loop,
+                [transport = transport] {
+                    auto http = transport.lock();
+                    return http ? http->requestsInFlight() : 0;
+                },
+                std::chrono::seconds(5)};
+    }
+
+    // On the real clock, runs the main loop until `done` holds or five seconds have passed;
+    // answers arrive on the loop, so it wakes as soon as one does.
     bool runUntil(const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done()) {
@@ -87,7 +102,8 @@ protected:
     }
 
     // Runs the program as a person does with a piped script: the script on its standard input, its
-    // settings pointing at this stand-in service and a configuration folder of its own. The output
+    // settings pointing at this stand-in service and a configuration folder of its own, its clock
+    // a manual one (unless the extra environment says otherwise). The output
     // holds standard output and standard error, in the order they were written.
     ProgramRun runProgram(const std::string& script, const std::vector<std::string>& arguments = {},
                           const std::map<std::string, std::string>& extraEnvironment = {}) const {
@@ -112,6 +128,8 @@ protected:
         env["TRACKER_SOAP_URL"] = "http://" + host;
         env["TRACKER_TIME_SERVER_URL"] = "http://" + host + "/";
         env["TRACKER_WEB_KEY"] = kWebKey;
+        // Scripts wait on a manual clock: no test sleeps through them.
+        env["TRACKER_SHELL_CLOCK"] = "manual";
         for (const auto& [name, value] : extraEnvironment) env[name] = value;
         std::vector<std::string> texts;
         for (const auto& [name, value] : env) texts.push_back(name + "=" + value);
@@ -162,7 +180,9 @@ protected:
     standin::TrackerService service{platform::Secret(kWebKey), "http://tempuri.org/"};
     standin::StandinServer server;
     bool started = false;
-    std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>();
+    std::shared_ptr<platform::RunLoop> loop;
+    // Not held: uninstalling it at the end ends it.
+    std::weak_ptr<platform::net::CurlHttp> transport;
 };
 
 }  // namespace tracker::testing

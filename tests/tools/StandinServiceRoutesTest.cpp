@@ -187,6 +187,8 @@ TEST_F(StandinServiceRoutesTest, TheLiveStateMovesADrivingDeviceOnAndKnowsEachSe
     EXPECT_EQ(after.text("oldlat"), before.text("lat"));
     EXPECT_GT(std::stod(after.text("lat").value_or("0")), std::stod(before.text("lat").value_or("0")));
     EXPECT_NE(after.text("gpstime"), "2015/06/01 08:00:00") << "a driving device reports a fresh fix";
+    // Asked twice within a second, it still reports two fixes, the later one later.
+    EXPECT_GT(after.text("gpstime").value_or(""), before.text("gpstime").value_or("~"));
 
     const auto standing = live("868120001000002");
     const auto standingAgain = live("868120001000002");

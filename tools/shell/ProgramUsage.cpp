@@ -30,7 +30,8 @@ std::string ProgramUsage::text() {
         "\n"
         "Starts on the login screen and reads commands from standard input, one a line. With no\n"
         "terminal on standard input it runs the piped commands, printing each before what it\n"
-        "changed, and exits at their end.\n"
+        "changed, and exits at their end; with the setting shell_clock = manual their waits take\n"
+        "no time (the requests in flight are answered first, then the clock moves on).\n"
         "\n";
     usage += ConsoleShell::commands();
     usage +=

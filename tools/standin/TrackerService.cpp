@@ -127,8 +127,7 @@ constexpr double kRideStep = 0.1;
 
 enum class Zone { Local, Utc };
 
-std::string now(const char* format, Zone zone) {
-    std::time_t time = std::time(nullptr);
+std::string timeText(std::time_t time, const char* format, Zone zone) {
     std::tm parts{};
     if (zone == Zone::Local) {
         localtime_r(&time, &parts);
@@ -141,7 +140,9 @@ std::string now(const char* format, Zone zone) {
 }
 
 // The service's own times are local, as the devices report them.
-std::string serviceTime() { return now("%Y/%m/%d %H:%M:%S", Zone::Local); }
+std::string serviceTime(std::time_t time = std::time(nullptr)) {
+    return timeText(time, "%Y/%m/%d %H:%M:%S", Zone::Local);
+}
 
 void setField(DeviceFields& fields, std::string_view tag, std::string value) {
     auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == tag; });
@@ -172,7 +173,7 @@ void rideOn(DeviceFields& fields) {
     setField(fields, "energy", kilometres(std::max(0.0, range - kRideStep)));
 }
 
-std::string httpDate() { return now("%a, %d %b %Y %H:%M:%S GMT", Zone::Utc); }
+std::string httpDate() { return timeText(std::time(nullptr), "%a, %d %b %Y %H:%M:%S GMT", Zone::Utc); }
 
 }  // namespace
 
@@ -352,13 +353,18 @@ Reply TrackerService::selTerGZ(const Params& params) {
     const std::string lon = fieldOf(fields, "lon");
     setField(fields, "oldlat", lat);
     setField(fields, "oldlon", lon);
+    std::time_t now = std::time(nullptr);
     if (fieldOf(fields, "carstate").find("行驶") != std::string::npos) {
+        // Every fix of a moving device is new, however quickly the client asks again (a script on
+        // a manual clock asks many times a second).
+        std::time_t& lastFix = lastFixes_[params.at("sn")];
+        now = lastFix = std::max(now, lastFix + 1);
         setField(fields, "lat", stepped(lat));
         setField(fields, "lon", stepped(lon));
-        setField(fields, "gpstime", serviceTime());
+        setField(fields, "gpstime", serviceTime(now));
         rideOn(fields);
     }
-    setField(fields, "nowtime", serviceTime());
+    setField(fields, "nowtime", serviceTime(now));
     std::string item = "<item>";
     for (const auto& [tag, value] : fields) item += element(tag, value);
     return gpsAnswer("1", item + element("vip_id", device->ownerVid) + "</item>");

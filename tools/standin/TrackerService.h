@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -94,6 +95,8 @@ private:
     AlarmDesk alarms_;
     std::vector<DemoFence> fences_;
     std::set<std::string> orderIDs_;
+    // The time of each moving device's last fix, by serial.
+    std::map<std::string, std::time_t, std::less<>> lastFixes_;
     int nextVid_ = 2001;
 };
 

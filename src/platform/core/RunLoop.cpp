@@ -124,6 +124,11 @@ void RunLoop::advance(Duration d) {
     runUntilIdle();
 }
 
+bool RunLoop::waitForPost(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_until(lock, until, [this] { return !posted_.empty(); });
+}
+
 void RunLoop::run() { runFor(Duration::max()); }
 
 void RunLoop::runFor(Duration d) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -38,6 +39,11 @@ public:
 
     // Manual clock only: moves time forward by d, firing everything due in time order.
     void advance(Duration d);
+
+    // Blocks until a task is posted (or one waits already), or until the real moment `until`,
+    // whatever the loop's clock; false when it timed out. With a manual clock this waits for
+    // work of other threads without letting the loop's time pass.
+    bool waitForPost(std::chrono::steady_clock::time_point until);
 
 private:
     friend class Timer;

@@ -20,7 +20,7 @@ using Kind = Settings::Kind;
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
 constexpr long long kDay = 24 * 3600;
 
-constexpr std::array<Settings::Definition, 23> kDefinitions{{
+constexpr std::array<Settings::Definition, 24> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
     {"service_namespace", Kind::Text, "http://tempuri.org/"},
@@ -44,6 +44,7 @@ constexpr std::array<Settings::Definition, 23> kDefinitions{{
     {"http_answer_limit", Kind::Bytes, "33554432", 1024, 1024 * 1024 * 1024},
     {"phone_location", Kind::Text, "22.5431,113.9364"},
     {"screen_scale", Kind::Text, "2"},
+    {"shell_clock", Kind::Text, "real"},
 }};
 
 const Settings::Definition* find(std::string_view name) {

@@ -15,7 +15,7 @@ CurlHttp::CurlHttp(CurlOptions options) : options_(options), worker_(std::make_s
 CurlHttp::~CurlHttp() = default;
 
 void CurlHttp::get(GetRequest request, std::function<void(Response)> onSuccess, std::function<void(Error)> onFailure) {
-    auto delivery = std::make_shared<LoopDelivery>(mainLoop(), std::move(onSuccess), std::move(onFailure));
+    auto delivery = std::make_shared<LoopDelivery>(mainLoop(), inFlight_.hold(), std::move(onSuccess), std::move(onFailure));
     TransferSetup setup;
     setup.url = fullUrl(request);
     setup.followRedirects = true;
@@ -33,7 +33,7 @@ void CurlHttp::get(GetRequest request, std::function<void(Response)> onSuccess, 
 }
 
 std::shared_ptr<Request> CurlHttp::newRequest(RequestSpec spec) {
-    return std::make_shared<CurlRequest>(worker_, std::move(spec), options_);
+    return std::make_shared<CurlRequest>(worker_, std::move(spec), options_, inFlight_);
 }
 
 Outcome CurlHttp::blockingGet(const std::string& url, Duration timeout) {

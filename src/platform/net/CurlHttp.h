@@ -5,6 +5,7 @@
 #include "platform/net/CurlOptions.h"
 #include "platform/net/CurlWorker.h"
 #include "platform/net/Http.h"
+#include "platform/net/InFlightCount.h"
 
 namespace platform::net {
 
@@ -23,8 +24,13 @@ public:
     std::shared_ptr<Request> newRequest(RequestSpec spec) override;
     Outcome blockingGet(const std::string& url, Duration timeout) override;
 
+    // Asynchronous requests started whose callbacks have not yet run on the main loop; a
+    // cancelled or dropped one no longer counts. Any thread.
+    std::size_t requestsInFlight() const { return inFlight_.value(); }
+
 private:
     CurlOptions options_;
+    InFlightCount inFlight_;
     std::shared_ptr<CurlWorker> worker_;
 };
 

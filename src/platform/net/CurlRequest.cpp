@@ -5,8 +5,9 @@
 
 namespace platform::net {
 
-CurlRequest::CurlRequest(std::weak_ptr<CurlWorker> worker, RequestSpec spec, CurlOptions options)
-    : worker_(std::move(worker)), spec_(std::move(spec)), options_(options) {}
+CurlRequest::CurlRequest(std::weak_ptr<CurlWorker> worker, RequestSpec spec, CurlOptions options,
+                         InFlightCount inFlight)
+    : worker_(std::move(worker)), spec_(std::move(spec)), options_(options), inFlight_(std::move(inFlight)) {}
 
 CurlRequest::~CurlRequest() { cancel(); }
 
@@ -24,7 +25,7 @@ std::shared_ptr<CurlTransfer> CurlRequest::makeTransfer(CurlTransfer::Done done)
 }
 
 void CurlRequest::startAsynchronous(std::function<void(Response)> onComplete, std::function<void(Error)> onFailure) {
-    auto delivery = std::make_shared<LoopDelivery>(mainLoop(), std::move(onComplete), std::move(onFailure));
+    auto delivery = std::make_shared<LoopDelivery>(mainLoop(), inFlight_.hold(), std::move(onComplete), std::move(onFailure));
     std::shared_ptr<CurlTransfer> transfer;
     {
         std::lock_guard lock(mutex_);

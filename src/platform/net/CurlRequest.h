@@ -6,13 +6,14 @@
 #include "platform/net/CurlOptions.h"
 #include "platform/net/CurlWorker.h"
 #include "platform/net/Http.h"
+#include "platform/net/InFlightCount.h"
 #include "platform/net/LoopDelivery.h"
 
 namespace platform::net {
 
 class CurlRequest final : public Request {
 public:
-    CurlRequest(std::weak_ptr<CurlWorker> worker, RequestSpec spec, CurlOptions options);
+    CurlRequest(std::weak_ptr<CurlWorker> worker, RequestSpec spec, CurlOptions options, InFlightCount inFlight);
     ~CurlRequest() override;
 
     const RequestSpec& spec() const override { return spec_; }
@@ -26,6 +27,7 @@ private:
     std::weak_ptr<CurlWorker> worker_;
     RequestSpec spec_;
     CurlOptions options_;
+    InFlightCount inFlight_;
 
     std::mutex mutex_;  // a synchronous start may be cancelled from another thread
     bool started_ = false;

@@ -148,6 +148,25 @@ TEST(RunLoopThreads, TasksPostedFromAnotherThreadRunInOrderOnTheLoopThread) {
     for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+TEST(RunLoopThreads, WaitForPostWakesOnAnotherThreadsPostAndLeavesAManualClockAlone) {
+    auto clock = std::make_shared<ManualClock>();
+    RunLoop loop{clock};
+    const auto before = clock->now();
+    const auto past = std::chrono::steady_clock::now() - 1s;
+    EXPECT_FALSE(loop.waitForPost(past));
+
+    bool ran = false;
+    std::thread poster([&] { loop.post([&] { ran = true; }); });
+    EXPECT_TRUE(loop.waitForPost(std::chrono::steady_clock::now() + 5s));
+    poster.join();
+    // A task already waiting ends the wait at once; waiting runs nothing and moves no time.
+    EXPECT_TRUE(loop.waitForPost(past));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(clock->now(), before);
+    loop.runUntilIdle();
+    EXPECT_TRUE(ran);
+}
+
 TEST(RunLoopThreads, StopBeforeRunEndsTheNextRunAtOnce) {
     RunLoop loop;
     bool ran = false;

@@ -327,6 +327,37 @@ TEST_F(CurlHttpWireTest, CancelledAndDroppedRequestsNeverCallBack) {
     EXPECT_EQ(strayCallbacks, 0);
 }
 
+TEST_F(CurlHttpWireTest, RequestsCountAsInFlightUntilTheirCallbacksHaveRun) {
+    server.route("/", reply(200, "text/xml", "<x/>"));
+    Reply silent;
+    silent.silent = true;
+    server.route("/silent", silent);
+    int answered = 0;
+    auto count = [&](auto) { ++answered; };
+
+    EXPECT_EQ(http->requestsInFlight(), 0u);
+    http->get({url("/"), {}, {}}, count, count);
+    auto request = http->newRequest({url("/"), "POST", {}, "<x/>", 5s});
+    request->startAsynchronous(count, count);
+    EXPECT_EQ(http->requestsInFlight(), 2u);
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (answered < 2 && loop->waitForPost(until)) {
+        // An answer posted to the loop but not yet run still counts.
+        EXPECT_EQ(http->requestsInFlight(), 2u - answered);
+        loop->runUntilIdle();
+    }
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(http->requestsInFlight(), 0u);
+
+    // Cancelled or dropped, a request never calls back and no longer counts.
+    auto cancelled = http->newRequest({url("/silent"), "POST", {}, "<x/>", 60s});
+    cancelled->startAsynchronous(count, count);
+    http->newRequest({url("/silent"), "POST", {}, "<x/>", 60s})->startAsynchronous(count, count);
+    EXPECT_EQ(http->requestsInFlight(), 1u);
+    cancelled->cancel();
+    EXPECT_EQ(http->requestsInFlight(), 0u);
+}
+
 TEST_F(CurlHttpWireTest, DestroyingTheTransportCancelsWhatIsInFlight) {
     std::mutex mutex;
     std::condition_variable arrived;

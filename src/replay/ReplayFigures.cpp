@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "replay/TrackFix.h"
 #include "service/records/TextNumber.h"
@@ -24,6 +25,18 @@ std::optional<int> twoDigits(std::string_view text, std::size_t at) {
         value = value * 10 + (text[i] - '0');
     }
     return value;
+}
+
+// A speed's whole value and its number. Speeds are mostly plain digits, read once for both;
+// any other text is read by each rule.
+std::pair<long long, double> speedOf(std::string_view text) {
+    if (text.empty() || text.size() > 15) return {TextNumber::leadingInteger(text), TextNumber::leadingNumber(text)};
+    long long whole = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return {TextNumber::leadingInteger(text), TextNumber::leadingNumber(text)};
+        whole = whole * 10 + (c - '0');
+    }
+    return {whole, static_cast<double>(whole)};
 }
 
 }  // namespace
@@ -107,13 +120,13 @@ ReplayFigures ReplayFigures::of(const std::vector<Car>& track, Rules rules) {
         const Car& point = track[i];
         // A speed of exactly "0" is a stop, whatever other texts read as 0.
         if (auto speed = point.view(Car::spe); speed && *speed != "0") {
-            const long long whole = TextNumber::leadingInteger(speed);
+            const auto [whole, number] = speedOf(*speed);
             // Whole values decide; of equal ones the last in track order is shown.
             if (!fastest || whole >= fastestValue) {
                 fastest = i;
                 fastestValue = whole;
             }
-            speedSum += TextNumber::leadingNumber(speed);
+            speedSum += number;
             ++moving;
         }
         if (auto fix = TrackFix::of(point)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "platform/core/Coordinate.h"
@@ -12,7 +13,18 @@ namespace tracker {
 // leg of the mileage.
 class TrackFix {
 public:
-    static std::optional<platform::Coordinate> of(const Car& point);
+    // Inline: the statistics read it for every point of a track.
+    static std::optional<platform::Coordinate> of(const Car& point) {
+        const double latitude = point.number(Car::latitude);
+        const double longitude = point.number(Car::longitude);
+        if (!usable(latitude, 90) || !usable(longitude, 180)) return std::nullopt;
+        return platform::Coordinate{latitude, longitude};
+    }
+
+private:
+    static bool usable(double value, double bound) {
+        return std::isfinite(value) && value != 0 && std::fabs(value) <= bound;
+    }
 };
 
 }  // namespace tracker

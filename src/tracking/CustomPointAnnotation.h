@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/map/PointAnnotation.h"
@@ -14,13 +15,19 @@ using CalloutInfo = std::map<std::string, std::string>;
 // A device or point marker, with the values its callout bubble shows.
 class CustomPointAnnotation : public platform::map::PointAnnotation {
 public:
-    const CalloutInfo& pointCalloutInfo() const { return pointCalloutInfo_; }
-    void setPointCalloutInfo(CalloutInfo info) { pointCalloutInfo_ = std::move(info); }
+    const CalloutInfo& pointCalloutInfo() const {
+        static const CalloutInfo kNone;
+        return pointCalloutInfo_ ? *pointCalloutInfo_ : kNone;
+    }
+    void setPointCalloutInfo(CalloutInfo info) {
+        pointCalloutInfo_ = info.empty() ? nullptr : std::make_unique<CalloutInfo>(std::move(info));
+    }
     std::int64_t tag() const { return tag_; }
     void setTag(std::int64_t tag) { tag_ = tag; }
 
 private:
-    CalloutInfo pointCalloutInfo_;
+    // Most markers of a track have no bubble: the texts are made only for those that do.
+    std::unique_ptr<CalloutInfo> pointCalloutInfo_;
     std::int64_t tag_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/map/AnnotationView.h"
 
+#include <mutex>
+#include <set>
+
 #include "platform/map/MapDrawing.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -7,8 +10,19 @@
 
 namespace platform::map {
 
+namespace {
+
+const std::string* keptIdentifier(std::string identifier) {
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> kept;
+    const std::lock_guard<std::mutex> guard(lock);
+    return &*kept.insert(std::move(identifier)).first;
+}
+
+}  // namespace
+
 AnnotationView::AnnotationView(std::shared_ptr<Annotation> annotation, std::string reuseIdentifier)
-    : reuseIdentifier_(std::move(reuseIdentifier)), annotation_(std::move(annotation)) {
+    : reuseIdentifier_(keptIdentifier(std::move(reuseIdentifier))), annotation_(std::move(annotation)) {
     useMapDrawings();
     addGestureRecognizer(std::make_shared<ui::GestureRecognizer>(ui::GestureRecognizer::Kind::Tap, [](ui::GestureRecognizer& g) {
         auto* view = static_cast<AnnotationView*>(g.view());

@@ -21,7 +21,7 @@ class AnnotationView : public ui::View {
 public:
     AnnotationView(std::shared_ptr<Annotation> annotation, std::string reuseIdentifier);
 
-    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    const std::string& reuseIdentifier() const { return *reuseIdentifier_; }
     const std::shared_ptr<Annotation>& annotation() const { return annotation_; }
     void setAnnotation(std::shared_ptr<Annotation> a) { annotation_ = std::move(a); }
 
@@ -54,7 +54,8 @@ private:
     void setSelected(bool s) { selected_ = s; }
     void resize(ui::Size size);
 
-    std::string reuseIdentifier_;
+    // Screens use a handful of identifiers for thousands of views: each text is kept once.
+    const std::string* reuseIdentifier_;
     std::shared_ptr<Annotation> annotation_;
     std::optional<std::string> imageName_;
     std::optional<ui::Image> image_;

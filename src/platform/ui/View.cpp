@@ -9,6 +9,16 @@ namespace platform::ui {
 
 View::View(Rect frame) : frame_(frame) {}
 
+const View::Extras& View::extras() const {
+    static const Extras kDefaults;
+    return extras_ ? *extras_ : kDefaults;
+}
+
+View::Extras& View::ownExtras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 View::~View() {
     for (auto& child : subviews_) child->superview_ = nullptr;
     for (auto& g : gestures_) g->view_ = nullptr;

@@ -30,8 +30,8 @@ public:
     Point center() const { return frame_.center(); }
     void setCenter(Point c);
 
-    const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+    const std::optional<Color>& backgroundColor() const { return extras().backgroundColor; }
+    void setBackgroundColor(std::optional<Color> c) { ownExtras().backgroundColor = std::move(c); }
     bool isHidden() const { return hidden_; }
     void setHidden(bool h) { hidden_ = h; }
     double alpha() const { return alpha_; }
@@ -39,27 +39,27 @@ public:
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
     // A name for tests and the shell to find the view by, as the phone's accessibility gives.
-    const std::optional<std::string>& accessibilityIdentifier() const { return accessibilityIdentifier_; }
-    void setAccessibilityIdentifier(std::optional<std::string> id) { accessibilityIdentifier_ = std::move(id); }
+    const std::optional<std::string>& accessibilityIdentifier() const { return extras().accessibilityIdentifier; }
+    void setAccessibilityIdentifier(std::optional<std::string> id) { ownExtras().accessibilityIdentifier = std::move(id); }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
-    double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double r) { cornerRadius_ = r; }
-    bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool c) { clipsToBounds_ = c; }
-    double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double w) { borderWidth_ = w; }
-    const std::optional<Color>& borderColor() const { return borderColor_; }
-    void setBorderColor(std::optional<Color> c) { borderColor_ = c; }
+    double cornerRadius() const { return extras().cornerRadius; }
+    void setCornerRadius(double r) { ownExtras().cornerRadius = r; }
+    bool clipsToBounds() const { return extras().clipsToBounds; }
+    void setClipsToBounds(bool c) { ownExtras().clipsToBounds = c; }
+    double borderWidth() const { return extras().borderWidth; }
+    void setBorderWidth(double w) { ownExtras().borderWidth = w; }
+    const std::optional<Color>& borderColor() const { return extras().borderColor; }
+    void setBorderColor(std::optional<Color> c) { ownExtras().borderColor = std::move(c); }
     // The shadow the view casts; an opacity of 0 (the default) casts none.
-    const Color& shadowColor() const { return shadowColor_; }
-    void setShadowColor(Color c) { shadowColor_ = c; }
-    Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
-    double shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(double o) { shadowOpacity_ = o; }
-    double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double r) { shadowRadius_ = r; }
+    const Color& shadowColor() const { return extras().shadowColor; }
+    void setShadowColor(Color c) { ownExtras().shadowColor = std::move(c); }
+    Size shadowOffset() const { return extras().shadowOffset; }
+    void setShadowOffset(Size offset) { ownExtras().shadowOffset = offset; }
+    double shadowOpacity() const { return extras().shadowOpacity; }
+    void setShadowOpacity(double o) { ownExtras().shadowOpacity = o; }
+    double shadowRadius() const { return extras().shadowRadius; }
+    void setShadowRadius(double r) { ownExtras().shadowRadius = r; }
 
     // Tree. Adding a view that has a superview moves it.
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
@@ -75,7 +75,9 @@ public:
 
     // The screen whose root view this is, if any: what the phone answers as such a view's next
     // responder. Held weakly; set by the screen when it takes the view.
-    std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
+    std::shared_ptr<ViewController> viewController() const {
+        return extras_ ? extras_->viewController.lock() : nullptr;
+    }
 
     // This view or the first descendant (depth first, in subview order) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
@@ -102,24 +104,32 @@ private:
     friend class ViewController;
     void detach(View* child);
 
+    // What most views never set (their looks beyond the frame, the screen owning them), made when
+    // first set: thousands of map markers are views too.
+    struct Extras {
+        std::optional<Color> backgroundColor;
+        std::optional<std::string> accessibilityIdentifier;
+        double cornerRadius = 0;
+        bool clipsToBounds = false;
+        double borderWidth = 0;
+        std::optional<Color> borderColor;
+        Color shadowColor = Color::black();
+        Size shadowOffset{0, -3};
+        double shadowOpacity = 0;
+        double shadowRadius = 3;
+        std::weak_ptr<ViewController> viewController;
+    };
+    const Extras& extras() const;
+    Extras& ownExtras();
+
     Rect frame_;
-    std::optional<Color> backgroundColor_;
-    bool hidden_ = false;
     double alpha_ = 1;
     int tag_ = 0;
-    std::optional<std::string> accessibilityIdentifier_;
+    bool hidden_ = false;
     bool userInteractionEnabled_ = true;
-    double cornerRadius_ = 0;
-    bool clipsToBounds_ = false;
-    double borderWidth_ = 0;
-    std::optional<Color> borderColor_;
-    Color shadowColor_ = Color::black();
-    Size shadowOffset_{0, -3};
-    double shadowOpacity_ = 0;
-    double shadowRadius_ = 3;
+    std::unique_ptr<Extras> extras_;
     std::vector<std::shared_ptr<View>> subviews_;
     View* superview_ = nullptr;
-    std::weak_ptr<ViewController> viewController_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
 };
 

@@ -32,9 +32,9 @@ const std::shared_ptr<View>& ViewController::view() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
-    if (view_ && view_->viewController_.lock().get() == this) view_->viewController_.reset();
+    if (view_ && view_->viewController().get() == this) view_->ownExtras().viewController.reset();
     view_ = std::move(view);
-    if (view_) view_->viewController_ = weak_from_this();
+    if (view_) view_->ownExtras().viewController = weak_from_this();
 }
 
 void ViewController::loadView() {

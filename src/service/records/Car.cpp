@@ -237,26 +237,51 @@ std::optional<Car::Field> Car::fieldNamed(std::string_view name) {
     return static_cast<Field>(it - kFieldNames.begin());
 }
 
+Car::Car(const Car& other) : mask_(other.mask_) {
+    if (!other.data_) return;
+    const std::size_t bytes = other.size();
+    data_ = std::make_unique_for_overwrite<char[]>(bytes);
+    std::memcpy(data_.get(), other.data_.get(), bytes);
+}
+
+Car& Car::operator=(const Car& other) {
+    if (this != &other) *this = Car(other);
+    return *this;
+}
+
+std::size_t Car::numbersBytes() const { return bitCount(mask_ & kKeptNumbers) * sizeof(double); }
+
 std::size_t Car::endOffset(std::size_t index) const {
-    if (endWidth() == 4) {
-        std::uint32_t end;
-        std::memcpy(&end, data_.data() + index * sizeof end, sizeof end);
-        return end;
+    const char* at = data_.get() + numbersBytes() + index * endWidth();
+    switch (endWidth()) {
+        case 1: return static_cast<unsigned char>(*at);
+        case 2: {
+            std::uint16_t end;
+            std::memcpy(&end, at, sizeof end);
+            return end;
+        }
+        default: {
+            std::uint32_t end;
+            std::memcpy(&end, at, sizeof end);
+            return end;
+        }
     }
-    std::uint16_t end;
-    std::memcpy(&end, data_.data() + index * sizeof end, sizeof end);
-    return end;
+}
+
+std::size_t Car::size() const {
+    const std::size_t count = bitCount(mask_ & kFieldBits);
+    if (count == 0) return 0;
+    return numbersBytes() + count * endWidth() + endOffset(count - 1);
 }
 
 std::optional<std::string_view> Car::view(Field field) const {
     if (field >= fieldCount || !has(field)) return std::nullopt;
-    const std::size_t count = std::popcount(mask_ & kFieldBits);
-    const std::size_t numbers = std::popcount(mask_ & kKeptNumbers);
-    const std::size_t index = std::popcount(mask_ & (bit(field) - 1));
+    const std::size_t count = bitCount(mask_ & kFieldBits);
+    const std::size_t index = bitCount(mask_ & (bit(field) - 1));
     const std::size_t begin = index == 0 ? 0 : endOffset(index - 1);
     const std::size_t end = endOffset(index);
-    const std::size_t chars = count * endWidth() + numbers * sizeof(double);
-    return std::string_view(data_).substr(chars + begin, end - begin);
+    const char* chars = data_.get() + numbersBytes() + count * endWidth();
+    return std::string_view(chars + begin, end - begin);
 }
 
 std::optional<std::string> Car::get(Field field) const {
@@ -279,21 +304,10 @@ void Car::set(Field field, std::optional<std::string> value) {
     *this = builder.build();  // built before data_ changes: the texts point into it
 }
 
-double Car::number(Field field) const {
-    if (field >= fieldCount || !((kKeptNumbers >> field) & 1u) || !has(field)) return TextNumber::leadingNumber(view(field));
-    const std::size_t count = std::popcount(mask_ & kFieldBits);
-    const std::size_t index = std::popcount(mask_ & kKeptNumbers & (bit(field) - 1));
-    double value;
-    std::memcpy(&value, data_.data() + count * endWidth() + index * sizeof value, sizeof value);
-    return value;
-}
+double Car::textNumber(Field field) const { return TextNumber::leadingNumber(view(field)); }
 
 long long Car::integer(Field field) const { return TextNumber::leadingInteger(view(field)); }
 
-std::size_t Car::heapBytes() const {
-    // Short texts live inside the string object itself.
-    std::string empty;
-    return data_.capacity() > empty.capacity() ? data_.capacity() + 1 : 0;
-}
+std::size_t Car::heapBytes() const { return size(); }
 
 }  // namespace tracker

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,9 +16,10 @@
 namespace tracker {
 
 // The device record. Every field holds a text or no value. Only the fields that are set take
-// memory: a bit per field says which are set, and their texts share one buffer (a table of end
-// offsets, the numbers of the position and mileage fields read once, then the characters), so a
-// track of 100,000 points does not cost 59 strings a point.
+// memory: a bit per field says which are set, and their texts share one buffer of exactly their
+// size (the numbers of the position fields read once, a table of end offsets as narrow as the
+// texts allow, then the characters), so a track of 100,000 points does not cost 59 strings a
+// point.
 class Car {
 public:
 #define TRACKER_CAR_FIELDS(X)                                                                    \
@@ -78,9 +80,18 @@ public:
     std::optional<std::string_view> view(Field field) const;
     void set(Field field, std::optional<std::string> value);
 
+    Car() = default;
+    Car(const Car& other);
+    Car& operator=(const Car& other);
+    Car(Car&&) noexcept = default;
+    Car& operator=(Car&&) noexcept = default;
+
     // Readers' conversions: no value reads as 0, a text by its leading number (0 when none).
-    // The position and mileage fields answer from the number read when the record was made.
-    double number(Field field) const;
+    // The position fields answer from the number read when the record was made.
+    double number(Field field) const {
+        if (field < fieldCount && ((mask_ & kKeptNumbers) >> field & 1u) != 0) return keptNumber(field);
+        return textNumber(field);
+    }
     long long integer(Field field) const;
 
     // Heap bytes held by the record's texts (the record object itself not included).
@@ -91,21 +102,37 @@ public:
 private:
     static constexpr std::uint64_t bit(Field field) { return std::uint64_t{1} << field; }
     static constexpr std::uint64_t kFieldBits = (std::uint64_t{1} << fieldCount) - 1;
-    // Set in mask_ when the end offsets take four bytes rather than two.
-    static constexpr std::uint64_t kWideEnds = std::uint64_t{1} << 63;
-    // Fields whose number is read once, as the record is made: positions and mileage, which
-    // tracks and maps read point after point.
+    // The top two bits of mask_ say how wide the end offsets are: 1, 2 or 4 bytes.
+    static constexpr int kWidthShift = 62;
+    // Fields whose number is read once, as the record is made: positions, which tracks and maps
+    // read point after point.
     static constexpr std::uint64_t kKeptNumbers =
         std::uint64_t{1} << longitude | std::uint64_t{1} << latitude | std::uint64_t{1} << offset_lon |
-        std::uint64_t{1} << offset_longitude | std::uint64_t{1} << offset_lat | std::uint64_t{1} << offset_latitude |
-        std::uint64_t{1} << mil;
+        std::uint64_t{1} << offset_longitude | std::uint64_t{1} << offset_lat | std::uint64_t{1} << offset_latitude;
 
-    std::size_t endWidth() const { return (mask_ & kWideEnds) != 0 ? 4 : 2; }
+    // std::popcount without the instruction is a library call; the readers count bits often.
+    static constexpr std::size_t bitCount(std::uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+    }
+    double keptNumber(Field field) const {
+        double value;
+        std::memcpy(&value, data_.get() + bitCount(mask_ & kKeptNumbers & (bit(field) - 1)) * sizeof value, sizeof value);
+        return value;
+    }
+    double textNumber(Field field) const;
+
+    std::size_t endWidth() const { return std::size_t{1} << (mask_ >> kWidthShift); }
+    std::size_t numbersBytes() const;
     std::size_t endOffset(std::size_t index) const;
+    std::size_t size() const;
 
     std::uint64_t mask_ = 0;
-    // In field order: one end offset per set field, one double per kept number, then the texts.
-    std::string data_;
+    // One double per kept number, one end offset per set field, then the texts; all in field
+    // order. None while no field is set.
+    std::unique_ptr<char[]> data_;
 };
 
 }  // namespace tracker

@@ -1,20 +1,23 @@
 #include "service/records/TextNumber.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace tracker {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// The blanks of the C locale, which the program never leaves.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Drops leading blanks and a sign from `s`; yes when the sign was "-".
 bool takeSign(std::string_view& s) {
     std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < s.size() && isBlank(s[i])) ++i;
     s.remove_prefix(i);
     if (s.empty() || (s[0] != '+' && s[0] != '-')) return false;
     const bool negative = s[0] == '-';
@@ -43,6 +46,29 @@ long long decimalOrder(std::string_view number) {
     return order + (negative ? -power : power);
 }
 
+// A plain decimal of at most 15 digits and no exponent, read without the general parser: the
+// digits as a whole number are exact in a double, and so is a power of ten up to 1e22, so one
+// correctly rounded division gives the same double the parser would. None for other shapes.
+std::optional<double> shortDecimal(std::string_view number) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t fraction = 0;
+    bool point = false;
+    for (char c : number) {
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (!isDigit(c) || ++count > 15) return std::nullopt;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++fraction;
+    }
+    if (count == 0) return std::nullopt;
+    return static_cast<double>(digits) / kPowers[fraction];
+}
+
 }  // namespace
 
 double TextNumber::leadingNumber(std::optional<std::string_view> text) {
@@ -65,6 +91,7 @@ double TextNumber::leadingNumber(std::optional<std::string_view> text) {
         }
     }
     std::string_view number = s.substr(0, end);
+    if (auto quick = shortDecimal(number)) return negative ? -*quick : *quick;
     double value = 0;
     auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -83,8 +110,10 @@ long long TextNumber::leadingInteger(std::optional<std::string_view> text) {
     long long value = 0;
     for (char c : s) {
         if (!isDigit(c)) break;
-        int digit = c - '0';
-        if (value > (limit - digit) / 10) return negative ? std::numeric_limits<long long>::min() : limit;
+        const int digit = c - '0';
+        if (value > limit / 10 || (value == limit / 10 && digit > limit % 10)) {
+            return negative ? std::numeric_limits<long long>::min() : limit;
+        }
         value = value * 10 + digit;
     }
     return negative ? -value : value;

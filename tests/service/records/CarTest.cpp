@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <limits>
@@ -191,6 +192,41 @@ TEST(CarTest, PositionsAndMileageKeepTheirNumbersThroughChanges) {
     point->set(Car::address, "北京市");
     EXPECT_EQ(point->get(Car::address), "北京市");
     EXPECT_DOUBLE_EQ(point->number(Car::longitude), 116.397128);
+}
+
+TEST(CarTest, CopiesKeepEveryTextAtEachOffsetWidth) {
+    // Texts within one, two and four bytes of offsets.
+    for (std::size_t length : {std::size_t{10}, std::size_t{300}, std::size_t{70000}}) {
+        SCOPED_TRACE(length);
+        Car original;
+        original.set(Car::spe, "36");
+        original.set(Car::latitude, "39.916527");
+        original.set(Car::address, std::string(length, 'a'));
+        original.set(Car::type, "");
+        Car assigned;
+        assigned.set(Car::sn, "1");
+        assigned = original;
+        const Car copy(original);
+        original.set(Car::address, "b");
+        original.set(Car::latitude, "1");
+        for (const Car* car : {&copy, static_cast<const Car*>(&assigned)}) {
+            EXPECT_EQ(car->get(Car::address), std::string(length, 'a'));
+            EXPECT_EQ(car->get(Car::spe), "36");
+            EXPECT_EQ(car->get(Car::type), "");
+            EXPECT_EQ(car->get(Car::sn), std::nullopt);
+            EXPECT_EQ(car->number(Car::latitude), 39.916527);
+            EXPECT_EQ(car->heapBytes(), copy.heapBytes());
+        }
+    }
+    EXPECT_EQ(Car(Car()).heapBytes(), 0u);
+}
+
+TEST(CarTest, ShortDecimalsReadAsTheGeneralParserReadsThem) {
+    for (const char* text : {"22.500050", "113.949950", "0.1", "39.916527", "-0.0061", "5.", "007.50",
+                             "123456789012345", "1234567890.12345", "0.000000000000001", "9007199254740993"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(TextNumber::leadingNumber(text), std::strtod(text, nullptr));
+    }
 }
 
 TEST(CarTest, NumbersReadByTheirLeadingDigits) {

@@ -78,7 +78,9 @@ void MapView::removeAnnotation(const std::shared_ptr<Annotation>& a) {
     view->setSelected(false);
     view->removeFromSuperview();
     view->setAnnotation(nullptr);
-    if (!view->reuseIdentifier().empty()) reusable_[view->reuseIdentifier()].push_back(std::move(view));
+    if (view->reuseIdentifier().empty()) return;
+    auto& pool = reusable_[view->reuseIdentifier()];
+    if (pool.size() < kMaxSpareViews) pool.push_back(std::move(view));
 }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& list) {

@@ -62,6 +62,9 @@ public:
     void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& list);
     std::vector<std::shared_ptr<Annotation>> annotations() const;
     std::shared_ptr<AnnotationView> viewForAnnotation(const Annotation& a) const;
+    // Spare views kept per identifier: a screen that makes a new view at every refresh instead
+    // of taking one back must not make the pool grow for as long as it stays open.
+    static constexpr std::size_t kMaxSpareViews = 32;
     // A view of a removed annotation kept for the identifier, or none; it leaves the pool.
     std::shared_ptr<AnnotationView> dequeueReusableAnnotationView(std::string_view reuseIdentifier);
     // Number of spare views kept for the identifier.

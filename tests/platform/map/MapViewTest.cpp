@@ -147,6 +147,16 @@ TEST_F(MapViewTest, ViewsOfRemovedAnnotationsWaitInAPoolPerIdentifier) {
     EXPECT_EQ(map->reusableViewCount("car"), 0u);
 }
 
+TEST_F(MapViewTest, ThePoolKeepsABoundedNumberOfSpareViews) {
+    std::vector<std::shared_ptr<PointAnnotation>> markers;
+    for (std::size_t i = 0; i < MapView::kMaxSpareViews + 10; ++i) {
+        markers.push_back(point(22.5, 113.9, "car"));
+        map->addAnnotation(markers.back());
+    }
+    for (const auto& marker : markers) map->removeAnnotation(marker);
+    EXPECT_EQ(map->reusableViewCount("car"), MapView::kMaxSpareViews);
+}
+
 TEST_F(MapViewTest, SelectionIsToldAndATapOnTheMapDeselectsBeforeTheScreensRecogniser) {
     auto car = point(22.5, 113.9, "car");
     auto bubble = point(22.5, 113.9, "bubble");

@@ -24,6 +24,11 @@ const std::string* keptIdentifier(std::string identifier) {
 AnnotationView::AnnotationView(std::shared_ptr<Annotation> annotation, std::string reuseIdentifier)
     : reuseIdentifier_(keptIdentifier(std::move(reuseIdentifier))), annotation_(std::move(annotation)) {
     useMapDrawings();
+}
+
+void AnnotationView::prepareGestureRecognizers() {
+    if (tapAttached_) return;
+    tapAttached_ = true;
     addGestureRecognizer(std::make_shared<ui::GestureRecognizer>(ui::GestureRecognizer::Kind::Tap, [](ui::GestureRecognizer& g) {
         auto* view = static_cast<AnnotationView*>(g.view());
         if (auto* map = view ? view->mapView() : nullptr) map->selectAnnotation(view->annotation());
@@ -33,17 +38,18 @@ AnnotationView::AnnotationView(std::shared_ptr<Annotation> annotation, std::stri
 MapView* AnnotationView::mapView() const { return dynamic_cast<MapView*>(superview()); }
 
 void AnnotationView::setImageNamed(const std::optional<std::string>& name) {
-    const auto& store = ui::ImageStore::shared();
-    imageName_ = name ? store.imageNamed(*name) : std::nullopt;
-    image_ = imageName_ ? store.image(*imageName_) : std::nullopt;
-    if (!image_) imageName_.reset();
-    resize(image_ ? image_->size() : sizeWithoutImage());
+    picture_ = name ? ui::ImageStore::shared().namedImage(*name) : nullptr;
+    resize(picture_ ? picture_->image->size() : sizeWithoutImage());
 }
 
 void AnnotationView::setImage(ui::Image image, std::string name) {
     resize(image.size());
-    image_ = std::move(image);
-    imageName_ = std::move(name);
+    picture_ = std::make_shared<const ui::NamedImage>(ui::NamedImage{std::move(name), std::move(image)});
+}
+
+const ui::NamedImage& AnnotationView::picture() const {
+    static const ui::NamedImage kNone;
+    return picture_ ? *picture_ : kNone;
 }
 
 void AnnotationView::setCenterOffset(ui::Point offset) {

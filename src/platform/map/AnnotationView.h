@@ -7,6 +7,7 @@
 
 #include "platform/map/Annotation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NamedImage.h"
 #include "platform/ui/View.h"
 
 namespace platform::map {
@@ -29,8 +30,8 @@ public:
     void setImageNamed(const std::optional<std::string>& name);
     // An image drawn in code, with a name that tells where it came from (for reading back).
     void setImage(ui::Image image, std::string name);
-    const std::optional<std::string>& imageName() const { return imageName_; }
-    const std::optional<ui::Image>& image() const { return image_; }
+    const std::optional<std::string>& imageName() const { return picture().name; }
+    const std::optional<ui::Image>& image() const { return picture().image; }
 
     ui::Point centerOffset() const { return centerOffset_; }
     void setCenterOffset(ui::Point offset);
@@ -48,20 +49,25 @@ public:
 protected:
     // The size the view takes when it has no image.
     virtual ui::Size sizeWithoutImage() const { return frame().size(); }
+    // The tap that selects the annotation, made when first looked for: most markers are never
+    // tapped.
+    void prepareGestureRecognizers() override;
 
 private:
     friend class MapView;
     void setSelected(bool s) { selected_ = s; }
     void resize(ui::Size size);
+    const ui::NamedImage& picture() const;
 
     // Screens use a handful of identifiers for thousands of views: each text is kept once.
     const std::string* reuseIdentifier_;
     std::shared_ptr<Annotation> annotation_;
-    std::optional<std::string> imageName_;
-    std::optional<ui::Image> image_;
+    // Views showing the same resource share it.
+    std::shared_ptr<const ui::NamedImage> picture_;
     ui::Point centerOffset_;
     bool canShowCallout_ = false;
     bool selected_ = false;
+    bool tapAttached_ = false;
 };
 
 }  // namespace platform::map

@@ -99,8 +99,22 @@ std::optional<Image> ImageStore::image(std::string_view name) const {
     const auto found = imageNamed(name);
     if (!found) return std::nullopt;
     std::lock_guard lock(decodedLock_);
-    auto it = decoded_.find(*found);
-    if (it == decoded_.end()) it = decoded_.emplace(*found, decode(*found)).first;
+    return decoded(*found)->image;
+}
+
+std::shared_ptr<const NamedImage> ImageStore::namedImage(std::string_view name) const {
+    const auto found = imageNamed(name);
+    if (!found) return nullptr;
+    std::lock_guard lock(decodedLock_);
+    const auto& entry = decoded(*found);
+    return entry->image ? entry : nullptr;
+}
+
+const std::shared_ptr<const NamedImage>& ImageStore::decoded(const std::string& name) const {
+    auto it = decoded_.find(name);
+    if (it == decoded_.end()) {
+        it = decoded_.emplace(name, std::make_shared<const NamedImage>(NamedImage{name, decode(name)})).first;
+    }
     return it->second;
 }
 

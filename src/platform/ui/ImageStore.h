@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/NamedImage.h"
 
 namespace platform::ui {
 
@@ -37,6 +38,9 @@ public:
     // The pixels of the image; none when there is no such image. "@2x" in the name gives scale 2.
     // Each image is decoded once: every later call shares its pixels, which never change.
     std::optional<Image> image(std::string_view name) const;
+    // The image with its manifest name, the same entry at every call; none when there is no
+    // such image or its pixels cannot be had.
+    std::shared_ptr<const NamedImage> namedImage(std::string_view name) const;
 
     // The stand-in for an image without a file: a rounded square of 64 pixels whose colour
     // follows from the name, so that each image looks the same in every run.
@@ -44,11 +48,12 @@ public:
 
 private:
     std::optional<Image> decode(const std::string& name) const;
+    const std::shared_ptr<const NamedImage>& decoded(const std::string& name) const;
 
     std::filesystem::path folder_;
     std::set<std::string, std::less<>> names_;
     mutable std::mutex decodedLock_;
-    mutable std::map<std::string, std::optional<Image>, std::less<>> decoded_;
+    mutable std::map<std::string, std::shared_ptr<const NamedImage>, std::less<>> decoded_;
 };
 
 }  // namespace platform::ui

@@ -24,7 +24,14 @@ View::~View() {
     for (auto& g : gestures_) g->view_ = nullptr;
 }
 
+const std::vector<std::shared_ptr<GestureRecognizer>>& View::gestureRecognizers() const {
+    // Preparing only adds recognisers; the view itself is never made const.
+    const_cast<View*>(this)->prepareGestureRecognizers();
+    return gestures_;
+}
+
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
+    prepareGestureRecognizers();
     if (!g || g->view_ == this) return;
     if (g->view_) g->view_->removeGestureRecognizer(g);
     g->view_ = this;
@@ -32,6 +39,7 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
 }
 
 void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
+    prepareGestureRecognizers();
     if (!g || g->view_ != this) return;
     g->view_ = nullptr;
     std::erase(gestures_, g);

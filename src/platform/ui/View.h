@@ -84,7 +84,7 @@ public:
 
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g);
     void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g);
-    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const;
 
     // Resigns the first responder if it is this view or inside it; force overrides a delegate
     // that refuses. Returns true when none is left.
@@ -99,6 +99,9 @@ public:
 
 protected:
     virtual bool resignFirstResponderForcing(bool /*force*/) { return resignFirstResponder(); }
+    // Called before the recognisers are read or changed, so that a kind shown thousands of
+    // times can attach its own only when something first looks for them.
+    virtual void prepareGestureRecognizers() {}
 
 private:
     friend class ViewController;

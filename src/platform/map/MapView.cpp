@@ -44,8 +44,8 @@ Coordinate MapView::convertPoint(ui::Point p) const {
 }
 
 const MapView::Placed* MapView::placed(const Annotation& a) const {
-    auto order = placedOrder_.find(&a);
-    return order == placedOrder_.end() ? nullptr : &placed_.at(order->second);
+    auto it = placed_.find(&a);
+    return it == placed_.end() ? nullptr : &it->second;
 }
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& a) {
@@ -57,8 +57,7 @@ void MapView::addAnnotation(const std::shared_ptr<Annotation>& a) {
     view->setAnnotation(a);
     view->setSelected(false);
     addSubview(view);
-    placedOrder_.emplace(a.get(), nextOrder_);
-    placed_.emplace(nextOrder_++, Placed{a, view});
+    placed_.emplace(a.get(), Placed{a, view, nextOrder_++});
     place(*view);
 }
 
@@ -68,12 +67,10 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& lis
 
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& a) {
     if (!a) return;
-    auto order = placedOrder_.find(a.get());
-    if (order == placedOrder_.end()) return;
-    auto it = placed_.find(order->second);
-    auto view = it->second.view;
+    auto it = placed_.find(a.get());
+    if (it == placed_.end()) return;
+    auto view = std::move(it->second.view);
     placed_.erase(it);
-    placedOrder_.erase(order);
     if (selected_ == a) selected_.reset();
     view->setSelected(false);
     view->removeFromSuperview();
@@ -88,9 +85,13 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& 
 }
 
 std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
+    std::vector<const Placed*> inOrder;
+    inOrder.reserve(placed_.size());
+    for (const auto& [annotation, p] : placed_) inOrder.push_back(&p);
+    std::ranges::sort(inOrder, {}, &Placed::order);
     std::vector<std::shared_ptr<Annotation>> out;
-    out.reserve(placed_.size());
-    for (const auto& [order, p] : placed_) out.push_back(p.annotation);
+    out.reserve(inOrder.size());
+    for (const auto* p : inOrder) out.push_back(p->annotation);
     return out;
 }
 
@@ -185,7 +186,7 @@ void MapView::place(AnnotationView& view) const {
 }
 
 void MapView::placeAll() const {
-    for (const auto& [order, p] : placed_) place(*p.view);
+    for (const auto& [annotation, p] : placed_) place(*p.view);
 }
 
 }  // namespace platform::map

@@ -106,6 +106,7 @@ private:
     struct Placed {
         std::shared_ptr<Annotation> annotation;
         std::shared_ptr<AnnotationView> view;
+        std::uint64_t order;
     };
     struct Drawn {
         std::shared_ptr<Overlay> overlay;
@@ -122,10 +123,9 @@ private:
     MapType mapType_ = MapType::Standard;
     double zoomLevel_ = kDefaultZoomLevel;
     Coordinate center_;
-    // In the order added, and keyed by annotation, so that taking one off (a replay does it at
-    // every step) does not search thousands of markers.
-    std::map<std::uint64_t, Placed> placed_;
-    std::unordered_map<const Annotation*, std::uint64_t> placedOrder_;
+    // Keyed by annotation, so that taking one off (a replay does it at every step) does not
+    // search thousands of markers; the order added is only needed to list them.
+    std::unordered_map<const Annotation*, Placed> placed_;
     std::uint64_t nextOrder_ = 0;
     std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>, std::less<>> reusable_;
     std::shared_ptr<Annotation> selected_;

@@ -192,6 +192,41 @@ TEST_F(MapViewTest, SelectionIsToldAndATapOnTheMapDeselectsBeforeTheScreensRecog
     EXPECT_EQ(delegate->reports.back(), "select car");
 }
 
+TEST_F(MapViewTest, AScreensOwnTapOnAMarkerRunsAfterTheMarkerIsSelected) {
+    auto car = point(22.5, 113.9, "car");
+    map->addAnnotation(car);
+    std::vector<std::shared_ptr<Annotation>> seen;
+    auto view = map->viewForAnnotation(*car);
+    view->addGestureRecognizer(std::make_shared<ui::GestureRecognizer>(ui::GestureRecognizer::Kind::Tap, [&](ui::GestureRecognizer&) {
+        seen = map->selectedAnnotations();
+    }));
+    ui::UiDriver driver;
+    ASSERT_TRUE(driver.tap(view));
+    EXPECT_EQ(seen, (std::vector<std::shared_ptr<Annotation>>{car}));
+
+    // A view taken back from the pool selects its new annotation.
+    map->removeAnnotation(car);
+    auto bus = point(22.5, 113.9, "car");
+    map->addAnnotation(bus);
+    ASSERT_EQ(map->viewForAnnotation(*bus), view);
+    ASSERT_TRUE(driver.tap(view));
+    EXPECT_EQ(map->selectedAnnotations(), (std::vector<std::shared_ptr<Annotation>>{bus}));
+}
+
+TEST_F(MapViewTest, AnnotationsAreListedInTheOrderAddedThroughRemovalsAndReadds) {
+    std::vector<std::shared_ptr<Annotation>> markers;
+    for (int i = 0; i < 40; ++i) markers.push_back(point(22.5, 113.9 + i * 1e-4, std::to_string(i)));
+    map->addAnnotations(markers);
+    std::vector<std::shared_ptr<Annotation>> expected;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 == 0) map->removeAnnotation(markers[static_cast<std::size_t>(i)]);
+        else expected.push_back(markers[static_cast<std::size_t>(i)]);
+    }
+    map->addAnnotation(markers[9]);  // back at the end
+    expected.push_back(markers[9]);
+    EXPECT_EQ(map->annotations(), expected);
+}
+
 TEST_F(MapViewTest, AScreenMayChangeTheAnnotationsWhileItIsTold) {
     auto car = point(22.5, 113.9, "car");
     auto other = point(22.6, 113.9, "other");

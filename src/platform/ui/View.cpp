@@ -20,14 +20,15 @@ View::Extras& View::ownExtras() {
 }
 
 View::~View() {
-    for (auto& child : subviews_) child->superview_ = nullptr;
-    for (auto& g : gestures_) g->view_ = nullptr;
+    if (!extras_) return;
+    for (auto& child : extras_->subviews) child->superview_ = nullptr;
+    for (auto& g : extras_->gestures) g->view_ = nullptr;
 }
 
 const std::vector<std::shared_ptr<GestureRecognizer>>& View::gestureRecognizers() const {
     // Preparing only adds recognisers; the view itself is never made const.
     const_cast<View*>(this)->prepareGestureRecognizers();
-    return gestures_;
+    return extras().gestures;
 }
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
@@ -35,14 +36,14 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
     if (!g || g->view_ == this) return;
     if (g->view_) g->view_->removeGestureRecognizer(g);
     g->view_ = this;
-    gestures_.push_back(g);
+    ownExtras().gestures.push_back(g);
 }
 
 void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
     prepareGestureRecognizers();
     if (!g || g->view_ != this) return;
     g->view_ = nullptr;
-    std::erase(gestures_, g);
+    std::erase(extras_->gestures, g);
 }
 
 void View::setCenter(Point c) {
@@ -50,14 +51,15 @@ void View::setCenter(Point c) {
     frame_.y = c.y - frame_.height / 2;
 }
 
-void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
+void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews().size()); }
 
 void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     if (!view || view.get() == this) return;
     auto keep = view;  // removing from the old parent may drop the last other reference
     if (keep->superview_) keep->superview_->detach(keep.get());
-    index = std::min(index, subviews_.size());
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    auto& subviews = ownExtras().subviews;
+    index = std::min(index, subviews.size());
+    subviews.insert(subviews.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superview_ = this;
 }
 
@@ -67,11 +69,13 @@ void View::removeFromSuperview() {
 
 void View::detach(View* child) {
     // From the back: the views taken off most often are the ones added last.
-    auto back = std::find_if(subviews_.rbegin(), subviews_.rend(), [child](const auto& v) { return v.get() == child; });
-    if (back == subviews_.rend()) return;
+    if (!extras_) return;
+    auto& subviews = extras_->subviews;
+    auto back = std::find_if(subviews.rbegin(), subviews.rend(), [child](const auto& v) { return v.get() == child; });
+    if (back == subviews.rend()) return;
     auto it = std::prev(back.base());
     auto keep = *it;  // the child may be destroyed only after the list is consistent
-    subviews_.erase(it);
+    subviews.erase(it);
     keep->superview_ = nullptr;
 }
 
@@ -98,7 +102,7 @@ Window* View::window() const {
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
     if (tag_ == tag) return weak_from_this().lock();
-    for (const auto& child : subviews_) {
+    for (const auto& child : subviews()) {
         if (auto found = child->viewWithTag(tag)) return found;
     }
     return nullptr;
@@ -109,7 +113,7 @@ bool View::endEditing(bool force) {
         return resignFirstResponderForcing(force);
     }
     // Copy: resigning may change the tree through delegate calls.
-    auto children = subviews_;
+    auto children = subviews();
     for (const auto& child : children) {
         if (!child->endEditing(force)) return false;
     }

@@ -62,7 +62,7 @@ public:
     void setShadowRadius(double r) { ownExtras().shadowRadius = r; }
 
     // Tree. Adding a view that has a superview moves it.
-    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return extras().subviews; }
     void addSubview(const std::shared_ptr<View>& view);
     void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
     void removeFromSuperview();
@@ -107,9 +107,11 @@ private:
     friend class ViewController;
     void detach(View* child);
 
-    // What most views never set (their looks beyond the frame, the screen owning them), made when
-    // first set: thousands of map markers are views too.
+    // What most views never set (their looks beyond the frame, children, recognisers, the screen
+    // owning them), made when first set: thousands of map markers are views too.
     struct Extras {
+        std::vector<std::shared_ptr<View>> subviews;
+        std::vector<std::shared_ptr<GestureRecognizer>> gestures;
         std::optional<Color> backgroundColor;
         std::optional<std::string> accessibilityIdentifier;
         double cornerRadius = 0;
@@ -131,9 +133,7 @@ private:
     bool hidden_ = false;
     bool userInteractionEnabled_ = true;
     std::unique_ptr<Extras> extras_;
-    std::vector<std::shared_ptr<View>> subviews_;
     View* superview_ = nullptr;
-    std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
 };
 
 }  // namespace platform::ui

@@ -84,6 +84,20 @@ TEST_F(ImageStoreTest, PixelsFromTheFileElseAPlaceholderOfTheName) {
     EXPECT_EQ(store.image("lx")->pixel(1, 1), Color::rgb(1, 0, 0));
 }
 
+TEST_F(ImageStoreTest, ANamedImageIsOneEntryUnderItsManifestName) {
+    std::filesystem::create_directories(folder_ / "images");
+    ASSERT_TRUE(Image::filled(3, 5, Color::rgb(1, 0, 0))->writePng(folder_ / "images" / "lx.png"));
+    ImageStore store(folder_);
+
+    const auto entry = store.namedImage("lx");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, "lx.png");
+    ASSERT_TRUE(entry->image);
+    EXPECT_EQ(entry->image->size(), (Size{3, 5}));
+    EXPECT_EQ(store.namedImage("lx.png"), entry);
+    EXPECT_FALSE(store.namedImage("missing"));
+}
+
 TEST(ImageStorePlaceholder, ARoundedSquareColouredByItsName) {
     const auto first = ImageStore::placeholder("基站.png");
     const auto second = ImageStore::placeholder("搜索.png");

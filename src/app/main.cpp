@@ -37,15 +37,14 @@ bool manualClockFor(bool terminal) {
     return false;
 }
 
-std::shared_ptr<platform::net::CurlHttp> installSeams(bool manualClock) {
+std::shared_ptr<platform::net::CurlHttp> installSeams(bool manualClock, const platform::net::CurlOptions& curlOptions) {
     if (manualClock) {
         platform::installMainLoop(std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>()));
     }
     platform::installPreferences(
         std::make_shared<platform::FilePreferences>(platform::FilePreferences::defaultFile()));
     platform::installKeychain(std::make_shared<platform::FileKeychain>(platform::FileKeychain::defaultFile()));
-    auto transport = std::make_shared<platform::net::CurlHttp>(
-        platform::net::CurlOptions::fromSettings(platform::settings()));
+    auto transport = std::make_shared<platform::net::CurlHttp>(curlOptions);
     platform::net::installHttp(transport);
 
     // The screen's pixels a point, for the pictures of the screen.
@@ -90,7 +89,9 @@ int main(int argc, char** argv) {
     const bool terminal = isatty(STDIN_FILENO) != 0;
     const bool manualClock = manualClockFor(terminal);
     // Not held here: the transport must go when it is uninstalled at the end.
-    const std::weak_ptr<platform::net::CurlHttp> transport = installSeams(manualClock);
+    // Read once: a bad value is reported once, and the shell's wait is bound by the same deadline.
+    const auto curlOptions = platform::net::CurlOptions::fromSettings(platform::settings());
+    const std::weak_ptr<platform::net::CurlHttp> transport = installSeams(manualClock, curlOptions);
     tracker::registerScreens(platform::ui::controllerRegistry());
 
     auto delegate = std::make_shared<tracker::AppDelegate>();
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
                 auto http = transport.lock();
                 return http ? http->requestsInFlight() : 0;
             },
-            platform::net::CurlOptions::fromSettings(platform::settings()).requestDeadline);
+            curlOptions.requestDeadline);
     }
     tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
     std::cout << shell.screenText() << std::flush;

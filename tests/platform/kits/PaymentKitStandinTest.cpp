@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/core/Clock.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/crypto/Digest.h"
@@ -92,8 +93,12 @@ TEST_F(PaymentKitReturnTest, VerifiedOrderPaysWrongOrTamperedIsRefusedEachCalled
                           {paid.substr(0, paid.find("&sign=")) + "&sign=\"AAAA\"", "4000"}};
     for (const auto& c : cases) {
         std::vector<PaymentResult> results;
+        LogCapture log;
         kit->payOrder(c.text, "trackerpay", [&](const PaymentResult& r) { results.push_back(r); });
         EXPECT_TRUE(results.empty());
+        // The sheet's one line: the trade number and the fee as the order writes them, no signature.
+        const std::string fee = c.text.find("0.01") != std::string::npos ? "0.01" : "10.00";
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"payment: order 20160512180000000001, " + fee});
         loop->runUntilIdle();
         ASSERT_EQ(results.size(), 1u) << c.status;
         EXPECT_EQ(results[0].at("resultStatus"), c.status);

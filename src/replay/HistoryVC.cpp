@@ -3,7 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "replay/TrackFix.h"
+#include "service/records/CarFix.h"
 #include "util/SystemUtil.h"
 
 namespace tracker {
@@ -44,7 +44,7 @@ void HistoryVC::centerMap(const Track& track) {
     if (n > 0) gpsTime = SystemUtil::dateFromString(track[0].get(Car::gpstime).value_or(std::string()));
     for (std::size_t i = 0; i < n; ++i) {
         const Car& point = track[i];
-        const auto fix = TrackFix::of(point);
+        const auto fix = CarFix::of(point);
         if (fix) region.widen(*fix);
         std::optional<SystemUtil::Date> nextTime;
         if (i + 1 < n) {

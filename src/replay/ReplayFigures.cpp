@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "replay/TrackFix.h"
+#include "service/records/CarFix.h"
 #include "service/records/TextNumber.h"
 
 namespace tracker {
@@ -129,7 +129,7 @@ ReplayFigures ReplayFigures::of(const std::vector<Car>& track, Rules rules) {
             speedSum += number;
             ++moving;
         }
-        if (auto fix = TrackFix::of(point)) {
+        if (auto fix = CarFix::of(point)) {
             if (lastFixIndex >= 0) {
                 const auto leg = legHundredths(lastFix.latitude, lastFix.longitude, fix->latitude, fix->longitude);
                 if (!list || leg <= kJumpHundredths) figures.mileageHundredths += leg;

@@ -85,6 +85,7 @@ void OrderVC::viewDidLoad() {
 
 void OrderVC::buildRowTable() {
     const CommandRows rows(*car_);
+    for (const auto& [which, on] : rows.switchStates()) switches_.read(which, on);
     const std::string sim = car_->get(Car::sim).value_or("");
     str_ = CommandRows::simPrefix(sim);
     phone_ = rows.phone();
@@ -178,17 +179,19 @@ std::shared_ptr<Label> OrderVC::valueLabel(std::shared_ptr<Label>& field, bool w
     return field;
 }
 
-std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number,
+std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(CommandSwitch which,
                                                          void (OrderVC::*action)(platform::ui::Switch&)) {
-    if (!field) {
-        field = std::make_shared<platform::ui::Switch>(Rect{view()->frame().width - 60, 5, 51, 31});
-        field->setTag(number);
+    auto control = switches_.view(which);
+    if (!control) {
+        control = std::make_shared<platform::ui::Switch>(Rect{view()->frame().width - 60, 5, 51, 31});
+        control->setTag(static_cast<int>(which));
         std::weak_ptr<OrderVC> weak = self();
-        field->addTarget(platform::ui::ControlEvent::ValueChanged, [weak, action](platform::ui::Control& sender) {
+        control->addTarget(platform::ui::ControlEvent::ValueChanged, [weak, action](platform::ui::Control& sender) {
             if (auto screen = weak.lock()) (screen.get()->*action)(static_cast<platform::ui::Switch&>(sender));
         });
     }
-    return field;
+    switches_.show(which, control);
+    return control;
 }
 
 std::shared_ptr<platform::ui::Button> OrderVC::rowButton(std::shared_ptr<platform::ui::Button>& field, int tag) {
@@ -205,9 +208,6 @@ std::shared_ptr<platform::ui::Button> OrderVC::rowButton(std::shared_ptr<platfor
 }
 
 void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title) {
-    const long long ctrl = car_->integer(Car::ctrl);
-    const long long stat = car_->integer(Car::stat);
-    const std::string version = car_->get(Car::version).value_or("");
     auto content = cell.contentView();
     auto label = titleLabel(1, title);
     label->setFrame(Rect{50, 0, 120, 44});
@@ -216,20 +216,16 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
     std::shared_ptr<platform::ui::View> control;
     if (title == "震动报警") {
         icon = "VibrationAlarm.png";
-        control = rowSwitch(switchZD_, 1, &OrderVC::switchAction1);
-        if (ctrl & 0x10) switchZD_->setOn(CommandRows(*car_).vibrationStateOn());
+        control = rowSwitch(CommandSwitch::vibration, &OrderVC::switchAction1);
     } else if (title == "断电报警") {
         icon = "interruptMode.png";
-        control = rowSwitch(switchDD_, 2, &OrderVC::switchAction2);
-        if (ctrl & 0x40000) switchDD_->setOn(stat & 0x40000);
+        control = rowSwitch(CommandSwitch::powerCutAlarm, &OrderVC::switchAction2);
     } else if (title == "远程断油" || title == "远程断电") {
         icon = title == "远程断电" ? "远程断电" : "RemoteOffTheOil.png";
-        control = rowSwitch(switchDY_, 3, &OrderVC::switchAction3);
-        if (ctrl & 0x4) switchDY_->setOn(stat & 0x4);
+        control = rowSwitch(CommandSwitch::remoteCut, &OrderVC::switchAction3);
     } else if (title == "省电休眠") {
         icon = "PowerSavingSleep.png";
-        control = rowSwitch(switchSD_, 4, &OrderVC::switchAction4);
-        if ((ctrl & 0x80000) && version != "01" && version != "02") switchSD_->setOn(stat & 0x80000);
+        control = rowSwitch(CommandSwitch::sleep, &OrderVC::switchAction4);
     } else if (title == "休眠省电") {
         icon = "PowerSavingSleep.png";
         control = rowButton(btn2_, kSleepButtonTag);
@@ -238,8 +234,7 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
         control = rowButton(btn1_, kRestartButtonTag);
     } else if (title == "超速报警") {
         icon = "csAlarm.png";
-        control = rowSwitch(switchCS_, 5, &OrderVC::switchAction5);
-        switchCS_->setOn(alarm_.csKG == "1");
+        control = rowSwitch(CommandSwitch::overspeed, &OrderVC::switchAction5);
         label->setFrame(Rect{50, 0, 120, 30});
         if (!speedLabel_) {
             speedLabel_ = std::make_shared<Label>(Rect{50, 28, 120, 14});
@@ -250,12 +245,10 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
         content->addSubview(speedLabel_);
     } else if (title == "围栏报警") {
         icon = "wlAlarm.png";
-        control = rowSwitch(switchWL_, 6, &OrderVC::switchAction6);
-        switchWL_->setOn(alarm_.wlKG == "1");
+        control = rowSwitch(CommandSwitch::geofence, &OrderVC::switchAction6);
     } else if (title == "区域报警") {
         icon = "qyAlarm.png";
-        control = rowSwitch(switchQY_, 7, &OrderVC::switchAction7);
-        switchQY_->setOn(alarm_.qyaco == "1");
+        control = rowSwitch(CommandSwitch::area, &OrderVC::switchAction7);
     }
     content->addSubview(std::make_shared<platform::ui::ImageView>(Rect{10, 7, 30, 30}, icon));
     if (control) content->addSubview(control);
@@ -329,7 +322,7 @@ void OrderVC::tapSettingsRow(const std::string& title) {
     } else if (title == "围栏报警") {
         openGeofence();
     } else if (title == "区域报警") {
-        chooseArea(switchQY_ && switchQY_->isOn());
+        openRegionPicker();
     }
 }
 
@@ -357,10 +350,7 @@ void OrderVC::openAlarmModeDialog() {
     }
 }
 
-void OrderVC::openOverspeedDialog() { openOverspeedDialogFrom(switchCS_ && switchCS_->isOn()); }
-
-void OrderVC::openOverspeedDialogFrom(bool switchStoodOn) {
-    csBefore_ = switchStoodOn;
+void OrderVC::openOverspeedDialog() {
     if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
     if (alarm_.speedString.size() <= 1) alarm_.speedString.clear();
     if (auto field = cellcs_->speedtf()) field->setText(alarm_.speedString);
@@ -497,7 +487,7 @@ void OrderVC::commandFailed() {
 
 void OrderVC::sendFailed() {
     commandFailed();
-    putSwitchBack();
+    putCommandSwitchBack();
 }
 
 void OrderVC::stateStoreFailed() { Banner::showError(kSendFailed); }
@@ -535,7 +525,8 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
     if (!dormant()) {
         startPoll(CommandDelivery::feedbackName(*car_, "commZD", pending_.types));
     } else {
-        const bool switchedOn = switchZD_ && switchZD_->isOn();
+        // The command sent, not a switch redrawn since, says what the device was told.
+        const bool switchedOn = pending_.types == "KQ";
         pending_.name = switchedOn ? "ZDKQ" : "ZDGB";
         AppHelper::removeHUD();
         if (CommandDelivery::storesVibrationState(*car_)) {
@@ -644,7 +635,7 @@ void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
     if (answer.result() == "0") {
         AppHelper::removeHUD();
         Banner::showError("更新失败，网络通讯异常");
-        putSwitchBack();
+        putCommandSwitchBack();
     } else if (answer.result() != "1") {
         sendFailed();
     } else if (!dormant()) {
@@ -785,20 +776,21 @@ void OrderVC::overspeedRead(const GpsEnvelope& answer) {
         if (auto field = cellcs_->speedtf()) field->setText(alarm_.speedString);
     }
     setLabel(speedLabel_, alarm_.speedString + "km/h");
-    if (alarm_.csKG == "1" && switchCS_) switchCS_->setOn(true);
+    // A read never switches the alarm off.
+    if (alarm_.csKG == "1") switches_.read(CommandSwitch::overspeed, true);
 }
 
 void OrderVC::geofenceRead(const GpsEnvelope& answer) {
     logServerFault(answer, "selWL");
     alarm_.geofenceRead(answer);
-    if (AlarmSettings::fills(answer) && alarm_.wlKG == "1" && switchWL_) switchWL_->setOn(true);
+    if (AlarmSettings::fills(answer) && alarm_.wlKG == "1") switches_.read(CommandSwitch::geofence, true);
 }
 
 void OrderVC::areaRead(const GpsEnvelope& answer) {
     logServerFault(answer, "selQY");
     alarm_.areaRead(answer);
     if (!AlarmSettings::fills(answer)) return;
-    if (switchQY_) switchQY_->setOn(alarm_.qyaco == "1");
+    switches_.read(CommandSwitch::area, alarm_.qyaco == "1");
     setLabel(qyAlarmLab_, alarm_.qyStr);
 }
 
@@ -835,7 +827,7 @@ void OrderVC::loadDataWithIscs(const std::string& iscs, const std::string& aco, 
             Banner::showInfo(kUpdated);
             screen.setSpeed(spe);
             screen.alarm_.isia = "1";
-            if (screen.switchCS_) screen.switchCS_->setOn(aco == "1");
+            screen.switches_.confirm(CommandSwitch::overspeed, aco == "1");
         },
         &OrderVC::overspeedSaveFailed);
 }
@@ -845,10 +837,10 @@ void OrderVC::overspeedSaveFailed() {
     putOverspeedSwitchBack();
 }
 
-void OrderVC::putOverspeedSwitchBack() {
-    if (!switchCS_ || switchCS_->isOn() == csBefore_) return;
-    switchCS_->setOn(csBefore_);
-    alarm_.aco = csBefore_ ? "1" : "0";
+void OrderVC::putOverspeedSwitchBack() { putAlarmSwitchBack(CommandSwitch::overspeed, alarm_.aco); }
+
+void OrderVC::putAlarmSwitchBack(CommandSwitch which, std::string& flag) {
+    if (switches_.putBack(which)) flag = switches_.isOn(which) ? "1" : "0";
 }
 
 std::pair<std::string, std::string> OrderVC::typedContact() {
@@ -920,18 +912,17 @@ void OrderVC::fenceAlarmSaved(const GpsEnvelope& answer) {
     logServerFault(answer, "upBtnWL");
     if (answer.result() == "1") {
         Banner::showInfo("指令下发成功");
+        switches_.confirm(CommandSwitch::geofence, alarm_.wlKG == "1");
         return;
     }
     // "500" or an unknown answer saved nothing either: the switch must not claim otherwise.
     Banner::showError("指令下发失败");
-    if (switchWL_) switchWL_->setOn(wlBefore_);
-    alarm_.wlKG = wlBefore_ ? "1" : "0";
+    putAlarmSwitchBack(CommandSwitch::geofence, alarm_.wlKG);
 }
 
 void OrderVC::fenceAlarmSaveFailed() {
     Banner::showError(kNetworkError);
-    if (switchWL_) switchWL_->setOn(wlBefore_);
-    alarm_.wlKG = wlBefore_ ? "1" : "0";
+    putAlarmSwitchBack(CommandSwitch::geofence, alarm_.wlKG);
 }
 
 void OrderVC::loadDataWithIsqy(const std::string& isqy, const std::string& aco, const std::string& type,
@@ -949,25 +940,24 @@ void OrderVC::loadDataWithIsqy(const std::string& isqy, const std::string& aco, 
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
             screen.alarm_.isqy = "1";
-            if (screen.switchQY_) screen.switchQY_->setOn(aco == "1");
+            screen.switches_.confirm(CommandSwitch::area, aco == "1");
         },
         &OrderVC::areaSaveFailed);
 }
 
 void OrderVC::areaSaveFailed() {
     commandFailed();
-    if (switchQY_) switchQY_->setOn(qyBefore_);
-    alarm_.qyaco = qyBefore_ ? "1" : "0";
+    putAlarmSwitchBack(CommandSwitch::area, alarm_.qyaco);
 }
 
 void OrderVC::switchAction5(platform::ui::Switch& sender) {
+    switches_.change(CommandSwitch::overspeed, sender.isOn());
     if (sender.isOn()) {
         alarm_.aco = "1";
-        openOverspeedDialogFrom(false);
+        openOverspeedDialog();
         return;
     }
     alarm_.aco = "0";
-    csBefore_ = true;
     loadDataWithIscs("1", "0", alarm_.speedString);
 }
 
@@ -977,28 +967,19 @@ void OrderVC::switchAction6(platform::ui::Switch& sender) {
         QNBUTL::alert("请先设置围栏");
         return;
     }
+    switches_.change(CommandSwitch::geofence, sender.isOn());
     alarm_.wlKG = sender.isOn() ? "1" : "0";
-    wlBefore_ = !sender.isOn();
     judgeButton();
 }
 
 void OrderVC::switchAction7(platform::ui::Switch& sender) {
-    if (sender.isOn()) {
-        alarm_.qyaco = "1";
-        if (AlarmSettings::characters(alarm_.qyStr) < 2) {
-            chooseArea(false);
-            return;
-        }
-    } else {
-        alarm_.qyaco = "0";
+    switches_.change(CommandSwitch::area, sender.isOn());
+    alarm_.qyaco = sender.isOn() ? "1" : "0";
+    if (sender.isOn() && AlarmSettings::characters(alarm_.qyStr) < 2) {
+        openRegionPicker();
+        return;
     }
-    qyBefore_ = !sender.isOn();
     loadDataWithIsqy(alarm_.isqy, alarm_.qyaco, alarm_.qytype, alarm_.kqyStr);
-}
-
-void OrderVC::chooseArea(bool switchStoodOn) {
-    qyBefore_ = switchStoodOn;
-    openRegionPicker();
 }
 
 void OrderVC::areaChoice(const std::string& province, const std::string& city, const std::string& district) {
@@ -1008,9 +989,7 @@ void OrderVC::areaChoice(const std::string& province, const std::string& city, c
 }
 
 void OrderVC::regionPickerCancelled() {
-    if (!switchQY_ || switchQY_->isOn() == qyBefore_) return;
-    switchQY_->setOn(qyBefore_);
-    alarm_.qyaco = qyBefore_ ? "1" : "0";
+    putAlarmSwitchBack(CommandSwitch::area, alarm_.qyaco);
 }
 
 // ---- Alarm dialogs -------------------------------------------------------------------------
@@ -1064,7 +1043,7 @@ void OrderVC::alarmModeConfirmed(int tag) {
     alarm_.flagcd = choice.flagcd;
     alarm_.markStr = choice.text;
     setLabel(vibrationAlarmLab_, choice.text);
-    if (!switchZD_ || !switchZD_->isOn()) return;
+    if (!switches_.isOn(CommandSwitch::vibration)) return;
     pending_.pars = AlarmChannels::judgePar(alarm_.markStr);
     pending_.urls = "selWXBD";
     pending_.isSend = judgeIssend();
@@ -1232,7 +1211,7 @@ void OrderVC::confirm() {
             showWeChatPrompt();
         }
         showSavedOrUpdated();
-        if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchZD_ && switchZD_->isOn()) storeChannels();
+        if (CommandDelivery::meetsChannelStoreCondition(*car_) && pending_.types == "KQ") storeChannels();
     } else if (urls == "commGZ") {
         if (car_->get(Car::model) == "H1") {
             pending_.name = "GZ";
@@ -1246,9 +1225,9 @@ void OrderVC::confirm() {
     } else if (urls == "commSOS") {
         setLabel(phoneNumberLab_, markPhoneStr_);
         const bool cleared = pending_.content.empty();
-        for (platform::ui::Control* control : {static_cast<platform::ui::Control*>(switchZD_.get()),
-                                               static_cast<platform::ui::Control*>(switchDD_.get()),
-                                               static_cast<platform::ui::Control*>(switchSD_.get()),
+        for (platform::ui::Control* control : {static_cast<platform::ui::Control*>(switchZD().get()),
+                                               static_cast<platform::ui::Control*>(switchDD().get()),
+                                               static_cast<platform::ui::Control*>(switchSD().get()),
                                                static_cast<platform::ui::Control*>(btn1_.get()),
                                                static_cast<platform::ui::Control*>(btn2_.get())}) {
             if (control) control->setEnabled(!cleared);
@@ -1280,6 +1259,7 @@ void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::str
 
 void OrderVC::switchAction1(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
+    switches_.change(CommandSwitch::vibration, on);
     flag_ = 1;
     pending_.urls = "commZD";
     pending_.pars = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text() : std::string());
@@ -1309,10 +1289,12 @@ void OrderVC::showVibrationRow(bool shown) {
 }
 
 void OrderVC::switchAction2(platform::ui::Switch& sender) {
+    switches_.change(CommandSwitch::powerCutAlarm, sender.isOn());
     sendSwitchCommand("commDD", sender.isOn() ? 200 : 201, sender.isOn() ? "KQ" : "GB");
 }
 
 void OrderVC::switchAction3(platform::ui::Switch& sender) {
+    switches_.change(CommandSwitch::remoteCut, sender.isOn());
     if (!sender.isOn()) {
         sendSwitchCommand("commYL", 4, "HF");
         return;
@@ -1325,6 +1307,7 @@ void OrderVC::switchAction3(platform::ui::Switch& sender) {
 
 void OrderVC::switchAction4(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
+    switches_.change(CommandSwitch::sleep, on);
     flag_ = 1;
     tags_ = on ? 300 : 301;
     pending_.urls = "commXM";
@@ -1334,23 +1317,27 @@ void OrderVC::switchAction4(platform::ui::Switch& sender) {
     loadDataWithPar("", pending_.types, pending_.isSend, "", "", "", "commXM");
 }
 
-// The switch of a command that did not go out shows the state the device still has.
-void OrderVC::putSwitchBack() {
+std::optional<CommandSwitch> OrderVC::commandSwitch() const {
     struct SwitchTags {
         const char* url;
-        std::shared_ptr<platform::ui::Switch> OrderVC::*field;
+        CommandSwitch which;
         int onTag, offTag;
     };
-    static constexpr std::array<SwitchTags, 4> kSwitches = {{{"commZD", &OrderVC::switchZD_, 100, 101},
-                                                             {"commDD", &OrderVC::switchDD_, 200, 201},
-                                                             {"commYL", &OrderVC::switchDY_, 3, 4},
-                                                             {"commXM", &OrderVC::switchSD_, 300, 301}}};
+    static constexpr std::array<SwitchTags, 4> kSwitches = {{{"commZD", CommandSwitch::vibration, 100, 101},
+                                                             {"commDD", CommandSwitch::powerCutAlarm, 200, 201},
+                                                             {"commYL", CommandSwitch::remoteCut, 3, 4},
+                                                             {"commXM", CommandSwitch::sleep, 300, 301}}};
     for (const auto& entry : kSwitches) {
-        if (pending_.urls != entry.url || (tags_ != entry.onTag && tags_ != entry.offTag)) continue;
-        const bool wasOn = tags_ == entry.offTag;
-        if (const auto& control = this->*entry.field) control->setOn(wasOn);
-        if (entry.field == &OrderVC::switchZD_) showVibrationRow(wasOn);
+        if (pending_.urls == entry.url && (tags_ == entry.onTag || tags_ == entry.offTag)) return entry.which;
     }
+    return std::nullopt;
+}
+
+// The switch of a command that did not go out shows the state the device still has.
+void OrderVC::putCommandSwitchBack() {
+    const auto which = commandSwitch();
+    if (!which || !switches_.putBack(*which)) return;
+    if (*which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
 }
 
 void OrderVC::btnClickde(int tag) {
@@ -1521,7 +1508,7 @@ void OrderVC::cutOffAnswered(int buttonIndex) {
     if (buttonIndex == 1) refusal = CommandDialogRules::passwordRefusal(typed);
     if (buttonIndex != 1 || refusal) {
         if (refusal) Banner::showError(*refusal);
-        if (switchDY_) switchDY_->setOn(false);
+        switches_.putBack(CommandSwitch::remoteCut);
         return;
     }
     pending_.urls = "commYL";
@@ -1568,7 +1555,7 @@ void OrderVC::pickerDone(platform::ui::View& picker, const std::string& result) 
 }
 
 void OrderVC::listenChosen(const std::string& choice) {
-    const bool switchUsable = switchZD_ && switchZD_->isEnabled();
+    const bool switchUsable = switchZD() && switchZD()->isEnabled();
     const bool ownerNumber = phoneNumberLab_ && !phoneNumberLab_->text().empty();
     if (!switchUsable && !ownerNumber) return;
     contentTag2_ = choice;

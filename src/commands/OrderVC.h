@@ -12,6 +12,7 @@
 #include "commands/AlarmDialogs.h"
 #include "commands/AlarmSettings.h"
 #include "commands/CommandDialogLayout.h"
+#include "commands/SwitchRecord.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -88,10 +89,10 @@ public:
     const std::shared_ptr<platform::ui::Label>& monitorModeLab() const { return monitorModeLab_; }
     const std::shared_ptr<platform::ui::Label>& workingModeLab() const { return workingModeLab_; }
     const std::shared_ptr<platform::ui::Label>& vibrationAlarmLab() const { return vibrationAlarmLab_; }
-    const std::shared_ptr<platform::ui::Switch>& switchZD() const { return switchZD_; }
-    const std::shared_ptr<platform::ui::Switch>& switchDD() const { return switchDD_; }
-    const std::shared_ptr<platform::ui::Switch>& switchDY() const { return switchDY_; }
-    const std::shared_ptr<platform::ui::Switch>& switchSD() const { return switchSD_; }
+    const std::shared_ptr<platform::ui::Switch>& switchZD() const { return switches_.view(CommandSwitch::vibration); }
+    const std::shared_ptr<platform::ui::Switch>& switchDD() const { return switches_.view(CommandSwitch::powerCutAlarm); }
+    const std::shared_ptr<platform::ui::Switch>& switchDY() const { return switches_.view(CommandSwitch::remoteCut); }
+    const std::shared_ptr<platform::ui::Switch>& switchSD() const { return switches_.view(CommandSwitch::sleep); }
     const std::shared_ptr<platform::ui::Label>& phoneNumberLab() const { return phoneNumberLab_; }
     const std::shared_ptr<platform::ui::Label>& dormancyModelLab() const { return dormancyModelLab_; }
 
@@ -159,9 +160,9 @@ public:
 
     // ---- Alarm settings and their dialogs ----
     AlarmSettings& alarm() { return alarm_; }
-    const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switchCS_; }
-    const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switchWL_; }
-    const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switchQY_; }
+    const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switches_.view(CommandSwitch::overspeed); }
+    const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switches_.view(CommandSwitch::geofence); }
+    const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switches_.view(CommandSwitch::area); }
     const std::shared_ptr<platform::ui::Label>& speedLabel() const { return speedLabel_; }
     const std::shared_ptr<platform::ui::Label>& qyAlarmLab() const { return qyAlarmLab_; }
     const std::shared_ptr<Chaosucell>& cellcs() const { return cellcs_; }
@@ -203,9 +204,8 @@ private:
     void buildRowTable();
     void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
-    // The row's switch, tagged `number`, whose value changes run `action`.
-    std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number,
-                                                    void (OrderVC::*action)(platform::ui::Switch&));
+    // The row's switch, tagged by its number and drawn as recorded, whose value changes run `action`.
+    std::shared_ptr<platform::ui::Switch> rowSwitch(CommandSwitch which, void (OrderVC::*action)(platform::ui::Switch&));
     std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
     // One title label per row: the geofence and area titles are in both sections.
     std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
@@ -273,7 +273,10 @@ private:
     // Sends `url` of `type` for the switch or button that `tags` names.
     void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
     void showVibrationRow(bool shown);
-    void putSwitchBack();
+    // The switch of the command in flight, by its method and switch tag; none for a command no
+    // switch started.
+    std::optional<CommandSwitch> commandSwitch() const;
+    void putCommandSwitchBack();
     void toggleChannel(int tag);
     void chooseWorkOption(int tag);
     void openWorkModeDialog();
@@ -300,11 +303,10 @@ private:
     void fenceAlarmSaveFailed();
     void areaSaveFailed();
     void putOverspeedSwitchBack();
+    // A failed or called-off change of an alarm switch: the switch goes back, and its flag with it.
+    void putAlarmSwitchBack(CommandSwitch which, std::string& flag);
     // The fields of the Car a save names the device by.
     Params deviceParams() const;
-    // Opens the region picker; a cancel puts the area switch back to where it stood.
-    void chooseArea(bool switchStoodOn);
-    void openOverspeedDialogFrom(bool switchStoodOn);
     void alarmModeConfirmed(int tag);
     void overspeedConfirmed();
     void contactConfirmed();
@@ -330,7 +332,7 @@ private:
     std::map<std::pair<int, std::string>, std::shared_ptr<platform::ui::Label>> titleLabels_;
     std::shared_ptr<platform::ui::Label> phoneNumberLab_, monitorModeLab_, vibrationAlarmLab_, workingModeLab_,
         dormancyModelLab_, qyAlarmLab_, speedLabel_;
-    std::shared_ptr<platform::ui::Switch> switchZD_, switchDD_, switchDY_, switchSD_, switchCS_, switchWL_, switchQY_;
+    SwitchRecord switches_;
     std::shared_ptr<platform::ui::Button> btn1_, btn2_;
 
     std::shared_ptr<platform::ui::PickerView> pickview_;
@@ -348,9 +350,6 @@ private:
     std::vector<CommandDialogLayout::Row> channelRows_;
     std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
     unsigned channelReadsSent_ = 0, channelReadsBeforeChoice_ = 0;
-    // Where each switch stood before the change being saved or chosen; a refusal, a cancel or a
-    // failed save puts it back there.
-    bool csBefore_ = false, wlBefore_ = false, qyBefore_ = false;
     std::shared_ptr<platform::ui::TextField> phoneTf_, passwordTf_;
     std::array<CommandDialogLayout::Row, 6> workRows_;
     std::shared_ptr<ThreeDayAlert> threeDayView_;

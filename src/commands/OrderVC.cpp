@@ -38,8 +38,6 @@ constexpr const char* kSendFailed = "发送指令失败，网络通讯异常";
 constexpr const char* kNetworkError = "网络通讯异常";
 constexpr const char* kSaved = "命令已保存，唤醒设备后执行";
 constexpr const char* kUpdated = "更新成功";
-constexpr const char* kNotLocated = "GPS未定位命令延后执行";
-constexpr const char* kAlreadyThere = "设备已经处于目标状态，无须重复下发指令";
 constexpr double kRowHeight = 44;
 
 // Models whose work mode change is answered at once, unless a charged alarm channel was chosen.
@@ -49,18 +47,12 @@ bool takesWorkModeAtOnce(const Car& car) {
 
 }  // namespace
 
-OrderVC::~OrderVC() {
-    if (timer_) {
-        timer_->invalidate();
-        AppHelper::removeHUD();
-    }
-}
-
 std::shared_ptr<OrderVC> OrderVC::self() { return std::static_pointer_cast<OrderVC>(shared_from_this()); }
 
 // ---- Loading and the row table -------------------------------------------------------------
 
 void OrderVC::viewDidLoad() {
+    poll_->setDelegate(weakSelf<FeedbackPollDelegate>());
     navigationItem().setTitle("命令设置");
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     handOver_ = ContainerHandOver::of(*this);
@@ -129,8 +121,8 @@ void OrderVC::viewDidDisappear(bool) {
 }
 
 void OrderVC::endPollIfGone() {
-    if (navigationController() || !timer_) return;
-    stopPoll();
+    if (navigationController() || !poll_->isRunning()) return;
+    poll_->stop();
     AppHelper::removeHUD();
 }
 
@@ -434,7 +426,7 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         zdName_.clear();
     }
     if (StringExtensions::isOneOf(url, {"selWXBD", "commUpStat", "wxQRCode", "commUpCarID"})) AppHelper::removeHUD();
-    if (url == "wxQRCode") stopPoll();
+    if (url == "wxQRCode") poll_->stop();
 
     const std::string sn = car_->get(Car::sn).value_or("");
     const std::string vipId = car_->get(Car::vip_id).value_or("");
@@ -1113,75 +1105,13 @@ void OrderVC::refreshAnswer(const GpsEnvelope& answer) {
 
 // ---- The feedback poll -----------------------------------------------------------------------
 
-void OrderVC::startPoll(const std::string& feedbackName) {
-    myDictionary_ = {{"name", feedbackName}, {"sn", car_->get(Car::sn).value_or("")}};
-    stopPoll();
-    ++poll_;
-    std::weak_ptr<OrderVC> weak = self();
-    timer_ = platform::mainLoop().scheduleTimer(
-        std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(kPollPeriodSeconds)), true,
-        [weak] {
-            if (auto screen = weak.lock()) screen->getSelectFB();
-        });
-    getSelectFB();
-}
+void OrderVC::startPoll(const std::string& feedbackName) { poll_->start(feedbackName, car_->get(Car::sn).value_or("")); }
 
-void OrderVC::stopPoll() {
-    if (!timer_) return;
-    timer_->invalidate();
-    timer_ = nullptr;
-}
+void OrderVC::feedbackAsked() { zdName_.clear(); }
 
-void OrderVC::getSelectFB() {
-    zdName_.clear();
-    const std::string& sn = myDictionary_["sn"];
-    const unsigned long long poll = poll_;
-    std::weak_ptr<OrderVC> weak = self();
-    GpsApiClient::requestMethod(
-        "selFeedback", {{"sn", sn}, {"cname", myDictionary_["name"]}, {"jm", GpsApiClient::jmWithFields({sn})}},
-        [weak, poll](GpsEnvelope answer) {
-            if (auto screen = weak.lock()) screen->feedbackAnswer(poll, answer);
-        },
-        [weak, poll](platform::net::Error) {
-            if (auto screen = weak.lock()) screen->feedbackFailed(poll);
-        });
-}
+void OrderVC::feedbackFailed() { commandFailed(); }
 
-void OrderVC::feedbackFailed(unsigned long long poll) {
-    if (poll != poll_ || !timer_) return;
-    stopPoll();
-    commandFailed();
-}
-
-void OrderVC::feedbackAnswer(unsigned long long poll, const GpsEnvelope& answer) {
-    if (poll != poll_ || !timer_) return;
-    const std::string result = answer.result().value_or("");
-    if (result == "1") {
-        AppHelper::removeHUD();
-        stopPoll();
-        confirm();
-    } else if (flag_ == 3) {
-        AppHelper::removeHUD();
-        stopPoll();
-        if (result == "4") {
-            Banner::showInfo(kNotLocated);
-        } else if (result == "3") {
-            Banner::showInfo(kAlreadyThere);
-        } else {
-            resend();
-        }
-    } else if (flag_ == 6) {
-        AppHelper::removeHUD();
-        if (result == "0" || result == "2") Banner::showError("发送指令失败，请稍后再试，或检查终端是否正常");
-        if (result == "3") Banner::showInfo(kAlreadyThere);
-        if (result == "4") Banner::showInfo(kNotLocated);
-        flag_ = 1;
-        stopPoll();
-    }
-    ++flag_;
-}
-
-void OrderVC::resend() {
+void OrderVC::feedbackResend() {
     const std::string& urls = pending_.urls;
     if (urls == "commZD" || urls == "commXM") {
         loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", urls);
@@ -1199,7 +1129,7 @@ void OrderVC::resend() {
     }
 }
 
-void OrderVC::confirm() {
+void OrderVC::feedbackReplied() {
     const std::string urls = pending_.urls;
     if (urls == "commZD") {
         zdName_ = "ZD";
@@ -1249,7 +1179,7 @@ void OrderVC::confirm() {
 // ---- The command switches and buttons --------------------------------------------------------
 
 void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::string& type) {
-    flag_ = 1;
+    poll_->countFromOne();
     tags_ = tags;
     pending_.urls = url;
     pending_.type = type;
@@ -1260,7 +1190,7 @@ void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::str
 void OrderVC::switchAction1(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
     switches_.change(CommandSwitch::vibration, on);
-    flag_ = 1;
+    poll_->countFromOne();
     pending_.urls = "commZD";
     pending_.pars = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text() : std::string());
     pending_.isSend = judgeIssend();
@@ -1299,7 +1229,7 @@ void OrderVC::switchAction3(platform::ui::Switch& sender) {
         sendSwitchCommand("commYL", 4, "HF");
         return;
     }
-    flag_ = 1;
+    poll_->countFromOne();
     pending_.urls = "commYL";
     tags_ = 3;
     showDialog(customOilDialog(), kCutOffDialogTag);
@@ -1308,7 +1238,7 @@ void OrderVC::switchAction3(platform::ui::Switch& sender) {
 void OrderVC::switchAction4(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
     switches_.change(CommandSwitch::sleep, on);
-    flag_ = 1;
+    poll_->countFromOne();
     tags_ = on ? 300 : 301;
     pending_.urls = "commXM";
     pending_.pars.clear();
@@ -1354,7 +1284,7 @@ void OrderVC::btnClickde(int tag) {
             Banner::showError("请先选择休眠模式");
             return;
         }
-        flag_ = 1;
+        poll_->countFromOne();
         tags_ = 350;
         pending_.urls = "commXM";
         pending_.types = "SZ";
@@ -1462,7 +1392,7 @@ void OrderVC::newWorkClick(int buttonTag) {
 }
 
 void OrderVC::dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) {
-    flag_ = 1;
+    poll_->countFromOne();
     const bool confirmed = buttonIndex == 1;
     switch (const int tag = dialog.tag()) {
         case kOwnerNumberDialogTag:
@@ -1572,7 +1502,7 @@ void OrderVC::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, 
 void OrderVC::alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alertView, int buttonIndex) {
     tags_ = kNoSwitchTag;
     if (buttonIndex != 1 || alertView.tag() == kWeChatPromptTag) return;
-    flag_ = 1;
+    poll_->countFromOne();
     pending_.urls = "commJT";
     pending_.type = CommandDialogRules::listenType(contentTag2_);
     pending_.isSend = judgeIssend();

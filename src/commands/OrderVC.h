@@ -12,6 +12,7 @@
 #include "commands/AlarmDialogs.h"
 #include "commands/AlarmSettings.h"
 #include "commands/CommandDialogLayout.h"
+#include "commands/FeedbackPoll.h"
 #include "commands/SwitchRecord.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
@@ -42,9 +43,10 @@ class OrderVC : public platform::ui::ViewController,
                 public platform::ui::TextFieldDelegate,
                 public platform::ui::PickerDoneDelegate,
                 public platform::ui::CustomDialogDelegate,
-                public platform::ui::AlertViewDelegate {
+                public platform::ui::AlertViewDelegate,
+                public FeedbackPollDelegate {
 public:
-    static constexpr double kPollPeriodSeconds = 6.0;
+    static constexpr double kPollPeriodSeconds = FeedbackPoll::kPeriodSeconds;
     static constexpr const char* kWaitText = "等待指令反馈，请稍等";
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
@@ -67,7 +69,6 @@ public:
         std::string urls, pars, type, types, isSend, mode, time, name, content;
     };
 
-    ~OrderVC() override;
 
     void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
     void setWxbd(std::string wxbd) { wxbd_ = std::move(wxbd); }
@@ -80,10 +81,10 @@ public:
     const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
     int threeWorkTime() const { return threeWorkTime_; }
     PendingCommand& pending() { return pending_; }
-    int flag() const { return flag_; }
+    int flag() const { return poll_->flag(); }
     const std::string& content() const { return content_; }
-    bool isPolling() const { return timer_ != nullptr; }
-    const std::map<std::string, std::string>& myDictionary() const { return myDictionary_; }
+    bool isPolling() const { return poll_->isRunning(); }
+    const std::map<std::string, std::string>& myDictionary() const { return poll_->lookup(); }
     const std::shared_ptr<platform::ui::PickerView>& pickview() const { return pickview_; }
     // The value labels and switches the answers write; null before their row is first built.
     const std::shared_ptr<platform::ui::Label>& monitorModeLab() const { return monitorModeLab_; }
@@ -260,12 +261,10 @@ private:
     std::string listenStateName() const;
 
     void startPoll(const std::string& feedbackName);
-    void stopPoll();
-    void getSelectFB();
-    void feedbackAnswer(unsigned long long poll, const GpsEnvelope& answer);
-    void feedbackFailed(unsigned long long poll);
-    void resend();
-    void confirm();
+    void feedbackAsked() override;
+    void feedbackReplied() override;
+    void feedbackResend() override;
+    void feedbackFailed() override;
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
@@ -356,11 +355,7 @@ private:
     std::shared_ptr<platform::ui::CustomDialog> playerAlertView_;
     std::shared_ptr<platform::ui::View> movie_;
 
-    std::shared_ptr<platform::Timer> timer_;
-    std::map<std::string, std::string> myDictionary_;
-    int flag_ = 1;
-    // Which poll is running; an answer to an ask of an earlier poll is ignored.
-    unsigned long long poll_ = 0;
+    std::shared_ptr<FeedbackPoll> poll_ = std::make_shared<FeedbackPoll>();
 };
 
 }  // namespace tracker

@@ -202,6 +202,8 @@ private:
     using Params = std::vector<std::pair<std::string, std::string>>;
 
     std::shared_ptr<OrderVC> self();
+    // As a tab of the per-device container, the screen takes the container's device.
+    void joinContainer();
     void buildRowTable();
     void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);

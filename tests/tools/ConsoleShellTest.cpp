@@ -161,16 +161,20 @@ TEST_F(ConsoleShellTest, APipedScriptSignsInAndWalksTheList) {
               "> wait 2\n"
               "gone: banner (error): 请输入您的账号\n"
               "> type 请输入账号 demo\n"
-              "field: demo (placeholder 请输入账号)\n"
+              "~ field: demo (placeholder 请输入账号)\n"
               "> tap #1\n"
               "screen: 设备列表  [SignInScreen > DeviceListScreen]\n"
               "> row 0 0\n"
+              "~ row 0.0: GT02A 待机 [selected]\n"
               "toast: 待机未上线，暂时不能定位\n"
               "> row ET100 过期\n"
+              "~ row 0.0: GT02A 待机\n"
+              "~ row 0.1: ET100 过期 [selected]\n"
               "alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}\n"
               "> alert 续费\n"
               "gone: alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}\n"
               "> pull\n"
+              "+ refresh: 拼命加载中...\n"
               "banner (info): 列表加载成功\n"
               "> back\n"
               "screen: 登录  [SignInScreen]\n"
@@ -193,11 +197,11 @@ TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
         "type 请输入密码 abc\n");
     EXPECT_EQ(transcript,
               "> type 请输入账号 demo\n"
-              "field: demo (placeholder 请输入账号)\n"
+              "~ field: demo (placeholder 请输入账号)\n"
               "> type demo demo\n"
               "(nothing changed)\n"
               "> type 请输入密码 •••\n"
-              "field: ••• (placeholder 请输入密码)\n");
+              "~ field: ••• (placeholder 请输入密码)\n");
 }
 
 // The password typed into a secure field shows as its dots in the transcript, also when the field
@@ -209,15 +213,17 @@ TEST_F(ConsoleShellTest, APasswordEchoesAsDots) {
         "type 请输入密 s3cret\n");
     EXPECT_EQ(transcript,
               "> type 请输入密码 •••••••••\n"
-              "field: ••••••••• (placeholder 请输入密码)\n"
+              "~ field: ••••••••• (placeholder 请输入密码)\n"
               "> type 请输入密 ••••••\n"
               "no view named \"请输入密\"\n");
     EXPECT_THAT(log.text(), ::testing::Not(HasSubstr("s3cret")));
 }
 
 // While the loading overlay covers the screen, taps and typing reach nothing under it, and the
-// shell says what covers the view.
+// shell says what covers the view. The loading image is set here: the HUD keeps the one it was
+// last given, by any test before.
 TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
+    GifHud::setGifWithImageName("加载.gif");
     GifHud::showWithOverlay();
     const std::string transcript = run(
         "tap 登录\n"
@@ -227,13 +233,13 @@ TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
     GifHud::dismiss();
     EXPECT_EQ(transcript,
               "> tap 登录\n"
-              "\"登录\" cannot be tapped now: covered by loading: (no image) (covers the screen)\n"
+              "\"登录\" cannot be tapped now: covered by loading: 加载.gif (covers the screen)\n"
               "> tap 登录\n"
-              "\"登录\" cannot be tapped now: covered by loading: (no image) (covers the screen)\n"
+              "\"登录\" cannot be tapped now: covered by loading: 加载.gif (covers the screen)\n"
               "> type 请输入账号 demo\n"
-              "cannot type into \"请输入账号\": covered by loading: (no image) (covers the screen)\n"
+              "cannot type into \"请输入账号\": covered by loading: 加载.gif (covers the screen)\n"
               "> back\n"
-              "no back button: covered by loading: (no image) (covers the screen)\n");
+              "no back button: covered by loading: 加载.gif (covers the screen)\n");
     EXPECT_EQ(platform::ui::Banner::current(), nullptr) << "the button under the overlay was not pressed";
     EXPECT_THAT(run("tap 登录\n"), HasSubstr("banner (error): 请输入您的账号"));
 }
@@ -242,7 +248,7 @@ TEST_F(ConsoleShellTest, AFilledFieldIsStillNamedByItsPlaceholder) {
     const std::string transcript = run(
         "type 请输入账号 demo\n"
         "type 请输入账号 other\n");
-    EXPECT_THAT(transcript, HasSubstr("> type 请输入账号 other\nfield: other (placeholder 请输入账号)\n"));
+    EXPECT_THAT(transcript, HasSubstr("> type 请输入账号 other\n~ field: other (placeholder 请输入账号)\n"));
 }
 
 TEST_F(ConsoleShellTest, ShowPrintsTheScreenAndItsOverlays) {

@@ -223,7 +223,7 @@ TEST_F(ConsoleShellTest, APasswordEchoesAsDots) {
 // shell says what covers the view. The loading image is set here: the HUD keeps the one it was
 // last given, by any test before.
 TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
-    GifHud::setGifWithImageName("加载.gif");
+    GifHud::setGifWithImageName("努力加载小动画@2x.gif");
     GifHud::showWithOverlay();
     const std::string transcript = run(
         "tap 登录\n"
@@ -233,13 +233,13 @@ TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
     GifHud::dismiss();
     EXPECT_EQ(transcript,
               "> tap 登录\n"
-              "\"登录\" cannot be tapped now: covered by loading: 加载.gif (covers the screen)\n"
+              "\"登录\" cannot be tapped now: covered by loading: 努力加载小动画@2x.gif (covers the screen)\n"
               "> tap 登录\n"
-              "\"登录\" cannot be tapped now: covered by loading: 加载.gif (covers the screen)\n"
+              "\"登录\" cannot be tapped now: covered by loading: 努力加载小动画@2x.gif (covers the screen)\n"
               "> type 请输入账号 demo\n"
-              "cannot type into \"请输入账号\": covered by loading: 加载.gif (covers the screen)\n"
+              "cannot type into \"请输入账号\": covered by loading: 努力加载小动画@2x.gif (covers the screen)\n"
               "> back\n"
-              "no back button: covered by loading: 加载.gif (covers the screen)\n");
+              "no back button: covered by loading: 努力加载小动画@2x.gif (covers the screen)\n");
     EXPECT_EQ(platform::ui::Banner::current(), nullptr) << "the button under the overlay was not pressed";
     EXPECT_THAT(run("tap 登录\n"), HasSubstr("banner (error): 请输入您的账号"));
 }

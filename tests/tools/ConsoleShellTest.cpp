@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/LogCapture.h"
 #include "platform/ui/AlertView.h"
@@ -315,6 +318,9 @@ TEST_F(ConsoleShellTest, AFieldIsTypedIntoByItsLabel) {
         "show\n"
         "type 姓名 张三\n"
         "type 电话 13800138000\n");
+    // Only a secure field's text is echoed as dots.
+    EXPECT_THAT(transcript, HasSubstr("> type 姓名 张三\n"));
+    EXPECT_THAT(transcript, HasSubstr("> type 电话 13800138000\n"));
     // The field without a placeholder shows the name it is typed by.
     EXPECT_THAT(transcript, HasSubstr("label: 姓名：\nfield:  (label 姓名：)\n"));
     EXPECT_THAT(transcript, HasSubstr("field:  (placeholder 请输入电话号码)\n"));
@@ -353,6 +359,38 @@ TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
     EXPECT_THAT(transcript, HasSubstr("> snap " + file.string() + "\n" + file.string() + ": 960 x 1704 pixels\n"));
     EXPECT_THAT(transcript, HasSubstr("cannot write \"/nonexistent/folder/x.png\""));
     EXPECT_THAT(transcript, HasSubstr("snap takes a file name"));
+}
+
+// A picture file that is missing, no file, endless, a pipe with no writer, too large or no PNG
+// is refused with its reason before anything is read from it, and the shell goes on.
+TEST_F(ConsoleShellTest, APictureFileThatCannotBeAPictureIsRefusedWithItsReason) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::ofstream(folder / "huge.png").close();
+    fs::resize_file(folder / "huge.png", 65 * 1024 * 1024);  // sparse: no disk is written
+    std::ofstream(folder / "text.png") << "not a picture";
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"/nonexistent/x.png", "\"/nonexistent/x.png\": no such file"},
+        {folder.string(), ": not a regular file"},
+        {"/dev/zero", "\"/dev/zero\": not a regular file"},
+        {(folder / "fifo").string(), ": not a regular file"},
+        {(folder / "huge.png").string(), ": too large (more than 64 MB)"},
+        {(folder / "text.png").string(), ": no PNG picture"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"camera", "photo"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.file);
+            EXPECT_THAT(run(std::string(command) + " " + c.file + "\nshow\n"),
+                        HasSubstr(c.says + "\n> show\ntitle: 登录\n"));
+        }
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

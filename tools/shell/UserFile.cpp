@@ -40,7 +40,7 @@ UserFile UserFile::read(const std::filesystem::path& path, std::size_t maxBytes)
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) return refused(std::string("cannot be read (") + std::strerror(errno) + ")");
     if (!S_ISREG(status.st_mode)) return refused("not a regular file");
-    const auto tooLarge = "too large (more than " + std::to_string(maxBytes) + " bytes)";
+    const auto tooLarge = "too large (more than " + std::to_string(maxBytes / (1024 * 1024)) + " MB)";
     if (static_cast<std::size_t>(status.st_size) > maxBytes) return refused(tooLarge);
     std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
     std::size_t filled = 0;

@@ -204,6 +204,9 @@ TEST(LineChangesTest, TellsLinesGoneAddedAndChangedInTheirPlace) {
               (std::vector<std::string>{"~ row 0.0: 小电驴 [selected]", "~ label: 时间:08:01"}));
     EXPECT_EQ(lineChanges(before, {"title: 设备列表", "  row 0.0: 小电驴", "button: 功能", "button: 路线"}),
               (std::vector<std::string>{"- label: 时间:08:00", "+ button: 路线"}));
+    EXPECT_EQ(lineChanges({"map: standard", "  circle 22.5,113.9 radius 1000 m: width 0.5"},
+                          {"map: standard", "  circle 22.5,113.9 radius 1200 m: width 0.5"}),
+              std::vector<std::string>{"~ circle 22.5,113.9 radius 1200 m: width 0.5"});
 }
 
 }  // namespace

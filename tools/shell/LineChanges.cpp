@@ -17,12 +17,14 @@ std::string_view withoutIndent(std::string_view line) {
     return first == std::string_view::npos ? std::string_view{} : line.substr(first);
 }
 
-// What kind of element a line describes: the text before ": " ("row 0.3", "slider", "label"),
-// else its first word ("pin").
+// What kind of element a line describes: the text before ": " when it is a name of one or two
+// words ("row 0.3", "nav right", "slider"), else the first word ("pin", "circle").
 std::string_view kind(std::string_view line) {
     line = withoutIndent(line);
-    const auto colon = line.find(": ");
-    return line.substr(0, colon != std::string_view::npos ? colon : line.find(' '));
+    const auto name = line.substr(0, line.find(": "));
+    const auto first = name.find(' ');
+    if (first == std::string_view::npos || name.find(' ', first + 1) == std::string_view::npos) return name;
+    return name.substr(0, first);
 }
 
 // The changes of a stretch where nothing matched: each added line takes the place of the first

@@ -77,15 +77,23 @@ Rect frameInWindow(const View& v) {
     return r;
 }
 
+// The view the window holds that the view is in: its screen or its overlay.
+const View* layerOf(const View& v) {
+    const View* u = &v;
+    while (u->superview() && u->superview()->superview()) u = u->superview();
+    return u;
+}
+
 // A label sits on a field's row when its middle is within the field's height, and left of the
-// field when it starts further left.
+// field when it starts further left. A toast or banner passing over the row labels nothing.
 std::optional<std::string> labelAmong(const std::vector<std::shared_ptr<View>>& views, const View& field) {
     const Rect at = frameInWindow(field);
+    const View* layer = layerOf(field);
     const Label* nearest = nullptr;
     double nearestX = 0;
     for (const auto& v : views) {
         auto* label = dynamic_cast<const Label*>(v.get());
-        if (!label || label->text().empty()) continue;
+        if (!label || label->text().empty() || layerOf(*label) != layer) continue;
         const Rect frame = frameInWindow(*label);
         const double middle = frame.y + frame.height / 2;
         if (middle < at.y || middle > at.y + at.height || frame.x >= at.x) continue;

@@ -16,7 +16,7 @@
 #include "shell/ConsoleShell.h"
 #include "shell/LineChanges.h"
 #include "shell/VisibleText.h"
-#include "support/KeyWindowFixture.h"
+#include "ShellScriptFixture.h"
 
 namespace tracker::shell {
 namespace {
@@ -100,17 +100,9 @@ private:
     std::shared_ptr<PickerView> picker_;
 };
 
-class ConsoleShellControlsTest : public support::KeyWindowFixture {
+class ConsoleShellControlsTest : public ShellScriptFixture {
 protected:
     ConsoleShellControlsTest() { window->setRootViewController(std::make_shared<NavigationController>(fence)); }
-
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        ConsoleShell shell(in, out, {.echo = true, .wait = [this](platform::Duration d) { loop->advance(d); }});
-        shell.run();
-        return out.str();
-    }
 
     std::shared_ptr<FenceScreen> fence = std::make_shared<FenceScreen>();
 };

@@ -23,7 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
-#include "support/KeyWindowFixture.h"
+#include "ShellScriptFixture.h"
 
 namespace tracker::shell {
 namespace {
@@ -127,18 +127,10 @@ public:
     std::vector<std::shared_ptr<TextField>> fields;
 };
 
-class ConsoleShellTest : public support::KeyWindowFixture {
+class ConsoleShellTest : public ShellScriptFixture {
 protected:
     ConsoleShellTest() {
         window->setRootViewController(std::make_shared<NavigationController>(signIn));
-    }
-
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        ConsoleShell shell(in, out, {.echo = true, .wait = [this](platform::Duration d) { loop->advance(d); }});
-        shell.run();
-        return out.str();
     }
 
     std::shared_ptr<SignInScreen> signIn = std::make_shared<SignInScreen>();

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/core/Joined.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/CameraStandin.h"
 #include "platform/kits/KitReport.h"
@@ -40,6 +41,7 @@
 namespace tracker::shell {
 
 using namespace platform::ui;
+using platform::joined;
 
 namespace {
 
@@ -161,15 +163,6 @@ std::optional<IndexPath> rowPosition(std::string_view s) {
     return IndexPath{*section, *row};
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& p : parts) {
-        if (!out.empty()) out += separator;
-        out += p;
-    }
-    return out;
-}
-
 // The field typing into the view goes to: the view itself, or a search bar's field.
 std::shared_ptr<TextField> entryField(const std::shared_ptr<View>& view) {
     if (auto bar = std::dynamic_pointer_cast<SearchBar>(view)) return bar->textField();
@@ -236,7 +229,16 @@ struct ConsoleShell::Snapshot {
 ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out, Options options)
     : in_(in), out_(out), options_(std::move(options)) {
     if (!options_.wait) options_.wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
-    previousKitSink_ = platform::kits::setKitReportSink([this](std::string_view line) { kitReports_.emplace_back(line); });
+    // Between commands (a timer at a terminal) a report is printed at once; during one it joins
+    // the command's changes.
+    previousKitSink_ = platform::kits::setKitReportSink([this](std::string_view line) {
+        if (inCommand_) {
+            kitReports_.emplace_back(line);
+            return;
+        }
+        say(line);
+        out_.flush();
+    });
 }
 
 ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out) : ConsoleShell(in, out, Options{}) {}
@@ -269,6 +271,7 @@ bool ConsoleShell::execute(std::string_view line) {
     }
     const Snapshot before = snapshot();
     notes_.clear();
+    inCommand_ = true;
     const bool done = runCommand(command, rest);
     platform::mainLoop().runUntilIdle();
     if (command != "show" && command != "help" && command != "snap") {
@@ -276,6 +279,7 @@ bool ConsoleShell::execute(std::string_view line) {
     } else {
         for (const auto& report : std::exchange(kitReports_, {})) say(report);
     }
+    inCommand_ = false;
     out_.flush();
     return true;
 }

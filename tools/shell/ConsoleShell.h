@@ -92,8 +92,9 @@ private:
     Options options_;
     // What the command itself has to report, ahead of what changed on the screen.
     std::vector<std::string> notes_;
-    // What the kits reported since the last command's changes were printed.
+    // What the kits reported during the command.
     std::vector<std::string> kitReports_;
+    bool inCommand_ = false;
     platform::kits::KitReportSink previousKitSink_;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Joined.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
@@ -56,15 +57,6 @@ std::string buttonText(const Button& b) {
         out = "<image " + *img + ">";
     } else if (auto bg = b.currentBackgroundImage()) {
         out = "<image " + *bg + ">";
-    }
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& p : parts) {
-        if (!out.empty()) out += separator;
-        out += p;
     }
     return out;
 }

@@ -352,12 +352,20 @@ bool UiDriver::pickDate(const std::shared_ptr<View>& view, DatePicker::Date date
 
 std::shared_ptr<View> UiDriver::doneButtonOf(const View& picker) const {
     const auto views = visibleViews();
-    // Up to the screen the picker is on: a 完成 elsewhere in the window belongs to something else.
-    for (const View* around = &picker; around && around != window_.get(); around = around->superview()) {
+    auto doneIn = [&views](const View& around) -> std::shared_ptr<View> {
         for (const auto& v : views) {
             auto* button = dynamic_cast<const Button*>(v.get());
-            if (button && button->currentTitle() == "完成" && v->isDescendantOf(*around)) return v;
+            if (button && button->currentTitle() == "完成" && v->isDescendantOf(around)) return v;
         }
+        return nullptr;
+    };
+    // A picker standing in for a field's keyboard has its buttons on the field's accessory bar.
+    if (auto field = firstResponder(); field && field->inputView().get() == &picker && field->inputAccessoryView()) {
+        if (auto done = doneIn(*field->inputAccessoryView())) return done;
+    }
+    // Up to the screen the picker is on: a 完成 elsewhere in the window belongs to something else.
+    for (const View* around = &picker; around && around != window_.get(); around = around->superview()) {
+        if (auto done = doneIn(*around)) return done;
     }
     return nullptr;
 }

@@ -91,7 +91,8 @@ public:
     bool chooseSegment(const std::shared_ptr<View>& view, int index);
     bool pickRow(const std::shared_ptr<View>& picker, int row, int component = 0);
     bool pickDate(const std::shared_ptr<View>& picker, DatePicker::Date date);
-    // The "完成" button that goes with a picker: the nearest one in the picker or around it.
+    // The "完成" button that goes with a picker: on the accessory bar of the field it is the
+    // keyboard of, else the nearest one in the picker or around it.
     std::shared_ptr<View> doneButtonOf(const View& picker) const;
 
     // Tables: the given one, or the topmost visible table. The row is scrolled into view, then

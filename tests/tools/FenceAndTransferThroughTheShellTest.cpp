@@ -56,6 +56,8 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
         {"slide slider 1200", "~ label: 1200m\n~ slider: 1200 (300..5000)\n"},
         // The fence editor's bar has its own 返回 on the left, no back button.
         {"back", "screen: 命令设置  [LogonVC > HomeVC > TrackingVC > OrderVC]\n"},
+        // The region picker's 完成 is on the bar above it, as a keyboard's would be.
+        {"pick 广东 深圳市", "~ row 0.3: 区域报警 | 广东深圳市\n"},
         // The transfer screen's picker is part of the screen; its 完成 sets the row.
         {"pick demo_fleet", "~ row 0.2: 接受账户： | demo_fleet\n"},
         {"back", "[LogonVC > HomeVC > TrackingVC]\n"},

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/LogCapture.h"
+#include "platform/kits/KitReport.h"
 #include "platform/kits/PhoneServices.h"
 #include "platform/kits/PhoneServicesStandin.h"
 #include "platform/ui/BarButtonItem.h"
@@ -167,6 +168,14 @@ TEST_F(ConsoleShellControlsTest, KitReportsAndScreenTextsArePrintedSafelyOnTheTr
     EXPECT_EQ(run("tap 拨打\n"), "> tap 拨打\nphone: call 10086\n");
     EXPECT_THAT(log.text(), Not(HasSubstr("10086")));
     platform::kits::installPhoneServices(nullptr);
+    {
+        // At a terminal a video ends while nobody types: its report is printed then.
+        std::istringstream in;
+        std::ostringstream out;
+        ConsoleShell shell(in, out);
+        platform::kits::reportKitAction("phone: video ended resources/03D.mp4");
+        EXPECT_EQ(out.str(), "phone: video ended resources/03D.mp4\n");
+    }
 
     auto hostile = std::make_shared<Label>(Rect{10, 40, 300, 20}, "\x1b]0;owned\x07\x1b[2J");
     fence->view()->addSubview(hostile);

@@ -71,7 +71,12 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
         EXPECT_NE((part + "\n").find(step.says), std::string::npos) << part;
         from = transcript.find("> " + step.command + "\n", from) + 1;
     }
-    EXPECT_EQ(transcript.find("(nothing changed)"), std::string::npos) << transcript;
+    // Only a wait may find nothing new: the answers it waits for may have come already.
+    for (auto at = transcript.find("(nothing changed)"); at != std::string::npos;
+         at = transcript.find("(nothing changed)", at + 1)) {
+        const auto command = transcript.rfind("\n> ", at);
+        EXPECT_EQ(transcript.compare(command, 8, "\n> wait "), 0) << transcript.substr(command, at - command);
+    }
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/crypto/Digest.h"
+#include "platform/kits/KitReport.h"
 
 namespace platform::kits {
 
@@ -82,7 +82,7 @@ void PaymentKitStandin::payOrder(const std::string& orderString, const std::stri
                                  PaymentCallback callback) {
     const std::string tradeNumber = orderValue(orderString, "out_trade_no");
     // What the phone's payment sheet would show; the signature stays off the console.
-    log("payment: order " + tradeNumber + ", " + orderValue(orderString, "total_fee"));
+    reportKitAction("payment: order " + tradeNumber + ", " + orderValue(orderString, "total_fee"));
     const bool paid = signatureVerifies(orderString, publicKey());
     pending_[tradeNumber] = std::move(callback);
     const std::string url = scheme + "://safepay/?resultStatus=" + (paid ? "9000" : "4000") +

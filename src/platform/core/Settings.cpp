@@ -8,6 +8,7 @@
 
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/ConfigFile.h"
+#include "platform/core/KeyFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Seam.h"
 
@@ -101,7 +102,8 @@ std::filesystem::path Settings::fileIn(const std::filesystem::path& configDirect
 }
 
 void Settings::readFile(const std::filesystem::path& file) {
-    auto read = ConfigFile::read(file);
+    // Anyone who may write it could send the program, and its secrets, to a service of theirs.
+    auto read = ConfigFile::readTrusted(file);
     if (const auto* refusal = std::get_if<ConfigFile::Refusal>(&read)) {
         if (*refusal != ConfigFile::Refusal::Missing) {
             log("settings: " + file.string() + " " + std::string(ConfigFile::describe(*refusal)) + "; not used");
@@ -109,11 +111,6 @@ void Settings::readFile(const std::filesystem::path& file) {
         return;
     }
     const auto& content = std::get<ConfigFile::Content>(read);
-    // Anyone who may write it could send the program, and its secrets, to a service of theirs.
-    if (content.othersCanWrite) {
-        log("settings: " + file.string() + " can be written by others; not used");
-        return;
-    }
     readLines(file, content.text, content.othersCanRead);
 }
 
@@ -145,7 +142,7 @@ void Settings::readLines(const std::filesystem::path& file, const std::string& t
         }
     }
     if (holdsSecret && othersCanRead) {
-        log("settings: " + file.string() + " holds a secret and others can read it; make it owner-only (chmod 600)");
+        log("settings: " + ConfigFile::readableSecretWarning(file));
     }
 }
 
@@ -193,15 +190,9 @@ Secret Settings::secret(std::string_view name) const {
     }
     const auto& value = values_.find(name)->second;
     if (!value.empty() || name != "merchant_private_key") return Secret(value);
-    const std::filesystem::path file = values_.find("merchant_private_key_file")->second;
-    if (file.empty()) return {};
-    auto pem = ConfigFile::read(file);
-    auto* content = std::get_if<ConfigFile::Content>(&pem);
-    if (!content) {
-        log("settings: cannot read the merchant private key file " + file.string());
-        return {};
-    }
-    return Secret(std::move(content->text));
+    auto pem = readKeyFile(values_.find("merchant_private_key_file")->second, KeyFileKind::Private);
+    if (!pem) return {};
+    return Secret(std::move(*pem));
 }
 
 bool Settings::set(std::string_view name, std::string value) {

@@ -21,7 +21,7 @@ using Kind = Settings::Kind;
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
 constexpr long long kDay = 24 * 3600;
 
-constexpr std::array<Settings::Definition, 24> kDefinitions{{
+constexpr std::array<Settings::Definition, 25> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
     {"service_namespace", Kind::Text, "http://tempuri.org/"},
@@ -43,6 +43,8 @@ constexpr std::array<Settings::Definition, 24> kDefinitions{{
     {"http_inactivity_timeout", Kind::Seconds, "60", 1, kDay},
     {"http_request_deadline", Kind::Seconds, "120", 1, kDay},
     {"http_answer_limit", Kind::Bytes, "33554432", 1024, 1024 * 1024 * 1024},
+    // Larger than any phone's photo; the most is the largest picture that can be drawn at all.
+    {"picture_pixel_limit", Kind::Pixels, "40000000", 1024, 32767LL * 32767},
     {"phone_location", Kind::Text, "22.5431,113.9364"},
     {"screen_scale", Kind::Text, "2"},
     {"shell_clock", Kind::Text, "real"},
@@ -53,7 +55,15 @@ const Settings::Definition* find(std::string_view name) {
     return it == kDefinitions.end() ? nullptr : &*it;
 }
 
-bool isNumber(Kind kind) { return kind == Kind::Seconds || kind == Kind::Bytes; }
+bool isNumber(Kind kind) { return kind == Kind::Seconds || kind == Kind::Bytes || kind == Kind::Pixels; }
+
+std::string_view unitOf(Kind kind) {
+    switch (kind) {
+        case Kind::Bytes: return "bytes";
+        case Kind::Pixels: return "pixels";
+        default: return "seconds";
+    }
+}
 
 std::optional<long long> parseNumber(const Settings::Definition& d, std::string_view text) {
     long long value = 0;
@@ -65,7 +75,7 @@ std::optional<long long> parseNumber(const Settings::Definition& d, std::string_
 
 // What a number setting takes, for the log line that refuses a value.
 std::string expectation(const Settings::Definition& d) {
-    return std::string(d.name) + " needs a whole number of " + (d.kind == Kind::Bytes ? "bytes" : "seconds") +
+    return std::string(d.name) + " needs a whole number of " + std::string(unitOf(d.kind)) +
            " from " + std::to_string(d.least) + " to " + std::to_string(d.most);
 }
 
@@ -177,6 +187,15 @@ std::size_t Settings::bytes(std::string_view name) const {
     const auto* d = find(name);
     if (!d || d->kind != Kind::Bytes) {
         log("settings: '" + std::string(name) + "' is not a bytes setting");
+        return 0;
+    }
+    return static_cast<std::size_t>(*parseNumber(*d, values_.find(name)->second));
+}
+
+std::size_t Settings::pixels(std::string_view name) const {
+    const auto* d = find(name);
+    if (!d || d->kind != Kind::Pixels) {
+        log("settings: '" + std::string(name) + "' is not a pixels setting");
         return 0;
     }
     return static_cast<std::size_t>(*parseNumber(*d, values_.find(name)->second));

@@ -86,6 +86,16 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+// A number setting of the kind; 0, logged, for another name.
+long long numberOf(const std::map<std::string, std::string, std::less<>>& values, std::string_view name, Kind kind) {
+    const auto* d = find(name);
+    if (!d || d->kind != kind) {
+        log("settings: '" + std::string(name) + "' is not a " + std::string(unitOf(kind)) + " setting");
+        return 0;
+    }
+    return *parseNumber(*d, values.find(name)->second);
+}
+
 }  // namespace
 
 std::string Settings::environmentName(std::string_view name) {
@@ -175,30 +185,15 @@ std::string Settings::value(std::string_view name) const {
 }
 
 std::chrono::seconds Settings::seconds(std::string_view name) const {
-    const auto* d = find(name);
-    if (!d || d->kind != Kind::Seconds) {
-        log("settings: '" + std::string(name) + "' is not a seconds setting");
-        return std::chrono::seconds(0);
-    }
-    return std::chrono::seconds(*parseNumber(*d, values_.find(name)->second));
+    return std::chrono::seconds(numberOf(values_, name, Kind::Seconds));
 }
 
 std::size_t Settings::bytes(std::string_view name) const {
-    const auto* d = find(name);
-    if (!d || d->kind != Kind::Bytes) {
-        log("settings: '" + std::string(name) + "' is not a bytes setting");
-        return 0;
-    }
-    return static_cast<std::size_t>(*parseNumber(*d, values_.find(name)->second));
+    return static_cast<std::size_t>(numberOf(values_, name, Kind::Bytes));
 }
 
 std::size_t Settings::pixels(std::string_view name) const {
-    const auto* d = find(name);
-    if (!d || d->kind != Kind::Pixels) {
-        log("settings: '" + std::string(name) + "' is not a pixels setting");
-        return 0;
-    }
-    return static_cast<std::size_t>(*parseNumber(*d, values_.find(name)->second));
+    return static_cast<std::size_t>(numberOf(values_, name, Kind::Pixels));
 }
 
 Secret Settings::secret(std::string_view name) const {

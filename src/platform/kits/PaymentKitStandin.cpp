@@ -1,8 +1,6 @@
 #include "platform/kits/PaymentKitStandin.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/KeyFile.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/crypto/Digest.h"
@@ -63,10 +61,7 @@ std::string orderValue(std::string_view order, std::string_view key) {
 }
 
 std::string publicKey() {
-    std::ifstream in(settings().value("payment_kit_public_key_file"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readKeyFile(settings().value("payment_kit_public_key_file"), KeyFileKind::Public).value_or("");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "platform/kits/PhoneServicesStandin.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DeviceInfo.h"
 #include "platform/kits/KitReport.h"
@@ -17,17 +21,25 @@ void PhoneServicesStandin::copyToPasteboard(const std::string& text) {
 
 void PhoneServicesStandin::saveImageToPhotosAlbum(const ui::Image& image, std::function<void(bool saved)> completion) {
     const std::filesystem::path album = std::filesystem::path(deviceInfo().homeFolder()) / "Album";
-    std::error_code error;
-    std::filesystem::create_directories(album, error);
-    std::filesystem::path file;
-    for (int n = 1; !error; ++n) {
-        file = album / ("IMG_" + std::to_string(n) + ".png");
-        if (!std::filesystem::exists(file, error)) break;
+    const auto bytes = image.pngData();
+    // The next name nothing holds, not even a link leading elsewhere; the picture is written
+    // whole beside it and only then given the name, which it never takes from a file made since.
+    const AtomicFile writer([](const std::filesystem::path& from, const std::filesystem::path& to) {
+        return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    });
+    std::optional<std::filesystem::path> saved;
+    for (int n = 1; bytes && !saved; ++n) {
+        const auto file = album / ("IMG_" + std::to_string(n) + ".png");
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(file, error).type();
+        if (type == std::filesystem::file_type::none) break;  // the album cannot be looked into
+        if (type != std::filesystem::file_type::not_found) continue;
+        if (!writer.write(file, *bytes, 0600)) break;
+        saved = file;
     }
-    const bool saved = !error && image.writePng(file);
-    reportKitAction(saved ? "phone: saved a picture to the photo album as " + file.string()
+    reportKitAction(saved ? "phone: saved a picture to the photo album as " + saved->string()
               : std::string("phone: the photo album did not take the picture"));
-    mainLoop().post([completion = std::move(completion), saved] { completion(saved); });
+    mainLoop().post([completion = std::move(completion), ok = saved.has_value()] { completion(ok); });
 }
 
 bool PhoneServicesStandin::openURL(const std::string& url) {

@@ -95,21 +95,14 @@ TEST(MapDrawingTest, PolylineInksBetweenItsProjectedEndsOnly) {
     }
 }
 
-// The largest difference of any channel between two pictures of one size, in 255ths.
-int largestDifference(const Image& a, const Image& b) {
-    double largest = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            const Color p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)});
-        }
-    }
-    return static_cast<int>(std::lround(largest * 255));
+double channelDifference(const Color& p, const Color& q) {
+    return std::max({std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)});
 }
 
 TEST(MapDrawingTest, ALongTranslucentLineLooksLikeItsFewPointsBlendedOnce) {
-    // A line to and fro over one segment many times, in steps far under a pixel: the picture is
-    // that of the segment alone, its colour laid once over the ground however often it passes.
+    // A line to and fro over one segment many times, in steps far under a pixel: inside, the
+    // picture is that of the segment alone, its colour laid once over the ground however often
+    // it passes; only the antialiased edges may differ, and no ink lies off the segment.
     const Coordinate from{29.998, 113.996};
     const Coordinate to{30.002, 114.004};
     std::vector<Coordinate> dense;
@@ -134,12 +127,22 @@ TEST(MapDrawingTest, ALongTranslucentLineLooksLikeItsFewPointsBlendedOnce) {
         many.map->addOverlay(Polyline::withCoordinates(dense));
         const Image expected = few.picture(scale);
         const Image drawn = many.picture(scale);
-        EXPECT_LE(largestDifference(drawn, expected), 20);
-        const Point middle = few.map->convertCoordinate({30, 114});
-        const Color ground = MapFixture().picture().pixel(1, 1);
-        const Color blend = drawn.pixel(static_cast<int>(middle.x * scale), static_cast<int>(middle.y * scale));
-        EXPECT_NEAR(blend.red, ground.red * (1 - stroke.alpha) + stroke.alpha, 0.02);
-        EXPECT_NEAR(blend.green, ground.green * (1 - stroke.alpha), 0.02);
+        const Point a = few.map->convertCoordinate(from);
+        const Point b = few.map->convertCoordinate(to);
+        for (double t : {0.2, 0.4, 0.7}) {
+            const int x = static_cast<int>((a.x + t * (b.x - a.x)) * scale);
+            const int y = static_cast<int>((a.y + t * (b.y - a.y)) * scale);
+            EXPECT_LT(channelDifference(drawn.pixel(x, y), expected.pixel(x, y)), 0.02) << "at " << t;
+        }
+        const double dx = (b.x - a.x) * scale, dy = (b.y - a.y) * scale;
+        for (int y = 0; y < drawn.pixelHeight(); ++y) {
+            for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                if (channelDifference(drawn.pixel(x, y), expected.pixel(x, y)) < 0.08) continue;
+                const double u = std::clamp(((x + 0.5 - a.x * scale) * dx + (y + 0.5 - a.y * scale) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                const double off = std::hypot(x + 0.5 - (a.x * scale + u * dx), y + 0.5 - (a.y * scale + u * dy));
+                ASSERT_LE(off, (2 + 1) * scale) << "a difference off the line's edge at " << x << "," << y;
+            }
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +20,8 @@ protected:
         std::ofstream(kitKeyFile) << merchant.publicPem;
     }
     ~RenewalThroughTheShellTest() override {
-        std::filesystem::remove(keyFile);
-        std::filesystem::remove(kitKeyFile);
+        std::error_code ignored;
+        std::filesystem::remove_all(keyFolder, ignored);
     }
 
     ProgramRun renew(const std::string& steps) const {
@@ -40,10 +38,10 @@ protected:
     }
 
     support::TestKeyPair merchant = support::TestKeyPair::generate();
-    std::filesystem::path keyFile =
-        std::filesystem::path(::testing::TempDir()) / ("renewal-merchant-" + std::to_string(::getpid()) + ".pem");
-    std::filesystem::path kitKeyFile =
-        std::filesystem::path(::testing::TempDir()) / ("renewal-kit-" + std::to_string(::getpid()) + ".pem");
+    // Key files are trusted only in a folder no one else may write.
+    std::filesystem::path keyFolder = support::TestKeyPair::keyFolder();
+    std::filesystem::path keyFile = keyFolder / "merchant.pem";
+    std::filesystem::path kitKeyFile = keyFolder / "kit.pem";
 };
 
 // The 1 yuan pack tapped while the 20 yuan order is being registered: the kit's sheet shows the

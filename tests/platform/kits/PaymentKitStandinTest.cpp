@@ -128,7 +128,8 @@ TEST_F(PaymentKitReturnTest, AKeyFileThatIsAFifoRefusesTheOrderAtOnce) {
     loop->runUntilIdle();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].at("resultStatus"), "4000");
-    EXPECT_EQ(log.lines().front(), "key file: " + keyFile.string() + " is not a regular file; not used");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"payment: order 1, ",
+                                                     "key file: " + keyFile.string() + " is not a regular file; not used"}));
 }
 
 }  // namespace

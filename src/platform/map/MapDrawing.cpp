@@ -9,6 +9,7 @@
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "platform/map/Circle.h"
 #include "platform/map/MapView.h"
@@ -146,48 +147,88 @@ void paint(cairo_t* cr, const OverlayView& look) {
     cairo_new_path(cr);
 }
 
-// Strokes a line of any number of points in time linear in them. Points closer than half a pixel
-// to the last one kept are left out, and the path is stroked a few segments at a time: one
-// stroke of a long path costs more than its length. A translucent line is drawn opaque into a
-// group painted once with its alpha, so that its pieces are not blended twice where they meet.
-void strokeLine(cairo_t* cr, const Projection& projection, const Polyline& line, const OverlayView& look) {
-    if (!look.strokeColor() || !(look.lineWidth() > 0) || line.pointCount() < 2) return;
-    constexpr int kSegmentsPerStroke = 64;
+// The points of a line as the view shows them, less those closer than half a pixel to the last
+// one kept: a pixel holds nothing finer, and a car parked all day piles its fixes there.
+std::vector<Point> keptPoints(cairo_t* cr, const Projection& projection, const Polyline& line) {
     double pixelX = 1, pixelY = 0;
     cairo_user_to_device_distance(cr, &pixelX, &pixelY);
     const double pixelsPerPoint = std::hypot(pixelX, pixelY);
     const double leftOut = pixelsPerPoint > 0 ? 0.5 / pixelsPerPoint : 0;  // in points
     const double leftOutSquared = leftOut * leftOut;
+    const auto& points = line.points();
+    std::vector<Point> kept;
+    kept.push_back(projection.point(points.front()));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point p = projection.point(points[i]);
+        const double dx = p.x - kept.back().x;
+        const double dy = p.y - kept.back().y;
+        if (i + 1 == points.size() || dx * dx + dy * dy >= leftOutSquared) kept.push_back(p);
+    }
+    return kept;
+}
+
+// Strokes a line of any number of points in time linear in them: the path is stroked a few
+// segments at a time, as one stroke of a long path costs more than its length. A translucent
+// line is drawn as a coverage mask painted once in its colour, so that its pieces are not
+// blended twice where they meet; the mask covers only the line, as its cost is its area.
+void strokeLine(cairo_t* cr, const Projection& projection, const Polyline& line, const OverlayView& look) {
+    if (!look.strokeColor() || !(look.lineWidth() > 0) || line.pointCount() < 2) return;
+    constexpr int kSegmentsPerStroke = 64;
+    constexpr double kPointsPerStroke = 128;  // long segments cross each other: fewer per stroke
+    const std::vector<Point> points = keptPoints(cr, projection, line);
     const Color& color = *look.strokeColor();
     const bool translucent = color.alpha < 1;
-    if (translucent) cairo_push_group(cr);
+    cairo_save(cr);  // the line's width, joins and caps are not the next drawing's
+    if (translucent) {
+        double left = points.front().x, right = left, top = points.front().y, bottom = top;
+        for (const Point& p : points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        // Round caps and the antialiased edge stand out of the points; the clip keeps the box
+        // finite whatever they are.
+        const double margin = look.lineWidth() / 2 + 1;
+        double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+        cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+        left = std::max(clipLeft, left - margin);
+        top = std::max(clipTop, top - margin);
+        right = std::min(clipRight, right + margin);
+        bottom = std::min(clipBottom, bottom + margin);
+        if (!(left < right && top < bottom)) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        cairo_clip(cr);
+        cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    }
     cairo_set_source_rgb(cr, color.red, color.green, color.blue);
     cairo_set_line_width(cr, look.lineWidth());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const auto& points = line.points();
-    Point kept = projection.point(points.front());
-    cairo_move_to(cr, kept.x, kept.y);
+    cairo_move_to(cr, points.front().x, points.front().y);
     int segments = 0;
+    double length = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const Point p = projection.point(points[i]);
-        const bool lastPoint = i + 1 == points.size();
-        const double dx = p.x - kept.x;
-        const double dy = p.y - kept.y;
-        if (!lastPoint && dx * dx + dy * dy < leftOutSquared) continue;
-        cairo_line_to(cr, p.x, p.y);
-        kept = p;
-        if (++segments == kSegmentsPerStroke && !lastPoint) {
+        cairo_line_to(cr, points[i].x, points[i].y);
+        length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+        if ((++segments == kSegmentsPerStroke || length >= kPointsPerStroke) && i + 1 < points.size()) {
             cairo_stroke(cr);
-            cairo_move_to(cr, p.x, p.y);
+            cairo_move_to(cr, points[i].x, points[i].y);
             segments = 0;
+            length = 0;
         }
     }
     cairo_stroke(cr);
     if (translucent) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, color.alpha);
+        cairo_pattern_t* coverage = cairo_pop_group(cr);
+        setColor(cr, color);
+        cairo_mask(cr, coverage);
+        cairo_pattern_destroy(coverage);
     }
+    cairo_restore(cr);
 }
 
 void drawOverlay(cairo_t* cr, const Projection& projection, const OverlayView& look) {

@@ -143,7 +143,6 @@ GpsEnvelope GpsEnvelope::parse(std::string_view bytes) {
     using platform::xml::XmlStream;
     GpsEnvelope envelope;
     ItemTexts texts;
-    texts.reserve(bytes.size());  // streamed texts never outgrow the document
     AnswerReader reader(texts);
     const XmlStream::Outcome outcome = XmlStream::read(bytes, reader);
     if (outcome == XmlStream::Outcome::read && reader.isGps()) {

@@ -24,8 +24,6 @@ public:
         std::uint32_t size;
     };
 
-    // Room for this many characters of text, so the buffer is allocated once.
-    void reserve(std::size_t chars) { chars_.reserve(chars); }
     void startItem() { itemStarts_.push_back(static_cast<std::uint32_t>(fields_.size())); }
     // The number of a field name, kept at its first sight.
     std::uint32_t tagNumber(std::string_view tag);

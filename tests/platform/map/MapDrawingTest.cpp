@@ -146,6 +146,31 @@ TEST(MapDrawingTest, ALongTranslucentLineLooksLikeItsFewPointsBlendedOnce) {
     }
 }
 
+TEST(MapDrawingTest, ATranslucentLineInksWhereTheOpaqueOneDoes) {
+    // Its round caps and edges included, and where it runs off the map.
+    const std::vector<Coordinate> line{{29.999, 113.998}, {30.0005, 114.001}, {30.003, 114.02}};
+    auto pictureWith = [&](std::optional<Color> stroke) {
+        MapFixture fixture;
+        fixture.delegate->stroke = stroke;
+        fixture.delegate->lineWidth = 8;
+        fixture.map->setZoomLevel(15);
+        if (stroke) fixture.map->addOverlay(Polyline::withCoordinates(line));
+        return fixture.picture(2);
+    };
+    const Image bare = pictureWith(std::nullopt);
+    const Image opaque = pictureWith(kRed);
+    const Image translucent = pictureWith(Color::rgb(1, 0, 0, 0.5));
+    int inked = 0;
+    for (int y = 0; y < bare.pixelHeight(); ++y) {
+        for (int x = 0; x < bare.pixelWidth(); ++x) {
+            if (channelDifference(opaque.pixel(x, y), bare.pixel(x, y)) < 0.3) continue;
+            ++inked;
+            ASSERT_GT(channelDifference(translucent.pixel(x, y), bare.pixel(x, y)), 0.1) << "no ink at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 0);
+}
+
 TEST(MapDrawingTest, AnyCentreAndZoomDrawInBoundedTime) {
     // Each picture must come back: a grid step that cannot move the centre's longitude, or a
     // centre that is no number, once kept the grid drawing forever.

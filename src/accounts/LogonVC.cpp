@@ -6,7 +6,6 @@
 
 #include "accounts/HomeVC.h"
 #include "accounts/RegisterVC.h"
-#include "accounts/StoredLogin.h"
 #include "app/CustomTabBar.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Settings.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
 #include "tracking/TrackingVC.h"
 

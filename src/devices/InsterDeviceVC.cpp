@@ -1,6 +1,5 @@
 #include "devices/InsterDeviceVC.h"
 
-#include "accounts/StoredLogin.h"
 #include "devices/DeviceNameRule.h"
 #include "devices/DeviceSoapCall.h"
 #include "devices/Scan_VC.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/StoredLogin.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 

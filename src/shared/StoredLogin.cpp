@@ -1,4 +1,4 @@
-#include "accounts/StoredLogin.h"
+#include "shared/StoredLogin.h"
 
 #include "platform/core/Keychain.h"
 #include "platform/core/Preferences.h"

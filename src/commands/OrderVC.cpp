@@ -12,6 +12,7 @@
 #include "commands/ThreeDayAlert.h"
 #include "commands/WorkModeOptions.h"
 #include "commands/WxbdVC.h"
+#include "navigation/Navigation.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
-#include "tracking/WeilanMapVC.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 #include "util/StringExtensions.h"
@@ -906,9 +906,7 @@ void OrderVC::saveContact(const std::string& tel, const std::string& email, bool
 }
 
 void OrderVC::pushGeofenceEditor() {
-    auto editor = std::make_shared<WeilanMapVC>();
-    editor->setCar(car_);
-    if (auto nav = navigationController()) nav->pushViewController(editor, true);
+    if (auto nav = navigationController()) navigation().openGeofenceEditor(nav, car_);
 }
 
 void OrderVC::judgeButton() {

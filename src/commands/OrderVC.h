@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ContainerHandOver.h"
 #include "commands/AlarmDialogs.h"
 #include "commands/AlarmSettings.h"
 #include "commands/CommandDialogLayout.h"
+#include "navigation/ContainerHandOver.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

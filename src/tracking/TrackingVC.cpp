@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
+#include "service/records/CarPosition.h"
 #include "service/soap/ASIServiceArgs.h"
 #include "shared/DeviceMarker.h"
 #include "shared/ReplayRange.h"
@@ -198,7 +199,7 @@ void TrackingVC::buildRouteMode() {
         [weak] {
             auto screen = weak.lock();
             if (!screen || !screen->car_) return platform::Coordinate{};
-            return platform::Coordinate{SystemUtil::getLatitude(*screen->car_), SystemUtil::getLongitude(*screen->car_)};
+            return platform::Coordinate{CarPosition::getLatitude(*screen->car_), CarPosition::getLongitude(*screen->car_)};
         },
         weakSelf<TrackingVC>()};
     routeMode_ = std::make_unique<RouteMode>(mapView_, locService_, locationManager_, weakSelf<TrackingVC>(),

@@ -6,10 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-packages.sh packages.txt
-# The build's progress goes to standard error, so that a piped run's output is the program's alone.
-echo "run.sh: building build/release (the first build takes a few minutes)" >&2
+# The build's progress goes to standard error, so that a piped run's output is the program's alone;
+# when the program is up to date nothing is said.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRACKER_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" >&2
+cmake --build build/release -j "$(nproc)" 2>&1 | awk '
+    /Re-checking globbed directories|^ninja: no work to do/ { next }
+    !said { print "run.sh: building build/release (the first build takes a few minutes)"; said = 1 }
+    { print; fflush() }' >&2
 
 config_dir="${TRACKER_CONFIG_DIR:-${XDG_CONFIG_HOME:-$HOME/.config}/tracker}"
 settings_file="$config_dir/settings.conf"

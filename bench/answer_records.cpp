@@ -1,4 +1,4 @@
-// Reading form-route answers into device records, against a bare libxml2 parse of the same
+// Reading form-route answers into device records, against a streamed libxml2 parse of the same
 // bytes, and the memory a record holds.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BareParse.h"
+#include "RatioReporter.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 
@@ -156,7 +157,11 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("list records / streamed parse", "BM_Records_DeviceList", "BM_BareParse_DeviceList", 1.25);
+    reporter.ratio("track records / streamed parse", "BM_Records_Track", "BM_BareParse_Track", 1.25);
+    reporter.ratio("track envelope / streamed parse", "BM_Envelope_Track", "BM_BareParse_Track", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,23 +1,24 @@
-// The replay of a 100,000-point day, every tenth fix a base-station one: reading the answer
-// into points against a bare libxml2 parse of the same bytes, the card's statistics against a
-// plain loop over the same legs, one replay step early, midway and at the end of the track,
-// and the bytes the loaded screen holds per point.
+// The replay of a 100,000-point day, every tenth fix a base-station one: the whole load a user
+// waits for (the answer's bytes handed to the screen until its track, markers and card are
+// ready) and clearing it again, against a streamed libxml2 parse of the same bytes; reading the
+// answer into points; the card's statistics against a plain loop over the same legs; one replay
+// step early, midway and at the end of the track; and the program's memory while it loads.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "BareParse.h"
+#include "StreamedParse.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Http.h"
@@ -28,24 +29,69 @@
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 
+// Every allocation of the program, libxml2's and ICU's included, is counted: live heap bytes
+// and their peak.
 namespace {
 
-// Live heap bytes of the program, so the screen's share can be read off.
 std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+void added(void* p) {
+    if (!p) return;
+    const auto size = static_cast<long long>(malloc_usable_size(p));
+    const long long now = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
+    long long peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+void removed(void* p) {
+    if (p) liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
 
 }  // namespace
 
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) throw std::bad_alloc();
-    liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size) {
+    void* p = __libc_malloc(size);
+    added(p);
     return p;
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    if (p) liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
+void* calloc(std::size_t count, std::size_t size) {
+    void* p = __libc_calloc(count, size);
+    added(p);
+    return p;
 }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* realloc(void* old, std::size_t size) {
+    const auto before = old ? static_cast<long long>(malloc_usable_size(old)) : 0;
+    void* p = __libc_realloc(old, size);
+    if (p || size == 0) liveBytes.fetch_sub(before, std::memory_order_relaxed);
+    added(p);
+    return p;
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    void* p = __libc_memalign(alignment, size);
+    added(p);
+    return p;
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    void* p = memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void free(void* p) {
+    removed(p);
+    __libc_free(p);
+}
+}
 
 namespace {
 
@@ -86,16 +132,23 @@ std::vector<Car> points(const std::string& bytes) {
     return track;
 }
 
-// The transport answers every request with the day, on the next turn of the loop.
+// The transport answers every request with the day, on the next turn of the loop. Its copy of
+// the bytes is made before the request goes out (`prepare`, untimed), so the answer only hands
+// them over, as a transport that has read them would.
 class DayHttp : public platform::net::Http {
 public:
+    void prepare() {
+        if (!next_) next_ = std::make_shared<std::string>(dayBytes());
+    }
     void get(platform::net::GetRequest, std::function<void(platform::net::Response)> onSuccess,
              std::function<void(platform::net::Error)>) override {
-        platform::mainLoop().post([onSuccess] {
+        prepare();
+        auto body = std::move(next_);
+        platform::mainLoop().post([onSuccess, body] {
             platform::net::Response response;
             response.status = 200;
             response.contentType = "text/xml";
-            response.body = dayBytes();
+            response.body = std::move(*body);
             onSuccess(std::move(response));
         });
     }
@@ -103,23 +156,30 @@ public:
     platform::net::Outcome blockingGet(const std::string&, platform::Duration) override {
         return platform::net::Error{};
     }
+
+private:
+    std::shared_ptr<std::string> next_;
 };
 
-// A replay screen on a window with the day loaded, and what loading it cost in live bytes.
-struct LoadedScreen {
+// A replay screen on a window, asking for the day and drawing it.
+struct DayScreen {
     std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
     std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 568});
     std::shared_ptr<platform::ui::NavigationController> nav;
     std::shared_ptr<HistoryVC> screen;
+    std::shared_ptr<DayHttp> http = std::make_shared<DayHttp>();
+    bool asked = false;
+    // Above the screen waiting for the answer: at the peak while it loads, and held once loaded.
+    long long peakBytes = 0;
     long long heldBytes = 0;
 
-    LoadedScreen() {
+    DayScreen() {
         platform::installMainLoop(loop);
         platform::Settings values;
         values.set("service_host", "127.0.0.1:8089");
         values.set("web_key", "K3yForB3nchOnly123456");
         platform::installSettings(std::move(values));
-        platform::net::installHttp(std::make_shared<DayHttp>());
+        platform::net::installHttp(http);
         window->makeKeyAndVisible();
         nav = std::make_shared<platform::ui::NavigationController>(std::make_shared<platform::ui::ViewController>());
         window->setRootViewController(nav);
@@ -131,21 +191,63 @@ struct LoadedScreen {
         screen->setTitle("历史回放");
         nav->pushViewController(screen, false);
         loop->runUntilIdle();
-        const long long before = liveBytes.load();
+        const long long idle = liveBytes.load();
+        ::peakBytes.store(idle);
+        ask();
+        answer();
+        peakBytes = ::peakBytes.load() - idle;
+        heldBytes = liveBytes.load() - idle;
+    }
+
+    // "今日回放" again: the track shown is cleared and the day asked for.
+    void ask() {
         screen->btnClick(tracker::ReplayScreen::kTodayRow);
+        asked = true;
+    }
+    // The answer arrives and the screen draws it.
+    void answer() {
         loop->runUntilIdle();
         platform::ui::Toast::clear();
-        heldBytes = liveBytes.load() - before;
+        asked = false;
+    }
+    // Loaded, and the bytes of the next answer ready in the transport.
+    void ensureLoaded() {
+        if (asked) answer();
+        http->prepare();
     }
 };
 
-LoadedScreen& loaded() {
-    static LoadedScreen screen;
+DayScreen& dayScreen() {
+    static DayScreen screen;
     return screen;
 }
 
-void BM_BareParse(benchmark::State& state) {
-    for (auto _ : state) bench::bareParse(dayBytes());
+void BM_StreamedParse(benchmark::State& state) {
+    for (auto _ : state) bench::streamedParse(dayBytes());
+}
+
+// From the answer's bytes to the screen ready: track, markers, line and card.
+void BM_LoadDay(benchmark::State& state) {
+    auto& day = dayScreen();
+    for (auto _ : state) {
+        state.PauseTiming();
+        day.ensureLoaded();
+        day.ask();
+        state.ResumeTiming();
+        day.answer();
+    }
+}
+
+// The again button on a loaded day: its markers, line and points taken off.
+void BM_ClearDay(benchmark::State& state) {
+    auto& day = dayScreen();
+    for (auto _ : state) {
+        state.PauseTiming();
+        day.ensureLoaded();
+        state.ResumeTiming();
+        day.ask();
+    }
+    day.ensureLoaded();
 }
 
 void BM_AnswerToPoints(benchmark::State& state) {
@@ -154,14 +256,16 @@ void BM_AnswerToPoints(benchmark::State& state) {
 
 // The statistics as the screen works them out, from the numbers the records hold.
 void BM_InfoBarValueShow(benchmark::State& state) {
-    auto& screen = *loaded().screen;
+    dayScreen().ensureLoaded();
+    auto& screen = *dayScreen().screen;
     for (auto _ : state) screen.infoBarValueShow(*screen.historyArr());
 }
 
 // The floor: the same legs over (lat, lon) doubles, summed in a plain loop.
 void BM_PlainLegs(benchmark::State& state) {
+    dayScreen().ensureLoaded();
     std::vector<std::pair<double, double>> fixes;
-    for (const auto& point : *loaded().screen->historyArr()) {
+    for (const auto& point : *dayScreen().screen->historyArr()) {
         fixes.emplace_back(point.number(Car::latitude), point.number(Car::longitude));
     }
     constexpr double kPi = 3.1415926;
@@ -183,7 +287,8 @@ void BM_PlainLegs(benchmark::State& state) {
 
 // One step showing point `state.range(0)`; the slider puts the replay there first, untimed.
 void BM_Step(benchmark::State& state) {
-    auto& screen = *loaded().screen;
+    dayScreen().ensureLoaded();
+    auto& screen = *dayScreen().screen;
     const double at = static_cast<double>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -194,23 +299,26 @@ void BM_Step(benchmark::State& state) {
     }
 }
 
-void BM_HeldBytesPerPoint(benchmark::State& state) {
-    const auto& screen = loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(screen.heldBytes);
-    state.counters["bytes_per_point"] = static_cast<double>(screen.heldBytes) / kPoints;
-    state.counters["markers"] = static_cast<double>(screen.screen->mapView()->annotations().size());
+void BM_BytesPerPoint(benchmark::State& state) {
+    const auto& day = dayScreen();
+    for (auto _ : state) benchmark::DoNotOptimize(day.heldBytes);
+    state.counters["peak_bytes_per_point"] = static_cast<double>(day.peakBytes) / kPoints;
+    state.counters["held_bytes_per_point"] = static_cast<double>(day.heldBytes) / kPoints;
+    state.counters["markers"] = static_cast<double>(day.screen->mapView()->annotations().size());
     // Of which the points' records: each a list slot and its text buffer.
     std::size_t records = 0;
-    for (const auto& point : *screen.screen->historyArr()) records += sizeof(Car) + point.heapBytes();
+    for (const auto& point : *day.screen->historyArr()) records += sizeof(Car) + point.heapBytes();
     state.counters["record_bytes_per_point"] = static_cast<double>(records) / kPoints;
 }
 
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnswerToPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InfoBarValueShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLegs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step)->Arg(0)->Arg(kPoints / 2 - 1)->Arg(kPoints - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeldBytesPerPoint)->Iterations(1);
+BENCHMARK(BM_BytesPerPoint)->Iterations(1);
 
 // The console report, then each workload against its floor, from the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -222,13 +330,16 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Iteration || median) {
                 const std::string key = median ? name.substr(0, name.rfind('_')) : name;
-                if (median || !seconds_.count(key)) seconds_[key] = run.GetAdjustedRealTime();
+                // CPU time: on a shared machine the wall clock counts the others' work too.
+                if (median || !seconds_.count(key)) seconds_[key] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
-        ratio("answer to points / bare parse", "BM_AnswerToPoints", "BM_BareParse", 1.5);
+        ratio("load of the day / streamed parse", "BM_LoadDay", "BM_StreamedParse", 3.0);
+        ratio("clearing the day / its load", "BM_ClearDay", "BM_LoadDay", 1.0);
+        ratio("answer to points / streamed parse", "BM_AnswerToPoints", "BM_StreamedParse", 0);
         ratio("infoBarValueShow / plain legs", "BM_InfoBarValueShow", "BM_PlainLegs", 2.0);
         ratio("step at the 50,000th / at the 1st", "BM_Step/49999", "BM_Step/0", 0);
         ratio("step at the 100,000th / at the 1st", "BM_Step/99999", "BM_Step/0", 0);
@@ -251,15 +362,17 @@ private:
 int main(int argc, char** argv) {
     // Fresh memory is slow: touch the answer and run each workload before measuring.
     for (int i = 0; i < 3; ++i) {
-        bench::bareParse(dayBytes());
+        bench::streamedParse(dayBytes());
         benchmark::DoNotOptimize(points(dayBytes()));
     }
-    loaded();
+    dayScreen();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
+    const auto& day = dayScreen();
+    std::printf("%-40s %.0f  (aim <= 600)\n", "peak bytes per point while loading", static_cast<double>(day.peakBytes) / kPoints);
     benchmark::Shutdown();
     return 0;
 }

@@ -72,16 +72,26 @@ void CustomTabBar::viewDidLoad() {
     navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(back));
     view()->setBackgroundColor(Color::white());
 
-    const auto usertname = car_->get(Car::usertname);
-    const bool ownName = car_->get(Car::model) == "ZU02REDAR" && !QNBUTL::isEmptyStr(usertname);
-    navigationItem().setTitleView(
-        AppHelper::setTitleView(ownName ? *usertname : car_->get(Car::tName).value_or(std::string())));
-
+    showTitle();
     createViewControllers();
     createBtn();
     if (auto first = std::dynamic_pointer_cast<platform::ui::Control>(imageView_->viewWithTag(kFirstButtonTag))) {
         btnClick(*first);
     }
+}
+
+void CustomTabBar::viewWillAppear(bool animated) {
+    TabBarController::viewWillAppear(animated);
+    // A screen pushed from here may have saved a new name or number into the device record.
+    showTitle();
+    setRightButtons(kFirstButtonTag + selectedIndex());
+}
+
+void CustomTabBar::showTitle() {
+    const auto usertname = car_->get(Car::usertname);
+    const bool ownName = car_->get(Car::model) == "ZU02REDAR" && !QNBUTL::isEmptyStr(usertname);
+    navigationItem().setTitleView(
+        AppHelper::setTitleView(ownName ? *usertname : car_->get(Car::tName).value_or(std::string())));
 }
 
 void CustomTabBar::setHidesBottomBarWhenPushed(bool hides) {

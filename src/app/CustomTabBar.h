@@ -33,6 +33,8 @@ public:
     const std::shared_ptr<platform::ui::View>& lineView() const { return lineView_; }
 
     void viewDidLoad() override;
+    // The title and right buttons again, from the device record as it is now.
+    void viewWillAppear(bool animated) override;
     // Hides or shows the own bar and its line only.
     void setHidesBottomBarWhenPushed(bool hides) override;
 
@@ -50,6 +52,7 @@ public:
     void callPhone();
 
 private:
+    void showTitle();
     void setRightButtons(int tag);
     std::shared_ptr<CustomTabBar> self();
 

@@ -60,4 +60,8 @@ bool CommandDelivery::meetsChannelStoreCondition(const Car& car) {
     return StringExtensions::isOneOf(modelOf(car), {"GT02D", "GT02D电动车", "ZI06R", "GT06C"}) && car.integer(Car::version) > 5;
 }
 
+bool CommandDelivery::takesWorkModeAtOnce(const Car& car) {
+    return StringExtensions::isOneOf(car.get(Car::model).value_or(""), {"VE03V+", "DU03RE", "ZE03Dudiz"});
+}
+
 }  // namespace tracker

@@ -21,6 +21,8 @@ public:
     static bool meetsChannelStoreCondition(const Car& car);
     // The models whose vibration alarm outcome is stored as a state name.
     static bool storesVibrationState(const Car& car);
+    // Models whose work mode change is answered at once, unless a charged alarm channel was chosen.
+    static bool takesWorkModeAtOnce(const Car& car);
 };
 
 }  // namespace tracker

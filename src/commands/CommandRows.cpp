@@ -73,6 +73,17 @@ bool CommandRows::vibrationStateOn() const {
     return (stat_ & 0x400000) || (stat_ & 0x800000);
 }
 
+std::vector<std::pair<CommandSwitch, bool>> CommandRows::switchStates() const {
+    std::vector<std::pair<CommandSwitch, bool>> states;
+    if (ctrl_ & 0x10) states.emplace_back(CommandSwitch::vibration, vibrationStateOn());
+    if (ctrl_ & 0x40000) states.emplace_back(CommandSwitch::powerCutAlarm, (stat_ & 0x40000) != 0);
+    if (ctrl_ & 0x4) states.emplace_back(CommandSwitch::remoteCut, (stat_ & 0x4) != 0);
+    if ((ctrl_ & 0x80000) && version_ != "01" && version_ != "02") {
+        states.emplace_back(CommandSwitch::sleep, (stat_ & 0x80000) != 0);
+    }
+    return states;
+}
+
 bool CommandRows::judgesection() const { return !(ctrl_ & 0x10) || vibrationStateOn(); }
 
 std::string CommandRows::phone() const {

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "commands/CommandSwitch.h"
 #include "service/records/Car.h"
 
 namespace tracker {
@@ -30,6 +32,9 @@ public:
     bool judgesection() const;
     // The vibration state bits alone (steps 2 and 3 of judgesection).
     bool vibrationStateOn() const;
+    // The command switches whose state the device's bits give, with that state; a switch left out
+    // has no state the screen can tell.
+    std::vector<std::pair<CommandSwitch, bool>> switchStates() const;
 
     // Settings titles with "震动报警" wherever a vibration model has it, before the judging.
     std::vector<std::string> allSetupTitles() const;

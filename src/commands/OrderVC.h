@@ -11,6 +11,8 @@
 #include "commands/AlarmDialogs.h"
 #include "commands/AlarmSettings.h"
 #include "commands/CommandDialogLayout.h"
+#include "commands/FeedbackPoll.h"
+#include "commands/SwitchRecord.h"
 #include "navigation/ContainerHandOver.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
@@ -41,9 +43,10 @@ class OrderVC : public platform::ui::ViewController,
                 public platform::ui::TextFieldDelegate,
                 public platform::ui::PickerDoneDelegate,
                 public platform::ui::CustomDialogDelegate,
-                public platform::ui::AlertViewDelegate {
+                public platform::ui::AlertViewDelegate,
+                public FeedbackPollDelegate {
 public:
-    static constexpr double kPollPeriodSeconds = 6.0;
+    static constexpr double kPollPeriodSeconds = FeedbackPoll::kPeriodSeconds;
     static constexpr const char* kWaitText = "等待指令反馈，请稍等";
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
@@ -66,7 +69,6 @@ public:
         std::string urls, pars, type, types, isSend, mode, time, name, content;
     };
 
-    ~OrderVC() override;
 
     void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
     void setWxbd(std::string wxbd) { wxbd_ = std::move(wxbd); }
@@ -79,19 +81,19 @@ public:
     const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
     int threeWorkTime() const { return threeWorkTime_; }
     PendingCommand& pending() { return pending_; }
-    int flag() const { return flag_; }
+    int flag() const { return poll_->flag(); }
     const std::string& content() const { return content_; }
-    bool isPolling() const { return timer_ != nullptr; }
-    const std::map<std::string, std::string>& myDictionary() const { return myDictionary_; }
+    bool isPolling() const { return poll_->isRunning(); }
+    const std::map<std::string, std::string>& myDictionary() const { return poll_->lookup(); }
     const std::shared_ptr<platform::ui::PickerView>& pickview() const { return pickview_; }
     // The value labels and switches the answers write; null before their row is first built.
     const std::shared_ptr<platform::ui::Label>& monitorModeLab() const { return monitorModeLab_; }
     const std::shared_ptr<platform::ui::Label>& workingModeLab() const { return workingModeLab_; }
     const std::shared_ptr<platform::ui::Label>& vibrationAlarmLab() const { return vibrationAlarmLab_; }
-    const std::shared_ptr<platform::ui::Switch>& switchZD() const { return switchZD_; }
-    const std::shared_ptr<platform::ui::Switch>& switchDD() const { return switchDD_; }
-    const std::shared_ptr<platform::ui::Switch>& switchDY() const { return switchDY_; }
-    const std::shared_ptr<platform::ui::Switch>& switchSD() const { return switchSD_; }
+    const std::shared_ptr<platform::ui::Switch>& switchZD() const { return switches_.view(CommandSwitch::vibration); }
+    const std::shared_ptr<platform::ui::Switch>& switchDD() const { return switches_.view(CommandSwitch::powerCutAlarm); }
+    const std::shared_ptr<platform::ui::Switch>& switchDY() const { return switches_.view(CommandSwitch::remoteCut); }
+    const std::shared_ptr<platform::ui::Switch>& switchSD() const { return switches_.view(CommandSwitch::sleep); }
     const std::shared_ptr<platform::ui::Label>& phoneNumberLab() const { return phoneNumberLab_; }
     const std::shared_ptr<platform::ui::Label>& dormancyModelLab() const { return dormancyModelLab_; }
 
@@ -159,9 +161,9 @@ public:
 
     // ---- Alarm settings and their dialogs ----
     AlarmSettings& alarm() { return alarm_; }
-    const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switchCS_; }
-    const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switchWL_; }
-    const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switchQY_; }
+    const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switches_.view(CommandSwitch::overspeed); }
+    const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switches_.view(CommandSwitch::geofence); }
+    const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switches_.view(CommandSwitch::area); }
     const std::shared_ptr<platform::ui::Label>& speedLabel() const { return speedLabel_; }
     const std::shared_ptr<platform::ui::Label>& qyAlarmLab() const { return qyAlarmLab_; }
     const std::shared_ptr<Chaosucell>& cellcs() const { return cellcs_; }
@@ -200,12 +202,13 @@ private:
     using Params = std::vector<std::pair<std::string, std::string>>;
 
     std::shared_ptr<OrderVC> self();
+    // As a tab of the per-device container, the screen takes the container's device.
+    void joinContainer();
     void buildRowTable();
     void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
-    // The row's switch, tagged `number`, whose value changes run `action`.
-    std::shared_ptr<platform::ui::Switch> rowSwitch(std::shared_ptr<platform::ui::Switch>& field, int number,
-                                                    void (OrderVC::*action)(platform::ui::Switch&));
+    // The row's switch, tagged by its number and drawn as recorded, whose value changes run `action`.
+    std::shared_ptr<platform::ui::Switch> rowSwitch(CommandSwitch which, void (OrderVC::*action)(platform::ui::Switch&));
     std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
     // One title label per row: the geofence and area titles are in both sections.
     std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
@@ -260,12 +263,10 @@ private:
     std::string listenStateName() const;
 
     void startPoll(const std::string& feedbackName);
-    void stopPoll();
-    void getSelectFB();
-    void feedbackAnswer(unsigned long long poll, const GpsEnvelope& answer);
-    void feedbackFailed(unsigned long long poll);
-    void resend();
-    void confirm();
+    void feedbackAsked() override;
+    void feedbackReplied() override;
+    void feedbackResend() override;
+    void feedbackFailed() override;
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
@@ -273,7 +274,10 @@ private:
     // Sends `url` of `type` for the switch or button that `tags` names.
     void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
     void showVibrationRow(bool shown);
-    void putSwitchBack();
+    // The switch of the command in flight, by its method and switch tag; none for a command no
+    // switch started.
+    std::optional<CommandSwitch> commandSwitch() const;
+    void putCommandSwitchBack();
     void toggleChannel(int tag);
     void chooseWorkOption(int tag);
     void openWorkModeDialog();
@@ -300,11 +304,10 @@ private:
     void fenceAlarmSaveFailed();
     void areaSaveFailed();
     void putOverspeedSwitchBack();
+    // A failed or called-off change of an alarm switch: the switch goes back, and its flag with it.
+    void putAlarmSwitchBack(CommandSwitch which, std::string& flag);
     // The fields of the Car a save names the device by.
     Params deviceParams() const;
-    // Opens the region picker; a cancel puts the area switch back to where it stood.
-    void chooseArea(bool switchStoodOn);
-    void openOverspeedDialogFrom(bool switchStoodOn);
     void alarmModeConfirmed(int tag);
     void overspeedConfirmed();
     void contactConfirmed();
@@ -330,7 +333,7 @@ private:
     std::map<std::pair<int, std::string>, std::shared_ptr<platform::ui::Label>> titleLabels_;
     std::shared_ptr<platform::ui::Label> phoneNumberLab_, monitorModeLab_, vibrationAlarmLab_, workingModeLab_,
         dormancyModelLab_, qyAlarmLab_, speedLabel_;
-    std::shared_ptr<platform::ui::Switch> switchZD_, switchDD_, switchDY_, switchSD_, switchCS_, switchWL_, switchQY_;
+    SwitchRecord switches_;
     std::shared_ptr<platform::ui::Button> btn1_, btn2_;
 
     std::shared_ptr<platform::ui::PickerView> pickview_;
@@ -348,20 +351,13 @@ private:
     std::vector<CommandDialogLayout::Row> channelRows_;
     std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
     unsigned channelReadsSent_ = 0, channelReadsBeforeChoice_ = 0;
-    // Where each switch stood before the change being saved or chosen; a refusal, a cancel or a
-    // failed save puts it back there.
-    bool csBefore_ = false, wlBefore_ = false, qyBefore_ = false;
     std::shared_ptr<platform::ui::TextField> phoneTf_, passwordTf_;
     std::array<CommandDialogLayout::Row, 6> workRows_;
     std::shared_ptr<ThreeDayAlert> threeDayView_;
     std::shared_ptr<platform::ui::CustomDialog> playerAlertView_;
     std::shared_ptr<platform::ui::View> movie_;
 
-    std::shared_ptr<platform::Timer> timer_;
-    std::map<std::string, std::string> myDictionary_;
-    int flag_ = 1;
-    // Which poll is running; an answer to an ask of an earlier poll is ignored.
-    unsigned long long poll_ = 0;
+    std::shared_ptr<FeedbackPoll> poll_ = std::make_shared<FeedbackPoll>();
 };
 
 }  // namespace tracker

@@ -180,22 +180,28 @@ void EditMessageViewController::getUpateChange() {
 
 void EditMessageViewController::getUpdateInfo() {
     const std::string tid = car_->get(Car::t_id).value_or(std::string());
-    const std::string sim = sim1_;
+    const Saved saved{tname_, sim1_, simpwd_, chepai_};
     std::weak_ptr<EditMessageViewController> weak =
         std::static_pointer_cast<EditMessageViewController>(shared_from_this());
     GpsApiClient::requestMethod(
         "upTerInfo",
         {{"t_id", tid},
-         {"tname", tname_},
-         {"sim", sim},
-         {"simpwd", simpwd_},
-         {"bz", chepai_},
+         {"tname", saved.tname},
+         {"sim", saved.sim},
+         {"simpwd", saved.simpwd},
+         {"bz", saved.chepai},
          {"jm", GpsApiClient::jmWithFields({tid})}},
-        [weak, sim](GpsEnvelope envelope) {
+        [weak, car = car_, saved](GpsEnvelope envelope) {
             const auto& result = envelope.result();
             if (result == "1") {
+                // The opener's record becomes what the service took, so its next edit and call
+                // start from it, also when this screen has gone meanwhile.
+                car->set(Car::tName, saved.tname);
+                car->set(Car::sim, saved.sim);
+                car->set(Car::simpwd, saved.simpwd);
+                car->set(Car::chepai, saved.chepai);
                 // Only a saved number becomes the one the information screen goes by.
-                saveSIM(sim);
+                saveSIM(saved.sim);
                 platform::ui::Banner::showInfo("修改成功");
                 if (auto me = weak.lock()) me->pop();
             } else if (result == "3") {

@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "service/soap/SoapText.h"
 #include "shared/StoredLogin.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
@@ -26,6 +27,7 @@ using platform::ui::Rect;
 
 constexpr const char* kAddFailure = "添加失败,网络通讯异常";
 constexpr const char* kNoteFailure = "加载失败，网络通讯异常";
+constexpr const char* kImeiNotANumber = "IMEI(SN)号必须为数字";
 constexpr const char* kExperienceRole = "9";
 constexpr std::size_t kDefaultNameLength = 6;
 
@@ -116,6 +118,11 @@ void InsterDeviceVC::getDeviceVaild() {
         platform::ui::Banner::showError("IMEI不能为空");
         return;
     }
+    // The service would find it no number either; the SOAP route would not send it at all.
+    if (!SoapText::carries(imeiTF_->text())) {
+        platform::ui::Banner::showError(kImeiNotANumber);
+        return;
+    }
     if (tnTF_->text().empty()) {
         platform::ui::Banner::showError("设备名不能为空");
         return;
@@ -176,7 +183,7 @@ void InsterDeviceVC::showResult(const std::optional<std::string>& code) {
     } else if (*code == "6") {
         platform::ui::Banner::showError("您输入的IMEI(SN)号不属于本平台,无法添加");
     } else if (*code == "7") {
-        platform::ui::Banner::showError("IMEI(SN)号必须为数字");
+        platform::ui::Banner::showError(kImeiNotANumber);
     } else if (*code == "1") {
         platform::ui::Banner::showError("设备名称中含有特殊符号,请重新输入");
     }

@@ -166,6 +166,7 @@ std::shared_ptr<platform::ui::Button> SMSRechargeVC::packButton(int tag) const {
 
 void SMSRechargeVC::rechargeOption(int tag) {
     if (tag >= 1 && tag <= 4) {
+        if (openOrder_) return;
         numberTags_ = tag;
         for (int other = 1; other <= 4; ++other) {
             packButton(other)->setImage(other == tag ? packOf(other).chosenImage : packOf(other).unchosenImage);
@@ -181,11 +182,17 @@ void SMSRechargeVC::rechargeOption(int tag) {
 
 void SMSRechargeVC::refuse(const std::string& text) {
     platform::ui::Banner::showError(text);
+    closeOrder();
+}
+
+void SMSRechargeVC::closeOrder() {
+    openOrder_.reset();
     payButton_->setEnabled(true);
+    for (const auto& button : packButtons_) button->setEnabled(true);
 }
 
 void SMSRechargeVC::pay() {
-    if (!payButton_->isEnabled()) return;
+    if (openOrder_) return;
     const auto& config = platform::settings();
     const OrderSigner signer(config.secret("merchant_private_key"));
     if (config.value("merchant_partner").empty() || config.value("merchant_seller").empty() || !signer.canSign()) {
@@ -204,13 +211,32 @@ void SMSRechargeVC::pay() {
         platform::ui::Banner::showError(kNetworkFailure);
         return;
     }
-    // One order, one payment: the button stays off until this order's result.
-    payButton_->setEnabled(false);
     orderno_ = *tradeNumber;
     types_ = std::string("3");
-    GpsApiClient::Params params{{"vip_id", userID},         {"sn", deviceSN_},  {"order_id", orderno_},
-                                {"buyername", userName},    {"type", types_},   {"price", packOf(numberTags_).price},
-                                {"years", years_},          {"sim", sim_},      {"bz", "苹果"},
+    Product& product = productList_[1];
+    product.price = packOf(numberTags_).amount;
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.2f", static_cast<double>(product.price));
+    Order order;
+    order.partner = config.value("merchant_partner");
+    order.seller = config.value("merchant_seller");
+    order.tradeNO = orderno_;
+    order.productName = product.subject;
+    order.amount = amount;
+    order.notifyURL = "http://" + config.value("service_host") + "/payzfb.aspx";
+    order.service = "mobile.securitypay.pay";
+    order.paymentType = "1";
+    order.inputCharset = "utf-8";
+    order.itBPay = "30m";
+    order.showUrl = config.value("merchant_show_url");
+    // From here until its result the order is what is registered and paid, whatever is tapped.
+    openOrder_ = OpenOrder{numberTags_, packOf(numberTags_).price, std::move(order)};
+    payButton_->setEnabled(false);
+    for (const auto& button : packButtons_) button->setEnabled(false);
+
+    GpsApiClient::Params params{{"vip_id", userID},      {"sn", deviceSN_}, {"order_id", orderno_},
+                                {"buyername", userName}, {"type", types_},  {"price", openOrder_->price},
+                                {"years", years_},       {"sim", sim_},     {"bz", "苹果"},
                                 {"jm", GpsApiClient::jmWithFields({userID})}};
     std::weak_ptr<SMSRechargeVC> weak = std::static_pointer_cast<SMSRechargeVC>(shared_from_this());
     GpsApiClient::requestMethod(
@@ -236,26 +262,11 @@ void SMSRechargeVC::orderRegistered(const GpsEnvelope& envelope) {
 }
 
 void SMSRechargeVC::zhifubaoPay() {
-    Product& product = productList_[1];
-    product.price = packOf(numberTags_).amount;
-    const auto& config = platform::settings();
-    Order order;
-    order.partner = config.value("merchant_partner");
-    order.seller = config.value("merchant_seller");
-    order.tradeNO = orderno_;
-    order.productName = product.subject;
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%.2f", static_cast<double>(product.price));
-    order.amount = amount;
-    order.notifyURL = "http://" + config.value("service_host") + "/payzfb.aspx";
-    order.service = "mobile.securitypay.pay";
-    order.paymentType = "1";
-    order.inputCharset = "utf-8";
-    order.itBPay = "30m";
-    order.showUrl = config.value("merchant_show_url");
-    const auto orderString = OrderSigner(config.secret("merchant_private_key")).signedOrder(order.description());
+    if (!openOrder_) return;
+    const auto orderString = OrderSigner(platform::settings().secret("merchant_private_key"))
+                                 .signedOrder(openOrder_->order.description());
     if (!orderString) {
-        payButton_->setEnabled(true);
+        closeOrder();
         return;
     }
     std::weak_ptr<SMSRechargeVC> weak = std::static_pointer_cast<SMSRechargeVC>(shared_from_this());
@@ -272,19 +283,19 @@ void SMSRechargeVC::paymentFinished(const platform::kits::PaymentResult& result)
         const char* status;
         const char* message;
         int tag;
-        bool keepsOff;
+        bool staysOpen;  // paid or being confirmed: no new order from this screen
     };
     static constexpr Outcome kOutcomes[] = {
         {"9000", "支付成功！", 3, true}, {"8000", "支付结果确认中...", 2, true}, {"6001", "取消支付", 3, false}};
     for (const auto& outcome : kOutcomes) {
         if (status != outcome.status) continue;
-        payButton_->setEnabled(!outcome.keepsOff);
+        if (!outcome.staysOpen) closeOrder();
         auto alert = platform::ui::AlertView::create("支付结果", outcome.message, weakSelf<platform::ui::AlertViewDelegate>(), "OK");
         alert->setTag(outcome.tag);
         alert->show();
         return;
     }
-    payButton_->setEnabled(true);
+    closeOrder();
 }
 
 void SMSRechargeVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {

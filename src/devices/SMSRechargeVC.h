@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/Order.h"
 #include "devices/Product.h"
 #include "platform/kits/PaymentKit.h"
 #include "platform/ui/AlertView.h"
@@ -18,7 +19,8 @@ namespace tracker {
 class GpsEnvelope;
 
 // The renewal screen: registers an SMS pack order for a device with the service and, once the
-// service accepts it, pays it through the payment kit.
+// service accepts it, pays it through the payment kit. "确认充值" opens one order, fixed as it is
+// pressed; until its result the pack buttons and "确认充值" change nothing.
 class SMSRechargeVC : public platform::ui::ViewController, public platform::ui::AlertViewDelegate {
 public:
     static constexpr const char* kPaymentScheme = "alisdkpnrd";
@@ -52,11 +54,21 @@ private:
     void SMSRechargeView();
     void optionsViewShow();
     void generateData();
+    // The order being registered and paid: the pack chosen at the press, its price text as
+    // registered and the payment order with the same trade number and amount.
+    struct OpenOrder {
+        int pack;
+        std::string price;
+        Order order;
+    };
+
     void pay();
     void orderRegistered(const GpsEnvelope& envelope);
     void zhifubaoPay();
     void paymentFinished(const platform::kits::PaymentResult& result);
+    // Closes the open order with an error banner; the user may press again.
     void refuse(const std::string& text);
+    void closeOrder();
     void pop();
     std::shared_ptr<platform::ui::Button> optionButton(platform::ui::Rect frame, int tag);
 
@@ -74,6 +86,7 @@ private:
     std::string types_ = "3";
     std::string orderno_;
     std::vector<Product> productList_;
+    std::optional<OpenOrder> openOrder_;
     std::vector<std::shared_ptr<platform::ui::Button>> packButtons_;
     std::shared_ptr<platform::ui::Label> moneyLab_;
     std::shared_ptr<platform::ui::Button> payButton_;

@@ -1,7 +1,7 @@
 #include "replay/GT03DHistoryMapVC.h"
 
 #include "replay/ReplayFigures.h"
-#include "replay/TrackFix.h"
+#include "service/records/CarFix.h"
 
 namespace tracker {
 
@@ -22,7 +22,7 @@ void GT03DHistoryMapVC::centerMap(const Track& track) {
     const std::size_t n = track.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Car& point = track[i];
-        const auto fix = TrackFix::of(point);
+        const auto fix = CarFix::of(point);
         const auto tag = static_cast<std::int64_t>(i);
         const auto type = point.view(Car::type);
         if (type == "实时GPS") {

@@ -3,7 +3,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "replay/TrackFix.h"
+#include "service/records/CarFix.h"
+#include "util/ServiceSettings.h"
 #include "util/SystemUtil.h"
 
 namespace tracker {
@@ -39,19 +40,31 @@ void HistoryVC::centerMap(const Track& track) {
     TrackRegion region;
     std::vector<platform::Coordinate> vertices;
     const std::size_t n = track.size();
-    // Each time is parsed once: the next point's serves the following step too.
+    // Times of the service, on its clock; the zone is looked up once for the whole track.
+    const auto offset = ServiceSettings::serviceZoneOffset();
+    const auto timeOf = [offset](const Car& point, Car::Field field) {
+        return SystemUtil::serviceDateFromString(point.view(field).value_or(std::string_view()), offset);
+    };
+    // Each time is parsed once: the next point's serves the following step too. The points of
+    // one answer share their report time, read again only when its text changes.
     std::optional<SystemUtil::Date> gpsTime;
-    if (n > 0) gpsTime = SystemUtil::dateFromString(track[0].get(Car::gpstime).value_or(std::string()));
+    if (n > 0) gpsTime = timeOf(track[0], Car::gpstime);
+    std::optional<std::string> reportedText;
+    std::optional<SystemUtil::Date> reported;
     for (std::size_t i = 0; i < n; ++i) {
         const Car& point = track[i];
-        const auto fix = TrackFix::of(point);
+        const auto fix = CarFix::of(point);
         if (fix) region.widen(*fix);
         std::optional<SystemUtil::Date> nextTime;
         if (i + 1 < n) {
-            nextTime = SystemUtil::dateFromString(track[i + 1].get(Car::gpstime).value_or(std::string()));
+            nextTime = timeOf(track[i + 1], Car::gpstime);
             if (fix && gpsTime && nextTime) {
                 const auto stopped = std::chrono::duration_cast<std::chrono::seconds>(*nextTime - *gpsTime).count();
-                const auto reported = SystemUtil::dateFromString(point.get(Car::nowtime).value_or(std::string()));
+                const auto nowtime = point.view(Car::nowtime).value_or(std::string_view());
+                if (!reportedText || *reportedText != nowtime) {
+                    reportedText = std::string(nowtime);
+                    reported = timeOf(point, Car::nowtime);
+                }
                 if (stopped > 300 && reported && *reported - *gpsTime > std::chrono::seconds(900)) {
                     auto pin = std::make_shared<platform::map::PointAnnotation>(*fix);
                     pin->setTitle("停留时间:" + SystemUtil::gettime(stopped));

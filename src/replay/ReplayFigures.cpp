@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "replay/TrackFix.h"
+#include "service/records/CarFix.h"
 #include "service/records/TextNumber.h"
 
 namespace tracker {
@@ -55,9 +55,12 @@ std::uint32_t ReplayFigures::legHundredths(double lat1, double lon1, double lat2
 
 ReplayFigures::Span ReplayFigures::drivingSpan(long long wholeKilometres, long long meanSpeed) {
     if (meanSpeed == 0) return {};
-    // The hours are read off the quotient written with two decimals, as the card always did.
+    // The hours are read off the quotient written with two decimals, as the card always did;
+    // held where they still fit the span (over ten thousand years).
+    constexpr float kMostHours = 1e8F;
+    const float quotient = static_cast<float>(wholeKilometres) / static_cast<float>(meanSpeed);
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<float>(wholeKilometres) / static_cast<float>(meanSpeed));
+    std::snprintf(text, sizeof text, "%.2f", std::clamp(quotient, -kMostHours, kMostHours));
     const std::string_view written(text);
     const auto point = written.find('.');
     if (point == std::string_view::npos) return {};
@@ -129,7 +132,7 @@ ReplayFigures ReplayFigures::of(const std::vector<Car>& track, Rules rules) {
             speedSum += number;
             ++moving;
         }
-        if (auto fix = TrackFix::of(point)) {
+        if (auto fix = CarFix::of(point)) {
             if (lastFixIndex >= 0) {
                 const auto leg = legHundredths(lastFix.latitude, lastFix.longitude, fix->latitude, fix->longitude);
                 if (!list || leg <= kJumpHundredths) figures.mileageHundredths += leg;
@@ -145,7 +148,8 @@ ReplayFigures ReplayFigures::of(const std::vector<Car>& track, Rules rules) {
 
     Span driving;
     if (moving > 0) {
-        const auto meanSpeed = static_cast<long long>(speedSum / static_cast<double>(moving));
+        // Speeds of an answer may add up to anything, an infinity or no number at all.
+        const auto meanSpeed = TextNumber::wholePart(speedSum / static_cast<double>(moving));
         driving = drivingSpan(static_cast<long long>(figures.mileageHundredths / 100), meanSpeed);
     }
     figures.drivingTimeText = drivingText(driving);

@@ -16,7 +16,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
-#include "replay/TrackFix.h"
+#include "service/records/CarFix.h"
 #include "shared/HeadingSector.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
@@ -645,7 +645,7 @@ std::shared_ptr<CustomPointAnnotation> ReplayScreen::addMarker(platform::Coordin
 
 void ReplayScreen::drawMovingMarker(std::size_t index) {
     if (!historyArr_ || index >= shownFix_.size() || shownFix_[index] < 0) return;
-    const auto fix = TrackFix::of((*historyArr_)[static_cast<std::size_t>(shownFix_[index])]);
+    const auto fix = CarFix::of((*historyArr_)[static_cast<std::size_t>(shownFix_[index])]);
     if (!fix) return;
     point3Annotation_ = addMarker(*fix, judgeImage((*historyArr_)[index].integer(Car::dir)), "运动");
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 
+#include "util/ServiceSettings.h"
 #include "util/SystemUtil.h"
 
 namespace tracker {
@@ -35,14 +37,21 @@ ReplayRange ReplayRange::custom(const std::string& dashedDate, const std::string
 }
 
 std::optional<std::string> ReplayRange::presetDate(const std::string& nowtime, int daysBack) {
-    auto base = SystemUtil::dateFromString(nowtime);
+    const auto offset = ServiceSettings::serviceZoneOffset();
+    auto base = SystemUtil::serviceDateFromString(nowtime, offset);
     if (!base) {
         auto clock = SystemUtil::getCurDate();
         if (!clock) return std::nullopt;
-        base = SystemUtil::dateFromString(*clock);
+        base = SystemUtil::serviceDateFromString(*clock, offset);
         if (!base) return std::nullopt;
     }
-    return datePart(SystemUtil::stringFromDate(*base - std::chrono::seconds(86400L * daysBack)));
+    // Calendar days of the service's clock, which has no daylight saving.
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(*base + offset) -
+                                          std::chrono::days(daysBack)};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02u/%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return std::string(text);
 }
 
 std::optional<std::string> ReplayRange::clockToday() {

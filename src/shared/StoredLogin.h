@@ -13,7 +13,8 @@ public:
     static constexpr const char* kKeychainService = "tracker.login";
     static constexpr const char* kKeychainAccount = "password";
 
-    // Replaces both. An old plain-text "PasswordMD5" preference is removed on the way.
+    // Replaces both, or neither when one cannot be stored. An old plain-text "PasswordMD5"
+    // preference is removed on the way.
     static void save(const std::string& userName, const std::string& password);
     static std::optional<std::string> userName();
     static std::optional<std::string> password();

@@ -10,19 +10,18 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/core/Joined.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/CameraStandin.h"
+#include "platform/kits/KitReport.h"
 #include "platform/kits/CodeReader.h"
 #include "platform/kits/ImagePickerController.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Banner.h"
 #include "platform/ui/CustomDialog.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DescribeScreen.h"
-#include "platform/ui/GifHud.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
@@ -30,30 +29,39 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SelfDescribingView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/ViewController.h"
+#include "shell/LineChanges.h"
+#include "shell/UserFile.h"
+#include "shell/VisibleText.h"
 
 namespace tracker::shell {
 
 using namespace platform::ui;
+using platform::joined;
 
 namespace {
 
 constexpr const char* kHelp =
     "commands:\n"
     "  show [X]              print the screen, or the view X and what is inside it\n"
-    "  tap X                 tap a view (#TAG, its identifier, text, title, placeholder or image;\n"
-    "                        on a map, a marker's image or title; a segment by its title)\n"
+    "  tap X                 tap a view (#TAG, its identifier with or without @, text, title,\n"
+    "                        placeholder or image; on a map, a marker's image or title; a segment\n"
+    "                        by its title)\n"
     "  tap map               tap the map away from its markers\n"
     "  press X               press and hold a view (as tap finds it)\n"
     "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
     "  row SECTION ROW       pick a table row by position; also SECTION.ROW, as show prints it\n"
-    "  row TEXT              pick the table row showing TEXT\n"
+    "  row TEXT              pick the first table row showing TEXT, in reading order\n"
     "  alert BUTTON          press a button of the alert, sheet or dialog on top\n"
-    "  pick TEXT...          on the picker shown, choose a date (yyyy-MM-dd) or a text per wheel, then done\n"
-    "  back                  press the back button\n"
+    "  pick TEXT...          on the picker shown, choose a date (yyyy-MM-dd) or a text per wheel,\n"
+    "                        then press its 完成\n"
+    "  slide X VALUE         move the slider X (#TAG, its identifier, or \"slider\" for the topmost\n"
+    "                        one) to VALUE, as a finger would\n"
+    "  back                  press what the navigation bar shows on its left (back or its left item)\n"
     "  pull                  pull the table to refresh\n"
     "  more                  load more rows of the table\n"
     "  wait SECONDS          let time pass\n"
@@ -101,6 +109,43 @@ std::optional<int> integer(std::string_view s) {
     return value;
 }
 
+// A finite number such as "12", "-3" or "0.5".
+std::optional<double> decimal(std::string_view s) {
+    double value = 0;
+    std::istringstream number{std::string(trimmed(s))};
+    if (!(number >> value) || !number.eof() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The largest picture file the camera and the album take: far above any phone photo.
+constexpr std::size_t kMostPictureBytes = 64 * 1024 * 1024;
+
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        lines.emplace_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    return lines;
+}
+
+// The overlays shown, each with its line.
+std::vector<std::pair<const View*, std::string>> overlaysOf(const Window& window) {
+    std::vector<std::pair<const View*, std::string>> out;
+    for (const auto& view : window.overlays()) {
+        if (auto line = describeOverlay(*view)) out.emplace_back(view.get(), *line);
+    }
+    return out;
+}
+
+// A row as show prints its position: "row 0.2".
+std::string rowName(const TableViewCell& cell) {
+    auto* table = dynamic_cast<TableView*>(cell.superview());
+    const auto ip = table ? table->indexPathForCell(cell) : std::nullopt;
+    return ip ? "row " + std::to_string(ip->section) + "." + std::to_string(ip->row) : std::string("a row");
+}
+
 // A row position as "SECTION ROW" or as "SECTION.ROW".
 std::optional<IndexPath> rowPosition(std::string_view s) {
     std::string first = takeToken(s);
@@ -116,15 +161,6 @@ std::optional<IndexPath> rowPosition(std::string_view s) {
     const auto row = integer(second);
     if (!section || !row) return std::nullopt;
     return IndexPath{*section, *row};
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& p : parts) {
-        if (!out.empty()) out += separator;
-        out += p;
-    }
-    return out;
 }
 
 // The field typing into the view goes to: the view itself, or a search bar's field.
@@ -166,36 +202,6 @@ std::string readingsText(const std::vector<platform::kits::MetadataObject>& obje
     return "read " + joined(parts, ", ");
 }
 
-std::string tagText(int tag) { return tag ? " [tag " + std::to_string(tag) + "]" : ""; }
-
-// One line for a ready-made view of the overlay layer; other overlays are left to describeScreen.
-std::optional<std::string> overlayLine(const View& view) {
-    if (auto* alert = dynamic_cast<const AlertView*>(&view)) {
-        std::string line = "alert" + tagText(alert->tag()) + ": " + alert->title().value_or("");
-        if (alert->message()) line += " / " + *alert->message();
-        return line + " {" + joined(alert->buttonTitles(), " | ") + "}";
-    }
-    if (auto* sheet = dynamic_cast<const ActionSheet*>(&view)) {
-        return "sheet" + tagText(sheet->tag()) + ": " + sheet->title().value_or("") + " {" +
-               joined(sheet->buttonTitles(), " | ") + "}";
-    }
-    if (auto* dialog = dynamic_cast<const CustomDialog*>(&view)) {
-        return "dialog" + tagText(dialog->tag()) + " {" + joined(dialog->buttonTitles(), " | ") + "}";
-    }
-    if (auto* banner = dynamic_cast<const Banner*>(&view)) {
-        return std::string("banner (") + (banner->style() == BannerStyle::Error ? "error" : "info") +
-               "): " + banner->text();
-    }
-    if (auto* hud = dynamic_cast<const Hud*>(&view)) {
-        return hud->labelText() ? "hud: " + *hud->labelText() : std::string("hud");
-    }
-    if (auto* gif = dynamic_cast<const GifHud*>(&view)) {
-        return "loading: " + gif->gifName().value_or("(no image)") + (gif->hasOverlay() ? " (covers the screen)" : "");
-    }
-    if (auto* toast = dynamic_cast<const Toast*>(&view)) return "toast: " + toast->text();
-    return std::nullopt;
-}
-
 std::string screenLine(const UiDriver& driver) {
     auto top = driver.topViewController();
     std::optional<std::string> title;
@@ -214,6 +220,8 @@ std::string screenLine(const UiDriver& driver) {
 
 struct ConsoleShell::Snapshot {
     std::string screen;
+    // The screen's description as show prints it, less the overlays' lines.
+    std::vector<std::string> lines;
     std::vector<std::pair<const View*, std::string>> overlays;
     std::size_t toastsWaiting = 0;
 };
@@ -221,9 +229,21 @@ struct ConsoleShell::Snapshot {
 ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out, Options options)
     : in_(in), out_(out), options_(std::move(options)) {
     if (!options_.wait) options_.wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
+    // Between commands (a timer at a terminal) a report is printed at once; during one it joins
+    // the command's changes.
+    previousKitSink_ = platform::kits::setKitReportSink([this](std::string_view line) {
+        if (inCommand_) {
+            kitReports_.emplace_back(line);
+            return;
+        }
+        say(line);
+        out_.flush();
+    });
 }
 
 ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out) : ConsoleShell(in, out, Options{}) {}
+
+ConsoleShell::~ConsoleShell() { platform::kits::setKitReportSink(std::move(previousKitSink_)); }
 
 void ConsoleShell::run() {
     std::string line;
@@ -232,69 +252,170 @@ void ConsoleShell::run() {
     }
 }
 
+void ConsoleShell::say(std::string_view line) { out_ << visibleText(line) << '\n'; }
+
 bool ConsoleShell::execute(std::string_view line) {
     line = trimmed(line);
     if (line.empty() || line.front() == '#') return true;
     // Flushed at once: trace lines the command causes go to another stream and come after it.
-    if (options_.echo) out_ << "> " << echoed(line) << '\n' << std::flush;
+    if (options_.echo) {
+        say("> " + echoed(line));
+        out_.flush();
+    }
     std::string_view rest = line;
     const std::string command = takeToken(rest);
     if (command == "quit" || command == "exit") return false;
     if (!keyWindow()) {
-        out_ << "no window is shown\n";
+        say("no window is shown");
         return true;
     }
     const Snapshot before = snapshot();
     notes_.clear();
+    inCommand_ = true;
     const bool done = runCommand(command, rest);
     platform::mainLoop().runUntilIdle();
-    if (command != "show" && command != "help" && command != "snap") reportChanges(before, done);
+    if (command != "show" && command != "help" && command != "snap") {
+        reportChanges(before, done);
+    } else {
+        for (const auto& report : std::exchange(kitReports_, {})) say(report);
+    }
+    inCommand_ = false;
     out_.flush();
     return true;
 }
 
-bool ConsoleShell::pickOnShownPicker(std::string_view rest) {
-    std::shared_ptr<View> shown;
-    for (const auto& overlay : keyWindow()->overlays()) {
-        if (dynamic_cast<PickerView*>(overlay.get()) || dynamic_cast<DatePicker*>(overlay.get())) shown = overlay;
-    }
+std::shared_ptr<View> ConsoleShell::typingTarget(const UiDriver& driver, const std::string& name) const {
+    if (auto field = driver.findField(name)) return field;
+    return findView(driver, name);
+}
+
+bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
+    const auto shown = driver.find([](const View& v) {
+        return dynamic_cast<const PickerView*>(&v) != nullptr || dynamic_cast<const DatePicker*>(&v) != nullptr;
+    });
     if (!shown) {
-        out_ << "no picker shown\n";
+        say("no picker shown");
+        return false;
+    }
+    if (driver.coverOver(*shown)) {
+        say("the picker cannot be reached now" + coverNote(driver, shown.get()));
         return false;
     }
     if (auto date = std::dynamic_pointer_cast<DatePicker>(shown)) {
         DateFields fields = date->dateFields();
         const std::string text = unquoted(rest);
         if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &fields.year, &fields.month, &fields.day) != 3) {
-            out_ << "pick takes a date yyyy-MM-dd on this picker\n";
+            say("pick takes a date yyyy-MM-dd on this picker");
             return false;
         }
         date->setDateFields(fields);
-        date->done();
-        return true;
+    } else {
+        auto list = std::static_pointer_cast<PickerView>(shown);
+        for (int column = 0; column < list->numberOfComponents(); ++column) {
+            // A wheel of one row has nothing to choose.
+            if (list->numberOfRowsInComponent(column) <= 1) continue;
+            const std::string word = takeToken(rest);
+            if (word.empty()) break;
+            int row = 0;
+            while (row < list->numberOfRowsInComponent(column) && list->titleForRow(row, column) != word) ++row;
+            if (row == list->numberOfRowsInComponent(column)) {
+                say("no \"" + word + "\" on wheel " + std::to_string(column + 1));
+                return false;
+            }
+            list->userSelectRow(row, column);
+        }
     }
-    auto list = std::static_pointer_cast<PickerView>(shown);
-    for (int column = 0; column < list->numberOfComponents(); ++column) {
-        // A wheel of one row has nothing to choose.
-        if (list->numberOfRowsInComponent(column) <= 1) continue;
-        const std::string word = takeToken(rest);
-        if (word.empty()) break;
-        int row = 0;
-        while (row < list->numberOfRowsInComponent(column) && list->titleForRow(row, column) != word) ++row;
-        if (row == list->numberOfRowsInComponent(column)) {
-            out_ << "no \"" << word << "\" on wheel " << column + 1 << '\n';
+    auto done = driver.doneButtonOf(*shown);
+    if (!done || !driver.tap(done)) {
+        say("the picker's 完成 cannot be pressed" + coverNote(driver, shown.get()));
+        return false;
+    }
+    return true;
+}
+
+bool ConsoleShell::pickRowShowing(UiDriver& driver, const std::string& text) {
+    const auto rows = driver.rowsShowing(text);
+    if (rows.empty() || !driver.tap(rows.front())) {
+        say("no row \"" + text + "\"" + coverNote(driver));
+        return false;
+    }
+    if (rows.size() > 1) {
+        std::vector<std::string> names;
+        for (const auto& row : rows) names.push_back(rowName(*row));
+        notes_.push_back(std::to_string(rows.size()) + " rows show \"" + text + "\" (" + joined(names, ", ") +
+                         "): took the first, " + names.front());
+    }
+    return true;
+}
+
+bool ConsoleShell::slide(UiDriver& driver, std::string_view rest) {
+    rest = trimmed(rest);
+    const auto space = rest.find_last_of(" \t");
+    const auto value = space == std::string_view::npos ? std::nullopt : decimal(rest.substr(space + 1));
+    if (!value) {
+        say("slide takes a slider and a value");
+        return false;
+    }
+    const std::string name = unquoted(rest.substr(0, space));
+    auto view = findView(driver, name);
+    if (!view) {
+        say("no view named \"" + name + "\"");
+        return false;
+    }
+    auto slider = std::dynamic_pointer_cast<Slider>(view);
+    if (!slider) {
+        say("\"" + name + "\" is no slider");
+        return false;
+    }
+    if (*value < slider->minimumValue() || *value > slider->maximumValue()) {
+        std::ostringstream range;
+        range << slider->minimumValue() << " to " << slider->maximumValue();
+        say("\"" + name + "\" goes from " + range.str());
+        return false;
+    }
+    if (!driver.moveSlider(slider, *value)) {
+        say("\"" + name + "\" cannot be moved now" + coverNote(driver, slider.get()));
+        return false;
+    }
+    return true;
+}
+
+bool ConsoleShell::showPicture(UiDriver& driver, const std::string& command, std::string_view rest) {
+    const std::filesystem::path file = unquoted(rest);
+    if (file.empty()) {
+        say(command + " takes a picture file (PNG)");
+        return false;
+    }
+    const auto read = UserFile::read(file, kMostPictureBytes);
+    const auto picture = read.bytes ? Image::fromPng(*read.bytes) : std::nullopt;
+    if (!picture) {
+        say("\"" + file.string() + "\": " + (read.bytes ? std::string("no PNG picture") : read.problem));
+        return false;
+    }
+    if (command == "camera") {
+        auto* camera = dynamic_cast<platform::kits::CameraStandin*>(&platform::kits::camera());
+        const auto readings = camera ? camera->show(*picture) : std::nullopt;
+        if (!readings) {
+            say("the camera is not running");
             return false;
         }
-        list->userSelectRow(row, column);
+        notes_.push_back(readingsText(*readings));
+        return true;
     }
-    list->done();
+    auto picker = std::dynamic_pointer_cast<platform::kits::ImagePickerController>(driver.topViewController());
+    if (!picker) {
+        say("no photo picker is open");
+        return false;
+    }
+    notes_.push_back(readingsText(platform::kits::CodeReader::read(*picture, {platform::kits::CodeType::QR})));
+    picker->pick(*picture);
     return true;
 }
 
 bool ConsoleShell::runCommand(const std::string& command, std::string_view rest) {
     UiDriver driver(keyWindow());
     auto fail = [this](const std::string& message) {
-        out_ << message << '\n';
+        say(message);
         return false;
     };
     auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
@@ -308,7 +429,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!view) return fail("no view named " + quoted(name));
         std::vector<std::string> lines;
         describeTree(*view, lines);
-        for (const auto& line : lines) out_ << line << '\n';
+        for (const auto& line : lines) say(line);
     } else if (command == "help") {
         out_ << kHelp;
     } else if (command == "tap") {
@@ -333,23 +454,19 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     } else if (command == "type") {
         const std::string name = takeToken(rest);
         const std::string text = unquoted(rest);
-        auto view = driver.findField(name);
-        if (!view) view = findView(driver, name);
+        auto view = typingTarget(driver, name);
         if (!view) return fail("no view named " + quoted(name));
-        auto field = entryField(view);
-        const std::string old = field ? field->text() : std::string();
         if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name) + coverNote(driver, view.get()));
-        if (field && field->text() != old) {
-            if (auto line = describeView(*field)) notes_.push_back(*line);
-        }
     } else if (command == "row") {
         const auto position = rowPosition(rest);
-        const bool done = position ? driver.selectRow(*position) : driver.selectRowWithText(unquoted(rest));
-        if (!done) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
+        if (!position) return pickRowShowing(driver, unquoted(rest));
+        if (!driver.selectRow(*position)) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
     } else if (command == "alert") {
         return pressOverlayButton(unquoted(rest));
     } else if (command == "pick") {
-        return pickOnShownPicker(rest);
+        return pickOnShownPicker(driver, rest);
+    } else if (command == "slide") {
+        return slide(driver, rest);
     } else if (command == "back") {
         if (!driver.pressBack()) return fail("no back button" + coverNote(driver));
     } else if (command == "pull") {
@@ -357,35 +474,18 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     } else if (command == "more") {
         if (!driver.loadMore()) return fail("no table that loads more" + coverNote(driver));
     } else if (command == "wait") {
-        double seconds = -1;
-        std::istringstream number{std::string(trimmed(rest))};
-        if (!(number >> seconds) || !number.eof() || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
-            return fail("wait takes a number of seconds (0 to 3600)");
-        }
-        waitWatchingOverlays(std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(seconds)));
+        const auto seconds = decimal(rest);
+        if (!seconds || *seconds < 0 || *seconds > 3600) return fail("wait takes a number of seconds (0 to 3600)");
+        waitWatchingOverlays(std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(*seconds)));
     } else if (command == "snap") {
         const std::filesystem::path file = unquoted(rest);
         if (file.empty()) return fail("snap takes a file name");
         const auto picture = Renderer::picture(*keyWindow(), screen().scale);
         if (!picture || !picture->writePng(file)) return fail("cannot write " + quoted(file.string()));
-        out_ << std::filesystem::absolute(file).string() << ": " << picture->pixelWidth() << " x "
-             << picture->pixelHeight() << " pixels\n";
+        say(std::filesystem::absolute(file).string() + ": " + std::to_string(picture->pixelWidth()) + " x " +
+            std::to_string(picture->pixelHeight()) + " pixels");
     } else if (command == "camera" || command == "photo") {
-        const std::filesystem::path file = unquoted(rest);
-        if (file.empty()) return fail(command + " takes a picture file (PNG)");
-        const auto picture = Image::fromFile(file);
-        if (!picture) return fail("cannot read " + quoted(file.string()) + " as a PNG picture");
-        if (command == "camera") {
-            auto* camera = dynamic_cast<platform::kits::CameraStandin*>(&platform::kits::camera());
-            const auto read = camera ? camera->show(*picture) : std::nullopt;
-            if (!read) return fail("the camera is not running");
-            notes_.push_back(readingsText(*read));
-        } else {
-            auto picker = std::dynamic_pointer_cast<platform::kits::ImagePickerController>(driver.topViewController());
-            if (!picker) return fail("no photo picker is open");
-            notes_.push_back(readingsText(platform::kits::CodeReader::read(*picture, {platform::kits::CodeType::QR})));
-            picker->pick(*picture);
-        }
+        return showPicture(driver, command, rest);
     } else {
         return fail("unknown command " + quoted(command) + " (help lists the commands)");
     }
@@ -397,9 +497,16 @@ std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::
         if (auto tag = integer(std::string_view(name).substr(1))) return driver.findByTag(*tag);
     }
     if (name.empty()) return nullptr;
+    // An identifier as show prints it, "@historyButton", or without its "@".
+    if (name.size() > 1 && name.front() == '@') {
+        if (auto view = driver.findByIdentifier(std::string_view(name).substr(1))) return view;
+    }
     if (auto view = driver.findByIdentifier(name)) return view;
     if (name == "map") {
         if (auto map = driver.first<platform::map::MapView>()) return map;
+    }
+    if (name == "slider") {
+        if (auto slider = driver.first<Slider>()) return slider;
     }
     // A title often repeats a button's text ("登录"): a control the user can touch comes first.
     auto control = driver.find([&name](const View& v) {
@@ -417,7 +524,7 @@ std::string ConsoleShell::echoed(std::string_view line) const {
     std::string_view rest = line;
     if (takeToken(rest) != "type" || !keyWindow()) return std::string(line);
     std::string_view text = rest;
-    auto field = entryField(findView(UiDriver(keyWindow()), takeToken(text)));
+    auto field = entryField(typingTarget(UiDriver(keyWindow()), takeToken(text)));
     // A field not found may well be the password field misnamed: its text is not shown either.
     if (field && !field->isSecureTextEntry()) return std::string(line);
     return std::string(line.substr(0, line.size() - text.size())) + TextField::secureText(unquoted(text));
@@ -428,7 +535,7 @@ std::string ConsoleShell::coverNote(const UiDriver& driver, const View* view) {
     if (!view && top) view = top->view().get();
     auto cover = view ? driver.coverOver(*view) : nullptr;
     if (!cover) return {};
-    auto line = overlayLine(*cover);
+    auto line = describeOverlay(*cover);
     if (!line) line = describeView(*cover);
     return ": covered by " + line.value_or("a view over the whole screen");
 }
@@ -458,10 +565,10 @@ bool ConsoleShell::pressOverlayButton(const std::string& button) {
         }
         if (auto number = integer(button); index < 0 && number) index = *number;
         if (index >= 0 && press(index)) return true;
-        out_ << "no button \"" << button << "\" (" << joined(titles, " | ") << ")\n";
+        say("no button \"" + button + "\" (" + joined(titles, " | ") + ")");
         return false;
     }
-    out_ << "no alert is shown\n";
+    say("no alert is shown");
     return false;
 }
 
@@ -470,11 +577,8 @@ std::string_view ConsoleShell::commands() { return kHelp; }
 std::string ConsoleShell::screenText() const {
     auto window = keyWindow();
     if (!window) return "no window is shown\n";
-    std::string text = describeScreen(window);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    for (const auto& view : window->overlays()) {
-        if (auto line = overlayLine(*view)) text += *line + '\n';
-    }
+    std::string text;
+    for (const auto& line : linesOf(describeScreen(window))) text += visibleText(line) + '\n';
     if (auto waiting = Toast::pending().size()) text += "toasts waiting: " + std::to_string(waiting) + '\n';
     return text;
 }
@@ -485,8 +589,11 @@ ConsoleShell::Snapshot ConsoleShell::snapshot() const {
     if (!window) return s;
     Toast::current();  // moves a stalled queue on before it is read
     s.screen = screenLine(UiDriver(window));
-    for (const auto& view : window->overlays()) {
-        if (auto line = overlayLine(*view)) s.overlays.emplace_back(view.get(), *line);
+    s.overlays = overlaysOf(*window);
+    for (auto& line : linesOf(describeScreen(window))) {
+        const bool ofOverlay = std::any_of(s.overlays.begin(), s.overlays.end(),
+                                           [&line](const auto& overlay) { return overlay.second == line; });
+        if (!ofOverlay) s.lines.push_back(std::move(line));
     }
     s.toastsWaiting = Toast::pending().size();
     return s;
@@ -495,14 +602,19 @@ ConsoleShell::Snapshot ConsoleShell::snapshot() const {
 void ConsoleShell::waitWatchingOverlays(platform::Duration duration) {
     // A banner lasts 2 seconds: a wait sliced finer than that sees every one that flashes by.
     constexpr platform::Duration kSlice = std::chrono::milliseconds(100);
-    const auto startOverlays = snapshot().overlays;
+    auto overlaysNow = [] {
+        Toast::current();
+        auto window = keyWindow();
+        return window ? overlaysOf(*window) : std::vector<std::pair<const View*, std::string>>{};
+    };
+    const auto startOverlays = overlaysNow();
     auto shown = startOverlays;
     for (platform::Duration passed{}; passed < duration;) {
         const auto step = std::min(kSlice, duration - passed);
         options_.wait(step);
         passed += step;
         platform::mainLoop().runUntilIdle();
-        const auto now = snapshot().overlays;
+        const auto now = overlaysNow();
         for (const auto& overlay : shown) {
             const bool stillShown = std::find(now.begin(), now.end(), overlay) != now.end();
             const bool fromBefore = std::find(startOverlays.begin(), startOverlays.end(), overlay) != startOverlays.end();
@@ -518,12 +630,16 @@ void ConsoleShell::waitWatchingOverlays(platform::Duration duration) {
 void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {
     const Snapshot after = snapshot();
     std::vector<std::string> lines = notes_;
-    if (after.screen != before.screen) lines.push_back(after.screen);
+    for (auto& report : std::exchange(kitReports_, {})) lines.push_back(std::move(report));
+    // A new screen is named; what it shows is for show. On the same screen each line that
+    // changed is told.
+    if (after.screen != before.screen) {
+        lines.push_back(after.screen);
+    } else {
+        for (auto& line : lineChanges(before.lines, after.lines)) lines.push_back(std::move(line));
+    }
     auto holds = [](const Snapshot& s, const std::pair<const View*, std::string>& o) {
-        for (const auto& other : s.overlays) {
-            if (other == o) return true;
-        }
-        return false;
+        return std::find(s.overlays.begin(), s.overlays.end(), o) != s.overlays.end();
     };
     for (const auto& o : before.overlays) {
         if (!holds(after, o)) lines.push_back("gone: " + o.second);
@@ -538,7 +654,7 @@ void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {
         }
     }
     if (lines.empty() && commandDone) lines.emplace_back("(nothing changed)");
-    for (const auto& l : lines) out_ << l << '\n';
+    for (const auto& l : lines) say(l);
 }
 
 }  // namespace tracker::shell

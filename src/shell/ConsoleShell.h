@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/kits/KitReport.h"
 
 namespace platform::ui {
 class UiDriver;
@@ -18,12 +19,17 @@ namespace tracker::shell {
 
 // Drives the key window from typed commands and prints what the user would see:
 //   show [X] | tap X | tap map | type X TEXT | row SECTION ROW | row SECTION.ROW | row TEXT
-//   alert BUTTON | back | pull | more | wait SECONDS | snap FILE | camera FILE | photo FILE | help | quit
-// X names a view by "#TAG", its accessibility identifier, or its visible text, title,
-// placeholder or image name; on a map also a marker by its image or title; "type" also takes a
-// field's label (the label left of it on its row). A name with spaces goes in double quotes.
-// After each command the shell prints what changed: the screen,
-// and any alert, banner, HUD or toast that appeared; after "type", the field as it now reads.
+//   alert BUTTON | pick TEXT... | slide X VALUE | back | pull | more | wait SECONDS | snap FILE
+//   camera FILE | photo FILE | help | quit
+// X names a view by "#TAG", its accessibility identifier (with or without the "@" show prints),
+// or its visible text, title, placeholder or image name; on a map also a marker by its image or
+// title; "type" also takes a field's label (the label left of it on its row). A name with spaces
+// goes in double quotes.
+// After each command the shell prints what changed: a new screen by its name; on the same screen
+// each line of the description that changed ("+", "-", "~", see lineChanges); any alert, banner,
+// HUD or toast that appeared or went; and what the phone's kits did meanwhile (calls, the
+// pasteboard, badges). Text from the screens and kits is printed with its control characters
+// escaped (visibleText).
 // "snap" writes a PNG of the screen at the screen's scale and prints its path and pixel size.
 // "camera" shows a PNG to the running camera, "photo" chooses one in the open photo picker; both
 // print the codes read or "no code".
@@ -37,8 +43,12 @@ public:
         std::function<void(platform::Duration)> wait;
     };
 
+    // While the shell lives, the kits' reports come to it (see KitReport).
     ConsoleShell(std::istream& in, std::ostream& out, Options options);
     ConsoleShell(std::istream& in, std::ostream& out);
+    ~ConsoleShell();
+    ConsoleShell(const ConsoleShell&) = delete;
+    ConsoleShell& operator=(const ConsoleShell&) = delete;
 
     // Runs commands until "quit" or the end of the input.
     void run();
@@ -54,9 +64,13 @@ public:
 private:
     struct Snapshot;
 
+    // Prints one line, escaped as visibleText does.
+    void say(std::string_view line);
     Snapshot snapshot() const;
     void reportChanges(const Snapshot& before, bool commandDone);
     std::shared_ptr<platform::ui::View> findView(const platform::ui::UiDriver& driver, const std::string& name) const;
+    // The view "type" writes into: a field by its text, placeholder or label, else as findView.
+    std::shared_ptr<platform::ui::View> typingTarget(const platform::ui::UiDriver& driver, const std::string& name) const;
     // The command as the transcript shows it: text typed into a secure field reads as its dots.
     std::string echoed(std::string_view line) const;
     // Why the view (by default the top screen) cannot be touched, when something drawn over the
@@ -65,7 +79,11 @@ private:
     // False when the command could not be done (the reason is printed).
     bool runCommand(const std::string& command, std::string_view rest);
     bool pressOverlayButton(const std::string& button);
-    bool pickOnShownPicker(std::string_view rest);
+    bool pickOnShownPicker(platform::ui::UiDriver& driver, std::string_view rest);
+    bool pickRowShowing(platform::ui::UiDriver& driver, const std::string& text);
+    bool slide(platform::ui::UiDriver& driver, std::string_view rest);
+    // "camera FILE" or "photo FILE".
+    bool showPicture(platform::ui::UiDriver& driver, const std::string& command, std::string_view rest);
     // Lets time pass in short steps, noting overlays that come and go before the wait ends.
     void waitWatchingOverlays(platform::Duration duration);
 
@@ -74,6 +92,10 @@ private:
     Options options_;
     // What the command itself has to report, ahead of what changed on the screen.
     std::vector<std::string> notes_;
+    // What the kits reported during the command.
+    std::vector<std::string> kitReports_;
+    bool inCommand_ = false;
+    platform::kits::KitReportSink previousKitSink_;
 };
 
 }  // namespace tracker::shell

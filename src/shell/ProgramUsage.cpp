@@ -12,15 +12,20 @@ std::optional<int> ProgramUsage::answer(std::span<const std::string_view> argume
                                         std::ostream& err) {
     if (arguments.empty()) return std::nullopt;
     const std::string_view option = arguments.front();
-    if (arguments.size() == 1 && (option == "--help" || option == "-h")) {
+    const bool help = option == "--help" || option == "-h";
+    const bool version = option == "--version";
+    if (arguments.size() == 1 && help) {
         out << text();
         return 0;
     }
-    if (arguments.size() == 1 && option == "--version") {
+    if (arguments.size() == 1 && version) {
         out << "tracker " << platform::kits::deviceInfo().appVersion() << '\n';
         return 0;
     }
-    err << "tracker: unknown option \"" << option << "\"\n" << "usage: tracker [--help | --version]\n";
+    // The first argument the program cannot take: after a known option, any other at all.
+    const std::string_view unknown = help || version ? arguments[1] : option;
+    err << "tracker: unknown " << (unknown.starts_with('-') ? "option" : "argument") << " \"" << unknown << "\"\n"
+        << "usage: tracker [--help | --version]\n";
     return 2;
 }
 

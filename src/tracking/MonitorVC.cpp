@@ -6,6 +6,7 @@
 #include "platform/map/PinAnnotationView.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Screen.h"
+#include "service/records/CarFix.h"
 #include "tracking/CallOutMAnnotationView.h"
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/MonitorMarker.h"
@@ -102,9 +103,10 @@ void MonitorVC::centerMap(const std::vector<std::shared_ptr<Car>>& records) {
     markers_.clear();
     double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
     for (const auto& record : records) {
-        const platform::Coordinate at{record->number(Car::latitude), record->number(Car::longitude)};
+        const auto fix = CarFix::of(*record);
         // Without a fix the device has no place on the map.
-        if (at.latitude == 0 || at.longitude == 0) continue;
+        if (!fix) continue;
+        const platform::Coordinate at = *fix;
         auto marker = std::make_shared<CustomPointAnnotation>();
         marker->setCoordinate(at);
         marker->setPointCalloutInfo(calloutInfoOf(*record));

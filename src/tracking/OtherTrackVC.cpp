@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "service/records/CarFix.h"
 #include "service/records/CarPosition.h"
 #include "tracking/MapTypeSegment.h"
 #include "tracking/RouteAnnotation.h"
@@ -53,6 +54,7 @@ std::shared_ptr<OtherTrackVC> OtherTrackVC::self() {
 void OtherTrackVC::viewDidLoad() {
     handOver_ = ContainerHandOver::of(*this);
     if (handOver_.car) car_ = handOver_.car;
+    sn_ = text(*car_, Car::sn);
     getInfoDataServer();
     view()->setUserInteractionEnabled(true);
     if (auto nav = navigationController()) nav->navigationBar()->setBarTintColor(green());
@@ -102,7 +104,7 @@ void OtherTrackVC::buildMap(double width, double height) {
     level_ = kLevel;
     mapView_->setZoomLevel(kLevel);
     mapView_->setDelegate(weakSelf<OtherTrackVC>());
-    mapView_->setCenterCoordinate({car_->number(Car::latitude), car_->number(Car::longitude)}, true);
+    if (const auto at = CarFix::of(*car_)) mapView_->setCenterCoordinate(*at, true);
     mapBg_->addSubview(mapView_);
 }
 
@@ -241,8 +243,7 @@ void OtherTrackVC::viewWillDisappear(bool /*animated*/) {
 }
 
 void OtherTrackVC::getInfoDataServer() {
-    const std::string sn = text(*car_, Car::sn);
-    GpsApiClient::Params params{{"sn", sn}, {"jm", GpsApiClient::jmWithFields({sn})}};
+    GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
     auto tab = self();
     // A failed refresh keeps what the tab shows.
     GpsApiClient::requestMethod(
@@ -256,12 +257,12 @@ void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope) {
         car_ = Car::carWithItem(item, Car::Answer::liveTab);
         loadData();
         runview_->power()->setText("已行驶" + text(*car_, Car::mil) + "，续航里程约" + text(*car_, Car::energy));
-        const platform::Coordinate at{car_->number(Car::latitude), car_->number(Car::longitude)};
+        const auto at = CarFix::of(*car_);
         // Without a fix the marker and the map stay where they were.
-        if (at.latitude == 0 || at.longitude == 0) continue;
+        if (!at) continue;
         mapView_->removeAnnotation(pointAnnotation_);
-        pointAnnotation_->setCoordinate(at);
-        mapView_->setCenterCoordinate(at, true);
+        pointAnnotation_->setCoordinate(*at);
+        mapView_->setCenterCoordinate(*at, true);
         mapView_->addAnnotation(pointAnnotation_);
     }
 }

@@ -51,7 +51,7 @@ public:
     void configUI();
     // Fills the status card and the text panel from the device record.
     void loadData();
-    // One live request for the current record's serial.
+    // One live request for the serial the tab was opened with.
     void getInfoDataServer();
     // Places the card and the map for the model and whether the map is expanded.
     void updateViewConstraints();
@@ -114,6 +114,8 @@ private:
 
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_ = std::make_shared<Car>();
+    // An answer may lack the serial; the tab keeps asking for the one it was opened with.
+    std::string sn_;
     std::shared_ptr<CarCell> carcell_;
     std::shared_ptr<RunView> runview_;
     bool isExpanded_ = false;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "navigation/Navigation.h"
 #include "platform/core/Preferences.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
+#include "service/records/CarFix.h"
 #include "service/records/CarPosition.h"
 #include "service/soap/ASIServiceArgs.h"
 #include "shared/DeviceMarker.h"
@@ -131,8 +133,7 @@ void TrackingVC::buildMap(double width, double height) {
     level_ = kLevel;
     mapView_->setZoomLevel(kLevel);
     mapView_->setDelegate(weakSelf<TrackingVC>());
-    const Car& car = orEmpty(car_);
-    mapView_->setCenterCoordinate({car.number(Car::latitude), car.number(Car::longitude)}, true);
+    if (const auto at = CarFix::of(orEmpty(car_))) mapView_->setCenterCoordinate(*at, true);
 
     segment_ = std::make_shared<platform::ui::SegmentedControl>(std::vector<std::string>{"普通地图", "卫星图"},
                                                                 Rect{(width - 180) / 2, height - 164, 180, 30});
@@ -191,10 +192,7 @@ void TrackingVC::buildRouteMode() {
             if (auto screen = weak.lock(); screen && screen->timer_) screen->timer_->setFireDate(platform::Timer::distantFuture());
         },
         [weak] {
-            auto screen = weak.lock();
-            if (!screen) return;
-            if (screen->timer_) screen->timer_->setFireDate(platform::Timer::distantPast());
-            screen->getInfoDataServer();
+            if (auto screen = weak.lock(); screen && screen->resumeRefresh()) screen->getInfoDataServer();
         },
         [weak] {
             auto screen = weak.lock();
@@ -220,6 +218,7 @@ void TrackingVC::viewWillAppear(bool /*animated*/) {
     mapView_->setDelegate(weakSelf<TrackingVC>());
     locService_->setDelegate(weakSelf<TrackingVC>());
     routeMode_->setSearchDelegate(weakSelf<TrackingVC>());
+    if (std::exchange(redrawOnAppear_, false)) drawCar();
 }
 
 void TrackingVC::viewWillDisappear(bool /*animated*/) {
@@ -239,19 +238,32 @@ void TrackingVC::getInfoDataServer() {
 }
 
 void TrackingVC::liveAnswer(const GpsEnvelope& envelope) {
-    if (envelope.result() != "1") return;
-    for (const auto& item : envelope.items()) {
-        car_ = Car::carWithItem(item, Car::Answer::live);
-        mapView_->removeAnnotation(pointAnnotation_);
-        removeCallout();
-        const platform::Coordinate at{car_->number(Car::latitude), car_->number(Car::longitude)};
-        // Without a fix there is neither a marker nor a callout to show.
-        if (at.latitude == 0 || at.longitude == 0) continue;
-        pointAnnotation_->setCoordinate(at);
-        mapView_->setCenterCoordinate(at, true);
-        mapView_->addAnnotation(pointAnnotation_);
-        if (!isFlag_) openCallout(at);
+    if (envelope.result() != "1" || envelope.items().empty()) return;
+    for (const auto& item : envelope.items()) car_ = Car::carWithItem(item, Car::Answer::live);
+    // A hidden map has no delegate to draw with: the answer is drawn when the screen is back.
+    if (isAppearing()) {
+        drawCar();
+    } else {
+        redrawOnAppear_ = true;
     }
+}
+
+void TrackingVC::drawCar() {
+    mapView_->removeAnnotation(pointAnnotation_);
+    removeCallout();
+    // Without a fix there is neither a marker nor a callout to show.
+    const auto at = CarFix::of(orEmpty(car_));
+    if (!at) return;
+    pointAnnotation_->setCoordinate(*at);
+    mapView_->setCenterCoordinate(*at, true);
+    mapView_->addAnnotation(pointAnnotation_);
+    if (!isFlag_) openCallout(*at);
+}
+
+bool TrackingVC::resumeRefresh() {
+    if (!timer_ || !isAppearing()) return false;
+    timer_->setFireDate(platform::Timer::distantPast());
+    return true;
 }
 
 void TrackingVC::getAppIsroad() {
@@ -289,15 +301,20 @@ void TrackingVC::menuToggled(bool open) {
         if (timer_) timer_->setFireDate(platform::Timer::distantFuture());
         return;
     }
+    // Closed behind a pushed screen: the appearance resumes the refresh and redraws the map.
+    if (!isAppearing()) {
+        redrawOnAppear_ = true;
+        return;
+    }
     // Route mode keeps the refresh paused; otherwise it goes on.
-    if (timer_ && !routeMode_->locationflag()) timer_->setFireDate(platform::Timer::distantPast());
-    if (!calloutMapAnnotation_) openCallout({orEmpty(car_).number(Car::latitude), orEmpty(car_).number(Car::longitude)});
+    if (!routeMode_->locationflag()) resumeRefresh();
+    if (!calloutMapAnnotation_) openCalloutAtFix();
 }
 
 void TrackingVC::closeWindowt() {
     removeCallout();
     isFlag_ = !isFlag_;
-    if (!isFlag_) openCallout({orEmpty(car_).number(Car::latitude), orEmpty(car_).number(Car::longitude)});
+    if (!isFlag_) openCalloutAtFix();
 }
 
 void TrackingVC::getMapLevel(int tag) {
@@ -492,6 +509,10 @@ void TrackingVC::removeCallout() {
 void TrackingVC::openCallout(platform::Coordinate at) {
     calloutMapAnnotation_ = std::make_shared<CalloutMapAnnotation>(at.latitude, at.longitude);
     mapView_->addAnnotation(calloutMapAnnotation_);
+}
+
+void TrackingVC::openCalloutAtFix() {
+    if (const auto at = CarFix::of(orEmpty(car_))) openCallout(*at);
 }
 
 std::shared_ptr<platform::map::AnnotationView> TrackingVC::viewForAnnotation(

@@ -163,9 +163,15 @@ private:
     void menuToggled(bool open);
     void startRefresh();
     void liveAnswer(const GpsEnvelope& envelope);
+    // The marker and the callout from the current record.
+    void drawCar();
+    // Only a shown screen refreshes; answers whether it was resumed.
+    bool resumeRefresh();
     // Takes the anchor off the map and forgets it.
     void removeCallout();
     void openCallout(platform::Coordinate at);
+    // None without a fix.
+    void openCalloutAtFix();
 
     std::shared_ptr<platform::map::AnnotationView> markerView(const std::shared_ptr<platform::map::Annotation>& marker);
     std::shared_ptr<platform::map::AnnotationView> calloutView(platform::map::MapView& map,
@@ -199,6 +205,8 @@ private:
     std::shared_ptr<CustomPointAnnotation> pointAnnotation_;
     std::shared_ptr<CalloutMapAnnotation> calloutMapAnnotation_;
     bool isFlag_ = false;
+    // An answer or a menu close came while the screen was hidden.
+    bool redrawOnAppear_ = false;
     std::shared_ptr<platform::Timer> timer_;
     std::shared_ptr<FunctionMenu> menu_;
     std::optional<std::string> picture_;

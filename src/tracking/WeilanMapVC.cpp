@@ -24,9 +24,26 @@ using platform::ui::Rect;
 
 constexpr const char* kNetworkError = "网络通讯异常";
 constexpr const char* kSaveRefused = "围栏设置失败";
+constexpr const char* kLoadFailed = "加载失败，网络通讯异常";
 constexpr double kOpeningZoom = 16;
 
 std::string textOr(const std::optional<std::string>& text) { return text.value_or(std::string()); }
+
+struct RawCentre {
+    std::string latitude;
+    std::string longitude;
+};
+
+std::optional<RawCentre> rawCentre(const std::optional<std::string>& latitude,
+                                   const std::optional<std::string>& longitude) {
+    if (!latitude || !longitude || latitude->empty() || longitude->empty()) return std::nullopt;
+    return RawCentre{*latitude, *longitude};
+}
+
+// A record from the device list carries no raw position; a live one does.
+std::optional<RawCentre> rawCentreOf(const std::shared_ptr<Car>& device) {
+    return device ? rawCentre(device->get(Car::oldLat), device->get(Car::oldLon)) : std::nullopt;
+}
 
 }  // namespace
 
@@ -222,17 +239,22 @@ void WeilanMapVC::zoomLevel(long radius) { mapView_->setZoomLevel(zoomFor(radius
 void WeilanMapVC::saveWeilan() {
     if (saving_) return;
     // Nothing is saved before the stored fence is known, nor without a raw centre to send.
-    const bool usable = weilan_ && isUsable(*weilan_);
-    const auto rawLat = usable ? weilan_->latitude : (car_ ? car_->get(Car::oldLat) : std::nullopt);
-    const auto rawLon = usable ? weilan_->longitude : (car_ ? car_->get(Car::oldLon) : std::nullopt);
-    if (!resultstr_ || !rawLat || !rawLon || rawLat->empty() || rawLon->empty()) {
+    std::optional<RawCentre> centre;
+    if (!isReset_ && weilan_ && isUsable(*weilan_)) {
+        centre = rawCentre(weilan_->latitude, weilan_->longitude);
+    } else {
+        centre = rawCentreOf(car_);
+        if (!centre) centre = rawCentreOf(liveCar_);
+        if (!centre && resultstr_) return readLiveRecord();
+    }
+    if (!resultstr_ || !centre) {
         platform::ui::Banner::showError(kSaveRefused);
         return;
     }
     const std::string tId = car_ ? textOr(car_->get(Car::t_id)) : std::string();
     GpsApiClient::Params params{{"t_id", tId},
-                                {"lat", *rawLat},
-                                {"lon", *rawLon},
+                                {"lat", centre->latitude},
+                                {"lon", centre->longitude},
                                 {"rad", std::to_string(radius_)},
                                 {"aco", weilan_ ? textOr(weilan_->aco) : std::string()},
                                 {"jm", GpsApiClient::jmWithFields({tId})}};
@@ -244,6 +266,31 @@ void WeilanMapVC::saveWeilan() {
             screen->saving_ = false;
             platform::ui::Banner::showError(kNetworkError);
         });
+}
+
+void WeilanMapVC::readLiveRecord() {
+    const std::string sn = car_ ? textOr(car_->get(Car::sn)) : std::string();
+    GpsApiClient::Params params{{"sn", sn}, {"jm", GpsApiClient::jmWithFields({sn})}};
+    saving_ = true;
+    auto screen = self();
+    GpsApiClient::requestMethod(
+        "selTerGZ", std::move(params), [screen](GpsEnvelope envelope) { screen->liveRecordAnswer(envelope); },
+        [screen](platform::net::Error) {
+            screen->saving_ = false;
+            platform::ui::Banner::showError(kLoadFailed);
+        });
+}
+
+void WeilanMapVC::liveRecordAnswer(const GpsEnvelope& envelope) {
+    saving_ = false;
+    if (envelope.result() == "1" && !envelope.items().empty()) {
+        liveCar_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
+    }
+    if (!rawCentreOf(liveCar_)) {
+        platform::ui::Banner::showError(kLoadFailed);
+        return;
+    }
+    saveWeilan();
 }
 
 void WeilanMapVC::saveAnswer(const GpsEnvelope& envelope) {

@@ -18,7 +18,8 @@
 namespace tracker {
 
 // Edits a device's circular geofence: reads the stored fence, resizes it with the slider and the
-// one-metre buttons, pins it to the device on reset, and saves it.
+// one-metre buttons, pins it to the device on reset, and saves it (with the device's raw
+// position read live when the record given lacks it).
 class WeilanMapVC : public platform::ui::ViewController, public platform::map::MapViewDelegate {
 public:
     static constexpr long kDefaultRadius = 600;
@@ -67,6 +68,10 @@ private:
     void buildBarButtons();
     void readAnswer(const GpsEnvelope& envelope);
     void saveAnswer(const GpsEnvelope& envelope);
+    // The device's live record, for its raw position when the record given has none; the save
+    // goes on once it is known.
+    void readLiveRecord();
+    void liveRecordAnswer(const GpsEnvelope& envelope);
     platform::Coordinate deviceCentre() const;
     // The device when reset, else the stored fence when usable, else the device.
     platform::Coordinate fenceCentre() const;
@@ -74,6 +79,7 @@ private:
     void showRadius();
 
     std::shared_ptr<Car> car_;
+    std::shared_ptr<Car> liveCar_;
     long radius_ = kDefaultRadius;
     std::optional<std::string> resultstr_;
     std::optional<WeiLan> weilan_;

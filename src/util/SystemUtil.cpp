@@ -1,12 +1,15 @@
 #include "util/SystemUtil.h"
 
 #include <unicode/locid.h>
+#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <variant>
@@ -27,22 +30,56 @@ std::optional<std::string>& zoneSetting() {
     return zone;
 }
 
-std::unique_ptr<icu::TimeZone> localZone() {
-    if (const auto& name = zoneSetting()) {
-        return std::unique_ptr<icu::TimeZone>(
-            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(*name)));
+// The phone's zone, made again only when the setting or the host's TZ changes: looking the host
+// zone up reads the file system.
+const icu::TimeZone& localZone() {
+    struct Kept {
+        std::optional<std::string> setting;
+        std::optional<std::string> hostTz;
+        std::unique_ptr<icu::TimeZone> zone;
+    };
+    thread_local Kept kept;
+    const char* tz = std::getenv("TZ");
+    std::optional<std::string> hostTz = tz ? std::optional<std::string>(tz) : std::nullopt;
+    const auto& setting = zoneSetting();
+    if (!kept.zone || kept.setting != setting || (!setting && kept.hostTz != hostTz)) {
+        kept.zone.reset(setting ? icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(*setting))
+                                : icu::TimeZone::detectHostTimeZone());
+        kept.setting = setting;
+        kept.hostTz = std::move(hostTz);
     }
-    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
+    return *kept.zone;
 }
 
-std::unique_ptr<icu::SimpleDateFormat> formatter(const char* pattern, const icu::TimeZone& zone) {
+// The service's zone: a fixed offset, kept per offset.
+const icu::TimeZone& serviceZone(std::chrono::seconds offset) {
+    thread_local std::map<long long, std::unique_ptr<icu::TimeZone>> zones;
+    auto& zone = zones[offset.count()];
+    if (!zone) {
+        zone = std::make_unique<icu::SimpleTimeZone>(static_cast<int32_t>(offset.count() * 1000),
+                                                     icu::UnicodeString::fromUTF8("GMT" + std::to_string(offset.count())));
+    }
+    return *zone;
+}
+
+// One formatter per pattern and zone, kept: making one compiles its number formats.
+icu::SimpleDateFormat* formatter(const char* pattern, const icu::TimeZone& zone) {
+    icu::UnicodeString zoneId;
+    zone.getID(zoneId);
+    std::string key(pattern);
+    key += '\n';
+    zoneId.toUTF8String(key);
+    key += '\n' + std::to_string(zone.getRawOffset());
+    thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>, std::less<>> kept;
+    auto found = kept.find(key);
+    if (found != kept.end()) return found->second.get();
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(pattern),
                                                           icu::Locale("en_US_POSIX"), status);
     if (U_FAILURE(status)) return nullptr;
     format->setTimeZone(zone);
     format->setLenient(false);
-    return format;
+    return kept.emplace(std::move(key), std::move(format)).first->second.get();
 }
 
 UDate toUDate(SystemUtil::Date date) { return static_cast<UDate>(date.time_since_epoch().count()) * 1000.0; }
@@ -51,9 +88,39 @@ SystemUtil::Date fromUDate(UDate value) {
     return SystemUtil::Date(std::chrono::seconds(static_cast<long long>(std::floor(value / 1000.0))));
 }
 
+// ICU counts the years before the Gregorian calendar's first whole one in the Julian calendar.
+constexpr int kFirstGregorianYear = 1583;
+
+// A service time with every digit in its place ("yyyy/MM/dd HH:mm:ss"), read without ICU and
+// with the checks of its strict reading: the clock time on its wall, or none when a field is out
+// of its range. No answer for another shape or an earlier year: the general reader decides those.
+std::optional<std::optional<SystemUtil::Date>> fixedWallTime(std::string_view text) {
+    static constexpr std::string_view kShape = "0000/00/00 00:00:00";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    const auto number = [text](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4);
+    if (year < kFirstGregorianYear) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year(year), month(static_cast<unsigned>(number(5, 2))),
+                              day(static_cast<unsigned>(number(8, 2)))};
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::optional<SystemUtil::Date>();
+    return SystemUtil::Date(sys_days(date)) + hours(hour) + minutes(minute) + seconds(second);
+}
+
 // The whole text must match the pattern.
 std::optional<SystemUtil::Date> parse(std::string_view text, const char* pattern, const icu::TimeZone& zone) {
-    auto format = formatter(pattern, zone);
+    auto* format = formatter(pattern, zone);
     if (!format) return std::nullopt;
     icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     icu::ParsePosition position(0);
@@ -63,7 +130,7 @@ std::optional<SystemUtil::Date> parse(std::string_view text, const char* pattern
 }
 
 std::string format(SystemUtil::Date date, const char* pattern, const icu::TimeZone& zone) {
-    auto formatterForZone = formatter(pattern, zone);
+    auto* formatterForZone = formatter(pattern, zone);
     if (!formatterForZone) return {};
     icu::UnicodeString out;
     formatterForZone->format(toUDate(date), out);
@@ -82,11 +149,10 @@ std::string escapeUrl(std::string_view url) {
 void SystemUtil::setLocalTimeZone(std::optional<std::string> zoneName) { zoneSetting() = std::move(zoneName); }
 
 std::chrono::seconds SystemUtil::localZoneOffset(Date date) {
-    auto zone = localZone();
     int32_t raw = 0;
     int32_t dst = 0;
     UErrorCode status = U_ZERO_ERROR;
-    zone->getOffset(toUDate(date), false, raw, dst, status);
+    localZone().getOffset(toUDate(date), false, raw, dst, status);
     if (U_FAILURE(status)) return std::chrono::seconds(0);
     return std::chrono::seconds((raw + dst) / 1000);
 }
@@ -99,8 +165,7 @@ std::optional<SystemUtil::Date> SystemUtil::getInternetDate() {
     // "Thu, 12 May 2016 10:00:00 GMT": the weekday in front and the zone behind are cut off.
     if (!header || header->size() < 9) return std::nullopt;
     std::string_view wall = std::string_view(*header).substr(5, header->size() - 9);
-    auto zone = localZone();
-    auto date = parse(wall, "dd MMM yyyy HH:mm:ss", *zone);
+    auto date = parse(wall, "dd MMM yyyy HH:mm:ss", localZone());
     if (!date) return std::nullopt;
     return *date + ServiceSettings::serviceZoneOffset();
 }
@@ -123,8 +188,9 @@ std::string SystemUtil::getDir(long long d) {
 }
 
 double SystemUtil::getDiffer(const std::string& first, const std::string& nowtime) {
-    auto from = dateFromString(first);
-    auto to = dateFromString(nowtime);
+    const auto offset = ServiceSettings::serviceZoneOffset();
+    auto from = serviceDateFromString(first, offset);
+    auto to = serviceDateFromString(nowtime, offset);
     if (!from || !to) return 0;
     return static_cast<double>((*to - *from).count());
 }
@@ -139,14 +205,22 @@ std::string SystemUtil::gettime(long long s) {
 }
 
 std::optional<SystemUtil::Date> SystemUtil::dateFromString(const std::string& text) {
-    auto zone = localZone();
-    return parse(text, kServicePattern, *zone);
+    return parse(text, kServicePattern, localZone());
 }
 
-std::string SystemUtil::stringFromDate(Date date) {
-    auto zone = localZone();
-    return format(date, kServicePattern, *zone);
+std::optional<SystemUtil::Date> SystemUtil::serviceDateFromString(std::string_view text) {
+    return serviceDateFromString(text, ServiceSettings::serviceZoneOffset());
 }
+
+std::optional<SystemUtil::Date> SystemUtil::serviceDateFromString(std::string_view text, std::chrono::seconds offset) {
+    if (auto fixed = fixedWallTime(text)) {
+        if (!*fixed) return std::nullopt;
+        return **fixed - offset;
+    }
+    return parse(text, kServicePattern, serviceZone(offset));
+}
+
+std::string SystemUtil::stringFromDate(Date date) { return format(date, kServicePattern, localZone()); }
 
 std::optional<std::string> SystemUtil::generateTradeNO() {
     auto now = nowinternetDate();

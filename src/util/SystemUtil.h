@@ -29,9 +29,15 @@ public:
     static std::optional<Date> nowinternetDate();
 
     static std::string getDir(long long degrees);
+    // Seconds from `first` to `nowtime`, both times of the service; 0 when either is no such time.
     static double getDiffer(const std::string& first, const std::string& nowtime);
     static std::string gettime(long long seconds);
+    // A date text in the phone's zone.
     static std::optional<Date> dateFromString(const std::string& text);
+    // A time of the service, on its clock: `offset` east of UTC (`service_utc_offset` when not
+    // given), which has no daylight saving. Read directly when every digit is in its place.
+    static std::optional<Date> serviceDateFromString(std::string_view text);
+    static std::optional<Date> serviceDateFromString(std::string_view text, std::chrono::seconds offset);
     static std::string stringFromDate(Date date);
     // No order number when the time source gives no date.
     static std::optional<std::string> generateTradeNO();

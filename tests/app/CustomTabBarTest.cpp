@@ -24,6 +24,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ControllerRegistry.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/AlertView.h"
+#include "service/form/GpsApiClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
@@ -89,6 +92,13 @@ protected:
     // A tab's button; the device tab asks for the record under its overlay, answered here.
     bool tapTab(int tag) {
         const bool tapped = driver.tapTag(tag);
+        answerWaiting();
+        closeChooser();
+        return tapped;
+    }
+
+    // Answers every request waiting with the device tab's record.
+    void answerWaiting() {
         const support::Answer record{
             200, "text/xml",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
@@ -98,8 +108,6 @@ protected:
         while (http->answerPending("", record)) {
         }
         loop->runUntilIdle();
-        closeChooser();
-        return tapped;
     }
 
     // The replay tab asks for its range as it loads, and again on "novbtn"; a user closes it.
@@ -262,6 +270,71 @@ TEST_F(CustomTabBarTest, DeviceTabButtonsFollowTheSimAndTheAccountRole) {
             banner->hide();
         }
     }
+}
+
+// What a save from the device tab was accepted with is the device the container holds: the next
+// edit starts from it, and "拨打" is offered for the saved number and dials it.
+TEST_F(CustomTabBarTest, TheNextEditAndCallStartFromWhatTheLastSaveWasAcceptedWith) {
+    prefs->set("RID", "1");
+    auto car = device(std::nullopt);
+    car->set(Car::t_id, "7");
+    auto tabs = open(car);
+    ASSERT_TRUE(tapTab(113));
+    http->respondAlways("upTerInfo", {200, "text/xml", "<?xml version=\"1.0\"?><GPS><result>1</result></GPS>"});
+    // Opens the edit screen, types into its rows and saves; the fields it opened with.
+    const auto editAndSave = [&](const std::vector<std::pair<int, std::string>>& typed) {
+        std::vector<std::string> shown;
+        if (!driver.tapText("编辑")) return shown;
+        auto edit = std::dynamic_pointer_cast<EditMessageViewController>(nav->topViewController());
+        if (!edit) return shown;
+        const auto fieldOf = [&](int row) {
+            return driver.find([&](const platform::ui::View& v) {
+                return dynamic_cast<const platform::ui::TextField*>(&v) && v.tag() == row;
+            });
+        };
+        for (int row = 0; row < 4; ++row) {
+            auto field = std::dynamic_pointer_cast<platform::ui::TextField>(fieldOf(row));
+            shown.push_back(field ? field->text() : "<none>");
+        }
+        for (const auto& [row, text] : typed) EXPECT_TRUE(driver.typeText(fieldOf(row), text)) << row;
+        EXPECT_TRUE(driver.tapText("保存"));
+        auto alerts = platform::ui::AlertView::visibleAlerts();
+        if (alerts.size() == 1) alerts[0]->pressButton("确定");
+        loop->runUntilIdle();
+        answerWaiting();
+        EXPECT_EQ(nav->topViewController(), tabs);
+        return shown;
+    };
+    const auto lastSave = [&] {
+        const auto saves = http->requestsTo("upTerInfo");
+        return saves.empty() ? std::string() : saves.back().query;
+    };
+    const auto saveOf = [](const std::string& name, const std::string& sim, const std::string& pwd,
+                           const std::string& remark) {
+        std::string query;
+        for (const auto& [key, value] : GpsApiClient::query({{"t_id", "7"}, {"tname", name}, {"sim", sim},
+                                                             {"simpwd", pwd}, {"bz", remark},
+                                                             {"jm", GpsApiClient::jmWithFields({"7"})}})) {
+            query += (query.empty() ? "" : "&") + key + "=" + value;
+        }
+        return query;
+    };
+
+    ASSERT_EQ(rightItems(tabs->navigationItem()), std::vector<std::string>{"编辑"});
+    EXPECT_EQ(editAndSave({{1, "13800138000"}, {2, "车库"}, {3, "9999"}}),
+              (std::vector<std::string>{"电动车一号", "", "", ""}));
+    EXPECT_EQ(lastSave(), saveOf("电动车一号", "13800138000", "9999", "车库"));
+    EXPECT_EQ(rightItems(tabs->navigationItem()), (std::vector<std::string>{"编辑", "拨打"}));
+    EXPECT_EQ(editAndSave({{0, "电动车二号"}, {1, "13900139000"}}),
+              (std::vector<std::string>{"电动车一号", "13800138000", "车库", "9999"}));
+    EXPECT_EQ(lastSave(), saveOf("电动车二号", "13900139000", "9999", "车库"));
+
+    auto title = std::dynamic_pointer_cast<platform::ui::Label>(tabs->navigationItem().titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "电动车二号");
+    phone->clear();
+    ASSERT_TRUE(driver.tapText("拨打"));
+    EXPECT_EQ(phone->asked(), std::vector<std::string>{"call 13900139000"});
 }
 
 TEST_F(CustomTabBarTest, CallPressesReuseOneDialler) {

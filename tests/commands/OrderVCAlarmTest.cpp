@@ -44,18 +44,9 @@ protected:
         ASSERT_TRUE(screen->switchCS() && screen->switchWL() && screen->switchQY());
     }
     void reopen(CarFields fields) {
-        for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
         platform::ui::Toast::clear();
         hideBanner();
-        screen = std::make_shared<OrderVC>();
-        nav->popToRootViewControllerAnimated(false);
-        loop->runUntilIdle();
-        // What the former screen left waiting goes nowhere now.
-        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
-        }
-        loop->runUntilIdle();
-        http->clearRequests();
-        AppHelper::removeHUD();
+        replaceScreen();
         openDevice(std::move(fields));
     }
     void fail(const std::string& method) {
@@ -285,13 +276,15 @@ TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
     const CarFields ri = {{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}, {Car::sim, "13800"}};
     const CarFields iot = {{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}, {Car::sim, "10640"}};
     const CarFields ve = {{Car::model, "VE03V+"}, {Car::ctrl, "16"}, {Car::stat, "131072"}, {Car::sim, "13800"}};
+    // Without the vibration bit the settings row shows while the alarm is off.
+    const CarFields veOff = {{Car::model, "VE03V+"}, {Car::ctrl, "0"}, {Car::sim, "13800"}};
     const std::vector<Case> cases = {
         {"none", ri, "202", {}, true, "未选择", std::nullopt, 0},
         {"wechat", ri, "202", {.wx = true}, true, "微信提醒", "WX", 0},
         {"charged", ve, "202", {.app = true, .sms = true}, true, "APP、短信", "APP,MSG", 1},
-        {"switchOff", ve, "202", {.app = true, .sms = true}, false, "APP、短信", std::nullopt, 0},
+        {"switchOff", veOff, "202", {.app = true, .sms = true}, false, "APP、短信", std::nullopt, 0},
         {"iot", iot, "203", {true, true, true, true}, true, "APP、微信、短信", "APP,WX,MSG", 0},
-        {"sms", kPlain, "201", {.sms = true}, true, "未选择", std::nullopt, 0},
+        {"sms", kPlain, "201", {.sms = true}, false, "未选择", std::nullopt, 0},
     };
     for (const auto& c : cases) {
         reopen(c.device);
@@ -308,7 +301,7 @@ TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
         EXPECT_EQ(screen->channelRows().front().image->image(),
                   (c.tag == "201" ? c.flags.sms : c.flags.app) ? "checkbox_on.png" : "checkbox_off.png")
             << c.name;
-        screen->switchZD()->setOn(c.switchOn);
+        EXPECT_EQ(screen->switchZD()->isOn(), c.switchOn) << c.name;
         ASSERT_TRUE(dialog->pressButton("确定"));
         loop->runUntilIdle();
         EXPECT_EQ(screen->vibrationAlarmLab()->text(), c.label) << c.name;

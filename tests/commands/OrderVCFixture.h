@@ -10,6 +10,7 @@
 #include "../accounts/CarFields.h"
 #include "commands/OrderVC.h"
 #include "platform/core/Settings.h"
+#include "platform/ui/CustomDialog.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/NavigationController.h"
 #include "support/KeyWindowFixture.h"
@@ -49,6 +50,19 @@ protected:
         nav->pushViewController(screen, false);
         loop->runUntilIdle();
         screen->tableView()->layoutIfNeeded();
+    }
+    // Leaves the screen for a new one of the next case; what the former one left waiting goes
+    // nowhere.
+    void replaceScreen() {
+        for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
+        screen = std::make_shared<OrderVC>();
+        nav->popToRootViewControllerAnimated(false);
+        loop->runUntilIdle();
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
+        http->clearRequests();
+        AppHelper::removeHUD();
     }
     // Answers the oldest waiting request to `method` and runs what it causes.
     bool answer(const std::string& method, const std::string& result, const std::string& items = "") {

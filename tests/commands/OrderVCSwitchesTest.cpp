@@ -4,6 +4,9 @@
 
 #include "OrderVCCommandsFixture.h"
 #include "commands/CommandDelivery.h"
+#include "commands/Chaosucell.h"
+#include "platform/ui/CustomDialog.h"
+#include "platform/ui/TextField.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -211,6 +214,170 @@ TEST_F(OrderVCSwitchesTest, ASwitchWhoseCommandFailedGoesBack) {
             }
         }
     }
+}
+
+// The table is laid out again between each switch and its answer (a row scrolled back into view,
+// the vibration settings row coming or going): the switch keeps what the user set, and the
+// device's stored state follows the command that was sent.
+class OrderVCSwitchRedrawTest : public OrderVCSwitchesTest {
+protected:
+    void relayout() {
+        screen->tableView()->reloadData();
+        screen->tableView()->layoutIfNeeded();
+    }
+    void openAfresh(const CarFields& device) {
+        replaceScreen();
+        openAll(device);
+    }
+    std::vector<std::string> stored(const std::string& method) const {
+        std::vector<std::string> names;
+        for (const auto& request : http->requestsTo("/" + method + "?")) {
+            const auto at = request.query.find("name=");
+            names.push_back(request.query.substr(at + 5, request.query.find('&', at) - at - 5));
+        }
+        return names;
+    }
+};
+
+TEST_F(OrderVCSwitchRedrawTest, ASwitchShowsWhatTheUserSetAndItsStateIsStoredAsSent) {
+    struct Kind {
+        const char* name;
+        const std::shared_ptr<platform::ui::Switch>& (OrderVC::*control)() const;
+        std::string method, onState, offState;  // no state name: none is stored
+        CarFields device;
+    };
+    // An RI02D stores its vibration state and its channels; its stat "393220" has every switch on.
+    const CarFields ri = {{Car::model, "RI02D"}, {Car::ctrl, "262164"}};
+    const CarFields sleeper = {{Car::model, "GT02D"}, {Car::ctrl, "524288"}};
+    const std::vector<Kind> kinds = {
+        {"vibration", &OrderVC::switchZD, "commZD", "ZDKQ", "ZDGB", ri},
+        {"power-cut alarm", &OrderVC::switchDD, "commDD", "DDKQ", "DDGB", ri},
+        {"remote cut", &OrderVC::switchDY, "commYL", "YLDY", "YLHF", ri},
+        {"sleep", &OrderVC::switchSD, "commXM", "", "", sleeper},
+    };
+    for (const auto& kind : kinds) {
+        for (const bool dormant : {false, true}) {
+            for (const bool from : {false, true}) {
+                for (const std::string result : {"1", "0", ""}) {  // "": the transport fails
+                    const std::string name = std::string(kind.name) + (dormant ? ", dormant" : ", awake") +
+                                             (from ? ", from on" : ", from off") + ", answer " + result;
+                    CarFields device = kind.device;
+                    device.emplace_back(Car::carstate, dormant ? "休眠" : "静止");
+                    device.emplace_back(Car::stat, from ? (kind.method == "commXM" ? "524288" : "393220") : "0");
+                    openAfresh(device);
+                    auto control = (screen.get()->*kind.control)();
+                    ASSERT_TRUE(control) << name;
+                    ASSERT_EQ(control->isOn(), from) << name;
+                    toggle(control);
+                    relayout();
+                    if (kind.method == "commYL" && !from) {
+                        confirmCutOff(kPassword);
+                        relayout();
+                    }
+                    EXPECT_EQ((screen.get()->*kind.control)()->isOn(), !from) << name;
+                    ASSERT_EQ(sent(kind.method), 1u) << name;
+                    if (result.empty()) {
+                        ASSERT_TRUE(http->answerPending("/" + kind.method + "?",
+                                                        support::Answer::failing(platform::net::FailureKind::TimedOut)));
+                        loop->runUntilIdle();
+                    } else {
+                        ASSERT_TRUE(answer(kind.method, result)) << name;
+                    }
+                    relayout();
+                    if (result != "1") {
+                        EXPECT_EQ((screen.get()->*kind.control)()->isOn(), from) << name << ": back where it stood";
+                        if (kind.method == "commZD") {
+                            EXPECT_EQ(vibrationRowShown(), from) << name;
+                        }
+                        EXPECT_TRUE(stored("commUpStat").empty()) << name;
+                        continue;
+                    }
+                    if (screen->isPolling()) {
+                        ASSERT_TRUE(answer("selFeedback", "1")) << name;
+                        relayout();
+                    }
+                    EXPECT_EQ((screen.get()->*kind.control)()->isOn(), !from) << name;
+                    const std::string state = from ? kind.offState : kind.onState;
+                    EXPECT_EQ(stored("commUpStat"), state.empty() ? std::vector<std::string>{}
+                                                                  : std::vector<std::string>{state})
+                        << name;
+                    const bool channelsStored = kind.method == "commZD" && !from;
+                    EXPECT_EQ(stored("commUpCarID"),
+                              channelsStored ? std::vector<std::string>{"ZDKQ"} : std::vector<std::string>{})
+                        << name;
+                    if (kind.method == "commZD") {
+                        EXPECT_EQ(vibrationRowShown(), !from) << name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(OrderVCSwitchRedrawTest, ASecondTapBeforeTheAnswerSendsTheOtherCommandNotTheSameAgain) {
+    openAfresh({{Car::model, "RI02D"}, {Car::ctrl, "262164"}, {Car::stat, "0"}, {Car::carstate, "休眠"}});
+    toggle(screen->switchZD());
+    relayout();
+    toggle(screen->switchZD());
+    const auto sentZD = http->requestsTo("/commZD?");
+    ASSERT_EQ(sentZD.size(), 2u);
+    EXPECT_NE(sentZD[0].query.find("type=KQ"), std::string::npos);
+    EXPECT_NE(sentZD[1].query.find("type=GB"), std::string::npos) << "the switch stood on, so the tap turns it off";
+    EXPECT_FALSE(screen->switchZD()->isOn());
+}
+
+TEST_F(OrderVCSwitchRedrawTest, TheAlarmModeDialogSendsTheChannelsOfASwitchTurnedOnWhileDormant) {
+    openAfresh({{Car::model, "RI02D"}, {Car::ctrl, "262164"}, {Car::stat, "0"}, {Car::carstate, "休眠"}});
+    toggle(screen->switchZD());
+    ASSERT_TRUE(answer("commZD", "1"));
+    while (http->answerPending("", {200, "text/xml", "<GPS><result>1</result></GPS>"})) loop->runUntilIdle();
+    relayout();
+    tapSetting("震动报警");
+    ASSERT_TRUE(dialog());
+    ASSERT_TRUE(tickChannel(AlarmDialogs::kAppTag));
+    ASSERT_TRUE(dialog()->pressButton("确定"));
+    EXPECT_EQ(sent("selWXBD"), 1u) << "the alarm stands on, so its new channels go out";
+}
+
+TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
+    const auto item = [](const std::string& tags) { return "<item>" + tags + "</item>"; };
+    struct Case {
+        const char* name;
+        const std::shared_ptr<platform::ui::Switch>& (OrderVC::*control)() const;
+        std::string read, readItem, save;
+    };
+    const std::vector<Case> cases = {
+        {"overspeed off", &OrderVC::switchCS, "selCS", item("<tel>13912345678</tel><spe>80</spe><aco>1</aco>"),
+         "upOrAddCS"},
+        {"geofence off", &OrderVC::switchWL, "selWL",
+         item("<lat>22.5</lat><lon>113.9</lon><rad>500</rad><aco>1</aco>"), "upBtnWL"},
+        {"area off", &OrderVC::switchQY, "selQY",
+         item("<platename>广东|深圳</platename><plateaco>1</plateaco><platetypes>2</platetypes>"), "upOrAddQY"},
+    };
+    for (const auto& c : cases) {
+        openAfresh({{Car::model, "GT02D"}, {Car::carstate, "静止"}});
+        screen->judgePhoneNum();
+        screen->judgewl();
+        screen->judgeqy();
+        ASSERT_TRUE(answer(c.read, "1", c.readItem)) << c.name;
+        ASSERT_TRUE((screen.get()->*c.control)()->isOn()) << c.name;
+        toggle((screen.get()->*c.control)());
+        relayout();
+        EXPECT_FALSE((screen.get()->*c.control)()->isOn()) << c.name;
+        ASSERT_TRUE(answer(c.save, "1")) << c.name;
+        relayout();
+        EXPECT_FALSE((screen.get()->*c.control)()->isOn()) << c.name;
+    }
+    // Switched on, the overspeed alarm stays on while its dialog asks for the limit.
+    screen->alarm().CSphoneNum = "13912345678";
+    toggle(screen->switchCS());
+    ASSERT_TRUE(dialog());
+    relayout();
+    EXPECT_TRUE(screen->switchCS()->isOn());
+    screen->cellcs()->speedtf()->setText("90");
+    ASSERT_TRUE(dialog()->pressButton("确定"));
+    ASSERT_EQ(sent("upOrAddCS"), 1u);
+    EXPECT_NE(query("upOrAddCS").find("aco=1"), std::string::npos);
 }
 
 }  // namespace

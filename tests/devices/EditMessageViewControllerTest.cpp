@@ -153,12 +153,31 @@ TEST_F(EditMessageViewControllerTest, ResultCodes) {
         EXPECT_EQ(bannerText(), c.banner);
         const bool saved = c.banner == "修改成功";
         EXPECT_EQ(nav->topViewController() == screen, !saved);
-        // Only a saved number is remembered.
+        // Only a saved number is remembered, and only an accepted save becomes the record.
         EXPECT_EQ(prefs->get("SIM").has_value(), saved);
+        EXPECT_EQ(screen->car()->get(Car::chepai) == "typed", saved);
         if (!saved) {
             EXPECT_EQ(field(*screen, 2)->text(), "typed");
         }
     }
+}
+
+// The user goes back before the service answers: the accepted save still reaches the record
+// the opener holds.
+TEST_F(EditMessageViewControllerTest, ASaveAcceptedAfterTheScreenWentStillBecomesTheRecord) {
+    auto screen = openEdit("13800000000");
+    auto car = screen->car();
+    ASSERT_TRUE(driver.typeText(field(*screen, 0), "新车"));
+    ASSERT_TRUE(driver.typeText(field(*screen, 1), "13900000000"));
+    confirmSave();
+    nav->popViewControllerAnimated(false);
+    screen.reset();
+    loop->runUntilIdle();
+    ASSERT_TRUE(http->answerPending("upTerInfo", gps("1")));
+    loop->runUntilIdle();
+    EXPECT_EQ(car->get(Car::tName), "新车");
+    EXPECT_EQ(car->get(Car::sim), "13900000000");
+    EXPECT_EQ(car->get(Car::simpwd), "1234");
 }
 
 TEST_F(EditMessageViewControllerTest, TheChangeNoticeCarriesTheImeiAndItsFailureIsTold) {

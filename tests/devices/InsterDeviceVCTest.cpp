@@ -79,6 +79,10 @@ TEST_F(InsterDeviceVCTest, ChecksComeInOrderAndSendNothing) {
         {"868120009000001", "abc_", "您输入的账号名称有误，请重新输入"},
         {"868120009000001", "a b", "您输入的账号名称有误，请重新输入"},
         {"868120009000001", "ＡＢ", "您输入的账号名称有误，请重新输入"},
+        // Text XML cannot carry is never sent: the field says what the service would have said.
+        {"86812000900000\x01", "小车", "IMEI(SN)号必须为数字"},
+        {"86812000900000\xFF", "小车", "IMEI(SN)号必须为数字"},
+        {"868120009000001", "小\x01车", "您输入的账号名称有误，请重新输入"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.imei + " / " + c.name);

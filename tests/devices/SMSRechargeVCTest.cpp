@@ -116,6 +116,37 @@ TEST_F(SMSRechargeVCTest, PaysTheRegisteredOrderOnlyOnceTheServiceAccepts) {
     EXPECT_EQ(registrations().size(), 1u);
 }
 
+// The pack tapped while the order is on its way is not the one paid: the payment carries the
+// trade number and the amount that were registered, and the screen keeps showing that pack.
+TEST_F(SMSRechargeVCTest, APackTappedDuringTheOrderChangesNeitherItsRegistrationNorItsPayment) {
+    auto screen = openRecharge();
+    ASSERT_TRUE(driver.tap(screen->packButton(4)));
+    ASSERT_TRUE(driver.tapText("确认充值"));
+    loop->runUntilIdle();
+    driver.tap(screen->packButton(1));
+    screen->rechargeOption(2);
+    EXPECT_EQ(screen->numberTags(), 4);
+    EXPECT_EQ(screen->moneyLab()->text(), "计：20元");
+    EXPECT_EQ(screen->packButton(4)->currentImage(), "SMSTwoHundredYES.jpg");
+    ASSERT_TRUE(answer(gps("1")));
+    ASSERT_EQ(registrations().size(), 1u);
+    ASSERT_EQ(kit->orders().size(), 1u);
+    const std::string registered = registrations()[0].query;
+    const auto& paid = kit->orders()[0].orderString;
+    EXPECT_NE(registered.find("&price=20&"), std::string::npos) << registered;
+    EXPECT_NE(registered.find("order_id=" + valueIn(paid, "out_trade_no") + "&"), std::string::npos) << registered;
+    EXPECT_EQ(valueIn(paid, "total_fee"), "20.00");
+
+    // A refused payment closes the order: the packs choose again and the next order pays the new one.
+    ASSERT_TRUE(kit->finish(0, "4000"));
+    ASSERT_TRUE(driver.tap(screen->packButton(1)));
+    EXPECT_EQ(screen->moneyLab()->text(), "计：1元");
+    payAccepted();
+    ASSERT_EQ(kit->orders().size(), 2u);
+    EXPECT_EQ(valueIn(kit->orders()[1].orderString, "total_fee"), "1.00");
+    EXPECT_NE(registrations()[1].query.find("&price=1&"), std::string::npos);
+}
+
 TEST_F(SMSRechargeVCTest, ResultDialogByStatus) {
     struct Case {
         const char* status;

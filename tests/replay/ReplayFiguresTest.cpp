@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,39 @@ TEST(ReplayFiguresTest, MaximumSpeedAndMeanComeFromTheMovingSpeeds) {
     const auto ties = ReplayFigures::of(trackOf({{"45.2", "", ""}, {"9", "", ""}, {"45.9", "", ""}, {"44.99", "", ""}}),
                                         Rules::lurk);
     EXPECT_EQ(ties.maxSpeedText, "45.9km/h");
+}
+
+// Speeds no device sends: the figures are still numbers, and the card still says something.
+TEST(ReplayFiguresTest, HostileSpeedsGiveFiguresNotUndefinedConversions) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* maxSpeed;
+        const char* driving;
+    } cases[] = {
+        {"99999999999999999999", "30", "99999999999999999999km/h", "0分钟"},
+        {"99999999999999999999", "99999999999999999999", "99999999999999999999km/h", "0分钟"},
+        {"1e999", "30", "30km/h", "0分钟"},
+        {"-1e999", "30", "30km/h", "0分钟"},
+        {"1e999", "-1e999", "1e999km/h", "0分钟"},  // the speeds add up to no number
+        {"nan", "30", "30km/h", "19分钟"},
+        {"-inf", "30", "30km/h", "19分钟"},
+        {"-30", "30", "30km/h", "0分钟"},
+        {"", "30", "30km/h", "19分钟"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + ", " + c.second);
+        // 5.56 km between the two fixes: a leg each screen counts.
+        const auto track = trackOf({{c.first, "30", "120"}, {c.second, "30.05", "120"}});
+        for (const auto rules : {Rules::list, Rules::lurk}) {
+            const auto figures = ReplayFigures::of(track, rules);
+            EXPECT_EQ(figures.maxSpeedText, c.maxSpeed);
+            EXPECT_EQ(figures.drivingTimeText, c.driving);
+        }
+    }
+    // A span too long to count in hours is held.
+    EXPECT_EQ(ReplayFigures::drivingText(ReplayFigures::drivingSpan(std::numeric_limits<long long>::max(), 1)),
+              "100000000时0分");
 }
 
 TEST(ReplayFiguresTest, DrivingTimeIsReadOffTheQuotientWithTwoDecimals) {

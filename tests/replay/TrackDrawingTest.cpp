@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "ReplayScreenFixture.h"
+#include "support/HostZone.h"
 
 namespace tracker {
 namespace {
@@ -99,6 +100,23 @@ TEST_F(TrackDrawingTest, AStopPinMarksALongReportGapFollowedByALongWait) {
         EXPECT_TRUE(view->canShowCallout());
         EXPECT_FALSE(view->imageName());
     }
+}
+
+// Stops over the night the phone's clock springs forward, one of them starting in the hour it
+// skips, last as long as they do on the service's clock.
+TEST_F(TrackDrawingTest, StopsOverThePhonesClockChangeKeepTheirLength) {
+    const testing::HostZone zone("America/New_York");
+    std::vector<Pt> pts;
+    for (const char* time : {"01:30:00", "02:30:00", "03:56:00"}) {
+        Pt pt = at("00:00:00", std::to_string(22.5 + 0.01 * static_cast<double>(pts.size())), "113.9", "实时GPS");
+        pt.gpstime = std::string("2016/03/13 ") + time;
+        pt.nowtime = "2016/03/13 05:00:00";
+        pts.push_back(pt);
+    }
+    auto screen = replaying<HistoryVC>(pts);
+    std::vector<std::string> titles;
+    for (const auto& pin : stopPins(*screen)) titles.push_back(pin->title().value_or(""));
+    EXPECT_EQ(titles, (std::vector<std::string>{"停留时间:1时0分", "停留时间:1时26分"}));
 }
 
 TEST_F(TrackDrawingTest, AMixedTrackOnEachTwin) {

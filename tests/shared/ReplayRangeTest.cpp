@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "support/HostZone.h"
 #include "support/ScriptedHttp.h"
 #include "support/ServiceFixtures.h"
 #include "util/SystemUtil.h"
@@ -49,6 +50,30 @@ TEST_F(ReplayRangeTest, PresetDaysCountBackFromTheDevicesTimeElseFromTheClock) {
     clockAt("");
     EXPECT_EQ(ReplayRange::presetDate("", 0), std::nullopt);
     EXPECT_EQ(ReplayRange::presetDate("2015/03/01 10:00:00", 1), "2015/02/28");
+}
+
+// Days are counted on the service's clock, whatever the phone's clock does around its changes.
+TEST_F(ReplayRangeTest, PresetDaysAreCalendarDaysOfTheServiceWhereThePhoneChangesItsClock) {
+    clockAt("Sun, 01 Mar 2015 02:00:00 GMT");
+    struct Case {
+        const char* zone;
+        const char* nowtime;
+        int daysBack;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"America/New_York", "2016/03/14 00:30:00", 1, "2016/03/13"},  // after a 23-hour day
+        {"America/New_York", "2016/03/14 00:30:00", 2, "2016/03/12"},
+        {"America/New_York", "2016/11/06 23:30:00", 1, "2016/11/05"},  // at the end of a 25-hour day
+        {"America/New_York", "2016/03/13 02:30:00", 0, "2016/03/13"},  // in the phone's spring-forward gap
+        {"Europe/Berlin", "2016/03/28 00:30:00", 1, "2016/03/27"},
+        {"Europe/Berlin", "2016/03/27 02:30:00", 1, "2016/03/26"},
+        {"Europe/Berlin", "2016/10/30 23:30:00", 1, "2016/10/29"},
+    };
+    for (const auto& c : cases) {
+        const testing::HostZone zone(c.zone);
+        EXPECT_EQ(ReplayRange::presetDate(c.nowtime, c.daysBack), c.date) << c.zone << " " << c.nowtime << " -" << c.daysBack;
+    }
 }
 
 TEST_F(ReplayRangeTest, TodayIsTheServicesWallDateWithTheEightHoursCountedOnce) {

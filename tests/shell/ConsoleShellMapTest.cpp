@@ -12,7 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/ConsoleShell.h"
-#include "support/KeyWindowFixture.h"
+#include "ShellScriptFixture.h"
 
 namespace tracker::shell {
 namespace {
@@ -70,17 +70,9 @@ private:
     std::shared_ptr<map::PointAnnotation> bubbleAnchor_;
 };
 
-class ConsoleShellMapTest : public support::KeyWindowFixture {
+class ConsoleShellMapTest : public ShellScriptFixture {
 protected:
     ConsoleShellMapTest() { window->setRootViewController(std::make_shared<NavigationController>(screen)); }
-
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        ConsoleShell shell(in, out, {.echo = true, .wait = [this](platform::Duration d) { loop->advance(d); }});
-        shell.run();
-        return out.str();
-    }
 
     std::shared_ptr<MapScreen> screen = std::make_shared<MapScreen>();
 };

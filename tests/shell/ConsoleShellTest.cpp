@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/LogCapture.h"
 #include "platform/ui/AlertView.h"
@@ -20,7 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
-#include "support/KeyWindowFixture.h"
+#include "ShellScriptFixture.h"
 
 namespace tracker::shell {
 namespace {
@@ -124,18 +127,10 @@ public:
     std::vector<std::shared_ptr<TextField>> fields;
 };
 
-class ConsoleShellTest : public support::KeyWindowFixture {
+class ConsoleShellTest : public ShellScriptFixture {
 protected:
     ConsoleShellTest() {
         window->setRootViewController(std::make_shared<NavigationController>(signIn));
-    }
-
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        ConsoleShell shell(in, out, {.echo = true, .wait = [this](platform::Duration d) { loop->advance(d); }});
-        shell.run();
-        return out.str();
     }
 
     std::shared_ptr<SignInScreen> signIn = std::make_shared<SignInScreen>();
@@ -161,16 +156,20 @@ TEST_F(ConsoleShellTest, APipedScriptSignsInAndWalksTheList) {
               "> wait 2\n"
               "gone: banner (error): 请输入您的账号\n"
               "> type 请输入账号 demo\n"
-              "field: demo (placeholder 请输入账号)\n"
+              "~ field: demo (placeholder 请输入账号)\n"
               "> tap #1\n"
               "screen: 设备列表  [SignInScreen > DeviceListScreen]\n"
               "> row 0 0\n"
+              "~ row 0.0: GT02A 待机 [selected]\n"
               "toast: 待机未上线，暂时不能定位\n"
               "> row ET100 过期\n"
+              "~ row 0.0: GT02A 待机\n"
+              "~ row 0.1: ET100 过期 [selected]\n"
               "alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}\n"
               "> alert 续费\n"
               "gone: alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}\n"
               "> pull\n"
+              "+ refresh: 拼命加载中...\n"
               "banner (info): 列表加载成功\n"
               "> back\n"
               "screen: 登录  [SignInScreen]\n"
@@ -193,11 +192,11 @@ TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
         "type 请输入密码 abc\n");
     EXPECT_EQ(transcript,
               "> type 请输入账号 demo\n"
-              "field: demo (placeholder 请输入账号)\n"
+              "~ field: demo (placeholder 请输入账号)\n"
               "> type demo demo\n"
               "(nothing changed)\n"
               "> type 请输入密码 •••\n"
-              "field: ••• (placeholder 请输入密码)\n");
+              "~ field: ••• (placeholder 请输入密码)\n");
 }
 
 // The password typed into a secure field shows as its dots in the transcript, also when the field
@@ -209,15 +208,17 @@ TEST_F(ConsoleShellTest, APasswordEchoesAsDots) {
         "type 请输入密 s3cret\n");
     EXPECT_EQ(transcript,
               "> type 请输入密码 •••••••••\n"
-              "field: ••••••••• (placeholder 请输入密码)\n"
+              "~ field: ••••••••• (placeholder 请输入密码)\n"
               "> type 请输入密 ••••••\n"
               "no view named \"请输入密\"\n");
     EXPECT_THAT(log.text(), ::testing::Not(HasSubstr("s3cret")));
 }
 
 // While the loading overlay covers the screen, taps and typing reach nothing under it, and the
-// shell says what covers the view.
+// shell says what covers the view. The loading image is set here: the HUD keeps the one it was
+// last given, by any test before.
 TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
+    GifHud::setGifWithImageName("努力加载小动画@2x.gif");
     GifHud::showWithOverlay();
     const std::string transcript = run(
         "tap 登录\n"
@@ -227,13 +228,13 @@ TEST_F(ConsoleShellTest, NothingUnderTheLoadingOverlayIsReached) {
     GifHud::dismiss();
     EXPECT_EQ(transcript,
               "> tap 登录\n"
-              "\"登录\" cannot be tapped now: covered by loading: (no image) (covers the screen)\n"
+              "\"登录\" cannot be tapped now: covered by loading: 努力加载小动画@2x.gif (covers the screen)\n"
               "> tap 登录\n"
-              "\"登录\" cannot be tapped now: covered by loading: (no image) (covers the screen)\n"
+              "\"登录\" cannot be tapped now: covered by loading: 努力加载小动画@2x.gif (covers the screen)\n"
               "> type 请输入账号 demo\n"
-              "cannot type into \"请输入账号\": covered by loading: (no image) (covers the screen)\n"
+              "cannot type into \"请输入账号\": covered by loading: 努力加载小动画@2x.gif (covers the screen)\n"
               "> back\n"
-              "no back button: covered by loading: (no image) (covers the screen)\n");
+              "no back button: covered by loading: 努力加载小动画@2x.gif (covers the screen)\n");
     EXPECT_EQ(platform::ui::Banner::current(), nullptr) << "the button under the overlay was not pressed";
     EXPECT_THAT(run("tap 登录\n"), HasSubstr("banner (error): 请输入您的账号"));
 }
@@ -242,7 +243,7 @@ TEST_F(ConsoleShellTest, AFilledFieldIsStillNamedByItsPlaceholder) {
     const std::string transcript = run(
         "type 请输入账号 demo\n"
         "type 请输入账号 other\n");
-    EXPECT_THAT(transcript, HasSubstr("> type 请输入账号 other\nfield: other (placeholder 请输入账号)\n"));
+    EXPECT_THAT(transcript, HasSubstr("> type 请输入账号 other\n~ field: other (placeholder 请输入账号)\n"));
 }
 
 TEST_F(ConsoleShellTest, ShowPrintsTheScreenAndItsOverlays) {
@@ -309,6 +310,9 @@ TEST_F(ConsoleShellTest, AFieldIsTypedIntoByItsLabel) {
         "show\n"
         "type 姓名 张三\n"
         "type 电话 13800138000\n");
+    // Only a secure field's text is echoed as dots.
+    EXPECT_THAT(transcript, HasSubstr("> type 姓名 张三\n"));
+    EXPECT_THAT(transcript, HasSubstr("> type 电话 13800138000\n"));
     // The field without a placeholder shows the name it is typed by.
     EXPECT_THAT(transcript, HasSubstr("label: 姓名：\nfield:  (label 姓名：)\n"));
     EXPECT_THAT(transcript, HasSubstr("field:  (placeholder 请输入电话号码)\n"));
@@ -347,6 +351,38 @@ TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
     EXPECT_THAT(transcript, HasSubstr("> snap " + file.string() + "\n" + file.string() + ": 960 x 1704 pixels\n"));
     EXPECT_THAT(transcript, HasSubstr("cannot write \"/nonexistent/folder/x.png\""));
     EXPECT_THAT(transcript, HasSubstr("snap takes a file name"));
+}
+
+// A picture file that is missing, no file, endless, a pipe with no writer, too large or no PNG
+// is refused with its reason before anything is read from it, and the shell goes on.
+TEST_F(ConsoleShellTest, APictureFileThatCannotBeAPictureIsRefusedWithItsReason) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::ofstream(folder / "huge.png").close();
+    fs::resize_file(folder / "huge.png", 65 * 1024 * 1024);  // sparse: no disk is written
+    std::ofstream(folder / "text.png") << "not a picture";
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"/nonexistent/x.png", "\"/nonexistent/x.png\": no such file"},
+        {folder.string(), ": not a regular file"},
+        {"/dev/zero", "\"/dev/zero\": not a regular file"},
+        {(folder / "fifo").string(), ": not a regular file"},
+        {(folder / "huge.png").string(), ": too large (more than 64 MB)"},
+        {(folder / "text.png").string(), ": no PNG picture"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"camera", "photo"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.file);
+            EXPECT_THAT(run(std::string(command) + " " + c.file + "\nshow\n"),
+                        HasSubstr(c.says + "\n> show\ntitle: 登录\n"));
+        }
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

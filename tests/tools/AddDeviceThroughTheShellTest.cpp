@@ -75,7 +75,7 @@ TEST_F(AddDeviceThroughTheShellTest, AddsByTypingByCameraAndByAlbumAndSeesThemLi
     const std::string list = after(transcript, "show");
     for (const char* name : {"新车一号", "b-000002", "b-000003"}) EXPECT_NE(list.find(name), std::string::npos) << list;
     // Without the scanner open, neither its camera nor its picker takes a picture.
-    EXPECT_NE(after(transcript, "camera " + picture("missing.png")).find("cannot read"), std::string::npos)
+    EXPECT_NE(after(transcript, "camera " + picture("missing.png")).find(": no such file"), std::string::npos)
         << transcript;
     const auto closed = transcript.find("> show\n");
     EXPECT_NE(after(transcript, "camera " + picture("qr.png"), closed).find("the camera is not running"),

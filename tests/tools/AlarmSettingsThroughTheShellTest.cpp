@@ -8,12 +8,13 @@
 #include "commands/OrderVC.h"
 #include "platform/ui/TabBarController.h"
 #include "shell/ConsoleShell.h"
+#include "tracking/WeilanMapVC.h"
 
 namespace tracker::testing {
 namespace {
 
-// A person at the console sets a device's alarm contact, overspeed limit and area on its
-// settings tab, against the stand-in service, and finds them again on a new visit.
+// A person at the console sets a device's alarm contact, overspeed limit, area and geofence on
+// its settings tab, against the stand-in service, and finds them again on a new visit.
 class AlarmSettingsThroughTheShellTest : public StandinAppFixture {
 protected:
     AlarmSettingsThroughTheShellTest() : StandinAppFixture(std::make_shared<platform::ManualClock>()) {}
@@ -21,6 +22,20 @@ protected:
     void command(const std::string& line) {
         shell.execute(line);
         loop->runUntilIdle();
+    }
+    // Logs in as demo, opens 小电驴's settings tab and sends an alarm phone number.
+    void setAlarmContactOnTheSettingsTab() {
+    command("type 请输入账号 demo");
+    command("type 请输入密码 demo123");
+    command("tap 登录45.png");
+    command("wait 2");
+    command("row 小电驴");
+    command("wait 1");
+    command("tap #112");
+    command("wait 1");
+    command("row 提醒方式");
+    command("type 手机号码 13912345678");
+    command("alert 确定");
     }
     std::shared_ptr<OrderVC> settingsTab() const {
         auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top());
@@ -33,17 +48,7 @@ protected:
 };
 
 TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnTheNextVisit) {
-    command("type 请输入账号 demo");
-    command("type 请输入密码 demo123");
-    command("tap 登录45.png");
-    command("wait 2");
-    command("row 小电驴");
-    command("wait 1");
-    command("tap #112");
-    command("wait 1");
-    command("row 提醒方式");
-    command("type 手机号码 13912345678");
-    command("alert 确定");
+    setAlarmContactOnTheSettingsTab();
     command("wait 1");
     command("tap #5");
     command("type 超速速度 80");
@@ -75,6 +80,26 @@ TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnThe
     EXPECT_NE(screenText.find("区域报警 | <image qyAlarm.png> | <on>"), std::string::npos) << screenText;
     EXPECT_EQ(again->alarm().CSphoneNum, "13912345678");
     EXPECT_EQ(again->alarm().kqyStr, "北京|北京|朝阳");
+}
+
+// A first fence from the settings tab, whose record (from the device list) has no raw position.
+TEST_F(AlarmSettingsThroughTheShellTest, AFirstFenceFromTheSettingsTabIsSavedAndReadBack) {
+    setAlarmContactOnTheSettingsTab();
+    command("wait 2");
+    command("row 0.3");
+    command("wait 2");
+    ASSERT_TRUE(std::dynamic_pointer_cast<WeilanMapVC>(top())) << transcript.str();
+    command("tap #101");
+    command("tap wl_save.png");
+    command("wait 2");
+    EXPECT_NE(transcript.str().find("toast: 围栏设置成功"), std::string::npos) << transcript.str();
+    EXPECT_FALSE(std::dynamic_pointer_cast<WeilanMapVC>(top())) << transcript.str();
+
+    command("row 0.3");
+    command("wait 2");
+    auto editor = std::dynamic_pointer_cast<WeilanMapVC>(top());
+    ASSERT_TRUE(editor) << transcript.str();
+    EXPECT_EQ(editor->radius(), 601) << transcript.str();
 }
 
 }  // namespace

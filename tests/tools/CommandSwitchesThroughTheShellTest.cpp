@@ -77,5 +77,23 @@ TEST_F(CommandSwitchesThroughTheShellTest, RemoteCutNeedsThePasswordAndListenMod
     EXPECT_NE(transcript.find("命令已保存，唤醒设备后执行", listen), std::string::npos) << transcript;
 }
 
+TEST_F(CommandSwitchesThroughTheShellTest, TheVibrationSwitchOfASleepingDeviceStaysWhereTheUserSetIt) {
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") +
+                                      "wait 3\n"
+                                      "row 绿源电动车\n"
+                                      "wait 1\n"
+                                      "tap #112\n"
+                                      "tap #1\n"
+                                      "wait 3\n"
+                                      "show\n");
+    const std::string& transcript = run.output;
+    EXPECT_EQ(run.exitCode, 0) << transcript;
+    const std::string sent = after(transcript, "tap #1");
+    EXPECT_NE(sent.find("commZD"), std::string::npos) << transcript;
+    const std::string shown = after(transcript, "show");
+    EXPECT_NE(transcript.find("命令已保存，唤醒设备后执行"), std::string::npos) << transcript;
+    EXPECT_NE(shown.find("震动报警 | <image VibrationAlarm.png> | <on>"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace tracker::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -76,7 +77,10 @@ TEST_F(DeviceAdministrationThroughTheShellTest, TheExperienceAccountMayNotEdit) 
 // merchant key the kit checks is paid; one signed with another key is refused without a dialog.
 TEST_F(DeviceAdministrationThroughTheShellTest, PaysAnSmsPackAndATamperedOrderIsRefused) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
-    const auto folder = std::filesystem::path(::testing::TempDir());
+    // Key files are trusted only in a folder no one else may write.
+    std::string pattern = std::filesystem::path(::testing::TempDir()) / "keys-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    const std::filesystem::path folder = pattern;
     const auto merchant = support::TestKeyPair::generate();
     const auto other = support::TestKeyPair::generate();
     const auto keyFile = folder / ("merchant-" + std::to_string(::getpid()) + ".pem");
@@ -110,8 +114,7 @@ TEST_F(DeviceAdministrationThroughTheShellTest, PaysAnSmsPackAndATamperedOrderIs
     const std::string screen = after(refused.output, "show", refused.output.find("> tap 确认充值\n"));
     EXPECT_EQ(screen.find("支付结果"), std::string::npos) << refused.output;
     EXPECT_NE(screen.find("确认充值"), std::string::npos) << refused.output;
-    std::filesystem::remove(keyFile);
-    std::filesystem::remove(kitKeyFile);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

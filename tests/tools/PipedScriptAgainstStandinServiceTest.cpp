@@ -44,18 +44,20 @@ TEST_F(PipedScriptAgainstStandinServiceTest, TraceLinesComeAfterTheCommandThatCa
 
 TEST_F(PipedScriptAgainstStandinServiceTest, HelpAndVersionAnswerWithoutStartingTheProgram) {
     struct Case {
-        std::string option;
+        std::vector<std::string> arguments;
         int exitCode;
         std::vector<std::string> says;
     };
     const Case cases[] = {
-        {"--help", 0, {"usage: tracker", "row SECTION ROW", "settings.conf", "TRACKER_SERVICE_HOST", "TRACKER_WEB_KEY"}},
-        {"--version", 0, {"tracker 1.0\n"}},
-        {"--fly", 2, {"unknown option \"--fly\"", "usage: tracker"}},
+        {{"--help"}, 0, {"usage: tracker", "row SECTION ROW", "slide X VALUE", "settings.conf", "TRACKER_SERVICE_HOST", "TRACKER_WEB_KEY"}},
+        {{"--version"}, 0, {"tracker 1.0\n"}},
+        {{"--fly"}, 2, {"unknown option \"--fly\"", "usage: tracker"}},
+        {{"--help", "extra"}, 2, {"unknown argument \"extra\"", "usage: tracker"}},
+        {{"--version", "--fly"}, 2, {"unknown option \"--fly\""}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.option);
-        const ProgramRun run = runProgram("show\n", {c.option});
+        SCOPED_TRACE(c.arguments.back());
+        const ProgramRun run = runProgram("show\n", c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         for (const auto& text : c.says) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
         EXPECT_EQ(run.output.find("field:"), std::string::npos) << run.output;

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "TrackingVCFixture.h"
+#include "accounts/HomeVC.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Toast.h"
+#include "tracking/CallOutAnnotationView.h"
 
 namespace tracker::testing_tracking {
 namespace {
@@ -86,14 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FunctionMenuTest : public TrackingVCFixture {
 protected:
-    void openWithMenu() {
+    // The answers put the device at `latitude`.
+    void openWithMenu(const std::string& latitude = "22.5") {
         open(carOf({{Car::sn, kCarSn}, {Car::latitude, "22.5"}, {Car::longitude, "113.9"}, {Car::model, "ZI06R"},
                     {Car::ctrl, "2"}}));
         loop->runUntilIdle();
-        answerAll();
+        answerAll(latitude);
     }
-    void answerAll() {
-        while (http->answerPending("selTerGZ", gps("1", liveItem("22.5", "113.9")))) {
+    void answerAll(const std::string& latitude = "22.5") {
+        while (http->answerPending("selTerGZ", gps("1", liveItem(latitude, "113.9")))) {
         }
         loop->runUntilIdle();
     }
@@ -168,6 +172,72 @@ TEST_F(FunctionMenuTest, TheRouteItemSwitchesRouteModeAndTheMenuClosesWithoutRes
     loop->advance(TrackingVC::kRefreshInterval * 2);
     EXPECT_EQ(liveRequests(), before);
     platform::ui::Toast::clear();
+}
+
+// The ways out the bar leaves reachable while the menu is open, and whether the screen stays on
+// the stack behind the next one.
+struct WayOut {
+    const char* name;
+    bool listBelow;  // a device list under the screen: the back button pops to it
+    bool transfer;   // the transfer button, else the back button
+    bool staysOnStack;
+};
+
+class FunctionMenuWayOutTest : public FunctionMenuTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    void takeWayOut(const WayOut& way) {
+        const auto& item = way.transfer ? tracking->navigationItem().rightBarButtonItem()
+                                        : tracking->navigationItem().leftBarButtonItem();
+        auto button = std::dynamic_pointer_cast<platform::ui::Button>(item->customView());
+        ASSERT_TRUE(button);
+        button->sendActions(way.transfer ? platform::ui::ControlEvent::TouchDown
+                                         : platform::ui::ControlEvent::TouchUpInside);
+        loop->runUntilIdle();
+        ASSERT_NE(nav->topViewController(), tracking);
+    }
+};
+
+TEST_P(FunctionMenuWayOutTest, AHiddenScreenNeverResumesItsRefreshAndResumesAsItComesBack) {
+    const auto& way = GetParam();
+    if (way.listBelow) nav->pushViewController(std::make_shared<HomeVC>(), false);
+    openWithMenu();
+    const auto before = liveRequests();
+    tracking->moreBtnClick();
+    loop->advance(std::chrono::seconds(2));
+    takeWayOut(way);
+
+    // The menu closes itself behind the next screen; ten minutes later nothing has been asked.
+    loop->advance(std::chrono::seconds(600));
+    EXPECT_FALSE(tracking->menu()->isOpen());
+    EXPECT_EQ(liveRequests(), before);
+    if (!way.staysOnStack) return;
+
+    nav->popToViewController(tracking.get(), false);
+    loop->runUntilIdle();
+    EXPECT_EQ(liveRequests(), before + 1) << "resumed at once";
+    answerAll();
+    EXPECT_TRUE(mapHas(tracking->calloutMapAnnotation()));
+    loop->advance(TrackingVC::kRefreshInterval);
+    EXPECT_EQ(liveRequests(), before + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FunctionMenuWayOutTest,
+                         ::testing::Values(WayOut{"transfer", false, true, true},
+                                           WayOut{"backPushesAList", false, false, true},
+                                           WayOut{"backPopsToTheList", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FunctionMenuTest, WithoutAFixNeitherTheMenuCloseNorAMapTapOpensACallout) {
+    openWithMenu("0");
+    ASSERT_FALSE(tracking->calloutMapAnnotation());
+
+    tracking->moreBtnClick();
+    tracking->moreBtnClick();
+    EXPECT_FALSE(tracking->calloutMapAnnotation()) << "menu closed";
+    tracking->closeWindowt();
+    tracking->closeWindowt();
+    EXPECT_FALSE(tracking->calloutMapAnnotation()) << "map tapped twice";
+    EXPECT_FALSE(tracking->isFlag());
 }
 
 }  // namespace

@@ -67,14 +67,18 @@ TEST_F(OtherTrackVCTest, AnAnswerReplacesTheRecordFillsThePanelAndMovesTheMarker
     EXPECT_EQ(pin->reuseIdentifier(), "customAnnotation");
     EXPECT_FALSE(pin->canShowCallout());
 
-    // The next request asks for the serial of the record now shown; the marker's view is new.
+    // The marker's view is new with every answer; the refresh keeps asking for the serial the tab
+    // was opened with, whatever serial (or none) the answers carry.
     loop->advance(OtherTrackVC::kRefreshInterval);
     EXPECT_EQ(http->requestsTo("selTerGZ").back().query, liveQuery(kTabSn));
     answerAll(gps("1", tabItem("<sn>868120002000009</sn><lat>22.56</lat>")));
     EXPECT_NE(tab->mapView()->viewForAnnotation(*tab->pointAnnotation()), pin);
     EXPECT_EQ(tab->pointAnnotation()->coordinate(), (Coordinate{22.56, 113.96}));
-    loop->advance(OtherTrackVC::kRefreshInterval);
-    EXPECT_EQ(http->requestsTo("selTerGZ").back().query, liveQuery("868120002000009"));
+    for (const char* answered : {"<sn>868120002000009</sn>", "<sn></sn>"}) {
+        answerAll(gps("1", tabItem(answered)));
+        loop->advance(OtherTrackVC::kRefreshInterval);
+        EXPECT_EQ(http->requestsTo("selTerGZ").back().query, liveQuery(kTabSn)) << answered;
+    }
 }
 
 TEST_F(OtherTrackVCTest, OtherResultsAndFailuresChangeNothingAndShowNothing) {

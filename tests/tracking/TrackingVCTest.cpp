@@ -6,6 +6,7 @@
 #include "accounts/HomeVC.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "tracking/CallOutAnnotationView.h"
 
 namespace tracker::testing_tracking {
 namespace {
@@ -128,10 +129,10 @@ TEST_F(TrackingVCFixture, RefreshesEveryTenSecondsWhileShownAndNeverAfterItHasGo
     loop->runUntilIdle();
     EXPECT_EQ(liveRequests(), 4u) << "resumed at once";
 
-    // An answer that comes after the screen has left still reaches it.
+    // An answer that comes after the screen has left still reaches its record.
     nav->popViewControllerAnimated(false);
     answerLive(gps("1", liveItem("22.6", "114.0")));
-    EXPECT_EQ(tracking->pointAnnotation()->coordinate(), (platform::Coordinate{22.6, 114.0}));
+    EXPECT_EQ(tracking->car()->get(Car::latitude), "22.6");
 
     std::weak_ptr<TrackingVC> gone = tracking;
     tracking.reset();
@@ -142,6 +143,27 @@ TEST_F(TrackingVCFixture, RefreshesEveryTenSecondsWhileShownAndNeverAfterItHasGo
     const auto sent = http->requests().size();
     loop->advance(seconds(60));
     EXPECT_EQ(http->requests().size(), sent);
+}
+
+TEST_F(TrackingVCFixture, AnAnswerThatComesWhileHiddenIsDrawnByTheScreenWhenItIsBack) {
+    open();
+    while (http->answerPending("selTerGZ", gps("1", liveItem("22.5", "113.9")))) {
+    }
+    loop->runUntilIdle();
+    loop->advance(TrackingVC::kRefreshInterval);
+    nav->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    // The request sent before the screen was covered answers behind the next one.
+    ASSERT_TRUE(http->answerPending("selTerGZ", gps("1", liveItem("22.6", "114.0"))));
+    loop->runUntilIdle();
+    EXPECT_EQ(tracking->pointAnnotation()->coordinate(), (platform::Coordinate{22.5, 113.9})) << "not drawn hidden";
+
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(tracking->pointAnnotation()->coordinate(), (platform::Coordinate{22.6, 114.0}));
+    ASSERT_TRUE(markerShown());
+    ASSERT_TRUE(mapHas(tracking->calloutMapAnnotation()));
+    EXPECT_EQ(viewOf(tracking->pointAnnotation())->reuseIdentifier(), "customAnnotation") << "the device marker";
+    EXPECT_TRUE(std::dynamic_pointer_cast<CallOutAnnotationView>(viewOf(tracking->calloutMapAnnotation())))
+        << "the callout bubble";
 }
 
 TEST(TrackingVCMenuTest, TheMenuComesWithTheModelAndItsCapabilities) {

@@ -182,7 +182,7 @@ TEST_F(WeilanMapVCTest, WithoutAStoredFenceTheDevicesRawPositionIsSentWithAnEmpt
     EXPECT_EQ(saveAndAnswer(gps("0")), saveQuery("22.49", "113.89", "600", ""));
 }
 
-TEST_F(WeilanMapVCTest, SaveRefusesWithoutAReadOrARawCentre) {
+TEST_F(WeilanMapVCTest, SaveRefusesWithoutARead) {
     struct Case {
         const char* what;
         support::Answer read;
@@ -191,13 +191,69 @@ TEST_F(WeilanMapVCTest, SaveRefusesWithoutAReadOrARawCentre) {
     const Case cases[] = {
         {"read failed", kFailure, true},
         {"read answered 500", gps("500"), true},
-        {"no raw position", gps("0"), false},
+        {"read failed, no raw position", kFailure, false},
     };
     for (const auto& c : cases) {
         editor = std::make_shared<WeilanMapVC>();
         open(c.read, c.raw);
         EXPECT_EQ(saveAndAnswer(gps("1")), "") << c.what;
+        EXPECT_TRUE(http->requestsTo("selTerGZ").empty()) << c.what;
         EXPECT_EQ(bannerText(), "围栏设置失败") << c.what;
+        nav->popViewControllerAnimated(false);
+        loop->runUntilIdle();
+    }
+}
+
+// A record from the device list has no raw position: the save reads the device's live record
+// first and sends the raw position it carries.
+TEST_F(WeilanMapVCTest, WithoutARawCentreTheLiveRecordIsReadBeforeTheSave) {
+    const std::string liveRaw = "<oldlat>22.48</oldlat><oldlon>113.88</oldlon>";
+    struct Case {
+        const char* what;
+        support::Answer read;
+        bool reset;  // a stored fence, then the reset button
+        bool sent;
+    };
+    const Case cases[] = {
+        {"no fence stored", gps("1", liveItem("22.5", "113.9", liveRaw)), false, true},
+        {"reset on a stored fence", gps("1", liveItem("22.5", "113.9", liveRaw)), true, true},
+        {"transport failure", kFailure, false, false},
+        {"refused", gps("0"), false, false},
+        {"no item", gps("1"), false, false},
+        {"no raw position live either", gps("1", liveItem("22.5", "113.9")), false, false},
+    };
+    for (const auto& c : cases) {
+        editor = std::make_shared<WeilanMapVC>();
+        open(c.reset ? gps("1", fenceItem("30.5", "120.2", "1500")) : gps("0"), false);
+        if (c.reset) editor->resetWeiLan();
+        http->clearRequests();
+        loop->advance(platform::ui::Banner::kShowTime);
+        editor->saveWeilan();
+        editor->saveWeilan();
+        loop->runUntilIdle();
+        const auto read = http->requestsTo("selTerGZ");
+        ASSERT_EQ(read.size(), 1u) << c.what;
+        EXPECT_EQ(read[0].query, "jm=" + GpsApiClient::jmWithFields({kCarSn}) + "&sn=" + kCarSn) << c.what;
+        EXPECT_TRUE(http->requestsTo("upWL").empty()) << c.what;
+        ASSERT_TRUE(http->answerPending("selTerGZ", c.read)) << c.what;
+        loop->runUntilIdle();
+        const auto saved = http->requestsTo("upWL");
+        if (!c.sent) {
+            EXPECT_TRUE(saved.empty()) << c.what;
+            EXPECT_EQ(bannerText(), "加载失败，网络通讯异常") << c.what;
+        } else {
+            ASSERT_EQ(saved.size(), 1u) << c.what;
+            EXPECT_EQ(saved[0].query, saveQuery("22.48", "113.88", c.reset ? "1500" : "600", c.reset ? "1" : ""))
+                << c.what;
+            // The live record is kept: the next save asks nothing more.
+            ASSERT_TRUE(http->answerPending("upWL", gps("0")));
+            loop->runUntilIdle();
+            editor->saveWeilan();
+            loop->runUntilIdle();
+            EXPECT_EQ(http->requestsTo("upWL").size(), 2u) << c.what;
+            EXPECT_EQ(http->requestsTo("selTerGZ").size(), 1u) << c.what;
+            ASSERT_TRUE(http->answerPending("upWL", gps("0")));
+        }
         nav->popViewControllerAnimated(false);
         loop->runUntilIdle();
     }

@@ -1,12 +1,17 @@
 #include "util/SystemUtil.h"
 
 #include <gtest/gtest.h>
+#include <unicode/simpletz.h>
+#include <unicode/smpdtfmt.h>
+
+#include <cmath>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "support/HostZone.h"
 #include "support/ServiceFixtures.h"
 
 namespace tracker {
@@ -130,6 +135,81 @@ TEST_F(SystemUtilTest, DateTextsUseTheServicePatternInThePhoneZone) {
     SystemUtil::setLocalTimeZone("UTC");
     EXPECT_EQ(SystemUtil::getTimeConversion("2016/05/12 18:00:00"), "2016/05/12 10:00:00");
     EXPECT_EQ(SystemUtil::getTimeConversion("soon"), std::nullopt);
+}
+
+// ICU's strict reading of the service pattern on a clock `offset` east of UTC.
+std::optional<Date> icuServiceDate(const std::string& text, seconds offset) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(icu::UnicodeString("yyyy/MM/dd HH:mm:ss"), icu::Locale("en_US_POSIX"), status);
+    format.setTimeZone(icu::SimpleTimeZone(static_cast<int32_t>(offset.count() * 1000), "service"));
+    format.setLenient(false);
+    const auto input = icu::UnicodeString::fromUTF8(text);
+    icu::ParsePosition position(0);
+    const UDate value = format.parse(input, position);
+    if (U_FAILURE(status) || position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+    return Date(seconds(static_cast<long long>(std::floor(value / 1000))));
+}
+
+TEST(SystemUtilServiceTimes, ReadAsIcuReadsThemStrictly) {
+    struct TextCase {
+        const char* text;
+        bool valid;
+    };
+    const TextCase cases[] = {
+        {"2016/05/12 18:00:00", true},
+        {"2016/12/31 23:59:59", true},
+        {"1970/01/01 00:00:00", true},
+        {"1583/01/01 00:00:00", true},
+        {"9999/12/31 23:59:59", true},
+        {"2016/02/29 12:00:00", true},   // leap day
+        {"2000/02/29 12:00:00", true},   // a leap century
+        {"2015/02/29 12:00:00", false},  // not a leap year
+        {"1900/02/29 12:00:00", false},  // a century that is not
+        {"2016/04/31 00:00:00", false},  // day 31 of a short month
+        {"2016/06/31 00:00:00", false},
+        {"2016/02/30 00:00:00", false},
+        {"2016/13/12 18:00:00", false},  // month 13
+        {"2016/00/12 18:00:00", false},
+        {"2016/05/00 18:00:00", false},
+        {"2016/05/12 24:00:00", false},
+        {"2016/05/12 23:60:00", false},
+        {"2016/05/12 23:59:60", false},
+        {"2016/05/1a 18:00:00", false},  // bad digits
+        {"2016/05/12 18:0x:00", false},
+        {"2016-05-12 18:00:00", false},
+        {"2016/05/12T18:00:00", false},
+        {"2016/05/12 18:00:00 ", false},
+        {"2016/05/12 18:00:0", false},
+        {"2016/05/12", false},
+        {"", false},
+        // Shapes ICU also takes, left to it: short fields, blanks, other digits, early years.
+        {"2016/5/12 8:00:00", true},
+        {" 2016/05/12 18:00:00", true},
+        {"２０１６/05/12 18:00:00", true},
+        {"1582/10/10 00:00:00", true},
+        {"0000/01/01 00:00:00", false},
+    };
+    for (const seconds offset : {seconds(hours(8)), seconds(hours(-5)), seconds(hours(5) + minutes(45)), seconds(0)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(offset.count()));
+            const auto direct = SystemUtil::serviceDateFromString(c.text, offset);
+            EXPECT_EQ(direct.has_value(), c.valid);
+            EXPECT_EQ(direct, icuServiceDate(c.text, offset));
+        }
+    }
+    EXPECT_EQ(SystemUtil::serviceDateFromString("2016/05/12 18:00:00", hours(8)), at(2016y / May / 12, 10h));
+}
+
+// The service's clock has no daylight saving, whatever the phone's zone has.
+TEST(SystemUtilServiceTimes, CountedOnTheServiceClockWhereThePhoneChangesItsClock) {
+    const testing::HostZone zone("America/New_York");
+    testing::useSettings({});
+    // 02:30 on the spring-forward day does not exist in New York; on the service's clock it does.
+    EXPECT_EQ(SystemUtil::dateFromString("2016/03/13 02:30:00"), std::nullopt);
+    EXPECT_EQ(SystemUtil::serviceDateFromString("2016/03/13 02:30:00"), at(2016y / March / 12, 18h, 30min));
+    // An hour across either change is an hour.
+    EXPECT_EQ(SystemUtil::getDiffer("2016/03/13 01:30:00", "2016/03/13 03:30:00"), 7200);
+    EXPECT_EQ(SystemUtil::getDiffer("2016/11/06 00:30:00", "2016/11/06 02:30:00"), 7200);
 }
 
 TEST(SystemUtilWords, CompassWordsByHeading) {

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case platform::Settings::Kind::Text: (void)settings.value(d.name); break;
         case platform::Settings::Kind::Seconds: (void)settings.seconds(d.name); break;
         case platform::Settings::Kind::Bytes: (void)settings.bytes(d.name); break;
+        case platform::Settings::Kind::Pixels: (void)settings.pixels(d.name); break;
         case platform::Settings::Kind::Secret: (void)settings.secret(d.name); break;
         }
     }

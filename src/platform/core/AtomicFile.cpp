@@ -14,14 +14,6 @@ bool renameInPlace(const std::filesystem::path& from, const std::filesystem::pat
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool makeFolders(const std::filesystem::path& dir) {
-    if (dir.empty()) return true;
-    std::error_code ec;
-    if (std::filesystem::is_directory(dir, ec)) return true;
-    if (!makeFolders(dir.parent_path())) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 bool writeAll(int fd, const std::string& content) {
     const char* data = content.data();
     size_t left = content.size();
@@ -45,6 +37,14 @@ void syncFolder(const std::filesystem::path& dir) {
 
 }  // namespace
 
+bool AtomicFile::makeFolders(const std::filesystem::path& dir) {
+    if (dir.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
+    if (!makeFolders(dir.parent_path())) return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 AtomicFile::AtomicFile() : commit_(renameInPlace) {}
 
 AtomicFile::AtomicFile(Commit commit) : commit_(std::move(commit)) {}
@@ -52,11 +52,12 @@ AtomicFile::AtomicFile(Commit commit) : commit_(std::move(commit)) {}
 bool AtomicFile::write(const std::filesystem::path& file, const std::string& content, mode_t mode) const {
     const auto dir = file.parent_path();
     if (!makeFolders(dir)) return false;
-    auto temporary = file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    // A name of its own, made anew (never through a link), so that two programs writing one
+    // file never write into each other's temporary file.
+    std::string temporary = file.string() + ".XXXXXX" + std::string(kTemporarySuffix);
+    const int fd = ::mkostemps(temporary.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
     if (fd < 0) return false;
-    // fchmod as well: open's mode is narrowed by the umask and ignored for a leftover file.
+    // The file is made owner-only: give it its mode before the content goes in.
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = commit_(temporary, file);

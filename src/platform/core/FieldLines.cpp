@@ -61,8 +61,10 @@ FieldLines::Decoded FieldLines::decode(std::string_view text, std::string_view h
     Decoded decoded;
     for (std::size_t number = 1; !text.empty(); ++number) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
+        std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // A file edited elsewhere may end its lines with CR LF; a CR inside a field is escaped.
+        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         // A cut-off last line is bad: its last field may be cut short too.
         const bool whole = end != std::string_view::npos;
         if (number == 1 && whole && line == header) continue;

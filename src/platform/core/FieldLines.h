@@ -10,7 +10,7 @@ namespace platform {
 
 // The text form of the preference and keychain files: a header line, then one line per record
 // with its fields separated by tabs. Backslash, tab, newline and carriage return inside a field
-// are escaped, so any bytes survive.
+// are escaped, so any bytes survive; a line may end with LF or CR LF.
 class FieldLines {
 public:
     using Row = std::vector<std::string>;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/core/ConfigFile.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -29,7 +30,9 @@ FieldLinesFile::FieldLinesFile(std::filesystem::path file, AtomicFile writer, st
 
 // The log names the file and the line, never what it holds.
 std::vector<FieldLines::Row> FieldLinesFile::load() {
-    auto read = ConfigFile::read(file_);
+    damagedText_.reset();
+    unread_ = false;
+    auto read = writers_ == Writers::OwnerOnly ? ConfigFile::readTrusted(file_) : ConfigFile::read(file_);
     if (const auto* refusal = std::get_if<ConfigFile::Refusal>(&read)) {
         if (*refusal == ConfigFile::Refusal::Missing) return {};
         log(kind_ + ": " + file_.string() + " " + std::string(ConfigFile::describe(*refusal)) + "; not used");
@@ -37,17 +40,28 @@ std::vector<FieldLines::Row> FieldLinesFile::load() {
         return {};
     }
     auto& content = std::get<ConfigFile::Content>(read);
-    if (writers_ == Writers::OwnerOnly && content.othersCanWrite) {
-        log(kind_ + ": " + file_.string() + " can be written by others; not used");
-        damagedText_ = std::move(content.text);
-        return {};
-    }
     auto decoded = FieldLines::decode(content.text, header_, fields_);
     for (const auto line : decoded.badLines) {
         log(kind_ + ": " + file_.string() + ":" + std::to_string(line) + " is not readable; skipped");
     }
     if (!decoded.badLines.empty()) damagedText_ = std::move(content.text);
     return std::move(decoded.rows);
+}
+
+bool FieldLinesFile::update(const std::function<void(std::vector<FieldLines::Row>&)>& change) {
+    const auto folder = file_.parent_path();
+    if (!AtomicFile::makeFolders(folder)) {
+        log(kind_ + ": cannot make the folder of " + file_.string());
+        return false;
+    }
+    const FolderLock lock(folder);
+    if (!lock.held()) {
+        log(kind_ + ": cannot lock the folder of " + file_.string() + "; not written");
+        return false;
+    }
+    auto rows = load();
+    change(rows);
+    return store(rows);
 }
 
 bool FieldLinesFile::store(const std::vector<FieldLines::Row>& rows) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,23 +16,27 @@ namespace platform {
 // A file of FieldLines records, readable by its owner only and rewritten whole and atomically.
 // A missing file holds no records. Of a damaged file every whole row is read and each bad line
 // logged by number; a file that is not a regular file, too large, or (when the records are
-// secrets) writable by others, is not used, with a log line. Whatever was not read whole is kept
-// beside the file as NAME.broken, owner-only, before the first store replaces it.
+// secrets) not to be trusted (see ConfigFile::readTrusted), is not used, with a log line.
+// Whatever was not read whole is kept beside the file as NAME.broken, owner-only, before the
+// first store replaces it. Changes are made under the folder's lock on the file as it is then,
+// so programs sharing the folder keep each other's records.
 class FieldLinesFile {
 public:
     enum class Writers { OwnerOnly, Anyone };
 
-    // `kind` names the file in the log ("keychain"). With Writers::OwnerOnly a file that group or
-    // others may write is refused.
+    // `kind` names the file in the log ("keychain"). With Writers::OwnerOnly a file that cannot be
+    // trusted is refused.
     FieldLinesFile(std::filesystem::path file, AtomicFile writer, std::string_view kind, std::string_view header,
                    std::size_t fields, Writers writers = Writers::Anyone);
 
     std::vector<FieldLines::Row> load();
-    // False, and logged, when the file could not be written, or its damaged original could not
-    // be kept; the old content then stays.
-    bool store(const std::vector<FieldLines::Row>& rows);
+    // Holding the folder's lock, reads the file afresh, lets `change` edit its rows and stores
+    // them. False, and logged, when the folder cannot be locked, the file could not be written, or
+    // its damaged original could not be kept; the old content then stays.
+    bool update(const std::function<void(std::vector<FieldLines::Row>&)>& change);
 
 private:
+    bool store(const std::vector<FieldLines::Row>& rows);
     bool keepOriginal();
 
     std::filesystem::path file_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -12,7 +13,7 @@ namespace platform {
 
 // A keychain kept in a file of its own, readable by its owner only and rewritten atomically on
 // every change. A missing file reads as empty; of a damaged one the whole items are read, and a
-// file others may write is not used (see FieldLinesFile).
+// file that cannot be trusted is not used (see FieldLinesFile).
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(std::filesystem::path file, AtomicFile writer = AtomicFile());
@@ -26,7 +27,8 @@ public:
 
 private:
     using Items = std::map<std::pair<std::string, std::string>, std::string>;
-    bool store(const Items& items);
+    static Items itemsOf(const std::vector<FieldLines::Row>& rows);
+    bool change(const std::function<void(Items&)>& edit);
 
     FieldLinesFile file_;
     Items items_;

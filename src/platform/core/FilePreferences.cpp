@@ -22,25 +22,35 @@ std::optional<std::string> FilePreferences::get(const std::string& key) const {
 }
 
 void FilePreferences::set(const std::string& key, const std::string& value) {
-    values_.erase(key);
-    values_.emplace(key, value);
-    dirty_ = true;
+    values_.insert_or_assign(key, value);
+    unwritten_.insert_or_assign(key, value);
     synchronize();
 }
 
 void FilePreferences::remove(const std::string& key) {
     if (values_.erase(key) == 0) return;
-    dirty_ = true;
+    unwritten_.insert_or_assign(key, std::nullopt);
     synchronize();
 }
 
 bool FilePreferences::synchronize() {
-    if (!dirty_) return true;
-    std::vector<FieldLines::Row> rows;
-    rows.reserve(values_.size());
-    for (const auto& [key, value] : values_) rows.push_back({key, value});
-    if (!file_.store(rows)) return false;
-    dirty_ = false;
+    if (unwritten_.empty()) return true;
+    std::map<std::string, std::string> merged;
+    const bool stored = file_.update([&](std::vector<FieldLines::Row>& rows) {
+        for (auto& row : rows) merged.insert_or_assign(std::move(row[0]), std::move(row[1]));
+        for (const auto& [key, value] : unwritten_) {
+            if (value) {
+                merged.insert_or_assign(key, *value);
+            } else {
+                merged.erase(key);
+            }
+        }
+        rows.clear();
+        for (const auto& [key, value] : merged) rows.push_back({key, value});
+    });
+    if (!stored) return false;
+    values_ = std::move(merged);
+    unwritten_.clear();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FieldLinesFile.h"
@@ -9,8 +10,9 @@
 
 namespace platform {
 
-// Preferences kept in one file, rewritten whole and atomically on every change. A missing file
-// reads as empty; of a damaged one the whole entries are read (see FieldLinesFile).
+// Preferences kept in one file, rewritten whole and atomically on every change, made to the file
+// as it then is: other programs' entries stay. A missing file reads as empty; of a damaged one
+// the whole entries are read (see FieldLinesFile).
 class FilePreferences final : public Preferences {
 public:
     explicit FilePreferences(std::filesystem::path file, AtomicFile writer = AtomicFile());
@@ -26,7 +28,8 @@ public:
 private:
     FieldLinesFile file_;
     std::map<std::string, std::string> values_;
-    bool dirty_ = false;
+    // What is set (a value) or removed (none) since the last write.
+    std::map<std::string, std::optional<std::string>> unwritten_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/ConfigFile.h"
+#include "platform/core/KeyFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Seam.h"
 
@@ -20,7 +21,7 @@ using Kind = Settings::Kind;
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
 constexpr long long kDay = 24 * 3600;
 
-constexpr std::array<Settings::Definition, 24> kDefinitions{{
+constexpr std::array<Settings::Definition, 25> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
     {"service_namespace", Kind::Text, "http://tempuri.org/"},
@@ -42,6 +43,8 @@ constexpr std::array<Settings::Definition, 24> kDefinitions{{
     {"http_inactivity_timeout", Kind::Seconds, "60", 1, kDay},
     {"http_request_deadline", Kind::Seconds, "120", 1, kDay},
     {"http_answer_limit", Kind::Bytes, "33554432", 1024, 1024 * 1024 * 1024},
+    // Larger than any phone's photo; the most is the largest picture that can be drawn at all.
+    {"picture_pixel_limit", Kind::Pixels, "40000000", 1024, 32767LL * 32767},
     {"phone_location", Kind::Text, "22.5431,113.9364"},
     {"screen_scale", Kind::Text, "2"},
     {"shell_clock", Kind::Text, "real"},
@@ -52,7 +55,15 @@ const Settings::Definition* find(std::string_view name) {
     return it == kDefinitions.end() ? nullptr : &*it;
 }
 
-bool isNumber(Kind kind) { return kind == Kind::Seconds || kind == Kind::Bytes; }
+bool isNumber(Kind kind) { return kind == Kind::Seconds || kind == Kind::Bytes || kind == Kind::Pixels; }
+
+std::string_view unitOf(Kind kind) {
+    switch (kind) {
+        case Kind::Bytes: return "bytes";
+        case Kind::Pixels: return "pixels";
+        default: return "seconds";
+    }
+}
 
 std::optional<long long> parseNumber(const Settings::Definition& d, std::string_view text) {
     long long value = 0;
@@ -64,7 +75,7 @@ std::optional<long long> parseNumber(const Settings::Definition& d, std::string_
 
 // What a number setting takes, for the log line that refuses a value.
 std::string expectation(const Settings::Definition& d) {
-    return std::string(d.name) + " needs a whole number of " + (d.kind == Kind::Bytes ? "bytes" : "seconds") +
+    return std::string(d.name) + " needs a whole number of " + std::string(unitOf(d.kind)) +
            " from " + std::to_string(d.least) + " to " + std::to_string(d.most);
 }
 
@@ -73,6 +84,16 @@ std::string_view trim(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// A number setting of the kind; 0, logged, for another name.
+long long numberOf(const std::map<std::string, std::string, std::less<>>& values, std::string_view name, Kind kind) {
+    const auto* d = find(name);
+    if (!d || d->kind != kind) {
+        log("settings: '" + std::string(name) + "' is not a " + std::string(unitOf(kind)) + " setting");
+        return 0;
+    }
+    return *parseNumber(*d, values.find(name)->second);
 }
 
 }  // namespace
@@ -101,7 +122,8 @@ std::filesystem::path Settings::fileIn(const std::filesystem::path& configDirect
 }
 
 void Settings::readFile(const std::filesystem::path& file) {
-    auto read = ConfigFile::read(file);
+    // Anyone who may write it could send the program, and its secrets, to a service of theirs.
+    auto read = ConfigFile::readTrusted(file);
     if (const auto* refusal = std::get_if<ConfigFile::Refusal>(&read)) {
         if (*refusal != ConfigFile::Refusal::Missing) {
             log("settings: " + file.string() + " " + std::string(ConfigFile::describe(*refusal)) + "; not used");
@@ -109,11 +131,6 @@ void Settings::readFile(const std::filesystem::path& file) {
         return;
     }
     const auto& content = std::get<ConfigFile::Content>(read);
-    // Anyone who may write it could send the program, and its secrets, to a service of theirs.
-    if (content.othersCanWrite) {
-        log("settings: " + file.string() + " can be written by others; not used");
-        return;
-    }
     readLines(file, content.text, content.othersCanRead);
 }
 
@@ -145,7 +162,7 @@ void Settings::readLines(const std::filesystem::path& file, const std::string& t
         }
     }
     if (holdsSecret && othersCanRead) {
-        log("settings: " + file.string() + " holds a secret and others can read it; make it owner-only (chmod 600)");
+        log("settings: " + ConfigFile::readableSecretWarning(file));
     }
 }
 
@@ -168,21 +185,15 @@ std::string Settings::value(std::string_view name) const {
 }
 
 std::chrono::seconds Settings::seconds(std::string_view name) const {
-    const auto* d = find(name);
-    if (!d || d->kind != Kind::Seconds) {
-        log("settings: '" + std::string(name) + "' is not a seconds setting");
-        return std::chrono::seconds(0);
-    }
-    return std::chrono::seconds(*parseNumber(*d, values_.find(name)->second));
+    return std::chrono::seconds(numberOf(values_, name, Kind::Seconds));
 }
 
 std::size_t Settings::bytes(std::string_view name) const {
-    const auto* d = find(name);
-    if (!d || d->kind != Kind::Bytes) {
-        log("settings: '" + std::string(name) + "' is not a bytes setting");
-        return 0;
-    }
-    return static_cast<std::size_t>(*parseNumber(*d, values_.find(name)->second));
+    return static_cast<std::size_t>(numberOf(values_, name, Kind::Bytes));
+}
+
+std::size_t Settings::pixels(std::string_view name) const {
+    return static_cast<std::size_t>(numberOf(values_, name, Kind::Pixels));
 }
 
 Secret Settings::secret(std::string_view name) const {
@@ -193,15 +204,9 @@ Secret Settings::secret(std::string_view name) const {
     }
     const auto& value = values_.find(name)->second;
     if (!value.empty() || name != "merchant_private_key") return Secret(value);
-    const std::filesystem::path file = values_.find("merchant_private_key_file")->second;
-    if (file.empty()) return {};
-    auto pem = ConfigFile::read(file);
-    auto* content = std::get_if<ConfigFile::Content>(&pem);
-    if (!content) {
-        log("settings: cannot read the merchant private key file " + file.string());
-        return {};
-    }
-    return Secret(std::move(content->text));
+    auto pem = readKeyFile(values_.find("merchant_private_key_file")->second, KeyFileKind::Private);
+    if (!pem) return {};
+    return Secret(std::move(*pem));
 }
 
 bool Settings::set(std::string_view name, std::string value) {

@@ -19,12 +19,12 @@ namespace platform {
 // configuration folder overrides, which the environment variable TRACKER_<NAME> overrides.
 class Settings {
 public:
-    enum class Kind { Text, Seconds, Bytes, Secret };
+    enum class Kind { Text, Seconds, Bytes, Pixels, Secret };
     struct Definition {
         std::string_view name;
         Kind kind;
         std::string_view fallback;  // the compiled-in default
-        long long least = 0;        // the range of a number (seconds, bytes)
+        long long least = 0;        // the range of a number (seconds, bytes, pixels)
         long long most = 0;
     };
     static std::span<const Definition> definitions();
@@ -42,6 +42,7 @@ public:
     std::string value(std::string_view name) const;
     std::chrono::seconds seconds(std::string_view name) const;
     std::size_t bytes(std::string_view name) const;
+    std::size_t pixels(std::string_view name) const;
     // A secret setting; empty for a non-secret or unknown name. The merchant private key, unless
     // given directly, is read from the PEM file named by merchant_private_key_file.
     Secret secret(std::string_view name) const;

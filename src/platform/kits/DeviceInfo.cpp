@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/core/ConfigDirectory.h"
 #include "platform/core/Seam.h"
 
 namespace platform::kits {
@@ -43,7 +44,8 @@ std::string SystemDeviceInfo::homeFolder() const {
     if (auto home = environment("TRACKER_HOME")) return *home;
     if (auto data = environment("XDG_DATA_HOME")) return *data + "/tracker";
     if (auto home = environment("HOME")) return *home + "/.local/share/tracker";
-    return "/tmp/tracker";
+    // Never a folder every user shares: the user's own configuration folder.
+    return configDirectory().string();
 }
 
 std::vector<std::string> SystemDeviceInfo::preferredLanguages() const {

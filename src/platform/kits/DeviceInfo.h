@@ -22,7 +22,8 @@ struct NetworkInterface {
 // - isTablet: false: the program plays a phone;
 // - appVersion: the program's build version, "1.0";
 // - homeFolder: the application's home, $TRACKER_HOME when set, else $XDG_DATA_HOME/tracker,
-//   else ~/.local/share/tracker (the documents folder lies inside it);
+//   else ~/.local/share/tracker, else the configuration folder (the documents folder and the
+//   photo album lie inside it);
 // - preferredLanguages: from $LANGUAGE (":"-separated), else $LC_ALL, $LC_MESSAGES, $LANG, written
 //   as language tags ("zh_CN.UTF-8" becomes "zh-CN"); "en" when none is set or it is "C"/"POSIX";
 // - networkInterfaces: the system's interfaces in its own order and under their Linux names, so

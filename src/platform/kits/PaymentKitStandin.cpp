@@ -1,11 +1,10 @@
 #include "platform/kits/PaymentKitStandin.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/KeyFile.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/crypto/Digest.h"
+#include "platform/kits/KitReport.h"
 
 namespace platform::kits {
 
@@ -62,10 +61,7 @@ std::string orderValue(std::string_view order, std::string_view key) {
 }
 
 std::string publicKey() {
-    std::ifstream in(settings().value("payment_kit_public_key_file"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readKeyFile(settings().value("payment_kit_public_key_file"), KeyFileKind::Public).value_or("");
 }
 
 }  // namespace
@@ -80,6 +76,8 @@ bool PaymentKitStandin::signatureVerifies(std::string_view orderString, std::str
 void PaymentKitStandin::payOrder(const std::string& orderString, const std::string& scheme,
                                  PaymentCallback callback) {
     const std::string tradeNumber = orderValue(orderString, "out_trade_no");
+    // What the phone's payment sheet would show; the signature stays off the console.
+    reportKitAction("payment: order " + tradeNumber + ", " + orderValue(orderString, "total_fee"));
     const bool paid = signatureVerifies(orderString, publicKey());
     pending_[tradeNumber] = std::move(callback);
     const std::string url = scheme + "://safepay/?resultStatus=" + (paid ? "9000" : "4000") +

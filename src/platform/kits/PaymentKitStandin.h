@@ -13,6 +13,8 @@ namespace platform::kits {
 // "resultStatus", "memo" and "result", percent-escaped; a URL without "resultStatus" is no
 // payment result. An order is paid when its signature verifies with the public key in the PEM
 // file of the setting payment_kit_public_key_file ("9000"); otherwise it is refused ("4000").
+// Each order handed over becomes one log line for the person at the console, as the payment
+// sheet shows it: "payment: order TRADE_NUMBER, TOTAL_FEE".
 class PaymentKitStandin final : public PaymentKit {
 public:
     void processOrderWithPaymentResult(const std::string& url, PaymentCallback callback) override;

@@ -4,10 +4,11 @@
 
 namespace platform::kits {
 
-// The program's phone services: there is no phone, so each request becomes one log line
-// ("phone: call 10086") for the person at the console, and the badge and status bar are kept.
+// The program's phone services: there is no phone, so each request becomes one report line
+// ("phone: call 10086", see KitReport) for the person at the console, and the badge and status
+// bar are kept.
 // The photo album is the folder "Album" in the application's home: a saved picture becomes the
-// next free "IMG_n.png" there.
+// next free "IMG_n.png" there, whole or not at all.
 // The pasteboard's text is not written out: it may be anything the user copied.
 class PhoneServicesStandin final : public PhoneServices {
 public:

@@ -94,6 +94,18 @@ std::string degreesText(double value, double step, char positive, char negative)
     return text;
 }
 
+// Calls `draw` with each multiple of `step` from `from` to `to`. None when there are more than a
+// view of `extent` points could show: a centre too far out for the step to tell its neighbours
+// apart, or not a number at all.
+template <class Draw>
+void forEachGridLine(double from, double to, double step, double extent, Draw draw) {
+    const double first = std::ceil(from / step);
+    const double last = std::floor(to / step);
+    if (!std::isfinite(first) || !std::isfinite(last) || last - first > 4 * extent / kGridSpacing + 2) return;
+    const int count = static_cast<int>(last - first);
+    for (int i = 0; i <= count; ++i) draw((first + i) * step);
+}
+
 void drawGrid(Canvas& canvas, const MapView& map, const Projection& projection, const Palette& palette) {
     const Rect bounds = map.bounds();
     const auto region = map.region();
@@ -102,25 +114,25 @@ void drawGrid(Canvas& canvas, const MapView& map, const Projection& projection, 
     const ui::Font font = ui::Font::system(9);
     const double west = region.center.longitude - region.span.longitudeDelta / 2;
     const double east = region.center.longitude + region.span.longitudeDelta / 2;
-    for (double lon = std::ceil(west / step) * step; lon <= east; lon += step) {
+    forEachGridLine(west, east, step, bounds.width, [&](double lon) {
         const double x = projection.point(Coordinate{region.center.latitude, lon}).x;
         canvas.line({x, 0}, {x, bounds.height}, palette.grid, 1);
         canvas.text(degreesText(lon, step, 'E', 'W'), font, palette.gridText, {x + 2, bounds.height - 28, 70, 12});
-    }
+    });
     const double south = std::max(region.center.latitude - region.span.latitudeDelta / 2, -WebMercator::kMaxLatitude);
     const double north = std::min(region.center.latitude + region.span.latitudeDelta / 2, WebMercator::kMaxLatitude);
-    for (double lat = std::ceil(south / step) * step; lat <= north; lat += step) {
+    forEachGridLine(south, north, step, bounds.height, [&](double lat) {
         const double y = projection.point(Coordinate{lat, region.center.longitude}).y;
         canvas.line({0, y}, {bounds.width, y}, palette.grid, 1);
         canvas.text(degreesText(lat, step, 'N', 'S'), font, palette.gridText, {2, y - 12, 70, 12});
-    }
+    });
 }
 
 void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 
-// Fills (unless told not to) and strokes the current path as the overlay view says.
-void paint(cairo_t* cr, const OverlayView& look, bool fills = true) {
-    if (fills && look.fillColor()) {
+// Fills and strokes the current path as the overlay view says.
+void paint(cairo_t* cr, const OverlayView& look) {
+    if (look.fillColor()) {
         setColor(cr, *look.fillColor());
         cairo_fill_preserve(cr);
     }
@@ -134,16 +146,53 @@ void paint(cairo_t* cr, const OverlayView& look, bool fills = true) {
     cairo_new_path(cr);
 }
 
+// Strokes a line of any number of points in time linear in them. Points closer than half a pixel
+// to the last one kept are left out, and the path is stroked a few segments at a time: one
+// stroke of a long path costs more than its length. A translucent line is drawn opaque into a
+// group painted once with its alpha, so that its pieces are not blended twice where they meet.
+void strokeLine(cairo_t* cr, const Projection& projection, const Polyline& line, const OverlayView& look) {
+    if (!look.strokeColor() || !(look.lineWidth() > 0) || line.pointCount() < 2) return;
+    constexpr int kSegmentsPerStroke = 64;
+    double pixelX = 1, pixelY = 0;
+    cairo_user_to_device_distance(cr, &pixelX, &pixelY);
+    const double pixelsPerPoint = std::hypot(pixelX, pixelY);
+    const double leftOut = pixelsPerPoint > 0 ? 0.5 / pixelsPerPoint : 0;  // in points
+    const double leftOutSquared = leftOut * leftOut;
+    const Color& color = *look.strokeColor();
+    const bool translucent = color.alpha < 1;
+    if (translucent) cairo_push_group(cr);
+    cairo_set_source_rgb(cr, color.red, color.green, color.blue);
+    cairo_set_line_width(cr, look.lineWidth());
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const auto& points = line.points();
+    Point kept = projection.point(points.front());
+    cairo_move_to(cr, kept.x, kept.y);
+    int segments = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point p = projection.point(points[i]);
+        const bool lastPoint = i + 1 == points.size();
+        const double dx = p.x - kept.x;
+        const double dy = p.y - kept.y;
+        if (!lastPoint && dx * dx + dy * dy < leftOutSquared) continue;
+        cairo_line_to(cr, p.x, p.y);
+        kept = p;
+        if (++segments == kSegmentsPerStroke && !lastPoint) {
+            cairo_stroke(cr);
+            cairo_move_to(cr, p.x, p.y);
+            segments = 0;
+        }
+    }
+    cairo_stroke(cr);
+    if (translucent) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, color.alpha);
+    }
+}
+
 void drawOverlay(cairo_t* cr, const Projection& projection, const OverlayView& look) {
     if (const auto* line = dynamic_cast<const Polyline*>(look.overlay().get())) {
-        if (line->pointCount() < 2) return;
-        const Point first = projection.point(line->points().front());
-        cairo_move_to(cr, first.x, first.y);
-        for (std::size_t i = 1; i < line->pointCount(); ++i) {
-            const Point p = projection.point(line->points()[i]);
-            cairo_line_to(cr, p.x, p.y);
-        }
-        paint(cr, look, false);  // a line has no inside to fill
+        strokeLine(cr, projection, *line, look);
     } else if (const auto* circle = dynamic_cast<const Circle*>(look.overlay().get())) {
         const Point c = projection.point(circle->coordinate());
         cairo_new_sub_path(cr);

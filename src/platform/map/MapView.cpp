@@ -1,6 +1,8 @@
 #include "platform/map/MapView.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/map/MapDrawing.h"
 #include "platform/map/MapText.h"
@@ -81,7 +83,15 @@ void MapView::removeAnnotation(const std::shared_ptr<Annotation>& a) {
 }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& list) {
-    for (const auto& a : list) removeAnnotation(a);
+    // Last added first: their views stand at the back of the subviews, where taking one off
+    // neither searches nor moves the others, so clearing thousands of markers stays linear.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<Annotation>>> shown;
+    shown.reserve(list.size());
+    for (const auto& a : list) {
+        if (const auto* p = a ? placed(*a) : nullptr) shown.emplace_back(p->order, a);
+    }
+    std::ranges::sort(shown, std::greater<>{}, &std::pair<std::uint64_t, std::shared_ptr<Annotation>>::first);
+    for (const auto& entry : shown) removeAnnotation(entry.second);
 }
 
 std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {

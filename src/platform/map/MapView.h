@@ -101,6 +101,10 @@ public:
     // The map as text (see MapText).
     std::vector<std::string> describeLines() const override;
 
+protected:
+    // The annotation views lie where their coordinates fall in the new size.
+    void sizeDidChange() override { placeAll(); }
+
 private:
     friend class AnnotationView;
     struct Placed {

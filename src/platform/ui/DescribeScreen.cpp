@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
+#include "platform/core/Joined.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Banner.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CustomDialog.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/GifHud.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/Label.h"
@@ -20,6 +29,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/WebView.h"
 
@@ -50,6 +60,8 @@ std::string buttonText(const Button& b) {
     }
     return out;
 }
+
+std::string tagText(int tag) { return tag ? " [tag " + std::to_string(tag) + "]" : ""; }
 
 std::string dateText(DatePicker::Date d) {
     auto f = DatePicker::toFields(d);
@@ -132,6 +144,33 @@ std::optional<std::string> describeView(View& v) {
     return std::nullopt;
 }
 
+std::optional<std::string> describeOverlay(const View& view) {
+    if (auto* alert = dynamic_cast<const AlertView*>(&view)) {
+        std::string line = "alert" + tagText(alert->tag()) + ": " + alert->title().value_or("");
+        if (alert->message()) line += " / " + *alert->message();
+        return line + " {" + joined(alert->buttonTitles(), " | ") + "}";
+    }
+    if (auto* sheet = dynamic_cast<const ActionSheet*>(&view)) {
+        return "sheet" + tagText(sheet->tag()) + ": " + sheet->title().value_or("") + " {" +
+               joined(sheet->buttonTitles(), " | ") + "}";
+    }
+    if (auto* dialog = dynamic_cast<const CustomDialog*>(&view)) {
+        return "dialog" + tagText(dialog->tag()) + " {" + joined(dialog->buttonTitles(), " | ") + "}";
+    }
+    if (auto* banner = dynamic_cast<const Banner*>(&view)) {
+        return std::string("banner (") + (banner->style() == BannerStyle::Error ? "error" : "info") +
+               "): " + banner->text();
+    }
+    if (auto* hud = dynamic_cast<const Hud*>(&view)) {
+        return hud->labelText() ? "hud: " + *hud->labelText() : std::string("hud");
+    }
+    if (auto* gif = dynamic_cast<const GifHud*>(&view)) {
+        return "loading: " + gif->gifName().value_or("(no image)") + (gif->hasOverlay() ? " (covers the screen)" : "");
+    }
+    if (auto* toast = dynamic_cast<const Toast*>(&view)) return "toast: " + toast->text();
+    return std::nullopt;
+}
+
 namespace {
 
 bool inside(const View& v, const View& ancestor) { return &v != &ancestor && v.isDescendantOf(ancestor); }
@@ -180,7 +219,7 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             if (!inside(*v, *bar)) continue;
             auto* button = dynamic_cast<Button*>(v.get());
             if (!button) continue;
-            const char* side = v == back ? "back" : button->frame().center().x < bar->frame().width / 2 ? "left" : "right";
+            const char* side = v == back ? "back" : UiDriver::onLeftOfBar(*button, *bar) ? "left" : "right";
             out << "nav " << side << ": " << buttonText(*button) << "\n";
         }
     } else if (auto top = driver.topViewController(); top && top->title()) {
@@ -208,6 +247,11 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
         if (auto* self = dynamic_cast<SelfDescribingView*>(v.get())) {
             skip.push_back(v.get());
             for (const auto& line : self->describeLines()) out << line << "\n";
+            continue;
+        }
+        if (auto overlay = describeOverlay(*v)) {
+            if (!dynamic_cast<CustomDialog*>(v.get())) skip.push_back(v.get());
+            out << *overlay << "\n";
             continue;
         }
         if (dynamic_cast<PickerView*>(v.get()) || dynamic_cast<PullToRefreshView*>(v.get()) ||

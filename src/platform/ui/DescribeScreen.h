@@ -24,11 +24,19 @@ namespace platform::ui {
 //   refresh: 拼命加载中...   loading more
 //   image: 名.png   web: URL
 //   a view that describes itself (SelfDescribingView, the map) gives its own lines
+//   a ready-made overlay is one line (see describeOverlay); of them only a dialog's contents,
+//   which the user fills in, are listed after it
 // Tags are printed when not 0, accessibility identifiers as "@name". Hidden views and what is in
 // them are left out.
 std::string describeScreen(const std::shared_ptr<Window>& window = keyWindow());
 
 // The line of one element as above, or nothing for a view that shows nothing of its own.
 std::optional<std::string> describeView(View& view);
+
+// The line of a ready-made overlay, or nothing for any other view:
+//   alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}     sheet: 标题 {拍照 | 取消}
+//   dialog [tag 7] {取消 | 确定}   banner (error): 文字   hud: 文字   loading: 名.gif (covers the screen)
+//   toast: 文字
+std::optional<std::string> describeOverlay(const View& view);
 
 }  // namespace platform::ui

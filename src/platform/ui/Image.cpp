@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/ConfigFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/RoundedRect.h"
 
 namespace platform::ui {
@@ -78,8 +81,29 @@ std::optional<Image> Image::filled(int pixelWidth, int pixelHeight, Color color,
     });
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> Image::pngPixelSize(std::string_view bytes) {
+    // The signature, then the first chunk: 13 bytes of IHDR, opening with width and height.
+    constexpr std::string_view kStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    if (bytes.size() < kStart.size() + 8 || !bytes.starts_with(kStart)) return std::nullopt;
+    const auto number = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return std::pair{number(kStart.size()), number(kStart.size() + 4)};
+}
+
 std::optional<Image> Image::fromPng(std::string_view bytes, double scale) {
     if (!validScale(scale)) return std::nullopt;
+    // The decoder makes room for as many pixels as the header claims, however few bytes follow.
+    const auto size = pngPixelSize(bytes);
+    if (!size) return std::nullopt;
+    const std::size_t limit = settings().pixels("picture_pixel_limit");
+    if (static_cast<unsigned long long>(size->first) * size->second > limit) {
+        log("picture: " + std::to_string(size->first) + " x " + std::to_string(size->second) +
+            " pixels, more than picture_pixel_limit (" + std::to_string(limit) + "); not decoded");
+        return std::nullopt;
+    }
     Reader reader{bytes};
     auto decoded = adopt(cairo_image_surface_create_from_png_stream(readPng, &reader));
     if (!decoded) return std::nullopt;
@@ -95,10 +119,14 @@ std::optional<Image> Image::fromPng(std::string_view bytes, double scale) {
 }
 
 std::optional<Image> Image::fromFile(const std::filesystem::path& path, double scale) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromPng(bytes, scale);
+    auto read = ConfigFile::read(path, kMaxFileBytes);
+    if (const auto* refusal = std::get_if<ConfigFile::Refusal>(&read)) {
+        if (*refusal != ConfigFile::Refusal::Missing) {
+            log("picture: " + path.string() + " " + std::string(ConfigFile::describe(*refusal)) + "; not used");
+        }
+        return std::nullopt;
+    }
+    return fromPng(std::get<ConfigFile::Content>(read).text, scale);
 }
 
 int Image::pixelWidth() const { return cairo_image_surface_get_width(surface_.get()); }
@@ -114,12 +142,11 @@ std::optional<std::string> Image::pngData() const {
 }
 
 bool Image::writePng(const std::filesystem::path& path) const {
+    // Into a folder that is there: a mistyped path makes no folders.
+    std::error_code error;
+    if (!std::filesystem::is_directory(path.parent_path().empty() ? "." : path.parent_path(), error)) return false;
     const auto bytes = pngData();
-    if (!bytes) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    out.close();
-    return static_cast<bool>(out);
+    return bytes && AtomicFile().write(path, *bytes, 0644);
 }
 
 std::optional<Image> Image::drawnInto(Size canvas, Rect rect) const {

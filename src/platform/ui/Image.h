@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -24,9 +27,18 @@ public:
     // (in points), clear outside it. None for a side below 1 pixel or above the drawable limit.
     static std::optional<Image> filled(int pixelWidth, int pixelHeight, Color color, double cornerRadius = 0,
                                        double scale = 1);
-    // None for bytes that are no PNG.
+    // A picture file is read only up to this size.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+
+    // Every picture from outside the program is decoded here. None for bytes that are no PNG, and
+    // (with a log line) for a picture of more pixels than the setting picture_pixel_limit, refused
+    // before any room is made for them.
     static std::optional<Image> fromPng(std::string_view bytes, double scale = 1);
+    // The PNG of a file read through ConfigFile: none, with a log line, for a file that is not
+    // regular or is larger than kMaxFileBytes; quietly none for a missing one.
     static std::optional<Image> fromFile(const std::filesystem::path& path, double scale = 1);
+    // The width and height a PNG's header claims; none when it starts like no PNG.
+    static std::optional<std::pair<std::uint32_t, std::uint32_t>> pngPixelSize(std::string_view bytes);
 
     // A clear picture of the pixel size painted by the function, whose units are points of the
     // scale. None for a size that cannot be drawn or when cairo fails.
@@ -40,7 +52,8 @@ public:
 
     // The PNG encoding; none when the encoder fails.
     std::optional<std::string> pngData() const;
-    // Writes the PNG encoding over the file; false when it could not be written.
+    // Writes the PNG encoding over the file, whole or not at all (see AtomicFile); false when it
+    // could not be written.
     bool writePng(const std::filesystem::path& path) const;
 
     // A new image of the canvas size with this whole image drawn into the rectangle (stretched

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 namespace platform::ui {
 
@@ -14,7 +15,8 @@ public:
     static constexpr double kWheelHeight = 216;
 
     // Puts the picker over the whole width at the bottom of the key window and gives it a strip
-    // whose button "完成" runs `done`. Returns the strip.
+    // whose button "完成" runs `done`. Returns the strip. The picker belongs to the screen the
+    // user sees then, and goes when that screen leaves the stack.
     static std::shared_ptr<View> present(const std::shared_ptr<View>& picker, std::function<void()> done);
     // The same, with the picker's own done().
     template <class Picker>
@@ -24,6 +26,8 @@ public:
             if (auto held = weak.lock()) held->done();
         });
     }
+    // Takes down the pickers of a screen leaving the stack and of the screens inside it.
+    static void dismissFor(const ViewController& leaving);
 };
 
 }  // namespace platform::ui

@@ -20,7 +20,8 @@ public:
 
     // `done` gets the PNG picture at the address: at once when it is held, else on the main loop
     // when the answer arrives. None, at once, for an address that is no http(s) URL; none later
-    // when the request fails or the answer is larger than kMaxBytes or no PNG.
+    // when the request fails or the answer is larger than kMaxBytes or no PNG, or has more pixels
+    // than the setting picture_pixel_limit (see Image::fromPng).
     void load(const std::string& url, std::function<void(std::optional<Image>)> done);
     // Lets every held picture go.
     void clear() { cache_.clear(); }

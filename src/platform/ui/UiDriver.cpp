@@ -77,15 +77,23 @@ Rect frameInWindow(const View& v) {
     return r;
 }
 
+// The view the window holds that the view is in: its screen or its overlay.
+const View* layerOf(const View& v) {
+    const View* u = &v;
+    while (u->superview() && u->superview()->superview()) u = u->superview();
+    return u;
+}
+
 // A label sits on a field's row when its middle is within the field's height, and left of the
-// field when it starts further left.
+// field when it starts further left. A toast or banner passing over the row labels nothing.
 std::optional<std::string> labelAmong(const std::vector<std::shared_ptr<View>>& views, const View& field) {
     const Rect at = frameInWindow(field);
+    const View* layer = layerOf(field);
     const Label* nearest = nullptr;
     double nearestX = 0;
     for (const auto& v : views) {
         auto* label = dynamic_cast<const Label*>(v.get());
-        if (!label || label->text().empty()) continue;
+        if (!label || label->text().empty() || layerOf(*label) != layer) continue;
         const Rect frame = frameInWindow(*label);
         const double middle = frame.y + frame.height / 2;
         if (middle < at.y || middle > at.y + at.height || frame.x >= at.x) continue;
@@ -274,11 +282,23 @@ void UiDriver::tapBackground() {
     if (auto top = topViewController(); top && !coverOver(*top->view())) top->touchesBegan();
 }
 
-bool UiDriver::pressBack() {
+bool UiDriver::pressBack() { return tap(barLeftControl()); }
+
+std::shared_ptr<View> UiDriver::barLeftControl() const {
     auto nav = navigationController();
-    if (!nav) return false;
-    return tap(nav->navigationBar()->backButton());
+    if (!nav) return nullptr;
+    const auto& bar = nav->navigationBar();
+    if (auto back = bar->backButton()) return back;
+    const auto views = visibleViews();
+    for (const auto& v : views) {
+        if (v.get() != bar.get() && v->isDescendantOf(*bar) && dynamic_cast<Control*>(v.get()) && onLeftOfBar(*v, *bar)) {
+            return v;
+        }
+    }
+    return nullptr;
 }
+
+bool UiDriver::onLeftOfBar(const View& item, const View& bar) { return item.frame().center().x < bar.frame().width / 2; }
 
 bool UiDriver::typeText(const std::shared_ptr<View>& view, const std::string& text) {
     auto field = usable<TextField>(entryOf(view), *this);
@@ -330,6 +350,26 @@ bool UiDriver::pickDate(const std::shared_ptr<View>& view, DatePicker::Date date
     return true;
 }
 
+std::shared_ptr<View> UiDriver::doneButtonOf(const View& picker) const {
+    const auto views = visibleViews();
+    auto doneIn = [&views](const View& around) -> std::shared_ptr<View> {
+        for (const auto& v : views) {
+            auto* button = dynamic_cast<const Button*>(v.get());
+            if (button && button->currentTitle() == "完成" && v->isDescendantOf(around)) return v;
+        }
+        return nullptr;
+    };
+    // A picker standing in for a field's keyboard has its buttons on the field's accessory bar.
+    if (auto field = firstResponder(); field && field->inputView().get() == &picker && field->inputAccessoryView()) {
+        if (auto done = doneIn(*field->inputAccessoryView())) return done;
+    }
+    // Up to the screen the picker is on: a 完成 elsewhere in the window belongs to something else.
+    for (const View* around = &picker; around && around != window_.get(); around = around->superview()) {
+        if (auto done = doneIn(*around)) return done;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<TableView> UiDriver::tableOrTop(std::shared_ptr<TableView> table) const {
     if (!table) table = first<TableView>();
     return usable<TableView>(table, *this);
@@ -343,15 +383,29 @@ bool UiDriver::selectRow(IndexPath ip, std::shared_ptr<TableView> table) {
 }
 
 bool UiDriver::selectRowWithText(std::string_view text) {
-    auto views = visibleViews();
-    for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        auto t = shownText(**it);
+    const auto rows = rowsShowing(text);
+    return !rows.empty() && tap(rows.front());
+}
+
+std::vector<std::shared_ptr<TableViewCell>> UiDriver::rowsShowing(std::string_view text) const {
+    std::vector<std::shared_ptr<TableViewCell>> rows;
+    for (const auto& v : visibleViews()) {
+        auto t = shownText(*v);
         if (!t || *t != text) continue;
-        for (View* u = (*it)->superview(); u; u = u->superview()) {
-            if (dynamic_cast<TableViewCell*>(u)) return tap(u->shared_from_this());
+        for (View* u = v->superview(); u; u = u->superview()) {
+            if (auto* cell = dynamic_cast<TableViewCell*>(u)) {
+                auto held = std::static_pointer_cast<TableViewCell>(cell->shared_from_this());
+                if (std::find(rows.begin(), rows.end(), held) == rows.end()) rows.push_back(std::move(held));
+                break;
+            }
         }
     }
-    return false;
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        const Rect ra = frameInWindow(*a);
+        const Rect rb = frameInWindow(*b);
+        return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+    });
+    return rows;
 }
 
 bool UiDriver::pullToRefresh(std::shared_ptr<TableView> table) {

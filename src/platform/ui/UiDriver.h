@@ -73,8 +73,12 @@ public:
     bool longPress(const std::shared_ptr<View>& view);
     // A touch on the background of the top screen.
     void tapBackground();
-    // The back button of the navigation bar.
+    // Whatever the navigation bar shows on its left, as a user goes back: its back button or its
+    // left item.
     bool pressBack();
+    std::shared_ptr<View> barLeftControl() const;
+    // A bar item sits on the left when its middle is in the bar's left half.
+    static bool onLeftOfBar(const View& item, const View& bar);
 
     // Text entry: began, each change, ended, as a user edit is reported. A search bar takes the
     // text (and the return key) in its field.
@@ -87,12 +91,17 @@ public:
     bool chooseSegment(const std::shared_ptr<View>& view, int index);
     bool pickRow(const std::shared_ptr<View>& picker, int row, int component = 0);
     bool pickDate(const std::shared_ptr<View>& picker, DatePicker::Date date);
+    // The "完成" button that goes with a picker: on the accessory bar of the field it is the
+    // keyboard of, else the nearest one in the picker or around it.
+    std::shared_ptr<View> doneButtonOf(const View& picker) const;
 
     // Tables: the given one, or the topmost visible table. The row is scrolled into view, then
     // touched.
     bool selectRow(IndexPath ip, std::shared_ptr<TableView> table = nullptr);
-    // The row in view whose cell shows the text.
+    // The first row in view, in reading order, whose cell shows the text.
     bool selectRowWithText(std::string_view text);
+    // The cells in view showing the text, in reading order (top to bottom, then left to right).
+    std::vector<std::shared_ptr<TableViewCell>> rowsShowing(std::string_view text) const;
     bool pullToRefresh(std::shared_ptr<TableView> table = nullptr);
     bool loadMore(std::shared_ptr<TableView> table = nullptr);
 

@@ -9,6 +9,12 @@ namespace platform::ui {
 
 View::View(Rect frame) : frame_(frame) {}
 
+void View::setFrame(const Rect& frame) {
+    const bool resized = frame.width != frame_.width || frame.height != frame_.height;
+    frame_ = frame;
+    if (resized) sizeDidChange();
+}
+
 const View::Extras& View::extras() const {
     static const Extras kDefaults;
     return extras_ ? *extras_ : kDefaults;

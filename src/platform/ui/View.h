@@ -24,7 +24,7 @@ public:
     virtual ~View();
 
     const Rect& frame() const { return frame_; }
-    void setFrame(const Rect& frame) { frame_ = frame; }
+    void setFrame(const Rect& frame);
     // The frame at the origin.
     Rect bounds() const { return {0, 0, frame_.width, frame_.height}; }
     Point center() const { return frame_.center(); }
@@ -102,6 +102,8 @@ protected:
     // Called before the recognisers are read or changed, so that a kind shown thousands of
     // times can attach its own only when something first looks for them.
     virtual void prepareGestureRecognizers() {}
+    // Called after a new frame changed the view's size, for kinds that place what they hold by it.
+    virtual void sizeDidChange() {}
 
 private:
     friend class ViewController;

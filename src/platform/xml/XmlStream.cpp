@@ -2,8 +2,11 @@
 
 #include <libxml/parser.h>
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace platform::xml {
 
@@ -13,8 +16,56 @@ namespace {
 // them from it.
 constexpr int kStreamOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT;
 
+// Bytes handed to the parser at a time: the parser holds about this much of the document.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+// Numbers the names of one reading by their address. The parser keeps each name once in its
+// dictionary for the whole reading, so a name seen before costs one pointer compare.
+class NameNumbers {
+public:
+    XmlName name(const xmlChar* local) {
+        std::size_t slot = slotOf(local);
+        if (slots_[slot].key == nullptr) {
+            if (2 * (names_.size() + 1) > slots_.size()) {
+                grow();
+                slot = slotOf(local);
+            }
+            slots_[slot] = {local, names_.size()};
+            const char* chars = reinterpret_cast<const char*>(local);
+            names_.emplace_back(chars, std::strlen(chars));
+        }
+        return {names_[slots_[slot].index], slots_[slot].index};
+    }
+
+private:
+    struct Slot {
+        const xmlChar* key = nullptr;
+        std::size_t index = 0;
+    };
+
+    // The key's slot, or the empty slot where it would go.
+    std::size_t slotOf(const xmlChar* key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15u >> 32) & mask;
+        while (slots_[slot].key != nullptr && slots_[slot].key != key) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old) {
+            if (s.key != nullptr) slots_[slotOf(s.key)] = s;
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);  // a power of two, at most half full
+    std::vector<std::string_view> names_;
+};
+
 struct ReadState {
     XmlStreamHandler& handler;
+    NameNumbers names;
     bool stopped = false;
     bool documentType = false;
 };
@@ -35,7 +86,8 @@ void stopUnless(void* context, bool goOn) {
 
 void onStart(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
              const xmlChar**) {
-    stopUnless(context, stateOf(context).handler.startElement(reinterpret_cast<const char*>(localName)));
+    ReadState& state = stateOf(context);
+    stopUnless(context, state.handler.startElement(state.names.name(localName)));
 }
 
 void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -72,11 +124,7 @@ struct ParserFree {
 XmlStream::Outcome XmlStream::read(std::string_view bytes, XmlStreamHandler& handler) {
     static const bool initialised = (xmlInitParser(), true);
     (void)initialised;
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Outcome::notWellFormed;
-    std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
-    if (!ctxt) return Outcome::notWellFormed;
-    xmlSAXHandler& sax = *ctxt->sax;
-    sax = xmlSAXHandler{};
+    xmlSAXHandler sax{};
     sax.initialized = XML_SAX2_MAGIC;
     sax.startElementNs = onStart;
     sax.endElementNs = onEnd;
@@ -87,11 +135,18 @@ XmlStream::Outcome XmlStream::read(std::string_view bytes, XmlStreamHandler& han
     sax.processingInstruction = onInstruction;
     sax.internalSubset = onDocumentType;
     sax.serror = ignoreError;
-    ReadState state{handler};
+    std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
+    if (!ctxt || xmlCtxtResetPush(ctxt.get(), nullptr, 0, nullptr, "UTF-8") != 0) return Outcome::notWellFormed;
+    xmlCtxtUseOptions(ctxt.get(), kStreamOptions);
+    ReadState state{handler, {}};
     ctxt->_private = &state;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8",
-                                      kStreamOptions);
-    xmlFreeDoc(doc);  // none is built; freed should the library make one all the same
+    for (std::size_t at = 0;;) {
+        const std::size_t size = std::min(kChunkBytes, bytes.size() - at);
+        const bool last = at + size == bytes.size();
+        xmlParseChunk(ctxt.get(), bytes.data() + at, static_cast<int>(size), last ? 1 : 0);
+        at += size;
+        if (last || ctxt->disableSAX) break;
+    }
     if (state.documentType) return Outcome::documentType;
     if (state.stopped) return Outcome::stopped;
     return ctxt->wellFormed ? Outcome::read : Outcome::notWellFormed;

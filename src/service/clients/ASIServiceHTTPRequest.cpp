@@ -7,6 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/clients/Unanswered.h"
+#include "service/soap/SoapText.h"
 
 namespace tracker {
 
@@ -40,8 +41,19 @@ void ASIServiceHTTPRequest::success(std::function<void()> completion, std::funct
     startAsynchronous();
 }
 
+std::optional<platform::net::Error> ASIServiceHTTPRequest::refusal() const {
+    if (!args_) return platform::net::Error{platform::net::FailureKind::Other, "no request description"};
+    if (const auto& params = args_->soapParams()) {
+        for (const auto& [name, value] : *params) {
+            if (!SoapText::carries(value)) {
+                return platform::net::Error{platform::net::FailureKind::Other, name + " holds text XML cannot carry"};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<platform::net::Request> ASIServiceHTTPRequest::initRequestParams() {
-    if (!args_) return nullptr;
     reply_->defaultEncoding = args_->defaultEncoding();
     return platform::net::http().newRequest(args_->requestSpec());
 }
@@ -50,16 +62,14 @@ void ASIServiceHTTPRequest::startAsynchronous() {
     if (started_) return;
     started_ = true;
     self_ = shared_from_this();
-    request_ = initRequestParams();
-    if (!request_) {
+    if (auto refused = refusal()) {
         std::weak_ptr<ASIServiceHTTPRequest> weak = self_;
-        platform::mainLoop().post([weak] {
-            if (auto self = weak.lock()) {
-                self->finish(platform::net::Error{platform::net::FailureKind::Other, "no request description"});
-            }
+        platform::mainLoop().post([weak, refused = std::move(*refused)] {
+            if (auto self = weak.lock()) self->finish(refused);
         });
         return;
     }
+    request_ = initRequestParams();
     auto notice = std::make_shared<Unanswered<ASIServiceHTTPRequest>>(self_);
     request_->startAsynchronous(
         [notice](platform::net::Response response) {
@@ -73,11 +83,11 @@ void ASIServiceHTTPRequest::startAsynchronous() {
 void ASIServiceHTTPRequest::startSynchronous() {
     if (started_) return;
     started_ = true;
-    request_ = initRequestParams();
-    if (!request_) {
-        finish(platform::net::Error{platform::net::FailureKind::Other, "no request description"});
+    if (auto refused = refusal()) {
+        finish(std::move(*refused));
         return;
     }
+    request_ = initRequestParams();
     finish(request_->startSynchronous());
 }
 

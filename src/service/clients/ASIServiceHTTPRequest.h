@@ -21,8 +21,9 @@ class ASIServiceResult;
 // From success() until one of its callbacks has run the request keeps itself alive, so the
 // callbacks (and what they hold) may run after the sending screen has gone. Exactly one callback
 // runs per request, on the main loop: the completion whenever an HTTP answer arrived, whatever
-// its status, the failure on a transport failure. None runs after cancel(), nor when the
-// transport ends with the request in flight: the request then lets go of its callbacks and itself.
+// its status, the failure on a transport failure or a refused description. None runs after
+// cancel(), nor when the transport ends with the request in flight: the request then lets go of
+// its callbacks and itself.
 class ASIServiceHTTPRequest : public std::enable_shared_from_this<ASIServiceHTTPRequest> {
 public:
     // What the transfer gave; shared with the answer wrapper, which reads it when asked.
@@ -65,7 +66,10 @@ public:
 private:
     explicit ASIServiceHTTPRequest(std::shared_ptr<ASIServiceArgs> args);
 
-    // The transport request configured from the description (initRequestParams); none without one.
+    // Why the description cannot go out: there is none, or a parameter holds text that XML
+    // cannot carry (its signature would cover a text the service never gets). Nothing is sent.
+    std::optional<platform::net::Error> refusal() const;
+    // The transport request configured from the description (initRequestParams).
     std::shared_ptr<platform::net::Request> initRequestParams();
     void finish(platform::net::Outcome outcome);
     // Lets go of the self-reference on a later turn of the loop, outside the transport's call.

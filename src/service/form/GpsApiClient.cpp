@@ -66,7 +66,10 @@ void GpsApiClient::requestMethod(const std::string& method, Params params, Succe
                                              response.status});
                 return;
             }
-            success(GpsEnvelope::parse(response.body));
+            GpsEnvelope envelope = GpsEnvelope::parse(response.body);
+            // The answer's bytes are not held while its records are made.
+            std::string().swap(response.body);
+            success(std::move(envelope));
         },
         [failure](platform::net::Error error) { failure(std::move(error)); });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "service/records/CarBuilder.h"
+#include "service/records/TagFields.h"
 #include "service/records/TextNumber.h"
 
 namespace tracker {
@@ -129,39 +130,46 @@ const std::vector<Car::TagMapping>& column(Car::Answer kind) {
     return columns[static_cast<std::size_t>(kind)];
 }
 
+static_assert(kAnswerKinds <= sizeof(TagFields), "a byte of TagFields per kind of answer");
+
+constexpr TagFields kNoFields = 0x0101010101010101u * Car::fieldCount;
+
+constexpr TagFields withField(TagFields fields, Car::Answer kind, Car::Field field) {
+    const unsigned shift = 8 * static_cast<unsigned>(kind);
+    return (fields & ~(TagFields{0xff} << shift)) | TagFields{field} << shift;
+}
+
+std::optional<Car::Field> fieldFor(TagFields fields, Car::Answer kind) {
+    const auto field = static_cast<Car::Field>(fields >> (8 * static_cast<unsigned>(kind)) & 0xff);
+    return field == Car::fieldCount ? std::nullopt : std::optional<Car::Field>(field);
+}
+
 // Every tag of any kind in an open-addressed hash table at most a third full, each slot with the
 // field every kind fills from the tag: an element's name costs one hash and one compare.
 class TagTable {
 public:
     TagTable() {
         for (std::size_t k = 0; k < kAnswerKinds; ++k) {
-            for (const Car::TagMapping& mapping : column(static_cast<Car::Answer>(k))) {
+            const auto kind = static_cast<Car::Answer>(k);
+            for (const Car::TagMapping& mapping : column(kind)) {
                 Slot& slot = slots_[indexOf(mapping.tag)];
                 slot.tag = mapping.tag;
-                slot.fields[k] = mapping.field;
+                slot.fields = withField(slot.fields, kind, mapping.field);
             }
         }
     }
 
-    std::optional<Car::Field> field(std::string_view tag, Car::Answer kind) const {
+    TagFields fields(std::string_view tag) const {
         const Slot& slot = slots_[indexOf(tag)];
-        if (slot.tag != tag) return std::nullopt;  // an empty slot reads no field for any kind
-        const Car::Field field = slot.fields[static_cast<std::size_t>(kind)];
-        return field == Car::fieldCount ? std::nullopt : std::optional<Car::Field>(field);
+        return slot.tag == tag ? slot.fields : kNoFields;  // an empty slot reads no field for any kind
     }
 
 private:
     static constexpr std::size_t kSlots = 256;
     struct Slot {
         std::string_view tag;
-        std::array<Car::Field, kAnswerKinds> fields = filled(Car::fieldCount);
+        TagFields fields = kNoFields;
     };
-
-    static constexpr std::array<Car::Field, kAnswerKinds> filled(Car::Field field) {
-        std::array<Car::Field, kAnswerKinds> fields{};
-        fields.fill(field);
-        return fields;
-    }
 
     // The tag's slot, or the empty slot where it would go.
     std::size_t indexOf(std::string_view tag) const {
@@ -175,12 +183,12 @@ private:
     std::array<Slot, kSlots> slots_{};
 };
 
-std::optional<Car::Field> fieldOfTag(std::string_view tag, Car::Answer kind) {
-    static const TagTable table;
-    return table.field(tag, kind);
-}
-
 }  // namespace
+
+TagFields tagFieldsOf(std::string_view tag) {
+    static const TagTable table;
+    return table.fields(tag);
+}
 
 std::span<const Car::TagMapping> Car::tagMap(Answer kind) { return column(kind); }
 
@@ -190,8 +198,8 @@ std::shared_ptr<Car> Car::carWithItem(const GpsEnvelope::Item& item, Answer kind
 
 Car Car::withItem(const GpsEnvelope::Item& item, Answer kind) {
     Builder builder;
-    item.forEachField([&](std::string_view tag, std::string_view text) {
-        const auto field = fieldOfTag(tag, kind);
+    item.forEachField([&](TagFields fields, std::string_view text) {
+        const auto field = fieldFor(fields, kind);
         if (field && !builder.has(*field)) builder.put(*field, text);
     });
     return builder.build();
@@ -204,7 +212,7 @@ std::shared_ptr<Car> Car::carWithElement(platform::xml::XmlNode element, Answer 
     std::string scratch;
     for (xmlNode* child = element.raw()->children; child != nullptr; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
-        const auto field = fieldOfTag(reinterpret_cast<const char*>(child->name), kind);
+        const auto field = fieldFor(tagFieldsOf(reinterpret_cast<const char*>(child->name)), kind);
         if (!field || builder.has(*field)) continue;
         std::string_view text = GpsEnvelope::elementText(platform::xml::XmlNode(child), scratch);
         if (text.data() == scratch.data()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <variant>
+#include <vector>
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlStream.h"
@@ -30,7 +31,8 @@ public:
     bool needsTree() const { return needsTree_; }
     std::optional<std::string>& result() { return result_; }
 
-    bool startElement(std::string_view name) override {
+    bool startElement(platform::xml::XmlName element) override {
+        const std::string_view name = element.local;
         ++depth_;
         if (target_ != Target::none) return askForTree();
         if (depth_ == 1) {
@@ -46,7 +48,7 @@ public:
                 collect(Target::result);
             }
         } else if (depth_ == 3 && inItem_) {
-            texts_.startField(name);
+            texts_.startField(tagNumber(element));
             collect(Target::field);
         }
         return true;
@@ -89,12 +91,23 @@ private:
         return texts_.append(piece);
     }
 
+    // The tag's number in the texts, looked up at the name's first sight only.
+    std::uint32_t tagNumber(platform::xml::XmlName element) {
+        if (element.index >= tagNumbers_.size()) tagNumbers_.resize(element.index + 1, kUnnumbered);
+        std::uint32_t& number = tagNumbers_[element.index];
+        if (number == kUnnumbered) number = texts_.tagNumber(element.local);
+        return number;
+    }
+
     bool askForTree() {
         needsTree_ = true;
         return false;
     }
 
+    static constexpr std::uint32_t kUnnumbered = ~std::uint32_t{0};
+
     ItemTexts& texts_;
+    std::vector<std::uint32_t> tagNumbers_;  // by the stream's name number
     std::optional<std::string> result_;
     int depth_ = 0;
     bool isGps_ = false;

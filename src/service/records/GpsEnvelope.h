@@ -23,10 +23,11 @@ public:
         // an empty element, no value when there is no such element. Names match case included.
         std::optional<std::string> text(std::string_view tag) const;
 
-        // Calls `visit(tag, text)` for each child element in document order.
+        // Calls `visit(fields, text)` for each child element in document order, with the record
+        // fields its tag fills.
         template <class Visit>
         void forEachField(Visit&& visit) const {
-            for (const ItemTexts::Field& field : texts_->fields(index_)) visit(texts_->tag(field), texts_->text(field));
+            for (const ItemTexts::Field& field : texts_->fields(index_)) visit(texts_->tagFields(field), texts_->text(field));
         }
 
     private:

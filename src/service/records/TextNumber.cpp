@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -117,6 +118,15 @@ long long TextNumber::leadingInteger(std::optional<std::string_view> text) {
         value = value * 10 + digit;
     }
     return negative ? -value : value;
+}
+
+long long TextNumber::wholePart(double value) {
+    if (std::isnan(value)) return 0;
+    // 2^63, the first double above long long; the lowest long long is a double itself.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (value >= kBeyond) return std::numeric_limits<long long>::max();
+    if (value < -kBeyond) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(value);
 }
 
 }  // namespace tracker

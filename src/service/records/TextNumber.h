@@ -12,6 +12,9 @@ public:
     static double leadingNumber(std::optional<std::string_view> text);
     // The leading whole number; larger values are held at the bounds of long long.
     static long long leadingInteger(std::optional<std::string_view> text);
+    // A number worked out of an answer's numbers as a whole number: its integer part, held at
+    // the bounds of long long (infinities too); 0 for NaN.
+    static long long wholePart(double value);
 };
 
 }  // namespace tracker

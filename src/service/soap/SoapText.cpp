@@ -26,6 +26,43 @@ std::string SoapText::envelope(Version version, std::optional<std::string_view> 
     return text;
 }
 
+namespace {
+
+bool isXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The bytes of the UTF-8 sequence that `lead` begins; 0 when it begins none.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+}  // namespace
+
+bool SoapText::carries(std::string_view value) {
+    // The smallest character each sequence length may encode: anything below is an overlong form.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    for (std::size_t i = 0; i < value.size();) {
+        const auto lead = static_cast<unsigned char>(value[i]);
+        const std::size_t length = sequenceLength(lead);
+        if (length == 0 || i + length > value.size()) return false;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(value[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < kLeast[length] || !isXmlCharacter(c)) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string SoapText::escaped(std::string_view value) {
     std::string text;
     text.reserve(value.size());
@@ -34,9 +71,9 @@ std::string SoapText::escaped(std::string_view value) {
         case '&': text += "&amp;"; break;
         case '<': text += "&lt;"; break;
         case '>': text += "&gt;"; break;
+        case '\r': text += "&#13;"; break;
         case '\t':
-        case '\n':
-        case '\r': text += c; break;
+        case '\n': text += c; break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20) text += c;
         }

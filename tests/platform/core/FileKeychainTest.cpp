@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -98,6 +100,43 @@ TEST_F(FileKeychainTest, OneBadLineKeepsTheOtherItemsAndLeavesTheOriginalAsBroke
     EXPECT_EQ(reloaded.get("user", "user"), "alice");
     EXPECT_EQ(reloaded.get("pwd", "pwd"), "new");
     EXPECT_EQ(reloaded.get("id", "id"), "42");
+}
+
+TEST_F(FileKeychainTest, LinesEndedByCarriageReturnAndNewlineAreRead) {
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, "tracker keychain 1\r\nuser\tuser\talice\r\npwd\tpwd\tends in\\r\r\n");
+    FileKeychain keychain(file);
+    EXPECT_EQ(keychain.get("user", "user"), "alice");
+    EXPECT_EQ(keychain.get("pwd", "pwd"), "ends in\r");
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    EXPECT_TRUE(keychain.set("id", "id", "42"));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".broken"));
+}
+
+// Two programs logging in on one configuration folder at once: every change is written, and
+// none undoes another's.
+TEST_F(FileKeychainTest, TwoProgramsChangingOneKeychainAtOnceLoseNothing) {
+    constexpr int kChanges = 60;
+    const auto changeMany = [this](const std::string& who) {
+        FileKeychain keychain(file);
+        bool allStored = true;
+        for (int i = 0; i < kChanges; ++i) allStored = keychain.set(who, std::to_string(i), who) && allStored;
+        return allStored;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(changeMany("child") ? 0 : 1);
+    const bool parentStored = changeMany("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(parentStored);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    FileKeychain reloaded(file);
+    for (const std::string who : {"child", "parent"}) {
+        for (int i = 0; i < kChanges; ++i) EXPECT_EQ(reloaded.get(who, std::to_string(i)), who) << i;
+    }
+    EXPECT_EQ(log.text().find("cannot write"), std::string::npos) << log.text();
 }
 
 TEST_F(FileKeychainTest, FilesOthersCouldHaveMadeAreRefusedAtOnceAndMovedAsideOnTheFirstWrite) {

@@ -53,7 +53,26 @@ TEST_F(FilePreferencesTest, CrashBetweenWriteAndRenameKeepsTheOldContent) {
 
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(FilePreferences(file).get("UserID"), "old");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+}
+
+// Two programs on one configuration folder: each change is made to the file as it then is.
+TEST_F(FilePreferencesTest, TwoStoresOnOneFileKeepEachOthersEntries) {
+    FilePreferences first(file);
+    FilePreferences second(file);
+    first.set("UserID", "1");
+    second.set("RID", "3");
+    first.set("Check", "check");
+    second.remove("Check");  // not yet seen by the second: nothing to remove there
+    first.remove("RID");
+
+    FilePreferences reloaded(file);
+    EXPECT_EQ(reloaded.get("UserID"), "1");
+    EXPECT_EQ(reloaded.get("RID"), std::nullopt);
+    EXPECT_EQ(reloaded.get("Check"), "check");
+    EXPECT_EQ(second.get("UserID"), "1");  // what its own write found there
 }
 
 TEST_F(FilePreferencesTest, LeftoverTemporaryFileIsNeitherReadNorInTheWay) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "TempFolder.h"
 #include "platform/core/ConfigDirectory.h"
@@ -70,7 +71,8 @@ TEST_F(SettingsTest, EverySettingHasItsOwnEnvironmentVariable) {
     for (const auto& d : Settings::definitions()) {
         std::string upper;
         for (char c : d.name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const bool number = d.kind == Settings::Kind::Seconds || d.kind == Settings::Kind::Bytes;
+        const bool number = d.kind == Settings::Kind::Seconds || d.kind == Settings::Kind::Bytes ||
+                            d.kind == Settings::Kind::Pixels;
         variables["TRACKER_" + upper] = number ? std::to_string(d.most) : "from-env-" + std::string(d.name);
     }
     const Settings s = load();
@@ -80,6 +82,7 @@ TEST_F(SettingsTest, EverySettingHasItsOwnEnvironmentVariable) {
         case Settings::Kind::Text: EXPECT_EQ(s.value(d.name), "from-env-" + std::string(d.name)); break;
         case Settings::Kind::Seconds: EXPECT_EQ(s.seconds(d.name).count(), d.most); break;
         case Settings::Kind::Bytes: EXPECT_EQ(s.bytes(d.name), static_cast<std::size_t>(d.most)); break;
+        case Settings::Kind::Pixels: EXPECT_EQ(s.pixels(d.name), static_cast<std::size_t>(d.most)); break;
         case Settings::Kind::Secret: EXPECT_EQ(s.secret(d.name).reveal(), "from-env-" + std::string(d.name)); break;
         }
     }
@@ -103,6 +106,7 @@ TEST_F(SettingsTest, NumbersOutOfRangeAreReportedByLineAndKeepTheDefault) {
         {"http_answer_limit", "1023"},
         {"http_answer_limit", "1073741825"},
         {"http_answer_limit", "-33554432"},
+        {"picture_pixel_limit", "1073676290"},
     };
     const Settings defaults;
     for (const auto& c : cases) {
@@ -158,6 +162,17 @@ TEST_F(SettingsTest, FileOthersMayWriteIsNotUsedAndOneOthersMayReadWarnsWhenItHo
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(load().value("service_host"), "elsewhere:80");
     EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+// Whoever may write the folder may put their own settings.conf there, root's and 0644 or not.
+TEST_F(SettingsTest, SettingsFileInAFolderOthersMayWriteIsNotUsed) {
+    const auto file = Settings::fileIn(folder.path());
+    writeSettings("service_host = elsewhere:80\n");
+    ::chmod(file.c_str(), 0644);
+    ::chmod(folder.path().c_str(), 01777);
+    EXPECT_EQ(load().value("service_host"), "127.0.0.1:8080");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"settings: " + file.string() +
+                                                    " is in a folder others can write; not used"});
 }
 
 TEST_F(SettingsTest, SettingsFileThatIsNoRegularFileIsRefusedAtOnce) {

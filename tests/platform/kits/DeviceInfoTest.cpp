@@ -62,6 +62,11 @@ TEST(DeviceInfo, HomeFolderOrder) {
         ScopedEnvironment env({{"TRACKER_HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", "/home/u"}});
         EXPECT_EQ(SystemDeviceInfo().homeFolder(), "/home/u/.local/share/tracker");
     }
+    {
+        ScopedEnvironment env({{"TRACKER_HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt},
+                               {"TRACKER_CONFIG_DIR", "/cfg/own"}});
+        EXPECT_EQ(SystemDeviceInfo().homeFolder(), "/cfg/own");
+    }
 }
 
 TEST(DeviceInfo, InterfacesIncludeTheLoopbackWithItsAddress) {

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Clock.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/crypto/Digest.h"
@@ -58,7 +60,7 @@ protected:
         installPaymentKit(nullptr);
         installSettings(Settings());
         installMainLoop(nullptr);
-        std::filesystem::remove(keyFile);
+        std::filesystem::remove_all(keyFolder);
     }
     std::string signedOrder(const std::string& text) const {
         const auto signature = crypto::rsaSha1Sign(keys.privatePem, text);
@@ -71,7 +73,12 @@ protected:
 
     std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>(std::make_shared<ManualClock>());
     support::TestKeyPair keys = support::TestKeyPair::generate();
-    std::filesystem::path keyFile = std::filesystem::temp_directory_path() / ("kit-" + std::to_string(::getpid()) + ".pem");
+    // In a folder of the user's own: a key in one anyone may write is not trusted.
+    std::filesystem::path keyFolder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kit-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()));
+    }();
+    std::filesystem::path keyFile = keyFolder / "kit.pem";
     std::shared_ptr<PaymentKitStandin> kit = std::make_shared<PaymentKitStandin>();
     std::vector<std::string> openedURLs;
     int logged = 0;
@@ -92,8 +99,12 @@ TEST_F(PaymentKitReturnTest, VerifiedOrderPaysWrongOrTamperedIsRefusedEachCalled
                           {paid.substr(0, paid.find("&sign=")) + "&sign=\"AAAA\"", "4000"}};
     for (const auto& c : cases) {
         std::vector<PaymentResult> results;
+        LogCapture log;
         kit->payOrder(c.text, "trackerpay", [&](const PaymentResult& r) { results.push_back(r); });
         EXPECT_TRUE(results.empty());
+        // The sheet's one line: the trade number and the fee as the order writes them, no signature.
+        const std::string fee = c.text.find("0.01") != std::string::npos ? "0.01" : "10.00";
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"payment: order 20160512180000000001, " + fee});
         loop->runUntilIdle();
         ASSERT_EQ(results.size(), 1u) << c.status;
         EXPECT_EQ(results[0].at("resultStatus"), c.status);
@@ -105,6 +116,19 @@ TEST_F(PaymentKitReturnTest, VerifiedOrderPaysWrongOrTamperedIsRefusedEachCalled
         EXPECT_EQ(results.size(), 1u);
     }
     EXPECT_EQ(logged, 4);
+}
+
+// A key file that is no file is refused at once: the order is answered, not waited on.
+TEST_F(PaymentKitReturnTest, AKeyFileThatIsAFifoRefusesTheOrderAtOnce) {
+    LogCapture log;
+    std::filesystem::remove(keyFile);
+    ASSERT_EQ(::mkfifo(keyFile.c_str(), 0600), 0);
+    std::vector<PaymentResult> results;
+    kit->payOrder(signedOrder("out_trade_no=\"1\""), "trackerpay", [&](const PaymentResult& r) { results.push_back(r); });
+    loop->runUntilIdle();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].at("resultStatus"), "4000");
+    EXPECT_EQ(log.lines().front(), "key file: " + keyFile.string() + " is not a regular file; not used");
 }
 
 }  // namespace

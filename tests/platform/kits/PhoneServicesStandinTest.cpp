@@ -1,8 +1,10 @@
 #include "platform/kits/PhoneServicesStandin.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -60,6 +62,35 @@ TEST_F(PhoneServicesStandinTest, ThePhotoAlbumKeepsEachSavedPictureAsAPngOfItsOw
 TEST_F(PhoneServicesStandinTest, AnAlbumThatCannotBeWrittenReportsAFailedSave) {
     std::ofstream(home / "Album") << "a file where the album would be";
     EXPECT_EQ(save(*ui::Image::filled(2, 2, ui::Color::black())), false);
+}
+
+// A link left in the album, even one leading nowhere, is no free name: nothing is written
+// through it.
+TEST_F(PhoneServicesStandinTest, APictureIsNeverSavedThroughALinkInTheAlbum) {
+    std::filesystem::create_directories(home / "Album");
+    std::filesystem::create_symlink(home / "outside.png", home / "Album" / "IMG_1.png");
+    EXPECT_EQ(save(*ui::Image::filled(2, 2, ui::Color::black())), true);
+    EXPECT_FALSE(std::filesystem::exists(home / "outside.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(home / "Album" / "IMG_1.png"));
+    EXPECT_TRUE(ui::Image::fromFile(home / "Album" / "IMG_2.png"));
+}
+
+// A disk that fills up while the picture is written: the save fails and leaves nothing behind.
+TEST_F(PhoneServicesStandinTest, AFailedSaveLeavesNoPartOfThePictureInTheAlbum) {
+    std::filesystem::create_directories(home / "Album");
+    const auto picture = *ui::Image::filled(64, 64, ui::Color::rgb(0.3, 0.6, 0.9));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 16;  // a write past 16 bytes fails as on a full disk
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto saved = save(picture);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_EQ(saved, false);
+    EXPECT_TRUE(std::filesystem::is_empty(home / "Album"));
 }
 
 TEST_F(PhoneServicesStandinTest, AVideoIsLoggedAndEndsSomeSecondsLaterOnTheMainLoop) {

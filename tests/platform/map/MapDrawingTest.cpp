@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -88,6 +92,87 @@ TEST(MapDrawingTest, PolylineInksBetweenItsProjectedEndsOnly) {
             const double distance = std::hypot(x + 0.5 - (a.x + t * dx), y + 0.5 - (a.y + t * dy));
             ASSERT_LE(distance, 3.0) << "red at " << x << "," << y;
         }
+    }
+}
+
+double channelDifference(const Color& p, const Color& q) {
+    return std::max({std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)});
+}
+
+TEST(MapDrawingTest, ALongTranslucentLineLooksLikeItsFewPointsBlendedOnce) {
+    // A line to and fro over one segment many times, in steps far under a pixel: inside, the
+    // picture is that of the segment alone, its colour laid once over the ground however often
+    // it passes; only the antialiased edges may differ, and no ink lies off the segment.
+    const Coordinate from{29.998, 113.996};
+    const Coordinate to{30.002, 114.004};
+    std::vector<Coordinate> dense;
+    for (int pass = 0; pass < 6; ++pass) {
+        for (int i = 0; i <= 2000; ++i) {
+            const double t = (pass % 2 ? 2000 - i : i) / 2000.0;
+            dense.push_back({from.latitude + t * (to.latitude - from.latitude),
+                             from.longitude + t * (to.longitude - from.longitude)});
+        }
+    }
+    const Color translucent = Color::rgb(1, 0, 0, 0.5);
+    for (const auto& [stroke, scale] : {std::pair{translucent, 1.0}, std::pair{translucent, 2.0}, std::pair{kRed, 2.0}}) {
+        SCOPED_TRACE(stroke.describe() + " at scale " + std::to_string(scale));
+        MapFixture few;
+        MapFixture many;
+        for (MapFixture* fixture : {&few, &many}) {
+            fixture->delegate->stroke = stroke;
+            fixture->delegate->lineWidth = 4;
+            fixture->map->setZoomLevel(15);
+        }
+        few.map->addOverlay(Polyline::withCoordinates({from, to}));
+        many.map->addOverlay(Polyline::withCoordinates(dense));
+        const Image expected = few.picture(scale);
+        const Image drawn = many.picture(scale);
+        const Point a = few.map->convertCoordinate(from);
+        const Point b = few.map->convertCoordinate(to);
+        for (double t : {0.2, 0.4, 0.7}) {
+            const int x = static_cast<int>((a.x + t * (b.x - a.x)) * scale);
+            const int y = static_cast<int>((a.y + t * (b.y - a.y)) * scale);
+            EXPECT_LT(channelDifference(drawn.pixel(x, y), expected.pixel(x, y)), 0.02) << "at " << t;
+        }
+        const double dx = (b.x - a.x) * scale, dy = (b.y - a.y) * scale;
+        for (int y = 0; y < drawn.pixelHeight(); ++y) {
+            for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                if (channelDifference(drawn.pixel(x, y), expected.pixel(x, y)) < 0.08) continue;
+                const double u = std::clamp(((x + 0.5 - a.x * scale) * dx + (y + 0.5 - a.y * scale) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                const double off = std::hypot(x + 0.5 - (a.x * scale + u * dx), y + 0.5 - (a.y * scale + u * dy));
+                ASSERT_LE(off, (2 + 1) * scale) << "a difference off the line's edge at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(MapDrawingTest, AnyCentreAndZoomDrawInBoundedTime) {
+    // Each picture must come back: a grid step that cannot move the centre's longitude, or a
+    // centre that is no number, once kept the grid drawing forever.
+    const double huge = 1e17;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        Coordinate centre;
+        double zoom;
+    } cases[] = {
+        {{30, huge}, 15},   {{30, -huge}, 3},  {{huge, 114}, 21},   {{30, 1e308}, 21}, {{30, inf}, 12},
+        {{-inf, 114}, 12},  {{nan, nan}, 12},  {{30, 114}, nan},    {{30, 114}, inf},  {{30, 114}, -1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.centre.latitude) + "," + std::to_string(c.centre.longitude) + " zoom " +
+                     std::to_string(c.zoom));
+        MapFixture fixture;
+        fixture.delegate->stroke = Color::rgb(1, 0, 0, 0.5);
+        fixture.delegate->fill = kBlue;
+        fixture.delegate->lineWidth = 3;
+        fixture.map->addOverlay(Polyline::withCoordinates({{30, 114}, {30.01, 114.01}, {30, huge}}));
+        fixture.map->addOverlay(std::make_shared<Circle>(Coordinate{30, 114}, 1000));
+        fixture.map->setShowsUserLocation(true);
+        fixture.map->updateLocationData({Coordinate{30, 114}, std::nullopt});
+        fixture.map->setCenterCoordinate(c.centre);
+        fixture.map->setZoomLevel(c.zoom);
+        fixture.picture(2);
     }
 }
 

@@ -105,6 +105,28 @@ TEST_F(MapViewTest, EveryAddAsksForAViewPlacedAtTheAnnotationsPointMovedByItsOff
     EXPECT_EQ(map->reusableViewCount(""), 0u);
 }
 
+TEST_F(MapViewTest, ANewFrameSizePlacesTheViewsAgainButAMoveDoesNot) {
+    auto car = point(22.5, 113.9, "car");
+    map->addAnnotation(car);
+    auto view = map->viewForAnnotation(*car);
+    // Grown to the whole screen (the tracking tab's expand button), shrunk back, then moved.
+    struct Step {
+        ui::Rect frame;
+        ui::Point center;
+    };
+    const Step steps[] = {
+        {{0, 0, 320, 730}, {160, 355}},
+        {{0, 0, 320, 504}, {160, 242}},
+        {{0, 113, 320, 504}, {160, 242}},
+        {{0, 113, 200, 100}, {100, 40}},
+    };
+    for (const auto& step : steps) {
+        map->setFrame(step.frame);
+        EXPECT_EQ(view->center(), step.center) << step.frame.y << " " << step.frame.height;
+        EXPECT_EQ(map->convertCoordinate(car->coordinate()), (ui::Point{step.center.x, step.center.y + 10}));
+    }
+}
+
 TEST_F(MapViewTest, ViewsOfRemovedAnnotationsWaitInAPoolPerIdentifier) {
     struct Step {
         const char* action;  // "+" adds, "-" removes the annotation of the title

@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/LogCapture.h"
+#include "platform/core/Settings.h"
 #include "support/PixelExpectations.h"
 
 namespace platform::ui {
@@ -49,6 +59,57 @@ TEST(ImageTest, WhatIsNoImage) {
     EXPECT_FALSE(Image::filled(0, 8, kRed));
     EXPECT_FALSE(Image::filled(8, 40000, kRed));
     EXPECT_FALSE(Image::filled(8, 8, kRed)->writePng("/nonexistent/folder/x.png"));
+}
+
+// A few bytes may claim any number of pixels: the claim is weighed before room is made for them.
+TEST(ImageTest, APictureOfMorePixelsThanTheLimitIsRefusedBeforeDecoding) {
+    LogCapture log;
+    Settings limited;
+    ASSERT_TRUE(limited.set("picture_pixel_limit", "1024"));
+    installSettings(limited);
+    const auto square = [](int side) { return *Image::filled(side, side, kRed)->pngData(); };
+    EXPECT_TRUE(Image::fromPng(square(32)));
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    EXPECT_FALSE(Image::fromPng(square(33)));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "picture: 33 x 33 pixels, more than picture_pixel_limit (1024); not decoded"});
+    installSettings(Settings());
+
+    // A header claiming 20000 x 20000, then nothing: refused by the default limit as it stands.
+    std::string claim = square(1);
+    const std::string side("\0\0\x4e\x20", 4);
+    claim.replace(16, 8, side + side);
+    EXPECT_EQ(Image::pngPixelSize(claim), (std::pair<std::uint32_t, std::uint32_t>{20000, 20000}));
+    log.clear();
+    EXPECT_FALSE(Image::fromPng(claim));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "picture: 20000 x 20000 pixels, more than picture_pixel_limit (40000000); not decoded"});
+}
+
+TEST(ImageTest, APictureFileIsReadOnlyWhenItIsARegularFileOfAPictureSize) {
+    LogCapture log;
+    char pattern[] = "/tmp/image-files-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    const std::filesystem::path folder = pattern;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::ofstream(folder / "huge").close();
+    std::filesystem::resize_file(folder / "huge", Image::kMaxFileBytes + 1);
+    struct Case {
+        std::filesystem::path file;
+        std::string why;
+    };
+    const Case cases[] = {
+        {folder / "fifo", "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {folder, "is not a regular file"},
+        {folder / "huge", "is too large"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        EXPECT_FALSE(Image::fromFile(c.file)) << c.file;
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"picture: " + c.file.string() + " " + c.why + "; not used"});
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ImageTest, DrawingStretchesTheWholeImageIntoTheRectangle) {

@@ -275,6 +275,19 @@ public:
     std::vector<int> chosen;
 };
 
+// A field is named by the label left of it on its own screen: a toast passing over the row,
+// nearer to the field, labels nothing.
+TEST_F(UiDriverTest, AFieldsLabelIsOnItsOwnScreen) {
+    form->view()->addSubview(std::make_shared<Label>(Rect{10, 305, 70, 25}, "手机号码"));
+    auto field = std::make_shared<TextField>(Rect{90, 300, 200, 35});
+    form->view()->addSubview(field);
+    auto toast = std::make_shared<View>(Rect{0, 290, 320, 50});
+    toast->addSubview(std::make_shared<Label>(Rect{85, 15, 4, 25}, "请先设置提醒方式"));
+    window->addOverlay(toast);
+    EXPECT_EQ(ui.labelOf(*field), "手机号码");
+    EXPECT_EQ(ui.findField("手机号码"), field);
+}
+
 TEST_F(UiDriverTest, RowsAreChosenByTapOrText) {
     auto devices = std::make_shared<Devices>();
     auto table = std::make_shared<TableView>(Rect{0, 64, 320, 400});

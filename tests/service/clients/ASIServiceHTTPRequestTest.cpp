@@ -139,6 +139,30 @@ TEST_F(ASIServiceHTTPRequestTest, CancelGivesNoCallbackAndLetsTheRequestGo) {
     EXPECT_TRUE(weak.expired());
 }
 
+// A parameter XML cannot carry would reach the service as another text than its signature
+// covers: such a request fails at once, either way it is started, and sends nothing.
+TEST_F(ASIServiceHTTPRequestTest, AParameterXmlCannotCarryIsRefusedUnsent) {
+    http->respondAlways("127.0.0.1", support::Answer(200, "text/xml", selTerAnswer()));
+    const auto refused = [] {
+        auto args = selTerArgs();
+        args->setSoapParams(SoapParams{{"search", "86\x01"}, {"vip_id", "42"}, {"jm", "D"}});
+        return ASIServiceHTTPRequest::requestWithArgs(args);
+    };
+    auto request = refused();
+    auto calls = send(request);
+    EXPECT_EQ(calls->failures, 0) << "the failure comes on the loop, as a transport's would";
+    loop->runUntilIdle();
+    EXPECT_EQ(calls->completions, 0);
+    EXPECT_EQ(calls->failures, 1);
+    ASSERT_TRUE(request->error());
+    EXPECT_EQ(request->error()->message, "search holds text XML cannot carry");
+
+    std::optional<platform::net::Error> error;
+    EXPECT_EQ(refused()->synchronousWithError(error), "");
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(http->requests().empty());
+}
+
 TEST_F(ASIServiceHTTPRequestTest, StartsOnce) {
     http->respondAlways("127.0.0.1", support::Answer(200, "text/xml", selTerAnswer()));
     auto request = ASIServiceHTTPRequest::requestWithArgs(selTerArgs());

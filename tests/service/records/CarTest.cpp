@@ -106,6 +106,29 @@ TEST(CarTest, ItemTextIsTakenAsIsWithMissingDistinctFromEmpty) {
     EXPECT_EQ(second->get(Car::carstate), "在线未定位");
 }
 
+TEST(CarTest, ALongAnswersRecordsFindTheirFieldsWhateverTheTagOrder) {
+    std::string body = "<GPS><result>1</result>";
+    constexpr int kItems = 5000;  // many of the parser's chunks
+    for (int i = 0; i < kItems; ++i) {
+        const std::string n = std::to_string(i);
+        body += i % 2 ? "<item><sn>" + n + "</sn><lon>1" + n + "</lon><other>x</other><tname>t" + n + "</tname></item>"
+                      : "<item><other/><tname>t" + n + "</tname><lon>1" + n + "</lon><sn>" + n + "</sn><tname>no</tname></item>";
+    }
+    GpsEnvelope envelope = GpsEnvelope::parse(body + "</GPS>");
+    ASSERT_EQ(envelope.items().size(), static_cast<std::size_t>(kItems));
+    for (int i : {0, 1, 2, kItems / 2 + 1, kItems - 1}) {
+        SCOPED_TRACE(i);
+        const std::string n = std::to_string(i);
+        const Car list = Car::withItem(envelope.items()[static_cast<std::size_t>(i)], Car::Answer::list);
+        EXPECT_EQ(list.get(Car::sn), n);
+        EXPECT_EQ(list.get(Car::tName), "t" + n);
+        EXPECT_EQ(list.number(Car::longitude), std::stod("1" + n));
+        const Car history = Car::withItem(envelope.items()[static_cast<std::size_t>(i)], Car::Answer::history);
+        EXPECT_EQ(history.get(Car::sn), std::nullopt);
+        EXPECT_EQ(history.get(Car::longitude), "1" + n);
+    }
+}
+
 TEST(CarTest, SoapRecordsFillFromAnyTagLookup) {
     std::map<std::string, std::string> terminal = {{"comm", "13800000000,13900000000"}, {"typ", "x"},
                                                    {"monthMS", "2016/01/01"}, {"tName", "Bike"}};

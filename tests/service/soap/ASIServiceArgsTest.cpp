@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Settings.h"
+#include "platform/xml/XmlDocument.h"
+#include "service/soap/SoapText.h"
 
 namespace tracker {
 namespace {
@@ -63,6 +65,9 @@ TEST_F(ASIServiceArgsTest, WritesTheSoap11EnvelopeAndHeadersByteExact) {
         {"control characters dropped", std::nullopt, SoapParams{{"search", std::string("a\x01\x1f\tb")}},
          "<getTerminalB xmlns=\"http://tempuri.org/\"><search>a\tb</search></getTerminalB>",
          "http://tempuri.org/getTerminalB"},
+        {"carriage return as a reference", std::nullopt, SoapParams{{"sn", "1\r\n2\r"}},
+         "<getTerminalB xmlns=\"http://tempuri.org/\"><sn>1&#13;\n2&#13;</sn></getTerminalB>",
+         "http://tempuri.org/getTerminalB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +90,46 @@ TEST_F(ASIServiceArgsTest, WritesTheSoap11EnvelopeAndHeadersByteExact) {
         EXPECT_EQ(spec.method, "POST");
         EXPECT_EQ(spec.body, body);
         EXPECT_EQ(spec.timeout, std::chrono::seconds(60));
+    }
+}
+
+// A value the body can carry is read back by an XML parser byte for byte, so a signature over
+// it holds at the service; any other value is one no request may send.
+TEST_F(ASIServiceArgsTest, ABodyCarriesEachValueExactlyOrTheValueIsRefused) {
+    struct Case {
+        const char* name;
+        std::string value;
+        bool carried;
+    };
+    const std::vector<Case> cases = {
+        {"digits", "868120009000001", true},
+        {"markup and blanks", " a<b>&c\t ", true},
+        {"line ends of each kind", "a\r\nb\rc\n", true},
+        {"chinese and a four-byte character", "车辆\xF0\x9F\x9A\x97", true},
+        {"last characters before the gaps", "\xED\x9F\xBF\xEF\xBF\xBD", true},
+        {"a control byte", std::string("8681\x01"), false},
+        {"a NUL", std::string("86\0" "81", 5), false},
+        {"escape", "\x1B[0m", false},
+        {"invalid UTF-8", "86\xFF", false},
+        {"a cut sequence", "86\xE8\xBD", false},
+        {"an overlong slash", "\xC0\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"U+FFFE", "\xEF\xBF\xBE", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SoapText::carries(c.value), c.carried);
+        if (!c.carried) continue;
+        ASIServiceArgs args;
+        args.setMethodName("addter");
+        args.setSoapParams(SoapParams{{"sn", c.value}});
+        auto parsed = platform::xml::XmlDocument::parse(args.requestBodyMessage());
+        auto* document = std::get_if<platform::xml::XmlDocument>(&parsed);
+        ASSERT_TRUE(document);
+        const auto sn = document->root().firstChild("soap:Body").firstChild().firstChild();
+        EXPECT_EQ(sn.name(), "sn");
+        EXPECT_EQ(sn.text(), c.value);
     }
 }
 

@@ -8,15 +8,15 @@
 
 namespace tracker {
 
-// Where a history point was fixed. A point whose latitude or longitude is missing, unreadable,
-// 0 or off the globe has no fix: it is still replayed but puts nothing on the map and joins no
-// leg of the mileage.
-class TrackFix {
+// Where a device record (a live answer or a history point) says the device was fixed. A record
+// whose latitude or longitude is missing, unreadable, 0, not finite or off the globe has no fix:
+// it puts nothing on a map, and a history point joins no leg of the mileage.
+class CarFix {
 public:
     // Inline: the statistics read it for every point of a track.
-    static std::optional<platform::Coordinate> of(const Car& point) {
-        const double latitude = point.number(Car::latitude);
-        const double longitude = point.number(Car::longitude);
+    static std::optional<platform::Coordinate> of(const Car& record) {
+        const double latitude = record.number(Car::latitude);
+        const double longitude = record.number(Car::longitude);
         if (!usable(latitude, 90) || !usable(longitude, 180)) return std::nullopt;
         return platform::Coordinate{latitude, longitude};
     }

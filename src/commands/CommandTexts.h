@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tracker::command_texts {
+
+// The banners that the command screen's commands and alarm saves share.
+inline constexpr const char* kSendFailed = "发送指令失败，网络通讯异常";
+inline constexpr const char* kNetworkError = "网络通讯异常";
+inline constexpr const char* kSaved = "命令已保存，唤醒设备后执行";
+inline constexpr const char* kUpdated = "更新成功";
+
+}  // namespace tracker::command_texts

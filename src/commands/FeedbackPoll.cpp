@@ -1,0 +1,93 @@
+#include "commands/FeedbackPoll.h"
+
+#include <chrono>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Banner.h"
+#include "service/form/GpsApiClient.h"
+#include "util/AppHelper.h"
+
+namespace tracker {
+
+namespace {
+
+constexpr const char* kNotLocated = "GPS未定位命令延后执行";
+constexpr const char* kAlreadyThere = "设备已经处于目标状态，无须重复下发指令";
+
+}  // namespace
+
+FeedbackPoll::~FeedbackPoll() {
+    if (!timer_) return;
+    timer_->invalidate();
+    AppHelper::removeHUD();
+}
+
+void FeedbackPoll::start(const std::string& feedbackName, const std::string& sn) {
+    lookup_ = {{"name", feedbackName}, {"sn", sn}};
+    stop();
+    ++poll_;
+    std::weak_ptr<FeedbackPoll> weak = weak_from_this();
+    timer_ = platform::mainLoop().scheduleTimer(
+        std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(kPeriodSeconds)), true, [weak] {
+            if (auto poll = weak.lock()) poll->ask();
+        });
+    ask();
+}
+
+void FeedbackPoll::stop() {
+    if (!timer_) return;
+    timer_->invalidate();
+    timer_ = nullptr;
+}
+
+void FeedbackPoll::ask() {
+    if (auto delegate = delegate_.lock()) delegate->feedbackAsked();
+    const std::string& sn = lookup_["sn"];
+    const unsigned long long poll = poll_;
+    std::weak_ptr<FeedbackPoll> weak = weak_from_this();
+    GpsApiClient::requestMethod(
+        "selFeedback", {{"sn", sn}, {"cname", lookup_["name"]}, {"jm", GpsApiClient::jmWithFields({sn})}},
+        [weak, poll](GpsEnvelope answer) {
+            if (auto self = weak.lock()) self->answered(poll, answer);
+        },
+        [weak, poll](platform::net::Error) {
+            if (auto self = weak.lock()) self->failed(poll);
+        });
+}
+
+void FeedbackPoll::failed(unsigned long long poll) {
+    if (poll != poll_ || !timer_) return;
+    stop();
+    if (auto delegate = delegate_.lock()) delegate->feedbackFailed();
+}
+
+void FeedbackPoll::answered(unsigned long long poll, const GpsEnvelope& answer) {
+    if (poll != poll_ || !timer_) return;
+    const auto delegate = delegate_.lock();
+    const std::string result = answer.result().value_or("");
+    if (result == "1") {
+        AppHelper::removeHUD();
+        stop();
+        if (delegate) delegate->feedbackReplied();
+    } else if (flag_ == 3) {
+        AppHelper::removeHUD();
+        stop();
+        if (result == "4") {
+            platform::ui::Banner::showInfo(kNotLocated);
+        } else if (result == "3") {
+            platform::ui::Banner::showInfo(kAlreadyThere);
+        } else if (delegate) {
+            delegate->feedbackResend();
+        }
+    } else if (flag_ == 6) {
+        AppHelper::removeHUD();
+        if (result == "0" || result == "2") platform::ui::Banner::showError("发送指令失败，请稍后再试，或检查终端是否正常");
+        if (result == "3") platform::ui::Banner::showInfo(kAlreadyThere);
+        if (result == "4") platform::ui::Banner::showInfo(kNotLocated);
+        flag_ = 1;
+        stop();
+    }
+    ++flag_;
+}
+
+}  // namespace tracker

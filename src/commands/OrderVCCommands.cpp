@@ -1,0 +1,411 @@
+#include "commands/OrderVC.h"
+
+#include "commands/CommandDelivery.h"
+#include "commands/CommandTexts.h"
+#include "commands/WxbdVC.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Banner.h"
+#include "platform/ui/NavigationController.h"
+#include "service/form/GpsApiClient.h"
+#include "util/AppHelper.h"
+#include "util/StringExtensions.h"
+
+namespace tracker {
+
+namespace {
+
+using platform::ui::Banner;
+using platform::ui::Label;
+using namespace command_texts;
+
+}  // namespace
+
+// ---- The command sender ----------------------------------------------------------------------
+
+std::string OrderVC::judgeIssend() const { return CommandDelivery::judgeIssend(*car_, pending_.urls); }
+
+bool OrderVC::dormant() const { return CommandDelivery::isDormant(*car_); }
+
+void OrderVC::request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
+                      FailureHandler onFailure) {
+    params.emplace_back("jm", GpsApiClient::jmWithFields({subject}));
+    std::weak_ptr<OrderVC> weak = self();
+    GpsApiClient::requestMethod(
+        method, std::move(params),
+        [weak, onAnswer](GpsEnvelope answer) {
+            if (auto screen = weak.lock()) onAnswer(*screen, answer);
+        },
+        [weak, onFailure](platform::net::Error) {
+            if (auto screen = weak.lock()) onFailure(*screen);
+        });
+}
+
+void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, const std::string& issend,
+                              const std::string& mode, const std::string& /*time: never sent*/, const std::string& name,
+                              const std::string& url) {
+    AppHelper::showHUD(kWaitText);
+    pending_.urls = url;
+    if (StringExtensions::isOneOf(url, {"commGZ", "commXM", "commCQ", "commSOS", "commYL", "commUpTel", "commDD", "commJT"})) {
+        zdName_.clear();
+    }
+    if (StringExtensions::isOneOf(url, {"selWXBD", "commUpStat", "wxQRCode", "commUpCarID"})) AppHelper::removeHUD();
+    if (url == "wxQRCode") poll_->stop();
+
+    const std::string sn = car_->get(Car::sn).value_or("");
+    const std::string vipId = car_->get(Car::vip_id).value_or("");
+    auto& self = *this;
+    auto send = [&](Params params, void (OrderVC::*onAnswer)(const GpsEnvelope&),
+                    void (OrderVC::*onFailure)() = &OrderVC::sendFailed) {
+        self.request(url, std::move(params), sn, onAnswer, onFailure);
+    };
+    if (url == "commZD") {
+        send({{"sn", sn}, {"par", par}, {"type", type}, {"issend", issend}}, &OrderVC::vibrationAnswer);
+    } else if (url == "commGZ") {
+        send({{"sn", sn}, {"mode", pending_.mode}, {"time", pending_.time}, {"issend", issend}},
+             &OrderVC::workModeAnswer);
+    } else if (url == "commXM") {
+        send({{"sn", sn}, {"par", par}, {"type", type}, {"issend", issend}}, &OrderVC::sleepAnswer);
+    } else if (url == "commCQ") {
+        send({{"sn", sn}, {"issend", issend}}, &OrderVC::restartAnswer);
+    } else if (url == "commSOS") {
+        send({{"sn", sn}, {"tel", mode}, {"type", type}, {"issend", issend}}, &OrderVC::ownerNumberAnswer);
+    } else if (url == "commYL") {
+        send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::remoteCutAnswer);
+    } else if (url == "commUpTel") {
+        send({{"sn", sn}, {"tel", pending_.content}, {"type", type}}, &OrderVC::ownerNumberStoreAnswer);
+    } else if (url == "commDD") {
+        send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::powerCutAlarmAnswer);
+    } else if (url == "commJT") {
+        send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
+    } else if (url == "commUpStat") {
+        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::stateStoreAnswer, &OrderVC::stateStoreFailed);
+    } else if (url == "commUpCarID") {
+        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::channelStoreAnswer);
+    } else if (url == "selWXBD") {
+        request(url, {{"vip_id", vipId}}, vipId, &OrderVC::weChatReadAnswer, &OrderVC::weChatReadEnded);
+    } else if (url == "wxQRCode") {
+        request(url, {{"vip_id", vipId}, {"types", platform::settings().value("wechat_domain")}}, vipId,
+                &OrderVC::qrCodeAnswer, &OrderVC::qrCodeFailed);
+    } else {
+        AppHelper::removeHUD();
+    }
+}
+
+void OrderVC::getnewStateWithName(const std::string& name, const std::string& par) {
+    loadDataWithPar(par, "", "", "", "", name, "commUpStat");
+}
+
+void OrderVC::commandFailed() {
+    AppHelper::removeHUD();
+    Banner::showError(kSendFailed);
+}
+
+void OrderVC::sendFailed() {
+    commandFailed();
+    putCommandSwitchBack();
+}
+
+void OrderVC::stateStoreFailed() { Banner::showError(kSendFailed); }
+
+void OrderVC::qrCodeFailed() { Banner::showError("获取二维码失败！"); }
+
+void OrderVC::showSavedOrUpdated() const { Banner::showInfo(dormant() ? kSaved : kUpdated); }
+
+void OrderVC::setLabel(const std::shared_ptr<Label>& label, const std::string& text) const {
+    if (label) label->setText(text);
+}
+
+void OrderVC::showWeChatPrompt() {
+    auto alert = platform::ui::AlertView::create("温馨提示", std::string("该账号还未绑定微信，是否绑定微信？"),
+                                                 weakSelf<platform::ui::AlertViewDelegate>(), "取消", {"确定"});
+    alert->setTag(kWeChatPromptTag);
+    alert->show();
+}
+
+void OrderVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {
+    alertViewClickedButtonAtIndex(alertView, buttonIndex);
+    alertViewDidDismissWithButtonIndex(alertView, buttonIndex);
+}
+
+void OrderVC::storeChannels() {
+    pending_.name = "ZDKQ";
+    loadDataWithPar(pending_.pars, "", "", "", "", "ZDKQ", "commUpCarID");
+}
+
+void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        sendFailed();
+        return;
+    }
+    if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commZD", pending_.types));
+    } else {
+        // The command sent, not a switch redrawn since, says what the device was told.
+        const bool switchedOn = pending_.types == "KQ";
+        pending_.name = switchedOn ? "ZDKQ" : "ZDGB";
+        AppHelper::removeHUD();
+        if (CommandDelivery::storesVibrationState(*car_)) {
+            zdName_ = "ZD";
+            getnewStateWithName(pending_.name, pending_.pars);
+        }
+        if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchedOn) storeChannels();
+        Banner::showInfo(kSaved);
+    }
+    setLabel(vibrationAlarmLab_, alarm_.markStr);
+}
+
+void OrderVC::setWorkModeLabel() {
+    if (car_->get(Car::model) == "ZE03Dudiz") {
+        const long long t = std::atoll(pending_.time.c_str());
+        std::string text;
+        if (pending_.mode == "2") {
+            text = t <= 71 ? pending_.time + "小时更新一次" : std::to_string(t / 24) + "天更新一次";
+        } else {
+            text = t <= 59 ? pending_.time + "分钟更新一次" : std::to_string(t / 60) + "小时更新一次";
+        }
+        setLabel(workingModeLab_, text);
+        return;
+    }
+    setWorkTypeLabel();
+}
+
+void OrderVC::setWorkTypeLabel() {
+    if (workType_ == 99) {
+        setLabel(workingModeLab_, "实时定位");
+    } else if (workType_ == 1 || workType_ == 3 || workType_ == 6 || workType_ == 12 || workType_ == 24) {
+        setLabel(workingModeLab_, std::to_string(workType_) + "小时更新一次");
+    }
+}
+
+void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+        return;
+    }
+    const std::string model = car_->get(Car::model).value_or("");
+    if (!dormant()) {
+        if (flagZD_ != 1 && CommandDelivery::takesWorkModeAtOnce(*car_)) {
+            AppHelper::removeHUD();
+            Banner::showInfo(kUpdated);
+        } else {
+            startPoll(CommandDelivery::feedbackName(*car_, "commGZ", ""));
+        }
+    } else {
+        AppHelper::removeHUD();
+        if (model == "H1") {
+            pending_.name = "GZ";
+            pending_.pars = workType_ == 99 ? "1" : "3";
+            getnewStateWithName("GZ", pending_.pars);
+        }
+        Banner::showInfo(kSaved);
+    }
+    setWorkModeLabel();
+    getInfoRefresh();
+}
+
+void OrderVC::sleepAnswer(const GpsEnvelope& answer) {
+    if (answer.result() == "1") {
+        startPoll(CommandDelivery::feedbackName(*car_, "commXM", pending_.types));
+        return;
+    }
+    sendFailed();
+}
+
+void OrderVC::restartAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commCQ", ""));
+    } else {
+        AppHelper::removeHUD();
+        Banner::showInfo(kSaved);
+    }
+}
+
+void OrderVC::ownerNumberAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commSOS", pending_.type));
+    } else {
+        setLabel(phoneNumberLab_, markPhoneStr_);
+        AppHelper::removeHUD();
+        loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
+    }
+}
+
+void OrderVC::remoteCutAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        sendFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commYL", pending_.type));
+    } else {
+        AppHelper::removeHUD();
+        pending_.name = pending_.type == "DY" ? "YLDY" : pending_.type == "HF" ? "YLHF" : pending_.name;
+        loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
+    }
+}
+
+void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
+    if (answer.result() == "0") {
+        AppHelper::removeHUD();
+        Banner::showError("更新失败，网络通讯异常");
+        putCommandSwitchBack();
+    } else if (answer.result() != "1") {
+        sendFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commDD", pending_.type));
+    } else {
+        AppHelper::removeHUD();
+        pending_.name = pending_.type == "KQ" ? "DDKQ" : "DDGB";
+        loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
+    }
+}
+
+std::string OrderVC::listenStateName() const {
+    if (contentTag2_ == "仅车主号码监听") return "JTMSONE";
+    if (contentTag2_ == "任意号码监听") return "JTMSTWO";
+    return "JTGB";
+}
+
+void OrderVC::listenAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        commandFailed();
+    } else if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, "commJT", pending_.type));
+    } else {
+        AppHelper::removeHUD();
+        loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
+        setLabel(monitorModeLab_, contentTag2_);
+    }
+}
+
+void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
+    AppHelper::removeHUD();
+    if (answer.result() != "1" && answer.result() != "3") {
+        Banner::showError(kSendFailed);
+        return;
+    }
+    showSavedOrUpdated();
+    getInfoRefresh();
+    setLabel(phoneNumberLab_, markPhoneStr_);
+}
+
+void OrderVC::stateStoreAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") return;
+    showSavedOrUpdated();
+    setLabel(vibrationAlarmLab_, alarm_.markStr);
+    if (zdName_ == "ZD" && alarm_.flags.wx && wxbd_ == "0") showWeChatPrompt();
+}
+
+void OrderVC::channelStoreAnswer(const GpsEnvelope& answer) {
+    if (answer.result() != "1") return;
+    getInfoRefresh();
+    showSavedOrUpdated();
+    setLabel(vibrationAlarmLab_, alarm_.markStr);
+}
+
+void OrderVC::weChatReadAnswer(const GpsEnvelope& answer) {
+    if (answer.result() == "1") {
+        for (const auto& item : answer.items()) {
+            if (auto wxbd = item.text("wxbd")) wxbd_ = *wxbd;
+        }
+    }
+    weChatReadEnded();
+}
+
+void OrderVC::weChatReadEnded() {
+    loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", "commZD");
+}
+
+void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {
+    std::optional<std::string> url;
+    if (answer.result() == "1") {
+        for (const auto& item : answer.items()) {
+            if (auto text = item.text("url")) url = text;
+        }
+    }
+    if (!url) {
+        qrCodeFailed();
+        return;
+    }
+    // One binding screen, for the last code the service gave.
+    auto binding = std::make_shared<WxbdVC>();
+    binding->setUrl(*url);
+    if (auto nav = navigationController()) nav->pushViewController(binding, true);
+}
+
+// ---- The feedback poll -----------------------------------------------------------------------
+
+void OrderVC::startPoll(const std::string& feedbackName) { poll_->start(feedbackName, car_->get(Car::sn).value_or("")); }
+
+void OrderVC::feedbackAsked() { zdName_.clear(); }
+
+void OrderVC::feedbackFailed() { commandFailed(); }
+
+void OrderVC::feedbackResend() {
+    const std::string& urls = pending_.urls;
+    if (urls == "commZD" || urls == "commXM") {
+        loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", urls);
+    } else if (urls == "commGZ") {
+        loadDataWithPar("", "", pending_.isSend, pending_.mode, pending_.time, "", urls);
+    } else if (urls == "commSOS") {
+        loadDataWithPar("", pending_.type, pending_.isSend, pending_.content, "", "", urls);
+    } else if (urls == "commCQ") {
+        loadDataWithPar("", "", pending_.isSend, "", "", "", urls);
+    } else if (urls == "commYL" || urls == "commDD") {
+        loadDataWithPar("", pending_.type, pending_.isSend, "", "", "", urls);
+    } else if (urls == "commJT") {
+        loadDataWithPar("", pending_.type, pending_.isSend, "", "", "", urls);
+        setLabel(monitorModeLab_, contentTag2_);
+    }
+}
+
+void OrderVC::feedbackReplied() {
+    const std::string urls = pending_.urls;
+    if (urls == "commZD") {
+        zdName_ = "ZD";
+        if (CommandDelivery::storesVibrationState(*car_)) {
+            setLabel(vibrationAlarmLab_, alarm_.markStr);
+            pending_.name = pending_.types == "GB" ? "ZDGB" : "ZDKQ";
+            getnewStateWithName(pending_.name, pending_.pars);
+        } else if (alarm_.flags.wx && wxbd_ == "0") {
+            showWeChatPrompt();
+        }
+        showSavedOrUpdated();
+        if (CommandDelivery::meetsChannelStoreCondition(*car_) && pending_.types == "KQ") storeChannels();
+    } else if (urls == "commGZ") {
+        if (car_->get(Car::model) == "H1") {
+            pending_.name = "GZ";
+            pending_.pars = workType_ == 99 ? "1" : "3";
+            getnewStateWithName("GZ", pending_.pars);
+        }
+        setWorkTypeLabel();
+        Banner::showInfo(kUpdated);
+    } else if (urls == "commXM" || urls == "commCQ") {
+        Banner::showInfo(kUpdated);
+    } else if (urls == "commSOS") {
+        setLabel(phoneNumberLab_, markPhoneStr_);
+        const bool cleared = pending_.content.empty();
+        for (platform::ui::Control* control : {static_cast<platform::ui::Control*>(switchZD().get()),
+                                               static_cast<platform::ui::Control*>(switchDD().get()),
+                                               static_cast<platform::ui::Control*>(switchSD().get()),
+                                               static_cast<platform::ui::Control*>(btn1_.get()),
+                                               static_cast<platform::ui::Control*>(btn2_.get())}) {
+            if (control) control->setEnabled(!cleared);
+        }
+        loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
+    } else if (urls == "commYL") {
+        pending_.name = pending_.type == "HF" ? "YLHF" : "YLDY";
+        getnewStateWithName(pending_.name, "");
+    } else if (urls == "commDD") {
+        pending_.name = pending_.type == "KQ" ? "DDKQ" : "DDGB";
+        getnewStateWithName(pending_.name, "");
+    } else if (urls == "commJT") {
+        pending_.name = listenStateName();
+        getnewStateWithName(pending_.name, "");
+        setLabel(monitorModeLab_, contentTag2_);
+    }
+}
+
+}  // namespace tracker

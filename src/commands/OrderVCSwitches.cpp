@@ -1,0 +1,175 @@
+#include "commands/OrderVC.h"
+
+#include <algorithm>
+
+#include "commands/AlarmDialogs.h"
+#include "commands/TamperVideoView.h"
+#include "commands/WorkModeOptions.h"
+#include "platform/ui/Banner.h"
+
+namespace tracker {
+
+namespace {
+
+using platform::ui::Banner;
+
+}  // namespace
+
+// ---- The command switches and buttons --------------------------------------------------------
+
+void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::string& type) {
+    poll_->countFromOne();
+    tags_ = tags;
+    pending_.urls = url;
+    pending_.type = type;
+    pending_.isSend = judgeIssend();
+    loadDataWithPar("", type, pending_.isSend, "", "", "", url);
+}
+
+void OrderVC::switchAction1(platform::ui::Switch& sender) {
+    const bool on = sender.isOn();
+    switches_.change(CommandSwitch::vibration, on);
+    poll_->countFromOne();
+    pending_.urls = "commZD";
+    pending_.pars = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text() : std::string());
+    pending_.isSend = judgeIssend();
+    showVibrationRow(on);
+    tags_ = on ? 100 : 101;
+    pending_.types = on ? "KQ" : "GB";
+    pending_.name = on ? "ZDKQ" : "ZDGB";
+    loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", "commZD");
+}
+
+// The row goes in only where it is missing and out only where it is shown, so the titles and
+// the table always agree.
+void OrderVC::showVibrationRow(bool shown) {
+    const auto it = std::find(setupArr_.begin(), setupArr_.end(), "震动报警");
+    const bool present = it != setupArr_.end();
+    if (present == shown) return;
+    if (shown) {
+        const int place = judgeindex() >= 0 ? judgeindex() : flagstu_;
+        if (place < 0) return;
+        const auto at = std::min(static_cast<std::size_t>(place), setupArr_.size());
+        setupArr_.insert(setupArr_.begin() + static_cast<std::ptrdiff_t>(at), "震动报警");
+    } else {
+        setupArr_.erase(it);
+    }
+    tableView_->reloadData();
+}
+
+void OrderVC::switchAction2(platform::ui::Switch& sender) {
+    switches_.change(CommandSwitch::powerCutAlarm, sender.isOn());
+    sendSwitchCommand("commDD", sender.isOn() ? 200 : 201, sender.isOn() ? "KQ" : "GB");
+}
+
+void OrderVC::switchAction3(platform::ui::Switch& sender) {
+    switches_.change(CommandSwitch::remoteCut, sender.isOn());
+    if (!sender.isOn()) {
+        sendSwitchCommand("commYL", 4, "HF");
+        return;
+    }
+    poll_->countFromOne();
+    pending_.urls = "commYL";
+    tags_ = 3;
+    showDialog(customOilDialog(), kCutOffDialogTag);
+}
+
+void OrderVC::switchAction4(platform::ui::Switch& sender) {
+    const bool on = sender.isOn();
+    switches_.change(CommandSwitch::sleep, on);
+    poll_->countFromOne();
+    tags_ = on ? 300 : 301;
+    pending_.urls = "commXM";
+    pending_.pars.clear();
+    pending_.types = on ? "KQ" : "GB";
+    pending_.isSend = judgeIssend();
+    loadDataWithPar("", pending_.types, pending_.isSend, "", "", "", "commXM");
+}
+
+std::optional<CommandSwitch> OrderVC::commandSwitch() const {
+    struct SwitchTags {
+        const char* url;
+        CommandSwitch which;
+        int onTag, offTag;
+    };
+    static constexpr std::array<SwitchTags, 4> kSwitches = {{{"commZD", CommandSwitch::vibration, 100, 101},
+                                                             {"commDD", CommandSwitch::powerCutAlarm, 200, 201},
+                                                             {"commYL", CommandSwitch::remoteCut, 3, 4},
+                                                             {"commXM", CommandSwitch::sleep, 300, 301}}};
+    for (const auto& entry : kSwitches) {
+        if (pending_.urls == entry.url && (tags_ == entry.onTag || tags_ == entry.offTag)) return entry.which;
+    }
+    return std::nullopt;
+}
+
+// The switch of a command that did not go out shows the state the device still has.
+void OrderVC::putCommandSwitchBack() {
+    const auto which = commandSwitch();
+    if (!which || !switches_.putBack(*which)) return;
+    if (*which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
+}
+
+void OrderVC::btnClickde(int tag) {
+    if (AlarmDialogs::channelOfTag(tag)) {
+        toggleChannel(tag);
+    } else if (WorkModeOptions::workTypeOfTag(tag)) {
+        chooseWorkOption(tag);
+    } else if (tag == kRestartButtonTag) {
+        sendSwitchCommand("commCQ", 2, "CQ");
+    } else if (tag == kSleepButtonTag) {
+        const std::string level = dormancyModelLab_ ? dormancyModelLab_->text() : std::string();
+        const std::string par = level == "正常模式" ? "0" : level == "一般休眠" ? "1" : level == "深度休眠" ? "2" : "";
+        if (par.empty()) {
+            Banner::showError("请先选择休眠模式");
+            return;
+        }
+        poll_->countFromOne();
+        tags_ = 350;
+        pending_.urls = "commXM";
+        pending_.types = "SZ";
+        pending_.isSend = judgeIssend();
+        pending_.pars = par;
+        loadDataWithPar(pending_.pars, "SZ", pending_.isSend, "", "", "", "commXM");
+    }
+}
+
+// A tick holds for this screen's later alarm mode dialogs until a channel read resets it.
+void OrderVC::toggleChannel(int tag) {
+    bool& chosen = alarm_.flags.*AlarmDialogs::channelOfTag(tag);
+    chosen = !chosen;
+    for (const auto& row : channelRows_) {
+        if (row.button->tag() == tag) row.setChosen(chosen);
+    }
+}
+
+void OrderVC::chooseWorkOption(int tag) {
+    if (WorkModeOptions::refusedWhileTampered(tag) && WorkModeOptions::tamperSwitchOpen(*car_)) {
+        playerAlertView_ = showDialog(fangcaiPlayer(), kTamperVideoDialogTag, {"取消"});
+        return;
+    }
+    workType_ = *WorkModeOptions::workTypeOfTag(tag);
+    for (const auto& row : workRows_) row.setChosen(row.button && row.button->tag() == tag);
+}
+
+std::shared_ptr<TamperVideoView> OrderVC::fangcaiPlayer() {
+    auto content = std::make_shared<TamperVideoView>();
+    movie_ = content->movie();
+    std::weak_ptr<OrderVC> weak = self();
+    std::weak_ptr<platform::ui::View> movie = movie_;
+    content->play([weak, movie] {
+        auto screen = weak.lock();
+        auto played = movie.lock();
+        if (screen && played) screen->myMovieFinishedCallback(played);
+    });
+    return content;
+}
+
+void OrderVC::myMovieFinishedCallback(const std::shared_ptr<platform::ui::View>& movie) {
+    // The end of an earlier video leaves a later dialog alone.
+    if (movie != movie_) return;
+    movie_->removeFromSuperview();
+    movie_ = nullptr;
+    if (playerAlertView_) playerAlertView_->close();
+}
+
+}  // namespace tracker

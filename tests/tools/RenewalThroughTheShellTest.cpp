@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,9 +22,13 @@ protected:
         std::ofstream(keyFile) << merchant.privatePem;
         std::ofstream(kitKeyFile) << merchant.publicPem;
     }
-    ~RenewalThroughTheShellTest() override {
-        std::filesystem::remove(keyFile);
-        std::filesystem::remove(kitKeyFile);
+    ~RenewalThroughTheShellTest() override { std::filesystem::remove_all(keyFolder); }
+
+    // Key files are trusted only in a folder no one else may write.
+    static std::filesystem::path privateFolder() {
+        std::string pattern = std::filesystem::path(::testing::TempDir()) / "renewal-keys-XXXXXX";
+        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "no key folder under " << ::testing::TempDir();
+        return pattern;
     }
 
     ProgramRun renew(const std::string& steps) const {
@@ -40,10 +45,9 @@ protected:
     }
 
     support::TestKeyPair merchant = support::TestKeyPair::generate();
-    std::filesystem::path keyFile =
-        std::filesystem::path(::testing::TempDir()) / ("renewal-merchant-" + std::to_string(::getpid()) + ".pem");
-    std::filesystem::path kitKeyFile =
-        std::filesystem::path(::testing::TempDir()) / ("renewal-kit-" + std::to_string(::getpid()) + ".pem");
+    std::filesystem::path keyFolder = privateFolder();
+    std::filesystem::path keyFile = keyFolder / "merchant.pem";
+    std::filesystem::path kitKeyFile = keyFolder / "kit.pem";
 };
 
 // The 1 yuan pack tapped while the 20 yuan order is being registered: the kit's sheet shows the

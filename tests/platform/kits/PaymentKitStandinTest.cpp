@@ -1,5 +1,6 @@
 #include "platform/kits/PaymentKitStandin.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -128,7 +129,8 @@ TEST_F(PaymentKitReturnTest, AKeyFileThatIsAFifoRefusesTheOrderAtOnce) {
     loop->runUntilIdle();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].at("resultStatus"), "4000");
-    EXPECT_EQ(log.lines().front(), "key file: " + keyFile.string() + " is not a regular file; not used");
+    // The sheet is shown first; the key is read when the order's signature is checked.
+    EXPECT_THAT(log.lines(), ::testing::Contains("key file: " + keyFile.string() + " is not a regular file; not used"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "devices/DeviceMoveVC.h"
 
+#include <algorithm>
+
 #include "devices/DeviceBarItems.h"
 #include "devices/DeviceSoapCall.h"
 #include "platform/core/Preferences.h"
@@ -59,7 +61,7 @@ void DeviceMoveVC::viewDidLoad() {
     userID_ = prefs.get("UserID").value_or(std::string());
 
     // The receiving account's button belongs to the screen: the picker writes the choice on it.
-    button_ = std::make_shared<platform::ui::Button>(Rect{90, 5, 220, 35});
+    button_ = std::make_shared<platform::ui::Button>(Rect{90, 5, 220, 35}, platform::ui::ButtonType::System);
     button_->setTag(2);
     button_->setTitle(kUnchosen);
     button_->addTarget(platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -95,7 +97,7 @@ std::shared_ptr<platform::ui::TableViewCell> DeviceMoveVC::tableViewCellForRowAt
         cell->contentView()->addSubview(button_);
         return cell;
     }
-    auto button = std::make_shared<Button>(Rect{90, 5, 220, 35});
+    auto button = std::make_shared<Button>(Rect{90, 5, 220, 35}, ButtonType::System);
     button->setTag(ip.row);
     button->setTitle(ip.row == 0 ? accountName_ : car_->get(Car::model).value_or(std::string()));
     cell->contentView()->addSubview(button);
@@ -128,10 +130,12 @@ void DeviceMoveVC::listArrived(const std::vector<std::shared_ptr<MoveDevice>>& l
 void DeviceMoveVC::buildPicker() {
     using namespace platform::ui;
     const double width = view()->frame().width;
-    pickerSheet_ = std::make_shared<View>(Rect{0, view()->frame().height, width, kSheetHeight});
+    // Just below what shows of the screen: under the opaque bar the view runs past the window's foot.
+    const double visible = std::min(view()->frame().height, screen().size.height - view()->frame().y);
+    pickerSheet_ = std::make_shared<View>(Rect{0, visible, width, kSheetHeight});
     std::weak_ptr<DeviceMoveVC> weak = std::static_pointer_cast<DeviceMoveVC>(shared_from_this());
     const auto sheetButton = [&](Rect frame, const char* title, void (DeviceMoveVC::*action)()) {
-        auto button = std::make_shared<Button>(frame);
+        auto button = std::make_shared<Button>(frame, ButtonType::System);
         button->setTitle(title);
         button->setBackgroundColor(Color::clear());
         button->addTarget(ControlEvent::TouchUpInside, [weak, action](Control&) {

@@ -87,17 +87,23 @@ void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t
     char now[32];
     char item[kItemBytes];
     std::tm parts{};
-    gmtime_r(&end, &parts);
-    std::strftime(now, sizeof now, "%Y/%m/%d %H:%M:%S", &parts);
+    const auto timeOf = [&](std::size_t i) {
+        return start + static_cast<std::time_t>((end - start) * static_cast<double>(i) / count);
+    };
     double lat = origin.lat;
     double lon = origin.lon;
     double mileage = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::time_t at = start + static_cast<std::time_t>((end - start) * static_cast<double>(i) / count);
+        const std::time_t at = timeOf(i);
         gmtime_r(&at, &parts);
         std::strftime(time, sizeof time, "%Y/%m/%d %H:%M:%S", &parts);
         // The plain track stands still at 6 and 7; the busy one moves in a slow square.
         const bool stopped = !busy && (i == 6 || i == 7);
+        // Each fix is reported at once, but for the first of the stop, whose report comes only
+        // when the device moves on: the one stop of the track.
+        const std::time_t reported = !busy && i == 6 ? timeOf(8) : at + 10;
+        gmtime_r(&reported, &parts);
+        std::strftime(now, sizeof now, "%Y/%m/%d %H:%M:%S", &parts);
         const char* type = busy ? "实时GPS" : plainType(i, count, origin.lurks);
         if (!stopped && i > 0) {
             lat += (i / 250) % 2 == 0 ? kStep / (busy ? 50 : 1) : 0;

@@ -250,13 +250,20 @@ void drawStandardPin(Canvas& canvas, const Rect& bounds) {
     canvas.fillCircle({head.x - r / 3, head.y - r / 3}, r / 3, Color::rgb(1, 1, 1, 0.6));
 }
 
-// The standard callout: a white rounded box with the title, its arrow on the view's top centre.
+// The standard callout: a white rounded box with the title and, under it, the subtitle; its
+// arrow on the view's top centre.
 void drawStandardCallout(Canvas& canvas, const AnnotationView& view) {
-    const auto title = view.annotation() ? view.annotation()->title() : std::nullopt;
+    const auto& annotation = view.annotation();
+    const auto title = annotation ? annotation->title() : std::nullopt;
     if (!title || title->empty()) return;
+    auto subtitle = annotation->subtitle();
+    if (subtitle && subtitle->empty()) subtitle.reset();
     const ui::Font font = ui::Font::boldSystem(14);
-    const double width = std::min(240.0, ui::TextMeasure::sizeOf(*title, font, {240, 20}).width + 24);
-    const double height = 32;
+    const ui::Font small = ui::Font::system(12);
+    double textWidth = ui::TextMeasure::sizeOf(*title, font, {240, 20}).width;
+    if (subtitle) textWidth = std::max(textWidth, ui::TextMeasure::sizeOf(*subtitle, small, {240, 18}).width);
+    const double width = std::min(240.0, textWidth + 24);
+    const double height = subtitle ? 46 : 32;
     const double arrow = 8;
     const double midX = view.bounds().width / 2;
     const Rect box{midX - width / 2, -height - arrow, width, height};
@@ -269,7 +276,13 @@ void drawStandardCallout(Canvas& canvas, const AnnotationView& view) {
     cairo_fill(cr);
     canvas.fill(box, Color::white(), 8);
     canvas.stroke(box, Color::rgb(0, 0, 0, 0.15), 1, 8);
-    canvas.text(*title, font, Color::rgb255(30, 30, 30), {box.x + 12, box.y, box.width - 24, box.height}, ui::TextAlignment::Center);
+    const double titleHeight = subtitle ? 26 : box.height;
+    canvas.text(*title, font, Color::rgb255(30, 30, 30), {box.x + 12, box.y + (subtitle ? 3 : 0), box.width - 24, titleHeight},
+                ui::TextAlignment::Center);
+    if (subtitle) {
+        canvas.text(*subtitle, small, Color::rgb255(100, 100, 100), {box.x + 12, box.y + 24, box.width - 24, 18},
+                    ui::TextAlignment::Center);
+    }
 }
 
 }  // namespace

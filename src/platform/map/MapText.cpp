@@ -85,7 +85,8 @@ std::vector<std::string> MapText::lines(const MapView& map) {
         out.push_back(annotationLine(*view));
         inside(*view, "      ", out);
         if (const auto title = annotation->title(); title && view->isSelected() && view->canShowCallout()) {
-            out.push_back("      callout: " + *title);
+            const auto subtitle = annotation->subtitle();
+            out.push_back("      callout: " + *title + (subtitle && !subtitle->empty() ? " | " + *subtitle : ""));
         }
     }
     for (const auto& overlay : map.overlays()) out.push_back(overlayLine(*overlay, map.viewForOverlay(*overlay).get()));

@@ -2,7 +2,9 @@
 
 namespace platform::ui {
 
-Button::Button(Rect frame) : Control(frame) { setTitleColor(Color::white()); }
+Button::Button(Rect frame, ButtonType type) : Control(frame), type_(type) {
+    if (type_ == ButtonType::Custom) setTitleColor(Color::white());
+}
 
 template <class T>
 std::optional<T> Button::lookup(const std::map<ControlState, T>& m, ControlState state) {

@@ -11,11 +11,17 @@ namespace platform::ui {
 
 enum class ControlState { Normal, Highlighted, Selected, Disabled };
 
+// A custom button draws only what it is given (its titles white unless coloured); a system
+// button's titles take the system tint unless coloured.
+enum class ButtonType { Custom, System };
+
 // A button with titles, title colours, title shadow colours, images and background images per
 // state; a state without its own value shows the normal one. Images are names.
 class Button : public Control {
 public:
-    explicit Button(Rect frame = {});
+    explicit Button(Rect frame = {}, ButtonType type = ButtonType::Custom);
+
+    ButtonType buttonType() const { return type_; }
 
     void setTitle(std::optional<std::string> title, ControlState state = ControlState::Normal);
     std::optional<std::string> title(ControlState state) const;
@@ -55,6 +61,7 @@ private:
     std::map<ControlState, Color> titleShadowColors_;
     std::map<ControlState, std::string> images_;
     std::map<ControlState, std::string> backgroundImages_;
+    ButtonType type_;
     Font font_ = Font::system(15);
     Size titleShadowOffset_;
     bool showsTouch_ = false;

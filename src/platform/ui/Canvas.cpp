@@ -24,6 +24,10 @@ void Canvas::clip(const Rect& rect, double cornerRadius) {
 
 void Canvas::setSource(const Color& color, Point origin) {
     if (color.space == ColorSpace::Pattern) {
+        if (const auto flat = ImageStore::shared().flatColorOf(color.patternImage)) {
+            cairo_set_source_rgba(cr_, flat->red, flat->green, flat->blue, flat->alpha);
+            return;
+        }
         if (const auto& tile = image(color.patternImage)) {
             tile->setRepeatedSource(cr_, origin);
             return;

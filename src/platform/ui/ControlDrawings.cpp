@@ -105,12 +105,31 @@ void drawWheel(Canvas& canvas, const Rect& column, const std::function<std::opti
     }
 }
 
+// The wheels stand on the phone's opaque background unless the screen painted its own.
+void paintWheelBackground(Canvas& canvas, const View& picker) {
+    if (!picker.backgroundColor()) canvas.fill(picker.bounds(), Color::white());
+}
+
+// A column of one empty row parts the wheels beside it (a span's start from its end): it shows
+// as a band between them.
+bool isSpacer(PickerView& picker, int component) {
+    if (picker.numberOfRowsInComponent(component) != 1) return false;
+    const auto title = picker.titleForRow(0, component);
+    return !title || title->empty();
+}
+
 void drawPicker(Canvas& canvas, PickerView& picker) {
+    paintWheelBackground(canvas, picker);
     const Rect bounds = picker.bounds();
     const int components = picker.numberOfComponents();
     if (components <= 0) return;
     const double width = bounds.width / components;
     for (int c = 0; c < components; ++c) {
+        if (isSpacer(picker, c)) {
+            const Rect band{width * c + width / 2 - 1, bounds.height * 0.15, 2, bounds.height * 0.7};
+            canvas.fill(band, separatorGray());
+            continue;
+        }
         const int selected = picker.selectedRowInComponent(c);
         const int rows = picker.numberOfRowsInComponent(c);
         drawWheel(canvas, {width * c, 0, width, bounds.height}, [&](int offset) -> std::optional<std::string> {
@@ -129,6 +148,7 @@ std::string twoDigits(int n) {
 
 // Each column turns one field of the date; neighbours wrap as the wheels do.
 void drawDatePicker(Canvas& canvas, DatePicker& picker) {
+    paintWheelBackground(canvas, picker);
     const DateFields date = picker.dateFields();
     using Column = std::function<std::optional<std::string>(int)>;
     auto wrapped = [](int value, int offset, int first, int count) {

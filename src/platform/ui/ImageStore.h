@@ -42,12 +42,17 @@ public:
     // such image or its pixels cannot be had.
     std::shared_ptr<const NamedImage> namedImage(std::string_view name) const;
 
-    // The stand-in for an image without a file: a rounded square of 64 pixels whose colour
-    // follows from the name, so that each image looks the same in every run.
+    // The colour of the image's placeholder when it has no file, else none: a pattern of a
+    // placeholder is painted flat rather than as a quilt of labelled squares.
+    std::optional<Color> flatColorOf(std::string_view name) const;
+
+    // The stand-in for an image without a file (PlaceholderImage).
     static std::optional<Image> placeholder(std::string_view name);
+    // "name@2x.png" is drawn at twice the density: 2 pixels a point.
+    static double scaleOf(std::string_view name);
 
 private:
-    std::optional<Image> decode(const std::string& name) const;
+    NamedImage decode(const std::string& name) const;
     const std::shared_ptr<const NamedImage>& decoded(const std::string& name) const;
 
     std::filesystem::path folder_;

@@ -12,6 +12,8 @@ namespace platform::ui {
 struct NamedImage {
     std::optional<std::string> name;
     std::optional<Image> image;
+    // Generated for want of a file.
+    bool placeholder = false;
 };
 
 }  // namespace platform::ui

@@ -54,6 +54,8 @@ public:
               const std::optional<std::string>& back, std::function<void()> goBack);
 
 private:
+    Rect titleFrame(double width, double leftEdge, double rightEdge) const;
+
     std::optional<Color> barTintColor_;
     std::optional<Color> tintColor_;
     bool translucent_ = true;

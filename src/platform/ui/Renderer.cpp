@@ -96,7 +96,9 @@ void Renderer::draw(View& view, Canvas& canvas) {
     if (const auto& background = view.backgroundColor()) canvas.fill(bounds, *background, radius);
     canvas.save();
     const bool known = ViewDrawings::shared().draw(canvas, view);
-    if (!known && typeid(view) != typeid(View)) drawUnknownKind(canvas, view);
+    // A view of a kind of its own made of subviews (a card, a cell) shows through them; only a
+    // bare one is marked, so that a kind the toolkit cannot draw is seen.
+    if (!known && typeid(view) != typeid(View) && view.subviews().empty()) drawUnknownKind(canvas, view);
     canvas.restore();
     canvas.save();
     drawSubviews(view, canvas);

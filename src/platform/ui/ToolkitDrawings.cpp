@@ -76,7 +76,8 @@ void drawImageView(Canvas& canvas, ImageView& view) {
 }
 
 // A button shows its background image stretched, then its image and title side by side in the
-// middle. A title without a colour is white on a filled button and the system blue on a bare one.
+// middle. A system button's title without a colour takes the system tint; a custom one's is white
+// on a filled button and the system blue on a bare one.
 void drawButton(Canvas& canvas, Button& button) {
     const Rect bounds = button.bounds();
     if (const auto name = button.currentBackgroundImage()) {
@@ -100,7 +101,8 @@ void drawButton(Canvas& canvas, Button& button) {
     }
     if (title.empty()) return;
     const bool filled = button.backgroundColor() || button.currentBackgroundImage();
-    const Color color = button.currentTitleColor().value_or(filled ? Color::white() : systemBlue());
+    const bool tinted = button.buttonType() == ButtonType::System || !filled;
+    const Color color = button.currentTitleColor().value_or(tinted ? systemBlue() : Color::white());
     const Rect titleRect{x, 0, titleWidth, bounds.height};
     if (const auto shadow = button.titleShadowColor(button.state())) {
         const Size offset = button.titleShadowOffset();
@@ -160,13 +162,31 @@ void drawAccessory(Canvas& canvas, TableViewCellAccessoryType type, const Rect& 
     }
 }
 
+// Where several rows may be chosen, each row shows a ring at its right, filled and ticked
+// when the row is chosen.
+void drawChoiceMark(Canvas& canvas, bool chosen, const Rect& bounds) {
+    const Point centre{bounds.width - kSeparatorInset - 11, bounds.height / 2};
+    constexpr double kRadius = 11;
+    if (!chosen) {
+        canvas.strokeCircle(centre, kRadius, Color::rgb255(199, 199, 204), 1.5);
+        return;
+    }
+    canvas.fillCircle(centre, kRadius, systemBlue());
+    canvas.line({centre.x - 5, centre.y}, {centre.x - 1.5, centre.y + 4}, Color::white(), 2);
+    canvas.line({centre.x - 1.5, centre.y + 4}, {centre.x + 5.5, centre.y - 4.5}, Color::white(), 2);
+}
+
 void drawCell(Canvas& canvas, TableViewCell& cell) {
     const Rect bounds = cell.bounds();
     if (cell.isSelected() && cell.selectionStyle() != TableViewCellSelectionStyle::None) {
         canvas.fill(bounds, cell.selectedBackgroundColor().value_or(Color::rgb255(217, 217, 217)));
     }
-    if (!cell.accessoryView()) drawAccessory(canvas, cell.accessoryType(), bounds);
     auto* table = dynamic_cast<TableView*>(cell.superview());
+    if (table && table->isEditing() && table->allowsMultipleSelectionDuringEditing()) {
+        drawChoiceMark(canvas, cell.isSelected(), bounds);
+    } else if (!cell.accessoryView()) {
+        drawAccessory(canvas, cell.accessoryType(), bounds);
+    }
     if (table && table->separatorStyle() == TableViewCellSeparatorStyle::SingleLine) {
         const double y = bounds.height - kHairline / 2;
         canvas.line({kSeparatorInset, y}, {bounds.width, y}, table->separatorColor().value_or(separatorGray()), kHairline);

@@ -181,6 +181,7 @@ TEST_F(MapViewTest, ThePoolKeepsABoundedNumberOfSpareViews) {
 
 TEST_F(MapViewTest, SelectionIsToldAndATapOnTheMapDeselectsBeforeTheScreensRecogniser) {
     auto car = point(22.5, 113.9, "car");
+    car->setSubtitle("2015/03/10 08:00:00 -- 2015/03/10 08:30:00");
     auto bubble = point(22.5, 113.9, "bubble");
     map->addAnnotations({car, bubble});
     int mapTaps = 0;
@@ -196,7 +197,7 @@ TEST_F(MapViewTest, SelectionIsToldAndATapOnTheMapDeselectsBeforeTheScreensRecog
     EXPECT_EQ(map->describeLines(),
               (std::vector<std::string>{"map: standard, zoom 19, centre 22.500000,113.900000",
                                         "  plain 22.500000,113.900000 image 104.png offset 0,-10 title car [selected]",
-                                        "      callout: car",
+                                        "      callout: car | 2015/03/10 08:00:00 -- 2015/03/10 08:30:00",
                                         "  plain 22.500000,113.900000 image 104.png offset 0,-10 title bubble"}));
     ASSERT_TRUE(driver.tap(map->viewForAnnotation(*bubble)));
     EXPECT_TRUE(map->viewForAnnotation(*bubble)->isSelected());

@@ -1,5 +1,8 @@
 #include "support/TestKeyPair.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <openssl/encoder.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
@@ -27,6 +30,12 @@ TestKeyPair TestKeyPair::generate() {
                      pemOf(key, EVP_PKEY_PUBLIC_KEY, "SubjectPublicKeyInfo")};
     EVP_PKEY_free(key);
     return pair;
+}
+
+std::filesystem::path TestKeyPair::keyFolder() {
+    std::string pattern = std::filesystem::path(::testing::TempDir()) / "keys-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
 }
 
 }  // namespace support

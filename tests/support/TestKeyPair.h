@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace support {
@@ -11,6 +12,8 @@ struct TestKeyPair {
     std::string publicPem;
 
     static TestKeyPair generate();
+    // A new folder of the test's own that no one else may write, where key files are trusted.
+    static std::filesystem::path keyFolder();
 };
 
 }  // namespace support

@@ -78,9 +78,8 @@ TEST_F(DeviceAdministrationThroughTheShellTest, TheExperienceAccountMayNotEdit) 
 TEST_F(DeviceAdministrationThroughTheShellTest, PaysAnSmsPackAndATamperedOrderIsRefused) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
     // Key files are trusted only in a folder no one else may write.
-    std::string pattern = std::filesystem::path(::testing::TempDir()) / "keys-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    const std::filesystem::path folder = pattern;
+    const std::filesystem::path folder = support::TestKeyPair::keyFolder();
+    ASSERT_FALSE(folder.empty());
     const auto merchant = support::TestKeyPair::generate();
     const auto other = support::TestKeyPair::generate();
     const auto keyFile = folder / ("merchant-" + std::to_string(::getpid()) + ".pem");

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,13 +19,9 @@ protected:
         std::ofstream(keyFile) << merchant.privatePem;
         std::ofstream(kitKeyFile) << merchant.publicPem;
     }
-    ~RenewalThroughTheShellTest() override { std::filesystem::remove_all(keyFolder); }
-
-    // Key files are trusted only in a folder no one else may write.
-    static std::filesystem::path privateFolder() {
-        std::string pattern = std::filesystem::path(::testing::TempDir()) / "renewal-keys-XXXXXX";
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "no key folder under " << ::testing::TempDir();
-        return pattern;
+    ~RenewalThroughTheShellTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(keyFolder, ignored);
     }
 
     ProgramRun renew(const std::string& steps) const {
@@ -45,7 +38,8 @@ protected:
     }
 
     support::TestKeyPair merchant = support::TestKeyPair::generate();
-    std::filesystem::path keyFolder = privateFolder();
+    // Key files are trusted only in a folder no one else may write.
+    std::filesystem::path keyFolder = support::TestKeyPair::keyFolder();
     std::filesystem::path keyFile = keyFolder / "merchant.pem";
     std::filesystem::path kitKeyFile = keyFolder / "kit.pem";
 };

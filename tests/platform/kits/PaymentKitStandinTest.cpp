@@ -1,6 +1,5 @@
 #include "platform/kits/PaymentKitStandin.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,8 +128,8 @@ TEST_F(PaymentKitReturnTest, AKeyFileThatIsAFifoRefusesTheOrderAtOnce) {
     loop->runUntilIdle();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].at("resultStatus"), "4000");
-    // The sheet is shown first; the key is read when the order's signature is checked.
-    EXPECT_THAT(log.lines(), ::testing::Contains("key file: " + keyFile.string() + " is not a regular file; not used"));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"payment: order 1, ",
+                                                     "key file: " + keyFile.string() + " is not a regular file; not used"}));
 }
 
 }  // namespace

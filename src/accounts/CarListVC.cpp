@@ -6,15 +6,12 @@
 
 #include "accounts/AboutVC.h"
 #include "accounts/HomeCustomCell.h"
-#include "app/CustomTabBar.h"
-#include "devices/InsterDeviceVC.h"
+#include "navigation/Navigation.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "tracking/MonitorVC.h"
-#include "tracking/TrackingVC.h"
 
 namespace tracker {
 
@@ -126,19 +123,14 @@ void CarListVC::tableViewDidDeselectRowAtIndexPath(platform::ui::TableView&, Ind
 }
 
 void CarListVC::openDevice(const std::shared_ptr<Car>& car, IndexPath ip) {
-    std::shared_ptr<platform::ui::ViewController> next;
-    if (isElectricModel(car->get(Car::model).value_or(""))) {
-        next = std::make_shared<CustomTabBar>(car, userid_, homeList_, 1);
-    } else {
-        auto tracking =
-            std::make_shared<TrackingVC>(car->get(Car::version).value_or(""), car->get(Car::sn).value_or(""));
-        tracking->setCar(car);
-        tracking->setWxbd(wxbd_);
-        tracking->setUserID1(userid_);
-        next = tracking;
-    }
     homeTable_->deselectRowAtIndexPath(ip, true);
-    if (auto nav = navigationController()) nav->pushViewController(next, true);
+    auto nav = navigationController();
+    if (!nav) return;
+    if (isElectricModel(car->get(Car::model).value_or(""))) {
+        navigation().openTabContainer(nav, {car, homeList_, userid_, 1});
+    } else {
+        navigation().openTracking(nav, car, {userid_, {}, wxbd_}, std::nullopt);
+    }
 }
 
 void CarListVC::toolbarBtn(int tag) {
@@ -158,7 +150,7 @@ void CarListVC::toolbarBtn(int tag) {
 }
 
 void CarListVC::intentToAddDevice() {
-    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<InsterDeviceVC>(), true);
+    if (auto nav = navigationController()) navigation().openAddDevice(nav);
 }
 
 void CarListVC::intentToAbout() {
@@ -216,9 +208,8 @@ void CarListVC::cancelEditing() {
 }
 
 void CarListVC::pushMonitor(std::vector<std::shared_ptr<Car>> cars) {
-    auto monitor = std::make_shared<MonitorVC>(std::move(cars));
     cancelEditing();
-    if (auto nav = navigationController()) nav->pushViewController(monitor, true);
+    if (auto nav = navigationController()) navigation().openMonitor(nav, cars);
 }
 
 void CarListVC::alertView(platform::ui::AlertView& alertView, int buttonIndex) {

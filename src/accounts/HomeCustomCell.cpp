@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "accounts/StatusIcon.h"
 #include "platform/ui/ImageStore.h"
+#include "shared/StatusIcon.h"
 #include "util/StringExtensions.h"
 
 namespace tracker {

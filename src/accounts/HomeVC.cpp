@@ -7,7 +7,7 @@
 
 #include "accounts/HomeCustomCell.h"
 #include "accounts/SearchVC.h"
-#include "replay/ReplayOpener.h"
+#include "navigation/Navigation.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
@@ -310,10 +310,10 @@ void HomeVC::intentToTrack() {
 void HomeVC::intentToHistory() {
     auto ip = chosenRow("添加设备后才能回放行驶记录哦！");
     if (!ip) return;
-    auto replay = ReplayOpener::replayFor(ReplayOpener::From::deviceList, homeList_[static_cast<std::size_t>(ip->row)],
-                                          "历史回放");
     homeTable_->deselectRowAtIndexPath(*ip, true);
-    if (auto nav = navigationController()) nav->pushViewController(replay, true);
+    if (auto nav = navigationController()) {
+        navigation().openReplay(nav, ReplayFrom::deviceList, homeList_[static_cast<std::size_t>(ip->row)], "历史回放");
+    }
 }
 
 void HomeVC::search() {

@@ -6,8 +6,7 @@
 
 #include "accounts/HomeVC.h"
 #include "accounts/RegisterVC.h"
-#include "accounts/StoredLogin.h"
-#include "app/CustomTabBar.h"
+#include "navigation/Navigation.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Banner.h"
@@ -17,8 +16,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
-#include "tracking/TrackingVC.h"
 
 namespace tracker {
 
@@ -307,24 +306,17 @@ void LogonVC::pushHome(const std::vector<std::shared_ptr<Car>>& cars, const NewU
 
 void LogonVC::pushTabBar(const std::shared_ptr<Car>& car, const std::vector<std::shared_ptr<Car>>& cars,
                          const NewUser& user) {
-    auto tabs = std::make_shared<CustomTabBar>(car, *user.vid, cars, 2);
     if (auto nav = navigationController()) {
         nav->setNavigationBarHidden(false);
-        nav->pushViewController(tabs, true);
+        navigation().openTabContainer(nav, {car, cars, *user.vid, 2});
     }
 }
 
 void LogonVC::pushTracking(const std::shared_ptr<Car>& car, const std::vector<std::shared_ptr<Car>>& cars,
                            const NewUser& user) {
-    auto tracking = std::make_shared<TrackingVC>(car->get(Car::version).value_or(""), car->get(Car::sn).value_or(""));
-    tracking->setCar(car);
-    tracking->setHomeList(cars);
-    tracking->setUserID1(*user.vid);
-    tracking->setWxbd(user.wxbd);
-    tracking->setTitle("单车追踪");
     if (auto nav = navigationController()) {
         nav->setNavigationBarHidden(false);
-        nav->pushViewController(tracking, true);
+        navigation().openTracking(nav, car, {*user.vid, cars, user.wxbd}, "单车追踪");
     }
 }
 

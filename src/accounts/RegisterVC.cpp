@@ -1,7 +1,6 @@
 #include "accounts/RegisterVC.h"
 
 
-#include "accounts/StoredLogin.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Settings.h"
 #include "platform/kits/DeviceInfo.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
+#include "shared/StoredLogin.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
 #include "util/StringExtensions.h"

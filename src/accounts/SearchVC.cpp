@@ -6,12 +6,12 @@
 
 #include "accounts/HomeCustomCell.h"
 #include "accounts/SearchStatusIcon.h"
+#include "navigation/Navigation.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "replay/ReplayOpener.h"
 #include "service/clients/ASIServiceResult.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
@@ -145,7 +145,7 @@ bool SearchVC::refuseRow(const Car& car, IndexPath ip) {
 
 void SearchVC::intentToHistory(const std::shared_ptr<Car>& car) {
     if (auto nav = navigationController()) {
-        nav->pushViewController(ReplayOpener::replayFor(ReplayOpener::From::search, car, "历史回放"), true);
+        navigation().openReplay(nav, ReplayFrom::search, car, "历史回放");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "navigation/ContainerHandOver.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TabBarController.h"
@@ -13,7 +14,7 @@ namespace tracker {
 
 // The per-device tab container: tracking, replay, settings and device tabs for one device, under
 // one navigation bar, switched by a bar of four image buttons of its own (tags 110 to 113).
-class CustomTabBar : public platform::ui::TabBarController {
+class CustomTabBar : public platform::ui::TabBarController, public DeviceContainer {
 public:
     static constexpr int kFirstButtonTag = 110;
     static constexpr double kBarHeight = 49;
@@ -26,6 +27,7 @@ public:
     const std::string& userID1() const { return userID1_; }
     const std::vector<std::shared_ptr<Car>>& homeList() const { return homeList_; }
     int homeOrlogin() const { return homeOrlogin_; }
+    ContainerHandOver handOver() const override { return {car_, homeList_, userID1_, homeOrlogin_}; }
     // The own bar and the line above it.
     const std::shared_ptr<platform::ui::ImageView>& imageView() const { return imageView_; }
     const std::shared_ptr<platform::ui::View>& lineView() const { return lineView_; }

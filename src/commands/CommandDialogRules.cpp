@@ -1,6 +1,6 @@
 #include "commands/CommandDialogRules.h"
 
-#include "accounts/StoredLogin.h"
+#include "shared/StoredLogin.h"
 
 namespace tracker {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ContainerHandOver.h"
 #include "commands/AlarmDialogs.h"
 #include "commands/AlarmSettings.h"
 #include "commands/CommandDialogLayout.h"
 #include "commands/FeedbackPoll.h"
 #include "commands/SwitchRecord.h"
+#include "navigation/ContainerHandOver.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "commands/OrderVC.h"
 
+#include "navigation/Navigation.h"
 #include "platform/ui/NavigationController.h"
-#include "tracking/WeilanMapVC.h"
 
 // The screen's hand-overs to the screens of other folders, kept together.
 namespace tracker {
@@ -14,9 +14,7 @@ void OrderVC::joinContainer() {
 }
 
 void OrderVC::pushGeofenceEditor() {
-    auto editor = std::make_shared<WeilanMapVC>();
-    editor->setCar(car_);
-    if (auto nav = navigationController()) nav->pushViewController(editor, true);
+    if (auto nav = navigationController()) navigation().openGeofenceEditor(nav, car_);
 }
 
 }  // namespace tracker

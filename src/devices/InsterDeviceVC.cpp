@@ -1,6 +1,5 @@
 #include "devices/InsterDeviceVC.h"
 
-#include "accounts/StoredLogin.h"
 #include "devices/DeviceNameRule.h"
 #include "devices/DeviceSoapCall.h"
 #include "devices/Scan_VC.h"
@@ -16,6 +15,7 @@
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
 #include "service/soap/SoapText.h"
+#include "shared/StoredLogin.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ContainerHandOver.h"
 #include "devices/DeviceInformationRows.h"
+#include "navigation/ContainerHandOver.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"

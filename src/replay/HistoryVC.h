@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ContainerHandOver.h"
+#include "navigation/ContainerHandOver.h"
 #include "platform/core/Observation.h"
 #include "replay/ReplayScreen.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "navigation/Navigation.h"
 #include "replay/ReplayScreen.h"
 #include "service/records/Car.h"
 
@@ -13,7 +14,7 @@ namespace tracker {
 // one for the rest. The search screen knows one long-standby model fewer than the others.
 class ReplayOpener {
 public:
-    enum class From { deviceList, search, tracking };
+    using From = ReplayFrom;
 
     static bool opensLurkTwin(From from, std::string_view model);
     // A new replay screen for the device, titled with its mode; the plain one also keeps the

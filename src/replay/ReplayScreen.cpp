@@ -17,7 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/CarFix.h"
-#include "tracking/HeadingSector.h"
+#include "shared/HeadingSector.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 

@@ -18,11 +18,11 @@
 #include "platform/ui/ViewController.h"
 #include "replay/ReplayBars.h"
 #include "replay/ReplayFigures.h"
-#include "replay/ReplayRange.h"
 #include "replay/TrackRegion.h"
 #include "service/records/Car.h"
-#include "tracking/CustomPointAnnotation.h"
 #include "service/records/GpsEnvelope.h"
+#include "shared/CustomPointAnnotation.h"
+#include "shared/ReplayRange.h"
 
 namespace tracker {
 

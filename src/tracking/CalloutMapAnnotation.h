@@ -6,7 +6,7 @@
 
 #include "platform/map/Annotation.h"
 #include "service/records/Car.h"
-#include "tracking/CustomPointAnnotation.h"
+#include "shared/CustomPointAnnotation.h"
 
 namespace tracker {
 

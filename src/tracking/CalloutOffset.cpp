@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tracking/DeviceMarker.h"
+#include "shared/DeviceMarker.h"
 
 namespace tracker {
 

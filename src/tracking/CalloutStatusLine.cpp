@@ -4,7 +4,7 @@
 #include <climits>
 #include <string_view>
 
-#include "tracking/DeviceMarker.h"
+#include "shared/DeviceMarker.h"
 #include "util/SystemUtil.h"
 
 namespace tracker {

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "tracking/DeviceMarker.h"
 #include "service/records/TextNumber.h"
+#include "shared/DeviceMarker.h"
 #include "util/StringExtensions.h"
 
 namespace tracker {

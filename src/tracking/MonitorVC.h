@@ -11,8 +11,8 @@
 #include "platform/ui/ViewController.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
+#include "shared/CustomPointAnnotation.h"
 #include "tracking/CalloutMapAnnotation.h"
-#include "tracking/CustomPointAnnotation.h"
 
 namespace tracker {
 

@@ -11,11 +11,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/records/CarFix.h"
+#include "service/records/CarPosition.h"
 #include "tracking/MapTypeSegment.h"
 #include "tracking/RouteAnnotation.h"
 #include "tracking/XuHangVC.h"
 #include "util/StringExtensions.h"
-#include "util/SystemUtil.h"
 #include "util/XRControl.h"
 
 namespace tracker {
@@ -166,7 +166,7 @@ void OtherTrackVC::buildRouteMode() {
         [weak] {
             auto tab = weak.lock();
             if (!tab) return platform::Coordinate{};
-            return platform::Coordinate{SystemUtil::getLatitude(*tab->car_), SystemUtil::getLongitude(*tab->car_)};
+            return platform::Coordinate{CarPosition::getLatitude(*tab->car_), CarPosition::getLongitude(*tab->car_)};
         },
         weakSelf<OtherTrackVC>()};
     RouteModeLook look;

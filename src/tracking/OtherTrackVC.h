@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ContainerHandOver.h"
+#include "navigation/ContainerHandOver.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/map/LocationService.h"

@@ -4,10 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "accounts/HomeVC.h"
-#include "commands/OrderVC.h"
-#include "devices/DeviceMessageViewController.h"
-#include "devices/DeviceMoveVC.h"
+#include "navigation/Navigation.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
@@ -19,15 +16,15 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/records/CarFix.h"
+#include "service/records/CarPosition.h"
 #include "service/soap/ASIServiceArgs.h"
+#include "shared/DeviceMarker.h"
+#include "shared/ReplayRange.h"
 #include "tracking/CallOutAnnotationView.h"
 #include "tracking/CalloutOffset.h"
 #include "tracking/CalloutStatusLine.h"
-#include "tracking/DeviceMarker.h"
 #include "tracking/MapTypeSegment.h"
 #include "tracking/PlaybackChooser.h"
-#include "replay/ReplayOpener.h"
-#include "replay/ReplayRange.h"
 #include "util/QNBUTL.h"
 #include "util/SystemUtil.h"
 #include "util/XRControl.h"
@@ -200,7 +197,7 @@ void TrackingVC::buildRouteMode() {
         [weak] {
             auto screen = weak.lock();
             if (!screen || !screen->car_) return platform::Coordinate{};
-            return platform::Coordinate{SystemUtil::getLatitude(*screen->car_), SystemUtil::getLongitude(*screen->car_)};
+            return platform::Coordinate{CarPosition::getLatitude(*screen->car_), CarPosition::getLongitude(*screen->car_)};
         },
         weakSelf<TrackingVC>()};
     routeMode_ = std::make_unique<RouteMode>(mapView_, locService_, locationManager_, weakSelf<TrackingVC>(),
@@ -282,7 +279,9 @@ void TrackingVC::getAppIsroad() {
         [] { platform::ui::Banner::showError(kNetworkError); });
 }
 
-void TrackingVC::leftClick() { HomeVC::backToList(navigationController(), userID1_, homeList_, wxbd_); }
+void TrackingVC::leftClick() {
+    if (auto nav = navigationController()) navigation().backToList(nav, {userID1_, homeList_, wxbd_});
+}
 
 void TrackingVC::getMyLocation() {
     if (menu_) menu_->delay1(FunctionMenu::kRouteClose);
@@ -354,9 +353,8 @@ void TrackingVC::intentToHistory() {
 void TrackingVC::btnClick(int tag) {
     const auto title = PlaybackChooser::titleForTag(tag);
     if (!title) return;
-    auto replay = ReplayOpener::replayFor(ReplayOpener::From::tracking, car_, *title);
     if (alertViewPlay_) alertViewPlay_->close();
-    if (auto nav = navigationController()) nav->pushViewController(replay, true);
+    if (auto nav = navigationController()) navigation().openReplay(nav, ReplayFrom::tracking, car_, *title);
 }
 
 void TrackingVC::intentToOrder() {
@@ -382,10 +380,7 @@ void TrackingVC::intentToOrder() {
 }
 
 void TrackingVC::pushOrderVC() {
-    auto order = std::make_shared<OrderVC>();
-    order->setCar(car_);
-    order->setWxbd(wxbd_.value_or(std::string()));
-    if (auto nav = navigationController()) nav->pushViewController(order, true);
+    if (auto nav = navigationController()) navigation().openCommands(nav, car_, wxbd_.value_or(std::string()));
 }
 
 std::string TrackingVC::sim() const { return orEmpty(car_).get(Car::sim).value_or(std::string()); }
@@ -460,18 +455,13 @@ void TrackingVC::radioButtonSelectedAtIndex(unsigned index, const std::string& g
 void TrackingVC::intentToMessage() {
     isMenuView_ = false;
     menuViewShow();
-    auto message = std::make_shared<DeviceMessageViewController>();
-    message->setCar(car_);
-    message->setFlag(1);
-    if (auto nav = navigationController()) nav->pushViewController(message, true);
+    if (auto nav = navigationController()) navigation().openDeviceInformation(nav, car_);
 }
 
 void TrackingVC::intentToMove() {
     isMenuView_ = false;
     menuViewShow();
-    auto move = std::make_shared<DeviceMoveVC>();
-    move->setCar(car_);
-    if (auto nav = navigationController()) nav->pushViewController(move, true);
+    if (auto nav = navigationController()) navigation().openTransfer(nav, car_);
 }
 
 void TrackingVC::pickerDone(platform::ui::View& picker, const std::string& result) {

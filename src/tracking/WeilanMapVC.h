@@ -13,7 +13,7 @@
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
 #include "service/records/WeiLan.h"
-#include "tracking/CustomPointAnnotation.h"
+#include "shared/CustomPointAnnotation.h"
 
 namespace tracker {
 

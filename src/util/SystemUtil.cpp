@@ -6,7 +6,6 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -145,17 +144,6 @@ std::string escapeUrl(std::string_view url) {
     return StringExtensions::percentEscaped(url, "-._~:/?#[]@!$&'()*+,;=%");
 }
 
-double corrected(const Car& car, Car::Field position, Car::Field lower, Car::Field upper) {
-    double a = car.number(position);
-    double b = car.number(lower);
-    double c = car.number(upper);
-    // a * 100 of a position on a cell's edge (39.91) may fall just short of the whole number
-    // (3990.9999999999995); without the nudge the position lands in the cell below with f = 0.01.
-    double cell = std::floor(a * 100 + 1e-9) / 100;
-    double f = std::max(0.0, a - cell);
-    return a + b + f * (c - b) / 0.01;
-}
-
 }  // namespace
 
 void SystemUtil::setLocalTimeZone(std::optional<std::string> zoneName) { zoneSetting() = std::move(zoneName); }
@@ -245,14 +233,6 @@ std::optional<std::string> SystemUtil::generateTradeNO() {
     static constexpr std::string_view kDigits = "0123456789";
     for (int i = 0; i < 6; ++i) number += kDigits[generator() % 10];
     return number;
-}
-
-double SystemUtil::getLatitude(const Car& car) {
-    return corrected(car, Car::latitude, Car::offset_lat, Car::offset_latitude);
-}
-
-double SystemUtil::getLongitude(const Car& car) {
-    return corrected(car, Car::longitude, Car::offset_lon, Car::offset_longitude);
 }
 
 std::optional<std::string> SystemUtil::getCurDate() {

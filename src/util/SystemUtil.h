@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "service/records/Car.h"
 
 namespace tracker {
 
@@ -42,9 +41,6 @@ public:
     static std::string stringFromDate(Date date);
     // No order number when the time source gives no date.
     static std::optional<std::string> generateTradeNO();
-
-    static double getLatitude(const Car& car);
-    static double getLongitude(const Car& car);
 
     static std::optional<std::string> getCurDate();
     static std::optional<std::string> getCurDateHH();

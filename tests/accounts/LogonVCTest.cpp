@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "accounts/RegisterVC.h"
-#include "accounts/StoredLogin.h"
 #include "platform/core/LogCapture.h"
 #include "platform/ui/ImageView.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
 #include "LogonVCTestFixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "accounts/StoredLogin.h"
 #include "platform/ui/Hud.h"
 #include "RegisterVCFixture.h"
+#include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
 
 namespace tracker {

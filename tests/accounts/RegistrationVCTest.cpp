@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "accounts/StoredLogin.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Screen.h"
 #include "RegisterVCFixture.h"
+#include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
 
 namespace tracker {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "OrderVCFixture.h"
-#include "accounts/StoredLogin.h"
 #include "commands/ThreeDayAlert.h"
 #include "platform/core/MemoryKeychain.h"
 #include "platform/core/MemoryPreferences.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CustomDialog.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/StoredLogin.h"
 
 namespace tracker::testing_commands {
 

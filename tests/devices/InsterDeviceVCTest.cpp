@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DeviceScreenFixture.h"
-#include "accounts/StoredLogin.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/MemoryKeychain.h"
 #include "platform/core/NotificationCenter.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/GifHud.h"
 #include "platform/ui/Toast.h"
 #include "service/soap/ASIServiceArgs.h"
+#include "shared/StoredLogin.h"
 
 namespace tracker {
 namespace {

@@ -9,10 +9,10 @@
 #include "accounts/LogonVC.h"
 #include "accounts/RegisterVC.h"
 #include "accounts/SearchVC.h"
-#include "accounts/StoredLogin.h"
 #include "app/CustomTabBar.h"
 #include "platform/core/LogCapture.h"
 #include "platform/ui/AlertView.h"
+#include "shared/StoredLogin.h"
 #include "shell/ConsoleShell.h"
 
 namespace tracker::testing {

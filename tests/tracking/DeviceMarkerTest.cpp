@@ -4,9 +4,9 @@
 #include <string>
 
 #include "CarOf.h"
+#include "shared/DeviceMarker.h"
+#include "shared/HeadingSector.h"
 #include "tracking/CalloutOffset.h"
-#include "tracking/DeviceMarker.h"
-#include "tracking/HeadingSector.h"
 
 namespace tracker::testing_tracking {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/map/MapView.h"
+#include "shared/CustomPointAnnotation.h"
 #include "tracking/CalloutMapAnnotation.h"
-#include "tracking/CustomPointAnnotation.h"
 #include "tracking/RouteAnnotation.h"
 #include "tracking/RouteAnnotations.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "service/records/Car.h"
-#include "util/SystemUtil.h"
+#include "service/records/CarPosition.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)car->number(field);
         (void)car->integer(field);
     }
-    (void)tracker::SystemUtil::getLatitude(*car);
-    (void)tracker::SystemUtil::getLongitude(*car);
+    (void)tracker::CarPosition::getLatitude(*car);
+    (void)tracker::CarPosition::getLongitude(*car);
     // One offset missing or without a number at all.
     car->set(tracker::Car::offset_lat, std::nullopt);
     car->set(tracker::Car::offset_lon, "x");
-    (void)tracker::SystemUtil::getLatitude(*car);
-    (void)tracker::SystemUtil::getLongitude(*car);
+    (void)tracker::CarPosition::getLatitude(*car);
+    (void)tracker::CarPosition::getLongitude(*car);
     return 0;
 }

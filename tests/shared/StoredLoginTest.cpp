@@ -1,4 +1,4 @@
-#include "accounts/StoredLogin.h"
+#include "shared/StoredLogin.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

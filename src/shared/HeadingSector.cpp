@@ -1,4 +1,4 @@
-#include "tracking/HeadingSector.h"
+#include "shared/HeadingSector.h"
 
 #include <array>
 

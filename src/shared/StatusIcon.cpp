@@ -1,4 +1,4 @@
-#include "accounts/StatusIcon.h"
+#include "shared/StatusIcon.h"
 
 #include <array>
 #include <string_view>

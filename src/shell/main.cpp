@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/ScreenNavigation.h"
 #include "app/ScreenRegistry.h"
+#include "navigation/Navigation.h"
 #include "platform/core/FileKeychain.h"
 #include "platform/core/FilePreferences.h"
 #include "platform/core/Log.h"
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     const auto curlOptions = platform::net::CurlOptions::fromSettings(platform::settings());
     const std::weak_ptr<platform::net::CurlHttp> transport = installSeams(manualClock, curlOptions);
     tracker::registerScreens(platform::ui::controllerRegistry());
+    tracker::installNavigation(std::make_shared<tracker::ScreenNavigation>());
 
     auto delegate = std::make_shared<tracker::AppDelegate>();
     delegate->applicationDidFinishLaunchingWithOptions();

@@ -1,4 +1,4 @@
-#include "replay/ReplayRange.h"
+#include "shared/ReplayRange.h"
 
 #include <gtest/gtest.h>
 

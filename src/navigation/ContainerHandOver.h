@@ -20,4 +20,11 @@ struct ContainerHandOver {
     static ContainerHandOver of(const platform::ui::ViewController& tab);
 };
 
+// The per-device container as its tabs see it.
+class DeviceContainer {
+public:
+    virtual ~DeviceContainer() = default;
+    virtual ContainerHandOver handOver() const = 0;
+};
+
 }  // namespace tracker

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "CarFields.h"
-#include "accounts/StatusIcon.h"
+#include "../accounts/CarFields.h"
+#include "shared/StatusIcon.h"
 
 namespace tracker {
 namespace {

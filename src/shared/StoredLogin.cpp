@@ -1,4 +1,4 @@
-#include "accounts/StoredLogin.h"
+#include "shared/StoredLogin.h"
 
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/FolderLock.h"

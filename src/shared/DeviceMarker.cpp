@@ -1,10 +1,10 @@
-#include "tracking/DeviceMarker.h"
+#include "shared/DeviceMarker.h"
 
 #include <array>
 #include <initializer_list>
 
-#include "accounts/StatusIcon.h"
-#include "tracking/HeadingSector.h"
+#include "shared/HeadingSector.h"
+#include "shared/StatusIcon.h"
 #include "util/StringExtensions.h"
 
 namespace tracker {

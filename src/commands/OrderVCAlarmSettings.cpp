@@ -122,7 +122,7 @@ void OrderVC::loadDataWithIscs(const std::string& iscs, const std::string& aco, 
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
             screen.setSpeed(spe);
-            screen.alarm_.isia = "1";
+            screen.alarm_.isia = std::string("1");
             screen.switches_.confirm(CommandSwitch::overspeed, aco == "1");
         },
         &OrderVC::overspeedSaveFailed);
@@ -136,7 +136,7 @@ void OrderVC::overspeedSaveFailed() {
 void OrderVC::putOverspeedSwitchBack() { putAlarmSwitchBack(CommandSwitch::overspeed, alarm_.aco); }
 
 void OrderVC::putAlarmSwitchBack(CommandSwitch which, std::string& flag) {
-    if (switches_.putBack(which)) flag = switches_.isOn(which) ? "1" : "0";
+    if (switches_.putBack(which)) flag = std::string(switches_.isOn(which) ? "1" : "0");
 }
 
 std::pair<std::string, std::string> OrderVC::typedContact() {
@@ -187,7 +187,7 @@ void OrderVC::saveContact(const std::string& tel, const std::string& email, bool
             Banner::showInfo(kUpdated);
             screen.alarm_.CSphoneNum = tel;
             screen.alarm_.CSemail = email;
-            screen.alarm_.isia = "1";
+            screen.alarm_.isia = std::string("1");
             if (thenGeofenceEditor) screen.pushGeofenceEditor();
         },
         &OrderVC::commandFailed);
@@ -229,7 +229,7 @@ void OrderVC::loadDataWithIsqy(const std::string& isqy, const std::string& aco, 
             }
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
-            screen.alarm_.isqy = "1";
+            screen.alarm_.isqy = std::string("1");
             screen.switches_.confirm(CommandSwitch::area, aco == "1");
         },
         &OrderVC::areaSaveFailed);
@@ -243,11 +243,11 @@ void OrderVC::areaSaveFailed() {
 void OrderVC::switchAction5(platform::ui::Switch& sender) {
     switches_.change(CommandSwitch::overspeed, sender.isOn());
     if (sender.isOn()) {
-        alarm_.aco = "1";
+        alarm_.aco = std::string("1");
         openOverspeedDialog();
         return;
     }
-    alarm_.aco = "0";
+    alarm_.aco = std::string("0");
     loadDataWithIscs("1", "0", alarm_.speedString);
 }
 
@@ -258,13 +258,13 @@ void OrderVC::switchAction6(platform::ui::Switch& sender) {
         return;
     }
     switches_.change(CommandSwitch::geofence, sender.isOn());
-    alarm_.wlKG = sender.isOn() ? "1" : "0";
+    alarm_.wlKG = std::string(sender.isOn() ? "1" : "0");
     judgeButton();
 }
 
 void OrderVC::switchAction7(platform::ui::Switch& sender) {
     switches_.change(CommandSwitch::area, sender.isOn());
-    alarm_.qyaco = sender.isOn() ? "1" : "0";
+    alarm_.qyaco = std::string(sender.isOn() ? "1" : "0");
     if (sender.isOn() && AlarmSettings::characters(alarm_.qyStr) < 2) {
         openRegionPicker();
         return;

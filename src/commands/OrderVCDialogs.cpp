@@ -252,19 +252,19 @@ void OrderVC::workModeConfirmed() {
             return;
         }
         // The unit of the time is that of the chosen button's set, whichever segment shows.
-        pending_.mode = ThreeDayAlert::isMinuteTag(*chosen) ? "1" : "2";
+        pending_.mode = std::string(ThreeDayAlert::isMinuteTag(*chosen) ? "1" : "2");
         pending_.time = ThreeDayAlert::standbyTime(*chosen);
     } else if (workType_ == WorkModeOptions::kRealTime) {
-        pending_.mode = "1";
+        pending_.mode = std::string("1");
         pending_.time.clear();
     } else if (workType_ == WorkModeOptions::kNone) {
         if (pending_.time.empty()) {
             Banner::showError("请选择工作模式");
             return;
         }
-        pending_.mode = "3";
+        pending_.mode = std::string("3");
     } else {
-        pending_.mode = "3";
+        pending_.mode = std::string("3");
         pending_.time = std::to_string(workType_);
     }
     loadDataWithPar("", "", pending_.isSend, pending_.mode, pending_.time, "", "commGZ");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
 namespace support {
@@ -16,6 +19,18 @@ inline void expectPixel(const platform::ui::Image& image, int x, int y, const pl
         EXPECT_NEAR(g, e, 2.0 / 255) << "pixel " << x << "," << y << " is " << got.describe() << ", not "
                                      << expected.describe();
     }
+}
+
+// The pixels of the picture's rectangle (in pixels) that pass the test.
+inline int countPixels(const platform::ui::Image& image, platform::ui::Rect area,
+                       const std::function<bool(const platform::ui::Color&)>& test) {
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.maxY()); ++y) {
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.maxX()); ++x) {
+            if (test(image.pixel(x, y))) ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace support

@@ -23,6 +23,7 @@
 namespace platform::ui {
 namespace {
 
+using support::countPixels;
 using support::expectPixel;
 
 const Color kRed = Color::rgb(1, 0, 0);
@@ -35,16 +36,6 @@ std::shared_ptr<View> filledView(Rect frame, Color color) {
     return view;
 }
 
-// The pixels of the picture's rectangle (in pixels) that pass the test.
-int countPixels(const Image& image, Rect area, const std::function<bool(const Color&)>& test) {
-    int count = 0;
-    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.maxY()); ++y) {
-        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.maxX()); ++x) {
-            if (test(image.pixel(x, y))) ++count;
-        }
-    }
-    return count;
-}
 
 bool inked(const Color& c) { return c.alpha > 0.2; }
 

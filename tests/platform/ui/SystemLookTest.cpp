@@ -23,17 +23,9 @@
 namespace platform::ui {
 namespace {
 
+using support::countPixels;
 using support::expectPixel;
 
-int countPixels(const Image& image, Rect area, const std::function<bool(const Color&)>& test) {
-    int count = 0;
-    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.maxY()); ++y) {
-        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.maxX()); ++x) {
-            if (test(image.pixel(x, y))) ++count;
-        }
-    }
-    return count;
-}
 
 bool bluish(const Color& c) { return c.alpha > 0.5 && c.blue > 0.7 && c.red < 0.4; }
 bool notWhite(const Color& c) { return c.alpha > 0.2 && (c.red < 0.8 || c.green < 0.8 || c.blue < 0.8); }

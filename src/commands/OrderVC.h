@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands/AlarmDialogs.h"
-#include "commands/AlarmSettings.h"
+#include "commands/AlarmExchange.h"
 #include "commands/CommandDialogLayout.h"
 #include "commands/FeedbackPoll.h"
 #include "commands/SwitchRecord.h"
@@ -44,10 +44,10 @@ class OrderVC : public platform::ui::ViewController,
                 public platform::ui::PickerDoneDelegate,
                 public platform::ui::CustomDialogDelegate,
                 public platform::ui::AlertViewDelegate,
-                public FeedbackPollDelegate {
+                public FeedbackPollDelegate,
+                public AlarmExchangeDelegate {
 public:
     static constexpr double kPollPeriodSeconds = FeedbackPoll::kPeriodSeconds;
-    static constexpr const char* kWaitText = "等待指令反馈，请稍等";
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
     static constexpr int kWeChatPromptTag = 501;
@@ -160,7 +160,7 @@ public:
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
     // ---- Alarm settings and their dialogs ----
-    AlarmSettings& alarm() { return alarm_; }
+    AlarmExchange& alarmExchange() { return *alarms_; }
     const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switches_.view(CommandSwitch::overspeed); }
     const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switches_.view(CommandSwitch::geofence); }
     const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switches_.view(CommandSwitch::area); }
@@ -170,27 +170,6 @@ public:
     const std::shared_ptr<SpeedCell>& cell() const { return cell_; }
     const std::vector<CommandDialogLayout::Row>& channelRows() const { return channelRows_; }
     int flagZD() const { return flagZD_; }
-
-    // The reads, each filling its settings from the answer.
-    void judgePhoneNum();
-    void judgewl();
-    void judgeqy();
-    void judgeZD();
-    // The saves.
-    void loadDataWithIscs(const std::string& iscs, const std::string& aco, const std::string& spe);
-    void loadPhoneandemail();
-    // Saves the contact with the fence and then opens the geofence editor.
-    void loadPhoneandemail2();
-    void judgeButton();
-    void loadDataWithIsqy(const std::string& isqy, const std::string& aco, const std::string& type,
-                          const std::string& name);
-    // The value-changed actions of the overspeed, geofence and area switches.
-    void switchAction5(platform::ui::Switch& sender);
-    void switchAction6(platform::ui::Switch& sender);
-    void switchAction7(platform::ui::Switch& sender);
-    // The region picker's answers: the area chosen (empty names where none), or no choice.
-    void areaChoice(const std::string& province, const std::string& city, const std::string& district);
-    void regionPickerCancelled();
 
     std::shared_ptr<platform::ui::View> customOldSOSDialog();
     std::shared_ptr<platform::ui::View> customSOSDialog();
@@ -208,17 +187,17 @@ private:
     void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
     // The row's switch, tagged by its number and drawn as recorded, whose value changes run `action`.
-    std::shared_ptr<platform::ui::Switch> rowSwitch(CommandSwitch which, void (OrderVC::*action)(platform::ui::Switch&));
+    using SwitchAction = std::function<void(OrderVC&, platform::ui::Switch&)>;
+    std::shared_ptr<platform::ui::Switch> rowSwitch(CommandSwitch which, SwitchAction action);
+    static SwitchAction alarmSwitch(void (AlarmExchange::*action)(platform::ui::Switch&));
     std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
     // One title label per row: the geofence and area titles are in both sections.
     std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
     std::shared_ptr<platform::ui::Label> valueLabel(std::shared_ptr<platform::ui::Label>& field, bool workRow);
 
     void tapSettingsRow(const std::string& title);
-    void openOverspeedDialog();
     void openAlarmContactDialog();
     void openAlarmModeDialog();
-    void openGeofence();
     void showListPicker(std::vector<std::string> items, int tag);
     void removePicker();
     std::shared_ptr<platform::ui::CustomDialog> showDialog(std::shared_ptr<platform::ui::View> content, int tag,
@@ -286,37 +265,27 @@ private:
     void workModeConfirmed();
     void listenChosen(const std::string& choice);
 
+    // What the alarm settings ask of the screen.
+    const Car& alarmDevice() const override { return *car_; }
+    SwitchRecord& alarmSwitches() override { return switches_; }
+    void showSpeed(const std::string& limit) override;
+    void showArea(const std::string& text) override;
+    void showChannels(const std::string& text) override;
+    bool choosingChannels() const override;
+    std::pair<std::string, std::string> typedContact() override;
+    void openOverspeedDialog() override;
     // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
-    void openRegionPicker();
-    void pushGeofenceEditor();
+    void openRegionPicker() override;
+    void openGeofenceEditor() override;
+    void saveFailed() override { commandFailed(); }
 
-    void overspeedRead(const GpsEnvelope& answer);
-    void geofenceRead(const GpsEnvelope& answer);
-    void areaRead(const GpsEnvelope& answer);
-    // `read` numbers the channel read; one sent before the user last chose channels is stale.
-    void channelRead(unsigned read, const GpsEnvelope& answer);
     void readFailed();
-    // Each save removes the indicator; a failure puts the switch back and says so.
-    void overspeedSaveFailed();
-    // Sends the contact; once the service has it, the screen keeps it.
-    void saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor);
-    void fenceAlarmSaved(const GpsEnvelope& answer);
-    void fenceAlarmSaveFailed();
-    void areaSaveFailed();
-    void putOverspeedSwitchBack();
-    // A failed or called-off change of an alarm switch: the switch goes back, and its flag with it.
-    void putAlarmSwitchBack(CommandSwitch which, std::string& flag);
-    // The fields of the Car a save names the device by.
-    Params deviceParams() const;
     void alarmModeConfirmed(int tag);
     void overspeedConfirmed();
     void contactConfirmed();
     std::shared_ptr<platform::ui::View> keepChannelRows(AlarmDialogs::Content content);
     // The tap of a dialog's option row: btnClickde with the row's tag, on a living screen.
     std::function<void(int tag)> optionTapped();
-    // The contact fields of the open contact dialog, texts under two characters blanked.
-    std::pair<std::string, std::string> typedContact();
-    void setSpeed(const std::string& limit);
 
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
@@ -347,10 +316,8 @@ private:
     int workType_ = 0;
     int tags_ = 0;
     int flagZD_ = 0;
-    AlarmSettings alarm_;
     std::vector<CommandDialogLayout::Row> channelRows_;
     std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
-    unsigned channelReadsSent_ = 0, channelReadsBeforeChoice_ = 0;
     std::shared_ptr<platform::ui::TextField> phoneTf_, passwordTf_;
     std::array<CommandDialogLayout::Row, 6> workRows_;
     std::shared_ptr<ThreeDayAlert> threeDayView_;
@@ -358,6 +325,7 @@ private:
     std::shared_ptr<platform::ui::View> movie_;
 
     std::shared_ptr<FeedbackPoll> poll_ = std::make_shared<FeedbackPoll>();
+    std::shared_ptr<AlarmExchange> alarms_ = std::make_shared<AlarmExchange>();
 };
 
 }  // namespace tracker

@@ -40,15 +40,15 @@ std::function<void(int tag)> OrderVC::optionTapped() {
 }
 
 std::shared_ptr<platform::ui::View> OrderVC::customOldSOSDialog() {
-    return keepChannelRows(AlarmDialogs::customOldSOSDialog(alarm_.flags, optionTapped()));
+    return keepChannelRows(AlarmDialogs::customOldSOSDialog(alarms_->settings().flags, optionTapped()));
 }
 
 std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog() {
-    return keepChannelRows(AlarmDialogs::customSOSDialog(alarm_.flags, optionTapped()));
+    return keepChannelRows(AlarmDialogs::customSOSDialog(alarms_->settings().flags, optionTapped()));
 }
 
 std::shared_ptr<platform::ui::View> OrderVC::customSOSDialog2() {
-    return keepChannelRows(AlarmDialogs::customSOSDialog2(alarm_.flags, optionTapped()));
+    return keepChannelRows(AlarmDialogs::customSOSDialog2(alarms_->settings().flags, optionTapped()));
 }
 
 void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int buttonIndex) {
@@ -60,7 +60,7 @@ void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int button
         if (confirmed) {
             overspeedConfirmed();
         } else {
-            putOverspeedSwitchBack();
+            alarms_->putOverspeedSwitchBack();
         }
     } else if (tag == kAlarmContactDialogTag && confirmed) {
         contactConfirmed();
@@ -68,24 +68,19 @@ void OrderVC::alarmDialogButton(platform::ui::CustomDialog&, int tag, int button
 }
 
 void OrderVC::alarmModeConfirmed(int tag) {
-    channelReadsBeforeChoice_ = channelReadsSent_;
-    const AlarmChannels::Choice choice =
-        tag == kIotAlarmModeDialogTag ? AlarmChannels::judgeText106(alarm_.flags) : AlarmChannels::judgeText(alarm_.flags);
-    alarm_.flagCount = choice.flagCount;
-    alarm_.flagcd = choice.flagcd;
-    alarm_.markStr = choice.text;
-    setLabel(vibrationAlarmLab_, choice.text);
+    alarms_->chooseChannels(tag == kIotAlarmModeDialogTag);
     if (!switches_.isOn(CommandSwitch::vibration)) return;
-    pending_.pars = AlarmChannels::judgePar(alarm_.markStr);
+    const AlarmSettings& alarm = alarms_->settings();
+    pending_.pars = AlarmChannels::judgePar(alarm.markStr);
     pending_.urls = "selWXBD";
     pending_.isSend = judgeIssend();
     pending_.types = "KQ";
-    if (alarm_.flagCount == 0) {
+    if (alarm.flagCount == 0) {
         Banner::showError("必须选择一种报警方式！");
         return;
     }
     if (tag == kAlarmModeDialogTag) {
-        const bool chargedChannel = alarm_.flagcd == 1;
+        const bool chargedChannel = alarm.flagcd == 1;
         flagZD_ = chargedChannel && CommandDelivery::takesWorkModeAtOnce(*car_) ? 1 : 0;
     }
     loadDataWithPar(pending_.pars, "KQ", pending_.isSend, "", "", "", "selWXBD");
@@ -93,12 +88,7 @@ void OrderVC::alarmModeConfirmed(int tag) {
 
 void OrderVC::overspeedConfirmed() {
     const std::string limit = cellcs_ && cellcs_->speedtf() ? cellcs_->speedtf()->text() : std::string();
-    if (auto refusal = alarm_.overspeedRefusal(limit)) {
-        putOverspeedSwitchBack();
-        QNBUTL::alert(*refusal);
-        return;
-    }
-    loadDataWithIscs(alarm_.isia, alarm_.aco, limit);
+    alarms_->overspeedConfirmed(limit);
 }
 
 void OrderVC::contactConfirmed() {
@@ -123,11 +113,7 @@ void OrderVC::contactConfirmed() {
             },
             [](OrderVC&) {});
     }
-    if (auto refusal = AlarmSettings::contactRefusal(phone, email)) {
-        QNBUTL::alert(*refusal);
-        return;
-    }
-    loadPhoneandemail();
+    alarms_->contactConfirmed(phone, email);
 }
 
 // ---- The command dialogs -----------------------------------------------------------------------

@@ -135,7 +135,7 @@ void OrderVC::btnClickde(int tag) {
 
 // A tick holds for this screen's later alarm mode dialogs until a channel read resets it.
 void OrderVC::toggleChannel(int tag) {
-    bool& chosen = alarm_.flags.*AlarmDialogs::channelOfTag(tag);
+    bool& chosen = alarms_->settings().flags.*AlarmDialogs::channelOfTag(tag);
     chosen = !chosen;
     for (const auto& row : channelRows_) {
         if (row.button->tag() == tag) row.setChosen(chosen);

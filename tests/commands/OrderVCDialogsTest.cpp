@@ -216,7 +216,7 @@ TEST_F(OrderVCDialogsTest, ChannelCheckboxesSendNothingAndSurviveTheirDialog) {
         EXPECT_EQ(row.image->image(), chosen[k] ? "checkbox_on.png" : "checkbox_off.png") << k;
         EXPECT_EQ(row.label->textColor(), chosen[k] ? platform::ui::Color::black() : platform::ui::Color::gray()) << k;
     }
-    const ChannelFlags& flags = screen->alarm().flags;
+    const ChannelFlags& flags = screen->alarmExchange().settings().flags;
     EXPECT_TRUE(flags.app && flags.phone);
     EXPECT_FALSE(flags.wx || flags.sms);
     EXPECT_EQ(http->requests().size(), sent("selCheckedZD")) << "only the channel reads of the taps";

@@ -356,9 +356,9 @@ TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
     };
     for (const auto& c : cases) {
         openAfresh({{Car::model, "GT02D"}, {Car::carstate, "静止"}});
-        screen->judgePhoneNum();
-        screen->judgewl();
-        screen->judgeqy();
+        screen->alarmExchange().judgePhoneNum();
+        screen->alarmExchange().judgewl();
+        screen->alarmExchange().judgeqy();
         ASSERT_TRUE(answer(c.read, "1", c.readItem)) << c.name;
         ASSERT_TRUE((screen.get()->*c.control)()->isOn()) << c.name;
         toggle((screen.get()->*c.control)());
@@ -369,7 +369,7 @@ TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
         EXPECT_FALSE((screen.get()->*c.control)()->isOn()) << c.name;
     }
     // Switched on, the overspeed alarm stays on while its dialog asks for the limit.
-    screen->alarm().CSphoneNum = "13912345678";
+    screen->alarmExchange().settings().CSphoneNum = "13912345678";
     toggle(screen->switchCS());
     ASSERT_TRUE(dialog());
     relayout();

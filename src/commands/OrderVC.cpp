@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "commands/Chaosucell.h"
 #include "commands/CommandRows.h"
-#include "commands/SpeedCell.h"
 #include "commands/TVMpickerAddressView.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ImageView.h"
@@ -31,6 +29,7 @@ std::shared_ptr<OrderVC> OrderVC::self() { return std::static_pointer_cast<Order
 void OrderVC::viewDidLoad() {
     poll_->setDelegate(weakSelf<FeedbackPollDelegate>());
     alarms_->setDelegate(weakSelf<AlarmExchangeDelegate>());
+    dialogs_->setDelegate(weakSelf<CommandDialogsDelegate>());
     navigationItem().setTitle("命令设置");
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
@@ -254,15 +253,6 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
     if (value) content->addSubview(value);
 }
 
-bool OrderVC::textField(platform::ui::TextField& field, platform::ui::TextRange range, const std::string& replacement) {
-    // A password stays in its field only.
-    if (field.isSecureTextEntry()) return true;
-    std::string text = field.text();
-    if (range.location <= text.size()) text.replace(range.location, range.length, replacement);
-    content_ = std::move(text);
-    return true;
-}
-
 // ---- Row taps ------------------------------------------------------------------------------
 
 void OrderVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, IndexPath ip) {
@@ -278,7 +268,7 @@ void OrderVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, I
 
 void OrderVC::tapSettingsRow(const std::string& title) {
     if (title == "车主号码" || title == "SOS号码") {
-        showDialog(customPhoneDialog(), kOwnerNumberDialogTag);
+        dialogs_->openOwnerNumberDialog(*car_, phoneNumberLab_ ? phoneNumberLab_->text() : std::string());
     } else if (title == "远程监听") {
         pending_.urls = "commJT";
         showListPicker({"关闭监听", "仅车主号码监听", "任意号码监听"}, kListenPickerTag);
@@ -313,41 +303,28 @@ void OrderVC::openRegionPicker() {
 
 void OrderVC::openAlarmModeDialog() {
     const CommandRows rows(*car_);
+    tags_ = 100;
     if (!rows.tapsAsChannelAlarmDevice()) {
-        alarmModeDialog_ = showDialog(customOldSOSDialog(), kSmsAlarmModeDialogTag);
+        dialogs_->openAlarmModeDialog(CommandDialogs::kSmsAlarmModeDialogTag, alarms_->settings().flags);
     } else if (str_ == "106") {
-        alarmModeDialog_ = showDialog(customSOSDialog2(), kIotAlarmModeDialogTag);
+        dialogs_->openAlarmModeDialog(CommandDialogs::kIotAlarmModeDialogTag, alarms_->settings().flags);
     } else {
-        alarmModeDialog_ = showDialog(customSOSDialog(), kAlarmModeDialogTag);
+        dialogs_->openAlarmModeDialog(CommandDialogs::kAlarmModeDialogTag, alarms_->settings().flags);
     }
 }
 
 void OrderVC::openOverspeedDialog() {
-    if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
     std::string& limit = alarms_->settings().speedString;
     if (limit.size() <= 1) limit.clear();
-    if (auto field = cellcs_->speedtf()) field->setText(limit);
-    showDialog(cellcs_, kOverspeedDialogTag);
+    dialogs_->openOverspeedDialog(limit);
 }
 
 void OrderVC::openAlarmContactDialog() {
-    cell_ = std::make_shared<SpeedCell>();
     const AlarmSettings& settings = alarms_->settings();
-    if (auto field = cell_->phoneLabel()) field->setText(settings.CSphoneNum.size() > 1 ? settings.CSphoneNum : "");
-    if (auto field = cell_->emailLabel()) field->setText(settings.CSemail.size() > 1 ? settings.CSemail : "");
-    showDialog(cell_, kAlarmContactDialogTag);
+    dialogs_->openAlarmContactDialog(settings.CSphoneNum, settings.CSemail);
 }
 
-std::shared_ptr<platform::ui::CustomDialog> OrderVC::showDialog(std::shared_ptr<platform::ui::View> content, int tag,
-                                                                std::vector<std::string> titles) {
-    auto dialog = platform::ui::CustomDialog::create();
-    dialog->setContainerView(std::move(content));
-    dialog->setButtonTitles(std::move(titles));
-    dialog->setDelegate(weakSelf<platform::ui::CustomDialogDelegate>());
-    dialog->setTag(tag);
-    dialog->show();
-    return dialog;
-}
+void OrderVC::openWorkModeDialog() { dialogs_->openWorkModeDialog(*car_, threeWorkTime_, pending_.time); }
 
 void OrderVC::showListPicker(std::vector<std::string> items, int tag) {
     removePicker();

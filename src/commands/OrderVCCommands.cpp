@@ -162,10 +162,10 @@ void OrderVC::setWorkModeLabel() {
 }
 
 void OrderVC::setWorkTypeLabel() {
-    if (workType_ == 99) {
+    if (dialogs_->workType() == 99) {
         setLabel(workingModeLab_, "实时定位");
-    } else if (workType_ == 1 || workType_ == 3 || workType_ == 6 || workType_ == 12 || workType_ == 24) {
-        setLabel(workingModeLab_, std::to_string(workType_) + "小时更新一次");
+    } else if (dialogs_->workType() == 1 || dialogs_->workType() == 3 || dialogs_->workType() == 6 || dialogs_->workType() == 12 || dialogs_->workType() == 24) {
+        setLabel(workingModeLab_, std::to_string(dialogs_->workType()) + "小时更新一次");
     }
 }
 
@@ -186,7 +186,7 @@ void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
         AppHelper::removeHUD();
         if (model == "H1") {
             pending_.name = "GZ";
-            pending_.pars = workType_ == 99 ? "1" : "3";
+            pending_.pars = dialogs_->workType() == 99 ? "1" : "3";
             getnewStateWithName("GZ", pending_.pars);
         }
         Banner::showInfo(kSaved);
@@ -369,7 +369,7 @@ void OrderVC::feedbackReplied() {
     } else if (urls == "commGZ") {
         if (car_->get(Car::model) == "H1") {
             pending_.name = "GZ";
-            pending_.pars = workType_ == 99 ? "1" : "3";
+            pending_.pars = dialogs_->workType() == 99 ? "1" : "3";
             getnewStateWithName("GZ", pending_.pars);
         }
         setWorkTypeLabel();

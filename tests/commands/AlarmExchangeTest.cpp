@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "OrderVCFixture.h"
+#include "commands/AlarmExchange.h"
 #include "commands/Chaosucell.h"
 #include "commands/SpeedCell.h"
 #include "platform/ui/CustomDialog.h"
@@ -92,7 +93,7 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     screen->alarmExchange().judgeButton();
     EXPECT_EQ(query("upBtnWL"), "aco=1&jm=" + jm("7") + "&t_id=7");
     tapRow(0, "提醒方式");
-    screen->cell()->phoneLabel()->setText("13912345678");
+    screen->dialogs().cell()->phoneLabel()->setText("13912345678");
     screen->alarmExchange().settings().isia = "0";
     screen->alarmExchange().loadPhoneandemail();
     EXPECT_EQ(query("remindME"),
@@ -297,8 +298,8 @@ TEST_F(AlarmExchangeTest, AlarmModeDialogsByKindChannelsAndSwitch) {
         }
         EXPECT_EQ(std::to_string(dialog->tag()), c.tag) << c.name;
         EXPECT_EQ(screen->tags(), 100) << c.name;
-        EXPECT_EQ(screen->channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;
-        EXPECT_EQ(screen->channelRows().front().image->image(),
+        EXPECT_EQ(screen->dialogs().channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;
+        EXPECT_EQ(screen->dialogs().channelRows().front().image->image(),
                   (c.tag == "201" ? c.flags.sms : c.flags.app) ? "checkbox_on.png" : "checkbox_off.png")
             << c.name;
         EXPECT_EQ(screen->switchZD()->isOn(), c.switchOn) << c.name;
@@ -360,7 +361,7 @@ TEST_F(AlarmExchangeTest, OverspeedChecksFromTheSwitchOrTheRow) {
         }
         auto dialog = topDialog();
         ASSERT_TRUE(dialog && dialog->tag() == 2001) << c.name;
-        screen->cellcs()->speedtf()->setText(c.limit);
+        screen->dialogs().cellcs()->speedtf()->setText(c.limit);
         ASSERT_TRUE(dialog->pressButton("确定"));
         EXPECT_EQ(toast(), c.toast) << c.name;
         EXPECT_EQ(screen->switchCS()->isOn(), c.switchAfter) << c.name;
@@ -411,8 +412,8 @@ TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
         tapRow(0, "提醒方式");
         auto dialog = topDialog();
         ASSERT_TRUE(dialog && dialog->tag() == 2002) << c.name;
-        screen->cell()->phoneLabel()->setText(c.phone);
-        screen->cell()->emailLabel()->setText(c.email);
+        screen->dialogs().cell()->phoneLabel()->setText(c.phone);
+        screen->dialogs().cell()->emailLabel()->setText(c.email);
         ASSERT_TRUE(dialog->pressButton("确定"));
         EXPECT_EQ(toast(), c.toast) << c.name;
         EXPECT_EQ(sent("commSOS"), c.ownerType ? 1u : 0u) << c.name;

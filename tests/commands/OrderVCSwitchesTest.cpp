@@ -35,13 +35,13 @@ protected:
     }
     void confirmCutOff(const std::string& password) {
         ASSERT_TRUE(dialog());
-        screen->passwordTf()->setText(password);
+        screen->dialogs().passwordTf()->setText(password);
         dialog()->pressButton("确定");
     }
     void confirmOwnerNumber(const std::string& number) {
         tapSetting("车主号码");
-        ASSERT_TRUE(screen->phoneTf());
-        screen->phoneTf()->setText(number);
+        ASSERT_TRUE(screen->dialogs().phoneTf());
+        screen->dialogs().phoneTf()->setText(number);
         dialog()->pressButton("确定");
     }
     const std::string sn = std::string("&sn=") + kSn;
@@ -122,9 +122,9 @@ TEST_F(OrderVCSwitchesTest, TheScheduleSendsTheSetOfTheChosenButton) {
     const std::string issend = "issend=" + CommandDelivery::judgeIssend(*screen->car(), "commGZ");
     auto choose = [&](int button, int segment) {
         tapSetting("工作模式");
-        ASSERT_TRUE(screen->threeDayView());
-        screen->newWorkClick(button);
-        screen->threeDayView()->JinjiOrQianfu()->userSelectSegment(segment);
+        ASSERT_TRUE(screen->dialogs().threeDayView());
+        screen->dialogs().newWorkClick(button);
+        screen->dialogs().threeDayView()->JinjiOrQianfu()->userSelectSegment(segment);
         dialog()->pressButton("确定");
     };
     run({
@@ -374,7 +374,7 @@ TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
     ASSERT_TRUE(dialog());
     relayout();
     EXPECT_TRUE(screen->switchCS()->isOn());
-    screen->cellcs()->speedtf()->setText("90");
+    screen->dialogs().cellcs()->speedtf()->setText("90");
     ASSERT_TRUE(dialog()->pressButton("确定"));
     ASSERT_EQ(sent("upOrAddCS"), 1u);
     EXPECT_NE(query("upOrAddCS").find("aco=1"), std::string::npos);

@@ -76,6 +76,49 @@ protected:
     static std::string jm(const std::string& subject) { return GpsApiClient::jmWithFields({subject}); }
 };
 
+// A screen that only notes what the exchange asks of it.
+class NotingScreen : public AlarmExchangeDelegate {
+public:
+    const Car& alarmDevice() const override { return car; }
+    SwitchRecord& alarmSwitches() override { return switches; }
+    void showSpeed(const std::string& limit) override { shown.push_back("speed " + limit); }
+    void showArea(const std::string& text) override { shown.push_back("area " + text); }
+    void showChannels(const std::string& text) override { shown.push_back("channels " + text); }
+    bool choosingChannels() const override { return false; }
+    std::pair<std::string, std::string> typedContact() override { return {}; }
+    void openOverspeedDialog() override {}
+    void openRegionPicker() override {}
+    void openGeofenceEditor() override {}
+    void saveFailed() override { shown.push_back("failed"); }
+
+    Car car = carWith({{Car::sn, kSn}, {Car::t_id, "7"}});
+    SwitchRecord switches;
+    std::vector<std::string> shown;
+};
+
+TEST_F(AlarmExchangeTest, AnswersReachTheSettingsOnlyWhileTheirScreenLives) {
+    auto exchange = std::make_shared<AlarmExchange>();
+    auto noting = std::make_shared<NotingScreen>();
+    exchange->setDelegate(noting);
+    exchange->judgePhoneNum();
+    exchange->judgeqy();
+    exchange->judgewl();
+    ASSERT_TRUE(answer("selCS", "1", item({{"spe", "80"}, {"aco", "1"}})));
+    EXPECT_EQ(noting->shown, std::vector<std::string>{"speed 80"});
+    EXPECT_TRUE(noting->switches.isOn(CommandSwitch::overspeed));
+
+    // The screen goes while a read and a save are on their way.
+    exchange->loadDataWithIsqy("0", "1", "1", "A");
+    noting.reset();
+    ASSERT_TRUE(answer("selQY", "1", item({{"platename", "北京|北京|朝阳"}, {"plateaco", "1"}, {"platetypes", "3"}})));
+    fail("selWL");
+    fail("upOrAddQY");
+    EXPECT_EQ(exchange->settings().qyStr, "");
+    EXPECT_EQ(bannerText(), std::nullopt);
+    exchange->judgePhoneNum();
+    EXPECT_EQ(sent("selCS"), 1u) << "nothing goes out for a gone screen";
+}
+
 TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     openDevice(kPlain);
     const std::string bySn = "jm=" + jm(kSn) + "&sn=" + std::string(kSn);

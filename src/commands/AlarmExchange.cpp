@@ -52,8 +52,8 @@ void AlarmExchange::read(const std::string& method,
     const std::string sn = car.get(Car::sn).value_or("");
     request(
         method, {{"sn", sn}, {"t_id", car.get(Car::t_id).value_or("")}}, sn,
-        [onAnswer](AlarmExchange& exchange, AlarmExchangeDelegate& on, const GpsEnvelope& answer) {
-            (exchange.*onAnswer)(on, answer);
+        [onAnswer](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            (exchange.*onAnswer)(host, answer);
         },
         readFailed);
 }
@@ -72,8 +72,8 @@ void AlarmExchange::judgeZD() {
     const unsigned read = ++channelReadsSent_;
     request(
         "selCheckedZD", {{"sn", sn}}, sn,
-        [read](AlarmExchange& exchange, AlarmExchangeDelegate& on, const GpsEnvelope& answer) {
-            exchange.channelRead(on, read, answer);
+        [read](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            exchange.channelRead(host, read, answer);
         },
         readFailed);
 }
@@ -134,22 +134,22 @@ void AlarmExchange::loadDataWithIscs(const std::string& iscs, const std::string&
     const Car& car = screen->alarmDevice();
     GpsApiClient::Params params = deviceParams(car);
     params.insert(params.end(), {{"iscs", iscs}, {"aco", aco}, {"spe", spe}});
-    auto failed = [](AlarmExchange& exchange, AlarmExchangeDelegate& on) {
-        on.saveFailed();
+    auto failed = [](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
+        host.saveFailed();
         exchange.putOverspeedSwitchBack();
     };
     request(
         "upOrAddCS", std::move(params), car.get(Car::t_id).value_or(""),
-        [aco, spe, failed](AlarmExchange& exchange, AlarmExchangeDelegate& on, const GpsEnvelope& answer) {
+        [aco, spe, failed](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
             if (answer.result() != "1") {
-                failed(exchange, on);
+                failed(exchange, host);
                 return;
             }
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
-            exchange.setSpeed(on, spe);
+            exchange.setSpeed(host, spe);
             exchange.settings_.isia = std::string("1");
-            on.alarmSwitches().confirm(CommandSwitch::overspeed, aco == "1");
+            host.alarmSwitches().confirm(CommandSwitch::overspeed, aco == "1");
         },
         failed);
 }
@@ -199,10 +199,10 @@ void AlarmExchange::saveContact(const std::string& tel, const std::string& email
     params.emplace_back("isexist", settings_.isia);
     request(
         "remindME", std::move(params), car.get(Car::t_id).value_or(""),
-        [tel, email, thenGeofenceEditor](AlarmExchange& exchange, AlarmExchangeDelegate& on,
+        [tel, email, thenGeofenceEditor](AlarmExchange& exchange, AlarmExchangeDelegate& host,
                                          const GpsEnvelope& answer) {
             if (answer.result() != "1") {
-                on.saveFailed();
+                host.saveFailed();
                 return;
             }
             AppHelper::removeHUD();
@@ -210,9 +210,9 @@ void AlarmExchange::saveContact(const std::string& tel, const std::string& email
             exchange.settings_.CSphoneNum = tel;
             exchange.settings_.CSemail = email;
             exchange.settings_.isia = std::string("1");
-            if (thenGeofenceEditor) on.openGeofenceEditor();
+            if (thenGeofenceEditor) host.openGeofenceEditor();
         },
-        [](AlarmExchange&, AlarmExchangeDelegate& on) { on.saveFailed(); });
+        [](AlarmExchange&, AlarmExchangeDelegate& host) { host.saveFailed(); });
 }
 
 void AlarmExchange::judgeButton() {
@@ -221,12 +221,12 @@ void AlarmExchange::judgeButton() {
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
     request(
         "upBtnWL", {{"t_id", id}, {"aco", settings_.wlKG}}, id,
-        [](AlarmExchange& exchange, AlarmExchangeDelegate& on, const GpsEnvelope& answer) {
-            exchange.fenceAlarmSaved(on, answer);
+        [](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            exchange.fenceAlarmSaved(host, answer);
         },
-        [](AlarmExchange& exchange, AlarmExchangeDelegate& on) {
+        [](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
             Banner::showError(kNetworkError);
-            exchange.putAlarmSwitchBack(on, CommandSwitch::geofence, exchange.settings_.wlKG);
+            exchange.putAlarmSwitchBack(host, CommandSwitch::geofence, exchange.settings_.wlKG);
         });
 }
 
@@ -250,21 +250,21 @@ void AlarmExchange::loadDataWithIsqy(const std::string& isqy, const std::string&
     const Car& car = screen->alarmDevice();
     GpsApiClient::Params params = deviceParams(car);
     params.insert(params.end(), {{"isqy", isqy}, {"plateaco", aco}, {"platetypes", type}, {"platename", name}});
-    auto failed = [](AlarmExchange& exchange, AlarmExchangeDelegate& on) {
-        on.saveFailed();
-        exchange.putAlarmSwitchBack(on, CommandSwitch::area, exchange.settings_.qyaco);
+    auto failed = [](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
+        host.saveFailed();
+        exchange.putAlarmSwitchBack(host, CommandSwitch::area, exchange.settings_.qyaco);
     };
     request(
         "upOrAddQY", std::move(params), car.get(Car::t_id).value_or(""),
-        [aco, failed](AlarmExchange& exchange, AlarmExchangeDelegate& on, const GpsEnvelope& answer) {
+        [aco, failed](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
             if (answer.result() != "1") {
-                failed(exchange, on);
+                failed(exchange, host);
                 return;
             }
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
             exchange.settings_.isqy = std::string("1");
-            on.alarmSwitches().confirm(CommandSwitch::area, aco == "1");
+            host.alarmSwitches().confirm(CommandSwitch::area, aco == "1");
         },
         failed);
 }

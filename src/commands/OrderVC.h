@@ -87,7 +87,7 @@ public:
                          const std::string& url);
     void getnewStateWithName(const std::string& name, const std::string& par);
 
-    // ---- The command switches and buttons, the dialogs, pickers and alerts -----------------
+    // ---- The command switches and buttons, the pickers and alerts ---------------------------
     // The value-changed actions of the vibration alarm, power-cut alarm, remote cut and
     // power-saving sleep switches.
     void switchAction1(platform::ui::Switch& sender);
@@ -104,6 +104,7 @@ public:
     int tags() const { return tags_; }
     const std::string& contentTag2() const { return contentTag2_; }
     const std::string& markPhoneStr() const { return markPhoneStr_; }
+    // The dialogs, their fields and choices.
     CommandDialogs& dialogs() { return *dialogs_; }
 
     void viewDidLoad() override;
@@ -120,7 +121,7 @@ public:
 
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
-    // ---- Alarm settings and their dialogs ----
+    // ---- Alarm settings: as read and saved, and their rows ----
     AlarmExchange& alarmExchange() { return *alarms_; }
     const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switches_.view(CommandSwitch::overspeed); }
     const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switches_.view(CommandSwitch::geofence); }
@@ -199,7 +200,7 @@ private:
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
-    // The switches, buttons and dialogs.
+    // The switches and buttons.
     // Sends `url` of `type` for the switch or button that `tags` names.
     void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
     void showVibrationRow(bool shown);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "commands/Chaosucell.h"
 #include "commands/CommandRows.h"
-#include "commands/SpeedCell.h"
 #include "commands/TVMpickerAddressView.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ImageView.h"
@@ -30,11 +28,13 @@ std::shared_ptr<OrderVC> OrderVC::self() { return std::static_pointer_cast<Order
 
 void OrderVC::viewDidLoad() {
     poll_->setDelegate(weakSelf<FeedbackPollDelegate>());
+    alarms_->setDelegate(weakSelf<AlarmExchangeDelegate>());
+    dialogs_->setDelegate(weakSelf<CommandDialogsDelegate>());
     navigationItem().setTitle("命令设置");
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
     if (!car_) car_ = std::make_shared<Car>();
-    judgeZD();
+    alarms_->judgeZD();
 
     const auto& shown = platform::ui::screen();
     const double height = shown.size.height - 64 - (boundflag_ == 1 ? 49 : 0);
@@ -78,9 +78,9 @@ bool OrderVC::isEmpty(const std::optional<std::string>& text) {
 
 void OrderVC::viewWillAppear(bool) {
     if (monitorModeLab_) monitorModeLab_->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
-    judgePhoneNum();
-    judgewl();
-    judgeqy();
+    alarms_->judgePhoneNum();
+    alarms_->judgewl();
+    alarms_->judgeqy();
 }
 
 void OrderVC::viewWillDisappear(bool) { removePicker(); }
@@ -144,19 +144,22 @@ std::shared_ptr<Label> OrderVC::valueLabel(std::shared_ptr<Label>& field, bool w
     return field;
 }
 
-std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(CommandSwitch which,
-                                                         void (OrderVC::*action)(platform::ui::Switch&)) {
+std::shared_ptr<platform::ui::Switch> OrderVC::rowSwitch(CommandSwitch which, SwitchAction action) {
     auto control = switches_.view(which);
     if (!control) {
         control = std::make_shared<platform::ui::Switch>(Rect{view()->frame().width - 60, 5, 51, 31});
         control->setTag(static_cast<int>(which));
         std::weak_ptr<OrderVC> weak = self();
         control->addTarget(platform::ui::ControlEvent::ValueChanged, [weak, action](platform::ui::Control& sender) {
-            if (auto screen = weak.lock()) (screen.get()->*action)(static_cast<platform::ui::Switch&>(sender));
+            if (auto screen = weak.lock()) action(*screen, static_cast<platform::ui::Switch&>(sender));
         });
     }
     switches_.show(which, control);
     return control;
+}
+
+OrderVC::SwitchAction OrderVC::alarmSwitch(void (AlarmExchange::*action)(platform::ui::Switch&)) {
+    return [action](OrderVC& screen, platform::ui::Switch& sender) { (*screen.alarms_.*action)(sender); };
 }
 
 std::shared_ptr<platform::ui::Button> OrderVC::rowButton(std::shared_ptr<platform::ui::Button>& field, int tag) {
@@ -199,21 +202,22 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
         control = rowButton(btn1_, kRestartButtonTag);
     } else if (title == "超速报警") {
         icon = "csAlarm.png";
-        control = rowSwitch(CommandSwitch::overspeed, &OrderVC::switchAction5);
+        control = rowSwitch(CommandSwitch::overspeed, alarmSwitch(&AlarmExchange::switchAction5));
         label->setFrame(Rect{50, 0, 120, 30});
         if (!speedLabel_) {
             speedLabel_ = std::make_shared<Label>(Rect{50, 28, 120, 14});
             speedLabel_->setFont(platform::ui::Font::system(12));
             speedLabel_->setTextColor(platform::ui::Color::gray());
-            if (!alarm_.speedString.empty()) speedLabel_->setText(alarm_.speedString + "km/h");
+            const std::string& limit = alarms_->settings().speedString;
+            if (!limit.empty()) speedLabel_->setText(limit + "km/h");
         }
         content->addSubview(speedLabel_);
     } else if (title == "围栏报警") {
         icon = "wlAlarm.png";
-        control = rowSwitch(CommandSwitch::geofence, &OrderVC::switchAction6);
+        control = rowSwitch(CommandSwitch::geofence, alarmSwitch(&AlarmExchange::switchAction6));
     } else if (title == "区域报警") {
         icon = "qyAlarm.png";
-        control = rowSwitch(CommandSwitch::area, &OrderVC::switchAction7);
+        control = rowSwitch(CommandSwitch::area, alarmSwitch(&AlarmExchange::switchAction7));
     }
     content->addSubview(std::make_shared<platform::ui::ImageView>(Rect{10, 7, 30, 30}, icon));
     if (control) content->addSubview(control);
@@ -233,7 +237,8 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
         value->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
     } else if (title == "震动报警") {
         value = valueLabel(vibrationAlarmLab_, false);
-        if (!alarm_.markStr.empty()) value->setText(alarm_.markStr);
+        const std::string& channels = alarms_->settings().markStr;
+        if (!channels.empty()) value->setText(channels);
     } else if (title == "工作模式") {
         value = valueLabel(workingModeLab_, true);
         value->setText(CommandRows(*car_).workModeText(threeWorkTime_));
@@ -241,27 +246,18 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
         value = valueLabel(dormancyModelLab_, false);
     } else if (title == "区域报警") {
         value = valueLabel(qyAlarmLab_, false);
-        value->setText(alarm_.qyStr);
+        value->setText(alarms_->settings().qyStr);
     } else {
         cell.setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
     }
     if (value) content->addSubview(value);
 }
 
-bool OrderVC::textField(platform::ui::TextField& field, platform::ui::TextRange range, const std::string& replacement) {
-    // A password stays in its field only.
-    if (field.isSecureTextEntry()) return true;
-    std::string text = field.text();
-    if (range.location <= text.size()) text.replace(range.location, range.length, replacement);
-    content_ = std::move(text);
-    return true;
-}
-
 // ---- Row taps ------------------------------------------------------------------------------
 
 void OrderVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, IndexPath ip) {
     table.deselectRowAtIndexPath(ip, true);
-    judgeZD();
+    alarms_->judgeZD();
     if (ip.section == 1) {
         if (orderArr_.at(static_cast<std::size_t>(ip.row)) == "超速报警") openOverspeedDialog();
         return;
@@ -272,7 +268,7 @@ void OrderVC::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, I
 
 void OrderVC::tapSettingsRow(const std::string& title) {
     if (title == "车主号码" || title == "SOS号码") {
-        showDialog(customPhoneDialog(), kOwnerNumberDialogTag);
+        dialogs_->openOwnerNumberDialog(*car_, phoneNumberLab_ ? phoneNumberLab_->text() : std::string());
     } else if (title == "远程监听") {
         pending_.urls = "commJT";
         showListPicker({"关闭监听", "仅车主号码监听", "任意号码监听"}, kListenPickerTag);
@@ -285,7 +281,7 @@ void OrderVC::tapSettingsRow(const std::string& title) {
     } else if (title == "提醒方式") {
         openAlarmContactDialog();
     } else if (title == "围栏报警") {
-        openGeofence();
+        alarms_->openGeofence();
     } else if (title == "区域报警") {
         openRegionPicker();
     }
@@ -297,65 +293,38 @@ void OrderVC::openRegionPicker() {
         self(),
         [](const std::shared_ptr<platform::ui::ViewController>& screen, const std::string& province,
            const std::string& city, const std::string& district) {
-            if (auto order = std::dynamic_pointer_cast<OrderVC>(screen)) order->areaChoice(province, city, district);
+            auto order = std::dynamic_pointer_cast<OrderVC>(screen);
+            if (order) order->alarms_->areaChoice(province, city, district);
         },
         [weak] {
-            if (auto order = weak.lock()) order->regionPickerCancelled();
+            if (auto order = weak.lock()) order->alarms_->regionPickerCancelled();
         });
 }
 
 void OrderVC::openAlarmModeDialog() {
     const CommandRows rows(*car_);
+    tags_ = 100;
     if (!rows.tapsAsChannelAlarmDevice()) {
-        alarmModeDialog_ = showDialog(customOldSOSDialog(), kSmsAlarmModeDialogTag);
+        dialogs_->openAlarmModeDialog(CommandDialogs::kSmsAlarmModeDialogTag, alarms_->settings().flags);
     } else if (str_ == "106") {
-        alarmModeDialog_ = showDialog(customSOSDialog2(), kIotAlarmModeDialogTag);
+        dialogs_->openAlarmModeDialog(CommandDialogs::kIotAlarmModeDialogTag, alarms_->settings().flags);
     } else {
-        alarmModeDialog_ = showDialog(customSOSDialog(), kAlarmModeDialogTag);
+        dialogs_->openAlarmModeDialog(CommandDialogs::kAlarmModeDialogTag, alarms_->settings().flags);
     }
 }
 
 void OrderVC::openOverspeedDialog() {
-    if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
-    if (alarm_.speedString.size() <= 1) alarm_.speedString.clear();
-    if (auto field = cellcs_->speedtf()) field->setText(alarm_.speedString);
-    showDialog(cellcs_, kOverspeedDialogTag);
+    std::string& limit = alarms_->settings().speedString;
+    if (limit.size() <= 1) limit.clear();
+    dialogs_->openOverspeedDialog(limit);
 }
 
 void OrderVC::openAlarmContactDialog() {
-    cell_ = std::make_shared<SpeedCell>();
-    if (auto field = cell_->phoneLabel()) field->setText(alarm_.CSphoneNum.size() > 1 ? alarm_.CSphoneNum : "");
-    if (auto field = cell_->emailLabel()) field->setText(alarm_.CSemail.size() > 1 ? alarm_.CSemail : "");
-    showDialog(cell_, kAlarmContactDialogTag);
+    const AlarmSettings& settings = alarms_->settings();
+    dialogs_->openAlarmContactDialog(settings.CSphoneNum, settings.CSemail);
 }
 
-void OrderVC::openGeofence() {
-    judgewl();
-    if (alarm_.CSphoneNum.empty() && alarm_.CSemail.empty()) {
-        QNBUTL::alert("请先设置提醒方式中的手机号码或者电子邮箱");
-        return;
-    }
-    if (!AlarmSettings::validateMobile(alarm_.CSphoneNum) && !AlarmSettings::validateEmail(alarm_.CSemail)) {
-        QNBUTL::alert("手机号码或电子邮箱格式不对");
-        return;
-    }
-    if (std::atoll(alarm_.WLResultstr.c_str()) != 0) {
-        pushGeofenceEditor();
-    } else {
-        loadPhoneandemail2();
-    }
-}
-
-std::shared_ptr<platform::ui::CustomDialog> OrderVC::showDialog(std::shared_ptr<platform::ui::View> content, int tag,
-                                                                std::vector<std::string> titles) {
-    auto dialog = platform::ui::CustomDialog::create();
-    dialog->setContainerView(std::move(content));
-    dialog->setButtonTitles(std::move(titles));
-    dialog->setDelegate(weakSelf<platform::ui::CustomDialogDelegate>());
-    dialog->setTag(tag);
-    dialog->show();
-    return dialog;
-}
+void OrderVC::openWorkModeDialog() { dialogs_->openWorkModeDialog(*car_, threeWorkTime_, pending_.time); }
 
 void OrderVC::showListPicker(std::vector<std::string> items, int tag) {
     removePicker();

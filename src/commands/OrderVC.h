@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,59 +7,41 @@
 #include <string>
 #include <vector>
 
-#include "commands/AlarmDialogs.h"
-#include "commands/AlarmSettings.h"
-#include "commands/CommandDialogLayout.h"
+#include "commands/AlarmExchange.h"
+#include "commands/CommandDialogs.h"
 #include "commands/FeedbackPoll.h"
 #include "commands/SwitchRecord.h"
 #include "navigation/ContainerHandOver.h"
-#include "platform/core/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CustomDialog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 
 namespace tracker {
 
-class Chaosucell;
-class SpeedCell;
-class TamperVideoView;
-class ThreeDayAlert;
-
-// The command screen of one device: its settings rows and command rows, the command sender with
-// each command's delivery mode, and the poll for the device's reply. Opened with setCar/setWxbd,
-// or as the settings tab of the per-device container.
+// The command screen of one device: its settings rows and command rows and the command sender
+// with each command's delivery mode. It owns the poll for the device's reply, the record of its
+// switches, the exchange of its alarm settings and its dialogs. Opened with setCar/setWxbd, or as
+// the settings tab of the per-device container.
 class OrderVC : public platform::ui::ViewController,
                 public platform::ui::TableViewDataSource,
                 public platform::ui::TableViewDelegate,
-                public platform::ui::TextFieldDelegate,
                 public platform::ui::PickerDoneDelegate,
-                public platform::ui::CustomDialogDelegate,
                 public platform::ui::AlertViewDelegate,
-                public FeedbackPollDelegate {
+                public FeedbackPollDelegate,
+                public AlarmExchangeDelegate,
+                public CommandDialogsDelegate {
 public:
     static constexpr double kPollPeriodSeconds = FeedbackPoll::kPeriodSeconds;
-    static constexpr const char* kWaitText = "等待指令反馈，请稍等";
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
     static constexpr int kWeChatPromptTag = 501;
     static constexpr int kNoSwitchTag = 110;
-    static constexpr int kOwnerNumberDialogTag = 199;
-    static constexpr int kCutOffDialogTag = 200;
-    static constexpr int kWorkModeDialogTag = 216;
-    static constexpr int kTamperVideoDialogTag = 801;
-    static constexpr int kSmsAlarmModeDialogTag = 201;
-    static constexpr int kAlarmModeDialogTag = 202;
-    static constexpr int kIotAlarmModeDialogTag = 203;
-    static constexpr int kOverspeedDialogTag = 2001;
-    static constexpr int kAlarmContactDialogTag = 2002;
     static constexpr int kSleepPickerTag = 2;
     static constexpr int kListenPickerTag = 3;
 
@@ -68,7 +49,6 @@ public:
     struct PendingCommand {
         std::string urls, pars, type, types, isSend, mode, time, name, content;
     };
-
 
     void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
     void setWxbd(std::string wxbd) { wxbd_ = std::move(wxbd); }
@@ -82,7 +62,6 @@ public:
     int threeWorkTime() const { return threeWorkTime_; }
     PendingCommand& pending() { return pending_; }
     int flag() const { return poll_->flag(); }
-    const std::string& content() const { return content_; }
     bool isPolling() const { return poll_->isRunning(); }
     const std::map<std::string, std::string>& myDictionary() const { return poll_->lookup(); }
     const std::shared_ptr<platform::ui::PickerView>& pickview() const { return pickview_; }
@@ -108,7 +87,7 @@ public:
                          const std::string& url);
     void getnewStateWithName(const std::string& name, const std::string& par);
 
-    // ---- The command switches and buttons, the dialogs, pickers and alerts -----------------
+    // ---- The command switches and buttons, the pickers and alerts ---------------------------
     // The value-changed actions of the vibration alarm, power-cut alarm, remote cut and
     // power-saving sleep switches.
     void switchAction1(platform::ui::Switch& sender);
@@ -118,29 +97,15 @@ public:
     // The action of the screen's tagged buttons: channel checkboxes (21-24), work options
     // (31-36), restart (1000) and the ZA03D sleep button (1001).
     void btnClickde(int tag);
-    // The tamper video dialog's content; the video starts at once.
-    std::shared_ptr<TamperVideoView> fangcaiPlayer();
-    // The end of the tamper video `movie`: it leaves the dialog, which closes.
-    void myMovieFinishedCallback(const std::shared_ptr<platform::ui::View>& movie);
-    std::shared_ptr<platform::ui::View> customPhoneDialog();
-    std::shared_ptr<platform::ui::View> customOilDialog();
-    std::shared_ptr<platform::ui::View> WorkingModeDialog();
-    // An interval button of the schedule view, or the button of a tapped interval label.
-    void newWorkClick(int buttonTag);
-    void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
     void pickerDone(platform::ui::View& picker, const std::string& result) override;
     void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex);
     void alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alertView, int buttonIndex);
 
     int tags() const { return tags_; }
-    int workType() const { return workType_; }
     const std::string& contentTag2() const { return contentTag2_; }
     const std::string& markPhoneStr() const { return markPhoneStr_; }
-    const std::shared_ptr<platform::ui::TextField>& phoneTf() const { return phoneTf_; }
-    const std::shared_ptr<platform::ui::TextField>& passwordTf() const { return passwordTf_; }
-    const std::array<CommandDialogLayout::Row, 6>& workRows() const { return workRows_; }
-    const std::shared_ptr<ThreeDayAlert>& threeDayView() const { return threeDayView_; }
-    const std::shared_ptr<platform::ui::CustomDialog>& playerAlertView() const { return playerAlertView_; }
+    // The dialogs, their fields and choices.
+    CommandDialogs& dialogs() { return *dialogs_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -154,49 +119,16 @@ public:
                                                                                platform::ui::IndexPath ip) override;
     void tableViewDidSelectRowAtIndexPath(platform::ui::TableView& table, platform::ui::IndexPath ip) override;
 
-    bool textField(platform::ui::TextField& field, platform::ui::TextRange range,
-                   const std::string& replacement) override;
-
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
-    // ---- Alarm settings and their dialogs ----
-    AlarmSettings& alarm() { return alarm_; }
+    // ---- Alarm settings: as read and saved, and their rows ----
+    AlarmExchange& alarmExchange() { return *alarms_; }
     const std::shared_ptr<platform::ui::Switch>& switchCS() const { return switches_.view(CommandSwitch::overspeed); }
     const std::shared_ptr<platform::ui::Switch>& switchWL() const { return switches_.view(CommandSwitch::geofence); }
     const std::shared_ptr<platform::ui::Switch>& switchQY() const { return switches_.view(CommandSwitch::area); }
     const std::shared_ptr<platform::ui::Label>& speedLabel() const { return speedLabel_; }
     const std::shared_ptr<platform::ui::Label>& qyAlarmLab() const { return qyAlarmLab_; }
-    const std::shared_ptr<Chaosucell>& cellcs() const { return cellcs_; }
-    const std::shared_ptr<SpeedCell>& cell() const { return cell_; }
-    const std::vector<CommandDialogLayout::Row>& channelRows() const { return channelRows_; }
     int flagZD() const { return flagZD_; }
-
-    // The reads, each filling its settings from the answer.
-    void judgePhoneNum();
-    void judgewl();
-    void judgeqy();
-    void judgeZD();
-    // The saves.
-    void loadDataWithIscs(const std::string& iscs, const std::string& aco, const std::string& spe);
-    void loadPhoneandemail();
-    // Saves the contact with the fence and then opens the geofence editor.
-    void loadPhoneandemail2();
-    void judgeButton();
-    void loadDataWithIsqy(const std::string& isqy, const std::string& aco, const std::string& type,
-                          const std::string& name);
-    // The value-changed actions of the overspeed, geofence and area switches.
-    void switchAction5(platform::ui::Switch& sender);
-    void switchAction6(platform::ui::Switch& sender);
-    void switchAction7(platform::ui::Switch& sender);
-    // The region picker's answers: the area chosen (empty names where none), or no choice.
-    void areaChoice(const std::string& province, const std::string& city, const std::string& district);
-    void regionPickerCancelled();
-
-    std::shared_ptr<platform::ui::View> customOldSOSDialog();
-    std::shared_ptr<platform::ui::View> customSOSDialog();
-    std::shared_ptr<platform::ui::View> customSOSDialog2();
-    // The buttons of the alarm mode, overspeed and alarm contact dialogs.
-    void alarmDialogButton(platform::ui::CustomDialog& dialog, int tag, int buttonIndex);
 
 private:
     using Params = std::vector<std::pair<std::string, std::string>>;
@@ -208,21 +140,19 @@ private:
     void buildCommandRow(platform::ui::TableViewCell& cell, const std::string& title);
     void buildSettingsRow(platform::ui::TableViewCell& cell, const std::string& title);
     // The row's switch, tagged by its number and drawn as recorded, whose value changes run `action`.
-    std::shared_ptr<platform::ui::Switch> rowSwitch(CommandSwitch which, void (OrderVC::*action)(platform::ui::Switch&));
+    using SwitchAction = std::function<void(OrderVC&, platform::ui::Switch&)>;
+    std::shared_ptr<platform::ui::Switch> rowSwitch(CommandSwitch which, SwitchAction action);
+    static SwitchAction alarmSwitch(void (AlarmExchange::*action)(platform::ui::Switch&));
     std::shared_ptr<platform::ui::Button> rowButton(std::shared_ptr<platform::ui::Button>& field, int tag);
     // One title label per row: the geofence and area titles are in both sections.
     std::shared_ptr<platform::ui::Label> titleLabel(int section, const std::string& title);
     std::shared_ptr<platform::ui::Label> valueLabel(std::shared_ptr<platform::ui::Label>& field, bool workRow);
 
     void tapSettingsRow(const std::string& title);
-    void openOverspeedDialog();
     void openAlarmContactDialog();
     void openAlarmModeDialog();
-    void openGeofence();
     void showListPicker(std::vector<std::string> items, int tag);
     void removePicker();
-    std::shared_ptr<platform::ui::CustomDialog> showDialog(std::shared_ptr<platform::ui::View> content, int tag,
-                                                           std::vector<std::string> titles = {"取消", "确定"});
 
     // Sends a form-route method signed by `subject`; the answer reaches `onAnswer` on a living
     // screen, a transport failure `onFailure`.
@@ -270,7 +200,7 @@ private:
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 
-    // The switches, buttons and dialogs.
+    // The switches and buttons.
     // Sends `url` of `type` for the switch or button that `tags` names.
     void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
     void showVibrationRow(bool shown);
@@ -279,44 +209,37 @@ private:
     std::optional<CommandSwitch> commandSwitch() const;
     void putCommandSwitchBack();
     void toggleChannel(int tag);
-    void chooseWorkOption(int tag);
     void openWorkModeDialog();
-    void ownerNumberConfirmed();
-    void cutOffAnswered(int buttonIndex);
-    void workModeConfirmed();
     void listenChosen(const std::string& choice);
 
-    // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
-    void openRegionPicker();
-    void pushGeofenceEditor();
+    // What the dialogs report.
+    void dialogAnswered() override;
+    void dialogOptionTapped(int tag) override { btnClickde(tag); }
+    void ownerNumberAnswered(bool confirmed, const std::string& number) override;
+    void cutOffAnswered(bool sent) override;
+    void workModeAnswered(bool confirmed) override;
+    void standbyTimeChosen(const std::string& time) override { pending_.time = time; }
+    void alarmModeAnswered(int tag, bool confirmed) override;
+    void overspeedAnswered(bool confirmed, const std::string& limit) override;
+    void contactConfirmed(const std::string& phone, const std::string& email) override;
+    void ownerNumberConfirmed(const std::string& number);
 
-    void overspeedRead(const GpsEnvelope& answer);
-    void geofenceRead(const GpsEnvelope& answer);
-    void areaRead(const GpsEnvelope& answer);
-    // `read` numbers the channel read; one sent before the user last chose channels is stale.
-    void channelRead(unsigned read, const GpsEnvelope& answer);
+    // What the alarm settings ask of the screen.
+    const Car& alarmDevice() const override { return *car_; }
+    SwitchRecord& alarmSwitches() override { return switches_; }
+    void showSpeed(const std::string& limit) override;
+    void showArea(const std::string& text) override;
+    void showChannels(const std::string& text) override;
+    bool choosingChannels() const override;
+    std::pair<std::string, std::string> typedContact() override;
+    void openOverspeedDialog() override;
+    // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
+    void openRegionPicker() override;
+    void openGeofenceEditor() override;
+    void saveFailed() override { commandFailed(); }
+
     void readFailed();
-    // Each save removes the indicator; a failure puts the switch back and says so.
-    void overspeedSaveFailed();
-    // Sends the contact; once the service has it, the screen keeps it.
-    void saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor);
-    void fenceAlarmSaved(const GpsEnvelope& answer);
-    void fenceAlarmSaveFailed();
-    void areaSaveFailed();
-    void putOverspeedSwitchBack();
-    // A failed or called-off change of an alarm switch: the switch goes back, and its flag with it.
-    void putAlarmSwitchBack(CommandSwitch which, std::string& flag);
-    // The fields of the Car a save names the device by.
-    Params deviceParams() const;
     void alarmModeConfirmed(int tag);
-    void overspeedConfirmed();
-    void contactConfirmed();
-    std::shared_ptr<platform::ui::View> keepChannelRows(AlarmDialogs::Content content);
-    // The tap of a dialog's option row: btnClickde with the row's tag, on a living screen.
-    std::function<void(int tag)> optionTapped();
-    // The contact fields of the open contact dialog, texts under two characters blanked.
-    std::pair<std::string, std::string> typedContact();
-    void setSpeed(const std::string& limit);
 
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
@@ -327,7 +250,6 @@ private:
     std::string phone_;
     std::string str_;
     int threeWorkTime_ = 0;
-    std::string content_;
     std::shared_ptr<platform::ui::TableView> tableView_;
 
     std::map<std::pair<int, std::string>, std::shared_ptr<platform::ui::Label>> titleLabels_;
@@ -337,27 +259,17 @@ private:
     std::shared_ptr<platform::ui::Button> btn1_, btn2_;
 
     std::shared_ptr<platform::ui::PickerView> pickview_;
-    std::shared_ptr<Chaosucell> cellcs_;
-    std::shared_ptr<SpeedCell> cell_;
 
     PendingCommand pending_;
     std::string zdName_;
     std::string contentTag2_;
     std::string markPhoneStr_;
-    int workType_ = 0;
     int tags_ = 0;
     int flagZD_ = 0;
-    AlarmSettings alarm_;
-    std::vector<CommandDialogLayout::Row> channelRows_;
-    std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
-    unsigned channelReadsSent_ = 0, channelReadsBeforeChoice_ = 0;
-    std::shared_ptr<platform::ui::TextField> phoneTf_, passwordTf_;
-    std::array<CommandDialogLayout::Row, 6> workRows_;
-    std::shared_ptr<ThreeDayAlert> threeDayView_;
-    std::shared_ptr<platform::ui::CustomDialog> playerAlertView_;
-    std::shared_ptr<platform::ui::View> movie_;
 
     std::shared_ptr<FeedbackPoll> poll_ = std::make_shared<FeedbackPoll>();
+    std::shared_ptr<AlarmExchange> alarms_ = std::make_shared<AlarmExchange>();
+    std::shared_ptr<CommandDialogs> dialogs_ = std::make_shared<CommandDialogs>();
 };
 
 }  // namespace tracker

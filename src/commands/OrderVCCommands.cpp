@@ -2,6 +2,7 @@
 
 #include "commands/CommandDelivery.h"
 #include "commands/CommandTexts.h"
+#include "commands/SignedRequest.h"
 #include "commands/WxbdVC.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Banner.h"
@@ -28,16 +29,7 @@ bool OrderVC::dormant() const { return CommandDelivery::isDormant(*car_); }
 
 void OrderVC::request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                       FailureHandler onFailure) {
-    params.emplace_back("jm", GpsApiClient::jmWithFields({subject}));
-    std::weak_ptr<OrderVC> weak = self();
-    GpsApiClient::requestMethod(
-        method, std::move(params),
-        [weak, onAnswer](GpsEnvelope answer) {
-            if (auto screen = weak.lock()) onAnswer(*screen, answer);
-        },
-        [weak, onFailure](platform::net::Error) {
-            if (auto screen = weak.lock()) onFailure(*screen);
-        });
+    signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure));
 }
 
 void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, const std::string& issend,
@@ -151,7 +143,7 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
         if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchedOn) storeChannels();
         Banner::showInfo(kSaved);
     }
-    setLabel(vibrationAlarmLab_, alarm_.markStr);
+    setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
 }
 
 void OrderVC::setWorkModeLabel() {
@@ -170,10 +162,10 @@ void OrderVC::setWorkModeLabel() {
 }
 
 void OrderVC::setWorkTypeLabel() {
-    if (workType_ == 99) {
+    if (dialogs_->workType() == 99) {
         setLabel(workingModeLab_, "实时定位");
-    } else if (workType_ == 1 || workType_ == 3 || workType_ == 6 || workType_ == 12 || workType_ == 24) {
-        setLabel(workingModeLab_, std::to_string(workType_) + "小时更新一次");
+    } else if (dialogs_->workType() == 1 || dialogs_->workType() == 3 || dialogs_->workType() == 6 || dialogs_->workType() == 12 || dialogs_->workType() == 24) {
+        setLabel(workingModeLab_, std::to_string(dialogs_->workType()) + "小时更新一次");
     }
 }
 
@@ -194,7 +186,7 @@ void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
         AppHelper::removeHUD();
         if (model == "H1") {
             pending_.name = "GZ";
-            pending_.pars = workType_ == 99 ? "1" : "3";
+            pending_.pars = dialogs_->workType() == 99 ? "1" : "3";
             getnewStateWithName("GZ", pending_.pars);
         }
         Banner::showInfo(kSaved);
@@ -294,15 +286,15 @@ void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
 void OrderVC::stateStoreAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") return;
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, alarm_.markStr);
-    if (zdName_ == "ZD" && alarm_.flags.wx && wxbd_ == "0") showWeChatPrompt();
+    setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
+    if (zdName_ == "ZD" && alarms_->settings().flags.wx && wxbd_ == "0") showWeChatPrompt();
 }
 
 void OrderVC::channelStoreAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") return;
     getInfoRefresh();
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, alarm_.markStr);
+    setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
 }
 
 void OrderVC::weChatReadAnswer(const GpsEnvelope& answer) {
@@ -366,10 +358,10 @@ void OrderVC::feedbackReplied() {
     if (urls == "commZD") {
         zdName_ = "ZD";
         if (CommandDelivery::storesVibrationState(*car_)) {
-            setLabel(vibrationAlarmLab_, alarm_.markStr);
+            setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
             pending_.name = pending_.types == "GB" ? "ZDGB" : "ZDKQ";
             getnewStateWithName(pending_.name, pending_.pars);
-        } else if (alarm_.flags.wx && wxbd_ == "0") {
+        } else if (alarms_->settings().flags.wx && wxbd_ == "0") {
             showWeChatPrompt();
         }
         showSavedOrUpdated();
@@ -377,7 +369,7 @@ void OrderVC::feedbackReplied() {
     } else if (urls == "commGZ") {
         if (car_->get(Car::model) == "H1") {
             pending_.name = "GZ";
-            pending_.pars = workType_ == 99 ? "1" : "3";
+            pending_.pars = dialogs_->workType() == 99 ? "1" : "3";
             getnewStateWithName("GZ", pending_.pars);
         }
         setWorkTypeLabel();

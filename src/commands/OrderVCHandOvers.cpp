@@ -13,7 +13,7 @@ void OrderVC::joinContainer() {
     boundflag_ = 1;
 }
 
-void OrderVC::pushGeofenceEditor() {
+void OrderVC::openGeofenceEditor() {
     if (auto nav = navigationController()) navigation().openGeofenceEditor(nav, car_);
 }
 

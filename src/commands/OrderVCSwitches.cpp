@@ -1,9 +1,9 @@
 #include "commands/OrderVC.h"
 
 #include <algorithm>
+#include <array>
 
 #include "commands/AlarmDialogs.h"
-#include "commands/TamperVideoView.h"
 #include "commands/WorkModeOptions.h"
 #include "platform/ui/Banner.h"
 
@@ -71,7 +71,7 @@ void OrderVC::switchAction3(platform::ui::Switch& sender) {
     poll_->countFromOne();
     pending_.urls = "commYL";
     tags_ = 3;
-    showDialog(customOilDialog(), kCutOffDialogTag);
+    dialogs_->openCutOffDialog(*car_);
 }
 
 void OrderVC::switchAction4(platform::ui::Switch& sender) {
@@ -113,7 +113,7 @@ void OrderVC::btnClickde(int tag) {
     if (AlarmDialogs::channelOfTag(tag)) {
         toggleChannel(tag);
     } else if (WorkModeOptions::workTypeOfTag(tag)) {
-        chooseWorkOption(tag);
+        dialogs_->chooseWorkOption(tag, *car_);
     } else if (tag == kRestartButtonTag) {
         sendSwitchCommand("commCQ", 2, "CQ");
     } else if (tag == kSleepButtonTag) {
@@ -135,41 +135,9 @@ void OrderVC::btnClickde(int tag) {
 
 // A tick holds for this screen's later alarm mode dialogs until a channel read resets it.
 void OrderVC::toggleChannel(int tag) {
-    bool& chosen = alarm_.flags.*AlarmDialogs::channelOfTag(tag);
+    bool& chosen = alarms_->settings().flags.*AlarmDialogs::channelOfTag(tag);
     chosen = !chosen;
-    for (const auto& row : channelRows_) {
-        if (row.button->tag() == tag) row.setChosen(chosen);
-    }
-}
-
-void OrderVC::chooseWorkOption(int tag) {
-    if (WorkModeOptions::refusedWhileTampered(tag) && WorkModeOptions::tamperSwitchOpen(*car_)) {
-        playerAlertView_ = showDialog(fangcaiPlayer(), kTamperVideoDialogTag, {"取消"});
-        return;
-    }
-    workType_ = *WorkModeOptions::workTypeOfTag(tag);
-    for (const auto& row : workRows_) row.setChosen(row.button && row.button->tag() == tag);
-}
-
-std::shared_ptr<TamperVideoView> OrderVC::fangcaiPlayer() {
-    auto content = std::make_shared<TamperVideoView>();
-    movie_ = content->movie();
-    std::weak_ptr<OrderVC> weak = self();
-    std::weak_ptr<platform::ui::View> movie = movie_;
-    content->play([weak, movie] {
-        auto screen = weak.lock();
-        auto played = movie.lock();
-        if (screen && played) screen->myMovieFinishedCallback(played);
-    });
-    return content;
-}
-
-void OrderVC::myMovieFinishedCallback(const std::shared_ptr<platform::ui::View>& movie) {
-    // The end of an earlier video leaves a later dialog alone.
-    if (movie != movie_) return;
-    movie_->removeFromSuperview();
-    movie_ = nullptr;
-    if (playerAlertView_) playerAlertView_->close();
+    dialogs_->showChannel(tag, chosen);
 }
 
 }  // namespace tracker

@@ -77,7 +77,7 @@ protected:
     }
     // Taps the checkbox of channel `tag` in the open alarm mode dialog; false where it has none.
     bool tickChannel(int tag) {
-        for (const auto& row : screen->channelRows()) {
+        for (const auto& row : screen->dialogs().channelRows()) {
             if (row.button->tag() != tag) continue;
             row.button->sendActions(platform::ui::ControlEvent::TouchUpInside);
             return true;

@@ -35,13 +35,13 @@ protected:
     }
     void confirmCutOff(const std::string& password) {
         ASSERT_TRUE(dialog());
-        screen->passwordTf()->setText(password);
+        screen->dialogs().passwordTf()->setText(password);
         dialog()->pressButton("确定");
     }
     void confirmOwnerNumber(const std::string& number) {
         tapSetting("车主号码");
-        ASSERT_TRUE(screen->phoneTf());
-        screen->phoneTf()->setText(number);
+        ASSERT_TRUE(screen->dialogs().phoneTf());
+        screen->dialogs().phoneTf()->setText(number);
         dialog()->pressButton("确定");
     }
     const std::string sn = std::string("&sn=") + kSn;
@@ -122,9 +122,9 @@ TEST_F(OrderVCSwitchesTest, TheScheduleSendsTheSetOfTheChosenButton) {
     const std::string issend = "issend=" + CommandDelivery::judgeIssend(*screen->car(), "commGZ");
     auto choose = [&](int button, int segment) {
         tapSetting("工作模式");
-        ASSERT_TRUE(screen->threeDayView());
-        screen->newWorkClick(button);
-        screen->threeDayView()->JinjiOrQianfu()->userSelectSegment(segment);
+        ASSERT_TRUE(screen->dialogs().threeDayView());
+        screen->dialogs().newWorkClick(button);
+        screen->dialogs().threeDayView()->JinjiOrQianfu()->userSelectSegment(segment);
         dialog()->pressButton("确定");
     };
     run({
@@ -356,9 +356,9 @@ TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
     };
     for (const auto& c : cases) {
         openAfresh({{Car::model, "GT02D"}, {Car::carstate, "静止"}});
-        screen->judgePhoneNum();
-        screen->judgewl();
-        screen->judgeqy();
+        screen->alarmExchange().judgePhoneNum();
+        screen->alarmExchange().judgewl();
+        screen->alarmExchange().judgeqy();
         ASSERT_TRUE(answer(c.read, "1", c.readItem)) << c.name;
         ASSERT_TRUE((screen.get()->*c.control)()->isOn()) << c.name;
         toggle((screen.get()->*c.control)());
@@ -369,12 +369,12 @@ TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
         EXPECT_FALSE((screen.get()->*c.control)()->isOn()) << c.name;
     }
     // Switched on, the overspeed alarm stays on while its dialog asks for the limit.
-    screen->alarm().CSphoneNum = "13912345678";
+    screen->alarmExchange().settings().CSphoneNum = "13912345678";
     toggle(screen->switchCS());
     ASSERT_TRUE(dialog());
     relayout();
     EXPECT_TRUE(screen->switchCS()->isOn());
-    screen->cellcs()->speedtf()->setText("90");
+    screen->dialogs().cellcs()->speedtf()->setText("90");
     ASSERT_TRUE(dialog()->pressButton("确定"));
     ASSERT_EQ(sent("upOrAddCS"), 1u);
     EXPECT_NE(query("upOrAddCS").find("aco=1"), std::string::npos);

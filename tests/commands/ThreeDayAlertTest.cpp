@@ -29,10 +29,10 @@ protected:
     void openAgain() {
         if (dialog()) dialog()->close();
         tapSetting("工作模式");
-        ASSERT_TRUE(screen->threeDayView());
+        ASSERT_TRUE(screen->dialogs().threeDayView());
     }
-    int segment() const { return screen->threeDayView()->JinjiOrQianfu()->selectedSegmentIndex(); }
-    std::optional<int> chosen() const { return screen->threeDayView()->chosenTag(); }
+    int segment() const { return screen->dialogs().threeDayView()->JinjiOrQianfu()->selectedSegmentIndex(); }
+    std::optional<int> chosen() const { return screen->dialogs().threeDayView()->chosenTag(); }
 };
 
 TEST_F(ThreeDayAlertTest, TheDevicesTimingChoosesItsSegmentAndButton) {
@@ -52,8 +52,8 @@ TEST_F(ThreeDayAlertTest, TheDevicesTimingChoosesItsSegmentAndButton) {
         openSchedule(c.state, c.timing);
         const std::string name = c.state + " " + c.timing;
         EXPECT_EQ(segment(), c.segment) << name;
-        EXPECT_EQ(screen->threeDayView()->view1()->isHidden(), c.segment != 0) << name;
-        EXPECT_EQ(screen->threeDayView()->view2()->isHidden(), c.segment == 0) << name;
+        EXPECT_EQ(screen->dialogs().threeDayView()->view1()->isHidden(), c.segment != 0) << name;
+        EXPECT_EQ(screen->dialogs().threeDayView()->view2()->isHidden(), c.segment == 0) << name;
         EXPECT_EQ(chosen(), c.button) << name;
         EXPECT_EQ(screen->pending().time, c.time) << name;
         dialog()->close();
@@ -77,21 +77,21 @@ TEST_F(ThreeDayAlertTest, ATimingWithoutUnitKeepsTheLastIntervalAndTime) {
 TEST_F(ThreeDayAlertTest, LabelsChooseAsTheirButtonsAndOneButtonAtMostIsChosen) {
     openSchedule("2", "1小时");
     platform::ui::UiDriver driver(window);
-    ASSERT_TRUE(driver.tap(screen->threeDayView()->view2()->viewWithTag(72)));
+    ASSERT_TRUE(driver.tap(screen->dialogs().threeDayView()->view2()->viewWithTag(72)));
     EXPECT_EQ(chosen(), 59);
     EXPECT_EQ(screen->pending().time, "12");
-    EXPECT_FALSE(screen->threeDayView()->hour(0)->isSelected());
-    ASSERT_TRUE(driver.chooseSegment(screen->threeDayView()->JinjiOrQianfu(), 0));
-    EXPECT_FALSE(screen->threeDayView()->view1()->isHidden());
-    EXPECT_TRUE(screen->threeDayView()->view2()->isHidden());
+    EXPECT_FALSE(screen->dialogs().threeDayView()->hour(0)->isSelected());
+    ASSERT_TRUE(driver.chooseSegment(screen->dialogs().threeDayView()->JinjiOrQianfu(), 0));
+    EXPECT_FALSE(screen->dialogs().threeDayView()->view1()->isHidden());
+    EXPECT_TRUE(screen->dialogs().threeDayView()->view2()->isHidden());
     EXPECT_EQ(chosen(), 59) << "the segment only changes what is shown";
-    ASSERT_TRUE(driver.tap(screen->threeDayView()->view1()->viewWithTag(80)));
+    ASSERT_TRUE(driver.tap(screen->dialogs().threeDayView()->view1()->viewWithTag(80)));
     EXPECT_EQ(chosen(), 55);
     EXPECT_EQ(screen->pending().time, "180");
-    ASSERT_TRUE(driver.tap(screen->threeDayView()->time(5)));
+    ASSERT_TRUE(driver.tap(screen->dialogs().threeDayView()->time(5)));
     EXPECT_EQ(chosen(), 56);
     EXPECT_EQ(screen->pending().time, "1440");
-    EXPECT_EQ(screen->threeDayView()->time(5)->image(platform::ui::ControlState::Selected), "checkbox_on.png");
+    EXPECT_EQ(screen->dialogs().threeDayView()->time(5)->image(platform::ui::ControlState::Selected), "checkbox_on.png");
 }
 
 }  // namespace

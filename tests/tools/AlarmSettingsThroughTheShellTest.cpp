@@ -58,7 +58,7 @@ TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnThe
     command("tap #7");
     auto screen = settingsTab();
     ASSERT_TRUE(screen) << transcript.str();
-    screen->areaChoice("北京", "北京", "朝阳");
+    screen->alarmExchange().areaChoice("北京", "北京", "朝阳");
     command("wait 1");
     EXPECT_EQ(bannerText(), "更新成功") << transcript.str();
 
@@ -78,8 +78,8 @@ TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnThe
     EXPECT_NE(screenText.find("超速报警 | 80km/h | <image csAlarm.png> | <on>"), std::string::npos) << screenText;
     EXPECT_NE(screenText.find("区域报警 | 北京朝阳"), std::string::npos) << screenText;
     EXPECT_NE(screenText.find("区域报警 | <image qyAlarm.png> | <on>"), std::string::npos) << screenText;
-    EXPECT_EQ(again->alarm().CSphoneNum, "13912345678");
-    EXPECT_EQ(again->alarm().kqyStr, "北京|北京|朝阳");
+    EXPECT_EQ(again->alarmExchange().settings().CSphoneNum, "13912345678");
+    EXPECT_EQ(again->alarmExchange().settings().kqyStr, "北京|北京|朝阳");
 }
 
 // A first fence from the settings tab, whose record (from the device list) has no raw position.

@@ -5,6 +5,7 @@
 
 #include "OrderVCCommandsFixture.h"
 #include "commands/CommandDialogRules.h"
+#include "commands/CommandDialogs.h"
 #include "commands/TamperVideoView.h"
 #include "commands/WorkModeOptions.h"
 #include "platform/kits/PhoneServicesRecorder.h"
@@ -12,10 +13,10 @@
 namespace tracker::testing_commands {
 namespace {
 
-class OrderVCDialogsTest : public OrderVCCommandsFixture {
+class CommandDialogsTest : public OrderVCCommandsFixture {
 protected:
-    OrderVCDialogsTest() { platform::kits::installPhoneServices(phone); }
-    ~OrderVCDialogsTest() override { platform::kits::installPhoneServices(nullptr); }
+    CommandDialogsTest() { platform::kits::installPhoneServices(phone); }
+    ~CommandDialogsTest() override { platform::kits::installPhoneServices(nullptr); }
 
     std::shared_ptr<platform::kits::PhoneServicesRecorder> phone =
         std::make_shared<platform::kits::PhoneServicesRecorder>();
@@ -44,7 +45,7 @@ TEST(CommandDialogRulesTest, ListenModes) {
     EXPECT_EQ(CommandDialogRules::listenType("关闭监听"), "GB");
 }
 
-TEST_F(OrderVCDialogsTest, TheCutGoesOutOnlyWithTheAccountsPassword) {
+TEST_F(CommandDialogsTest, TheCutGoesOutOnlyWithTheAccountsPassword) {
     struct Case {
         const char* name;
         std::string typed;
@@ -61,36 +62,36 @@ TEST_F(OrderVCDialogsTest, TheCutGoesOutOnlyWithTheAccountsPassword) {
         if (auto banner = platform::ui::Banner::current()) banner->hide();
         toggle(screen->switchDY());
         ASSERT_TRUE(dialog()) << c.name;
-        EXPECT_EQ(dialog()->tag(), OrderVC::kCutOffDialogTag);
-        EXPECT_TRUE(screen->passwordTf()->isSecureTextEntry());
-        ASSERT_TRUE(screen->passwordTf()->userEdit(c.typed));
-        EXPECT_EQ(screen->content(), "") << "the password is kept nowhere else";
+        EXPECT_EQ(dialog()->tag(), CommandDialogs::kCutOffDialogTag);
+        EXPECT_TRUE(screen->dialogs().passwordTf()->isSecureTextEntry());
+        ASSERT_TRUE(screen->dialogs().passwordTf()->userEdit(c.typed));
+        EXPECT_EQ(screen->dialogs().content(), "") << "the password is kept nowhere else";
         dialog()->pressButton(c.button);
         EXPECT_FALSE(dialog()) << c.name;
         EXPECT_EQ(bannerText(), c.banner) << c.name;
         EXPECT_EQ(sent("commYL"), 0u) << c.name;
         EXPECT_FALSE(screen->switchDY()->isOn()) << c.name;
-        EXPECT_EQ(screen->passwordTf()->text(), "") << c.name;
+        EXPECT_EQ(screen->dialogs().passwordTf()->text(), "") << c.name;
         EXPECT_EQ(screen->flag(), 1) << c.name;
     }
     StoredLogin::save("demo", "");
     toggle(screen->switchDY());
-    screen->passwordTf()->setText("");
+    screen->dialogs().passwordTf()->setText("");
     dialog()->pressButton("确定");
     EXPECT_EQ(bannerText(), "请输入密码");
     toggle(screen->switchDY());
-    screen->passwordTf()->setText(kPassword);
+    screen->dialogs().passwordTf()->setText(kPassword);
     dialog()->pressButton("确定");
     EXPECT_EQ(bannerText(), "密码错误") << "no stored password matches nothing";
     EXPECT_EQ(sent("commYL"), 0u);
 }
 
-TEST_F(OrderVCDialogsTest, AnInvalidOwnerNumberIsRefusedAndTheDialogAlwaysCounts) {
+TEST_F(CommandDialogsTest, AnInvalidOwnerNumberIsRefusedAndTheDialogAlwaysCounts) {
     openAll(awake());
     tapSetting("车主号码");
-    EXPECT_EQ(screen->phoneTf()->text(), "13900000000") << "the number shown on the row";
-    EXPECT_EQ(screen->phoneTf()->tag(), 10002);
-    screen->phoneTf()->setText("12345");
+    EXPECT_EQ(screen->dialogs().phoneTf()->text(), "13900000000") << "the number shown on the row";
+    EXPECT_EQ(screen->dialogs().phoneTf()->tag(), 10002);
+    screen->dialogs().phoneTf()->setText("12345");
     dialog()->pressButton("确定");
     EXPECT_EQ(bannerText(), "您输入的号码有误！");
     EXPECT_EQ(sent("commSOS"), 0u);
@@ -106,7 +107,7 @@ TEST_F(OrderVCDialogsTest, AnInvalidOwnerNumberIsRefusedAndTheDialogAlwaysCounts
     EXPECT_EQ(sent("commSOS"), 0u);
 }
 
-TEST_F(OrderVCDialogsTest, TheWorkModeDialogOpensOnTheDevicesInterval) {
+TEST_F(CommandDialogsTest, TheWorkModeDialogOpensOnTheDevicesInterval) {
     struct Case {
         CarFields device;
         int workType;
@@ -122,18 +123,18 @@ TEST_F(OrderVCDialogsTest, TheWorkModeDialogOpensOnTheDevicesInterval) {
         screen = std::make_shared<OrderVC>();
         openAll(c.device);
         tapSetting("工作模式");
-        EXPECT_EQ(dialog()->tag(), OrderVC::kWorkModeDialogTag);
-        EXPECT_EQ(screen->workType(), c.workType) << c.device.front().second;
-        for (std::size_t k = 0; k < screen->workRows().size(); ++k) {
+        EXPECT_EQ(dialog()->tag(), CommandDialogs::kWorkModeDialogTag);
+        EXPECT_EQ(screen->dialogs().workType(), c.workType) << c.device.front().second;
+        for (std::size_t k = 0; k < screen->dialogs().workRows().size(); ++k) {
             const bool chosen = WorkModeOptions::kWorkTypes[k] == c.workType;
-            EXPECT_EQ(screen->workRows()[k].image->image(), chosen ? "checkbox_on.png" : "checkbox_off.png");
+            EXPECT_EQ(screen->dialogs().workRows()[k].image->image(), chosen ? "checkbox_on.png" : "checkbox_off.png");
         }
         dialog()->close();
         nav->popViewControllerAnimated(false);
     }
 }
 
-TEST_F(OrderVCDialogsTest, WorkModeWithoutChoiceSendsTheTimeLastChosenOrNothing) {
+TEST_F(CommandDialogsTest, WorkModeWithoutChoiceSendsTheTimeLastChosenOrNothing) {
     openAll({{Car::model, "H1"}, {Car::carstate, "静止"}, {Car::state, "3"}, {Car::XMtime, "5"}});
     tapSetting("工作模式");
     dialog()->pressButton("确定");
@@ -144,32 +145,32 @@ TEST_F(OrderVCDialogsTest, WorkModeWithoutChoiceSendsTheTimeLastChosenOrNothing)
     dialog()->pressButton("确定");
     ASSERT_TRUE(answer("commGZ", "0"));
     tapSetting("工作模式");
-    EXPECT_EQ(screen->workType(), WorkModeOptions::kNone);
+    EXPECT_EQ(screen->dialogs().workType(), WorkModeOptions::kNone);
     dialog()->pressButton("确定");
     EXPECT_EQ(sent("commGZ"), 2u);
     EXPECT_EQ(screen->pending().mode, "3");
     EXPECT_EQ(screen->pending().time, "12") << "the time chosen earlier on this screen";
 }
 
-TEST_F(OrderVCDialogsTest, TimedOptionsAreRefusedWithTheTamperVideoWhileTheSwitchIsOpen) {
+TEST_F(CommandDialogsTest, TimedOptionsAreRefusedWithTheTamperVideoWhileTheSwitchIsOpen) {
     openAll({{Car::model, "H1"}, {Car::carstate, "静止"}, {Car::stat, "16"}, {Car::state, "0"}});
     tapSetting("工作模式");
     auto workDialog = dialog();
     for (int tag = 32; tag <= 36; ++tag) {
         phone->clear();
         screen->btnClickde(tag);
-        EXPECT_EQ(screen->workType(), WorkModeOptions::kRealTime) << tag;
-        EXPECT_EQ(screen->workRows()[0].image->image(), "checkbox_on.png") << tag;
-        ASSERT_EQ(dialog()->tag(), OrderVC::kTamperVideoDialogTag) << tag;
+        EXPECT_EQ(screen->dialogs().workType(), WorkModeOptions::kRealTime) << tag;
+        EXPECT_EQ(screen->dialogs().workRows()[0].image->image(), "checkbox_on.png") << tag;
+        ASSERT_EQ(dialog()->tag(), CommandDialogs::kTamperVideoDialogTag) << tag;
         EXPECT_EQ(dialog()->buttonTitles(), std::vector<std::string>{"取消"});
         EXPECT_TRUE(workDialog->isVisible()) << "the video shows over the work mode dialog";
         EXPECT_EQ(phone->asked(), std::vector<std::string>{"play " + TamperVideoView::videoPath()});
-        auto movie = screen->playerAlertView()->containerView()->subviews().front();
+        auto movie = screen->dialogs().playerAlertView()->containerView()->subviews().front();
         if (tag == 32) {
             dialog()->pressButton("取消");
         } else {
             phone->finishVideo();
-            EXPECT_FALSE(screen->playerAlertView()->isVisible()) << "the end of the video closes its dialog";
+            EXPECT_FALSE(screen->dialogs().playerAlertView()->isVisible()) << "the end of the video closes its dialog";
             EXPECT_FALSE(movie->superview());
         }
         EXPECT_EQ(dialog(), workDialog);
@@ -177,17 +178,17 @@ TEST_F(OrderVCDialogsTest, TimedOptionsAreRefusedWithTheTamperVideoWhileTheSwitc
     screen->btnClickde(31);
     EXPECT_EQ(dialog(), workDialog) << "real-time positioning is taken in any state";
     screen->btnClickde(31);
-    EXPECT_EQ(screen->workType(), WorkModeOptions::kRealTime);
+    EXPECT_EQ(screen->dialogs().workType(), WorkModeOptions::kRealTime);
 }
 
-TEST_F(OrderVCDialogsTest, TheEndOfAVideoIsDroppedOnceTheScreenHasGone) {
+TEST_F(CommandDialogsTest, TheEndOfAVideoIsDroppedOnceTheScreenHasGone) {
     openAll({{Car::model, "H1"}, {Car::stat, "16"}});
     tapSetting("工作模式");
     screen->btnClickde(33);
-    auto videoDialog = screen->playerAlertView();
+    auto videoDialog = screen->dialogs().playerAlertView();
     videoDialog->pressButton("取消");
     screen->btnClickde(34);
-    auto second = screen->playerAlertView();
+    auto second = screen->dialogs().playerAlertView();
     ASSERT_NE(second, videoDialog);
     nav->popViewControllerAnimated(false);
     loop->runUntilIdle();
@@ -199,7 +200,7 @@ TEST_F(OrderVCDialogsTest, TheEndOfAVideoIsDroppedOnceTheScreenHasGone) {
     second->close();
 }
 
-TEST_F(OrderVCDialogsTest, ChannelCheckboxesSendNothingAndSurviveTheirDialog) {
+TEST_F(CommandDialogsTest, ChannelCheckboxesSendNothingAndSurviveTheirDialog) {
     openAll({{Car::model, "RI02D"}, {Car::carstate, "静止"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}});
     http->clearRequests();
     tapSetting("震动报警");
@@ -209,20 +210,20 @@ TEST_F(OrderVCDialogsTest, ChannelCheckboxesSendNothingAndSurviveTheirDialog) {
     }
     dialog()->pressButton("取消");
     tapSetting("震动报警");
-    ASSERT_EQ(screen->channelRows().size(), 4u);
+    ASSERT_EQ(screen->dialogs().channelRows().size(), 4u);
     const std::vector<bool> chosen = {true, false, false, true};
     for (std::size_t k = 0; k < chosen.size(); ++k) {
-        const auto& row = screen->channelRows()[k];
+        const auto& row = screen->dialogs().channelRows()[k];
         EXPECT_EQ(row.image->image(), chosen[k] ? "checkbox_on.png" : "checkbox_off.png") << k;
         EXPECT_EQ(row.label->textColor(), chosen[k] ? platform::ui::Color::black() : platform::ui::Color::gray()) << k;
     }
-    const ChannelFlags& flags = screen->alarm().flags;
+    const ChannelFlags& flags = screen->alarmExchange().settings().flags;
     EXPECT_TRUE(flags.app && flags.phone);
     EXPECT_FALSE(flags.wx || flags.sms);
     EXPECT_EQ(http->requests().size(), sent("selCheckedZD")) << "only the channel reads of the taps";
 }
 
-TEST_F(OrderVCDialogsTest, TheListenChoiceIsConfirmedFirst) {
+TEST_F(CommandDialogsTest, TheListenChoiceIsConfirmedFirst) {
     openAll(awake({{Car::stat, "4194304"}}));
     tapSetting("远程监听");
     pick("仅车主号码监听");
@@ -243,7 +244,7 @@ TEST_F(OrderVCDialogsTest, TheListenChoiceIsConfirmedFirst) {
     EXPECT_EQ(screen->contentTag2(), "任意号码监听");
 }
 
-TEST_F(OrderVCDialogsTest, WithoutOwnerNumberNorUsableSwitchTheListenChoiceIsDropped) {
+TEST_F(CommandDialogsTest, WithoutOwnerNumberNorUsableSwitchTheListenChoiceIsDropped) {
     openAll(awake({{Car::comm, ""}}));
     screen->switchZD()->setEnabled(false);
     tapSetting("远程监听");
@@ -253,7 +254,7 @@ TEST_F(OrderVCDialogsTest, WithoutOwnerNumberNorUsableSwitchTheListenChoiceIsDro
     EXPECT_EQ(screen->contentTag2(), "");
 }
 
-TEST_F(OrderVCDialogsTest, TheWeChatPromptFetchesTheCodeAndIsNoListenConfirmation) {
+TEST_F(CommandDialogsTest, TheWeChatPromptFetchesTheCodeAndIsNoListenConfirmation) {
     openAll(awake());
     screen->pending().urls = "commZD";
     auto prompt = platform::ui::AlertView::create("温馨提示", std::string("该账号还未绑定微信，是否绑定微信？"),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "OrderVCFixture.h"
+#include "commands/AlarmExchange.h"
 #include "commands/Chaosucell.h"
 #include "commands/SpeedCell.h"
 #include "platform/ui/CustomDialog.h"
@@ -28,9 +29,9 @@ std::string item(const Tags& tags) {
 }
 
 // The command screen of a device with every command row built, so its switches exist.
-class OrderVCAlarmTest : public OrderVCFixture {
+class AlarmExchangeTest : public OrderVCFixture {
 protected:
-    ~OrderVCAlarmTest() override {
+    ~AlarmExchangeTest() override {
         for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
         platform::ui::Toast::clear();
     }
@@ -75,31 +76,74 @@ protected:
     static std::string jm(const std::string& subject) { return GpsApiClient::jmWithFields({subject}); }
 };
 
-TEST_F(OrderVCAlarmTest, ReadsAndSavesSendTheirParametersSigned) {
+// A screen that only notes what the exchange asks of it.
+class NotingScreen : public AlarmExchangeDelegate {
+public:
+    const Car& alarmDevice() const override { return car; }
+    SwitchRecord& alarmSwitches() override { return switches; }
+    void showSpeed(const std::string& limit) override { shown.push_back("speed " + limit); }
+    void showArea(const std::string& text) override { shown.push_back("area " + text); }
+    void showChannels(const std::string& text) override { shown.push_back("channels " + text); }
+    bool choosingChannels() const override { return false; }
+    std::pair<std::string, std::string> typedContact() override { return {}; }
+    void openOverspeedDialog() override {}
+    void openRegionPicker() override {}
+    void openGeofenceEditor() override {}
+    void saveFailed() override { shown.push_back("failed"); }
+
+    Car car = carWith({{Car::sn, kSn}, {Car::t_id, "7"}});
+    SwitchRecord switches;
+    std::vector<std::string> shown;
+};
+
+TEST_F(AlarmExchangeTest, AnswersReachTheSettingsOnlyWhileTheirScreenLives) {
+    auto exchange = std::make_shared<AlarmExchange>();
+    auto noting = std::make_shared<NotingScreen>();
+    exchange->setDelegate(noting);
+    exchange->judgePhoneNum();
+    exchange->judgeqy();
+    exchange->judgewl();
+    ASSERT_TRUE(answer("selCS", "1", item({{"spe", "80"}, {"aco", "1"}})));
+    EXPECT_EQ(noting->shown, std::vector<std::string>{"speed 80"});
+    EXPECT_TRUE(noting->switches.isOn(CommandSwitch::overspeed));
+
+    // The screen goes while a read and a save are on their way.
+    exchange->loadDataWithIsqy("0", "1", "1", "A");
+    noting.reset();
+    ASSERT_TRUE(answer("selQY", "1", item({{"platename", "北京|北京|朝阳"}, {"plateaco", "1"}, {"platetypes", "3"}})));
+    fail("selWL");
+    fail("upOrAddQY");
+    EXPECT_EQ(exchange->settings().qyStr, "");
+    EXPECT_EQ(bannerText(), std::nullopt);
+    exchange->judgePhoneNum();
+    EXPECT_EQ(sent("selCS"), 1u) << "nothing goes out for a gone screen";
+}
+
+TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     openDevice(kPlain);
     const std::string bySn = "jm=" + jm(kSn) + "&sn=" + std::string(kSn);
     EXPECT_EQ(query("selCheckedZD"), bySn);
     for (const char* read : {"selCS", "selWL", "selQY"}) EXPECT_EQ(query(read), bySn + "&t_id=7") << read;
 
     const std::string device = std::string("&sn=") + kSn + "&t_id=7&tname=car7&vip_id=1001";
-    screen->loadDataWithIscs("0", "1", "80");
+    screen->alarmExchange().loadDataWithIscs("0", "1", "80");
     EXPECT_EQ(query("upOrAddCS"),
               "aco=1&iscs=0&jm=" + jm("7") + "&sn=" + kSn + "&spe=80&t_id=7&tname=car7&vip_id=1001");
-    screen->loadDataWithIsqy("0", "1", "1", "A");
+    screen->alarmExchange().loadDataWithIsqy("0", "1", "1", "A");
     EXPECT_EQ(query("upOrAddQY"),
               "isqy=0&jm=" + jm("7") + "&plateaco=1&platename=A&platetypes=1" + device);
-    screen->alarm().wlKG = "1";
-    screen->judgeButton();
+    screen->alarmExchange().settings().wlKG = "1";
+    screen->alarmExchange().judgeButton();
     EXPECT_EQ(query("upBtnWL"), "aco=1&jm=" + jm("7") + "&t_id=7");
     tapRow(0, "提醒方式");
-    screen->cell()->phoneLabel()->setText("13912345678");
-    screen->alarm().isia = "0";
-    screen->loadPhoneandemail();
+    screen->dialogs().cell()->phoneLabel()->setText("13912345678");
+    screen->alarmExchange().settings().isia = "0";
+    screen->alarmExchange().loadPhoneandemail();
     EXPECT_EQ(query("remindME"),
               "email=&isexist=0&jm=" + jm("7") + "&sn=" + kSn + "&t_id=7&tel=13912345678&tname=car7&vip_id=1001");
 }
 
-TEST_F(OrderVCAlarmTest, TheOverspeedReadByResult) {
+TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {
     struct Case {
         std::string result, items;
         std::string label, phone, email;
@@ -119,54 +163,54 @@ TEST_F(OrderVCAlarmTest, TheOverspeedReadByResult) {
         reopen(kPlain);
         ASSERT_TRUE(answer("selCS", c.result, c.items));
         EXPECT_EQ(screen->speedLabel()->text(), c.label) << c.result;
-        EXPECT_EQ(screen->alarm().CSphoneNum, c.phone) << c.result;
-        EXPECT_EQ(screen->alarm().CSemail, c.email) << c.result;
+        EXPECT_EQ(screen->alarmExchange().settings().CSphoneNum, c.phone) << c.result;
+        EXPECT_EQ(screen->alarmExchange().settings().CSemail, c.email) << c.result;
         EXPECT_EQ(screen->switchCS()->isOn(), c.switchOn) << c.result;
-        EXPECT_EQ(screen->alarm().isia, c.isia) << c.result;
-        EXPECT_EQ(screen->alarm().aco, c.aco) << c.result;
+        EXPECT_EQ(screen->alarmExchange().settings().isia, c.isia) << c.result;
+        EXPECT_EQ(screen->alarmExchange().settings().aco, c.aco) << c.result;
     }
     // A read never switches the alarm off; a failed read changes nothing.
     screen->switchCS()->setOn(true);
-    screen->judgePhoneNum();
+    screen->alarmExchange().judgePhoneNum();
     ASSERT_TRUE(answer("selCS", "1", item({{"spe", "60"}, {"aco", "0"}})));
     EXPECT_TRUE(screen->switchCS()->isOn());
-    screen->judgePhoneNum();
+    screen->alarmExchange().judgePhoneNum();
     fail("selCS");
     EXPECT_EQ(bannerText(), "网络通讯异常");
     EXPECT_EQ(screen->speedLabel()->text(), "60km/h");
-    EXPECT_EQ(screen->alarm().isia, "1");
+    EXPECT_EQ(screen->alarmExchange().settings().isia, "1");
 }
 
-TEST_F(OrderVCAlarmTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
+TEST_F(AlarmExchangeTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
     openDevice(kPlain);
     ASSERT_TRUE(answer("selWL", "1",
                        item({{"t_id", "7"}, {"lat", "22.54"}, {"lon", "113.9"}, {"aco", "1"}, {"oldlat", "22.5"},
                              {"oldlon", "113.8"}, {"rad", "500"}, {"tel", "13800000001"}, {"email", ""}})));
     ASSERT_TRUE(answer("selQY", "1", item({{"platename", "北京|北京|朝阳"}, {"plateaco", "1"}, {"platetypes", "3"}})));
-    EXPECT_EQ(screen->alarm().WLResultstr, "1");
+    EXPECT_EQ(screen->alarmExchange().settings().WLResultstr, "1");
     EXPECT_TRUE(screen->switchWL()->isOn());
-    ASSERT_TRUE(screen->alarm().weilan);
-    EXPECT_EQ(screen->alarm().weilan->latitude, "22.5");
-    EXPECT_EQ(screen->alarm().weilan->tel, "13800000001");
+    ASSERT_TRUE(screen->alarmExchange().settings().weilan);
+    EXPECT_EQ(screen->alarmExchange().settings().weilan->latitude, "22.5");
+    EXPECT_EQ(screen->alarmExchange().settings().weilan->tel, "13800000001");
     EXPECT_TRUE(screen->switchQY()->isOn());
-    EXPECT_EQ(screen->alarm().qyStr, "北京朝阳");
-    EXPECT_EQ(screen->alarm().kqyStr, "北京|北京|朝阳");
-    EXPECT_EQ(screen->alarm().isqy, "1");
+    EXPECT_EQ(screen->alarmExchange().settings().qyStr, "北京朝阳");
+    EXPECT_EQ(screen->alarmExchange().settings().kqyStr, "北京|北京|朝阳");
+    EXPECT_EQ(screen->alarmExchange().settings().isqy, "1");
 
     // No fence item keeps the former record; an area read of "0" switches the area alarm off.
-    screen->judgewl();
-    screen->judgeqy();
+    screen->alarmExchange().judgewl();
+    screen->alarmExchange().judgeqy();
     ASSERT_TRUE(answer("selQY", "0"));
     ASSERT_TRUE(answer("selWL", "0"));
-    EXPECT_EQ(screen->alarm().WLResultstr, "0");
-    EXPECT_EQ(screen->alarm().weilan->rad, "500");
+    EXPECT_EQ(screen->alarmExchange().settings().WLResultstr, "0");
+    EXPECT_EQ(screen->alarmExchange().settings().weilan->rad, "500");
     EXPECT_TRUE(screen->switchWL()->isOn()) << "a read never switches the fence alarm off";
     EXPECT_FALSE(screen->switchQY()->isOn());
-    EXPECT_EQ(screen->alarm().qyStr, "");
-    EXPECT_EQ(screen->alarm().isqy, "0");
+    EXPECT_EQ(screen->alarmExchange().settings().qyStr, "");
+    EXPECT_EQ(screen->alarmExchange().settings().isqy, "0");
 }
 
-TEST_F(OrderVCAlarmTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) {
+TEST_F(AlarmExchangeTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) {
     const CarFields channelDevice = {{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}};
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"1", "APP,WX", "APP,微信"}, {"1", "TEL", "电话提醒"}, {"1", "", "未选择"}, {"0", "APP", "未选择"}};
@@ -175,15 +219,15 @@ TEST_F(OrderVCAlarmTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) 
         ASSERT_TRUE(answer("selCheckedZD", result, item({{"checked", checked}})));
         ASSERT_TRUE(screen->vibrationAlarmLab());
         EXPECT_EQ(screen->vibrationAlarmLab()->text(), shown) << checked;
-        EXPECT_EQ(screen->alarm().markStr, shown) << checked;
-        EXPECT_EQ(screen->alarm().flags.wx, checked.find("WX") != std::string::npos && result == "1");
+        EXPECT_EQ(screen->alarmExchange().settings().markStr, shown) << checked;
+        EXPECT_EQ(screen->alarmExchange().settings().flags.wx, checked.find("WX") != std::string::npos && result == "1");
     }
     tapRow(0, "震动报警");
     ASSERT_TRUE(topDialog());
     ASSERT_TRUE(tickChannel(AlarmDialogs::kWeChatTag));
     ASSERT_TRUE(answer("selCheckedZD", "1", item({{"checked", "APP"}})));
-    EXPECT_FALSE(screen->alarm().flags.app) << "the user's ticks stand";
-    EXPECT_TRUE(screen->alarm().flags.wx);
+    EXPECT_FALSE(screen->alarmExchange().settings().flags.app) << "the user's ticks stand";
+    EXPECT_TRUE(screen->alarmExchange().settings().flags.wx);
     EXPECT_EQ(screen->vibrationAlarmLab()->text(), "APP提醒");
     ASSERT_TRUE(topDialog()->pressButton("确定"));
 
@@ -192,13 +236,13 @@ TEST_F(OrderVCAlarmTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) 
     ASSERT_TRUE(tickChannel(AlarmDialogs::kSmsTag));
     ASSERT_TRUE(topDialog()->pressButton("确定"));
     ASSERT_TRUE(answer("selCheckedZD", "1", item({{"checked", "APP"}})));
-    EXPECT_TRUE(screen->alarm().flags.wx && screen->alarm().flags.sms);
-    EXPECT_FALSE(screen->alarm().flags.app);
-    EXPECT_EQ(screen->alarm().markStr, "微信、短信");
+    EXPECT_TRUE(screen->alarmExchange().settings().flags.wx && screen->alarmExchange().settings().flags.sms);
+    EXPECT_FALSE(screen->alarmExchange().settings().flags.app);
+    EXPECT_EQ(screen->alarmExchange().settings().markStr, "微信、短信");
     EXPECT_EQ(screen->vibrationAlarmLab()->text(), "微信、短信");
 }
 
-TEST_F(OrderVCAlarmTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFails) {
+TEST_F(AlarmExchangeTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFails) {
     openDevice(kPlain);
     const std::string zeroLatitude = item({{"lat", "0.0"}, {"lon", "113.9"}, {"rad", "500"}, {"aco", "0"}});
     ASSERT_TRUE(answer("selWL", "1", zeroLatitude));
@@ -207,7 +251,7 @@ TEST_F(OrderVCAlarmTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFail
     EXPECT_EQ(toast(), "请先设置围栏");
     EXPECT_EQ(sent("upBtnWL"), 0u);
 
-    screen->judgewl();
+    screen->alarmExchange().judgewl();
     ASSERT_TRUE(answer("selWL", "1", item({{"lat", "22.5"}, {"lon", "113.9"}, {"rad", "500"}, {"aco", "0"}})));
     struct Case {
         std::optional<std::string> result;  // none: the transport fails
@@ -231,14 +275,14 @@ TEST_F(OrderVCAlarmTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFail
     }
 }
 
-TEST_F(OrderVCAlarmTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
+TEST_F(AlarmExchangeTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
     openDevice(kPlain);
     ASSERT_TRUE(answer("selCS", "1", item({{"tel", "13912345678"}, {"spe", "80"}, {"aco", "1"}})));
     ASSERT_TRUE(answer("selQY", "1", item({{"platename", "广东|深圳"}, {"plateaco", "0"}, {"platetypes", "2"}})));
     ASSERT_TRUE(screen->switchCS()->isOn());
 
     // Overspeed off, whatever isia holds, sends iscs "1" and the limit as read.
-    screen->alarm().isia = "0";
+    screen->alarmExchange().settings().isia = "0";
     screen->switchCS()->userToggle();
     EXPECT_NE(query("upOrAddCS").find("aco=0&iscs=1"), std::string::npos);
     EXPECT_NE(query("upOrAddCS").find("spe=80"), std::string::npos);
@@ -247,22 +291,22 @@ TEST_F(OrderVCAlarmTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
     EXPECT_FALSE(hudShown());
     EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常");
     EXPECT_TRUE(screen->switchCS()->isOn()) << "nothing was saved";
-    EXPECT_EQ(screen->alarm().isia, "0");
+    EXPECT_EQ(screen->alarmExchange().settings().isia, "0");
 
     // The area alarm on with an area read: saved at once; a failure puts the switch back off.
     screen->switchQY()->userToggle();
     EXPECT_NE(query("upOrAddQY").find("plateaco=1"), std::string::npos);
     fail("upOrAddQY");
     EXPECT_FALSE(screen->switchQY()->isOn());
-    EXPECT_EQ(screen->alarm().qyaco, "0");
+    EXPECT_EQ(screen->alarmExchange().settings().qyaco, "0");
     screen->switchQY()->userToggle();
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     EXPECT_EQ(bannerText(), "更新成功");
     EXPECT_TRUE(screen->switchQY()->isOn());
-    EXPECT_EQ(screen->alarm().isqy, "1");
+    EXPECT_EQ(screen->alarmExchange().settings().isqy, "1");
 }
 
-TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
+TEST_F(AlarmExchangeTest, AlarmModeDialogsByKindChannelsAndSwitch) {
     struct Case {
         const char* name;
         CarFields device;
@@ -297,15 +341,15 @@ TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
         }
         EXPECT_EQ(std::to_string(dialog->tag()), c.tag) << c.name;
         EXPECT_EQ(screen->tags(), 100) << c.name;
-        EXPECT_EQ(screen->channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;
-        EXPECT_EQ(screen->channelRows().front().image->image(),
+        EXPECT_EQ(screen->dialogs().channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;
+        EXPECT_EQ(screen->dialogs().channelRows().front().image->image(),
                   (c.tag == "201" ? c.flags.sms : c.flags.app) ? "checkbox_on.png" : "checkbox_off.png")
             << c.name;
         EXPECT_EQ(screen->switchZD()->isOn(), c.switchOn) << c.name;
         ASSERT_TRUE(dialog->pressButton("确定"));
         loop->runUntilIdle();
         EXPECT_EQ(screen->vibrationAlarmLab()->text(), c.label) << c.name;
-        EXPECT_EQ(screen->alarm().markStr, c.label) << c.name;
+        EXPECT_EQ(screen->alarmExchange().settings().markStr, c.label) << c.name;
         EXPECT_EQ(screen->flagZD(), c.flagZD) << c.name;
         EXPECT_EQ(sent("selWXBD"), c.par ? 1u : 0u) << c.name;
         if (c.par) {
@@ -324,7 +368,7 @@ TEST_F(OrderVCAlarmTest, AlarmModeDialogsByKindChannelsAndSwitch) {
     EXPECT_EQ(bannerText(), std::nullopt) << "a 201 confirm says nothing";
 }
 
-TEST_F(OrderVCAlarmTest, AConfirmWithoutAChannelIsRefused) {
+TEST_F(AlarmExchangeTest, AConfirmWithoutAChannelIsRefused) {
     openDevice({{Car::model, "RI02D"}, {Car::ctrl, "262160"}, {Car::stat, "393216"}});
     tapRow(0, "震动报警");
     ASSERT_TRUE(topDialog()->pressButton("确定"));
@@ -332,7 +376,7 @@ TEST_F(OrderVCAlarmTest, AConfirmWithoutAChannelIsRefused) {
     EXPECT_EQ(sent("selWXBD"), 0u);
 }
 
-TEST_F(OrderVCAlarmTest, OverspeedChecksFromTheSwitchOrTheRow) {
+TEST_F(AlarmExchangeTest, OverspeedChecksFromTheSwitchOrTheRow) {
     struct Case {
         const char* name;
         std::string contact, limit;
@@ -350,8 +394,8 @@ TEST_F(OrderVCAlarmTest, OverspeedChecksFromTheSwitchOrTheRow) {
     };
     for (const auto& c : cases) {
         reopen(kPlain);
-        screen->alarm().CSphoneNum = c.contact;
-        screen->alarm().isia = "1";
+        screen->alarmExchange().settings().CSphoneNum = c.contact;
+        screen->alarmExchange().settings().isia = "1";
         screen->switchCS()->setOn(c.switchStoodOn);
         if (c.fromSwitch) {
             screen->switchCS()->userToggle();
@@ -360,7 +404,7 @@ TEST_F(OrderVCAlarmTest, OverspeedChecksFromTheSwitchOrTheRow) {
         }
         auto dialog = topDialog();
         ASSERT_TRUE(dialog && dialog->tag() == 2001) << c.name;
-        screen->cellcs()->speedtf()->setText(c.limit);
+        screen->dialogs().cellcs()->speedtf()->setText(c.limit);
         ASSERT_TRUE(dialog->pressButton("确定"));
         EXPECT_EQ(toast(), c.toast) << c.name;
         EXPECT_EQ(screen->switchCS()->isOn(), c.switchAfter) << c.name;
@@ -379,7 +423,7 @@ TEST_F(OrderVCAlarmTest, OverspeedChecksFromTheSwitchOrTheRow) {
     EXPECT_EQ(sent("upOrAddCS"), 0u);
 }
 
-TEST_F(OrderVCAlarmTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
+TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
     struct Case {
         const char* name;
         CarFields device;
@@ -411,8 +455,8 @@ TEST_F(OrderVCAlarmTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
         tapRow(0, "提醒方式");
         auto dialog = topDialog();
         ASSERT_TRUE(dialog && dialog->tag() == 2002) << c.name;
-        screen->cell()->phoneLabel()->setText(c.phone);
-        screen->cell()->emailLabel()->setText(c.email);
+        screen->dialogs().cell()->phoneLabel()->setText(c.phone);
+        screen->dialogs().cell()->emailLabel()->setText(c.email);
         ASSERT_TRUE(dialog->pressButton("确定"));
         EXPECT_EQ(toast(), c.toast) << c.name;
         EXPECT_EQ(sent("commSOS"), c.ownerType ? 1u : 0u) << c.name;
@@ -429,14 +473,14 @@ TEST_F(OrderVCAlarmTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
         if (!c.toast) {
             ASSERT_TRUE(answer("remindME", "1"));
             EXPECT_EQ(bannerText(), "更新成功");
-            EXPECT_EQ(screen->alarm().CSphoneNum, c.phone);
-            EXPECT_EQ(screen->alarm().CSemail, c.email);
-            EXPECT_EQ(screen->alarm().isia, "1");
+            EXPECT_EQ(screen->alarmExchange().settings().CSphoneNum, c.phone);
+            EXPECT_EQ(screen->alarmExchange().settings().CSemail, c.email);
+            EXPECT_EQ(screen->alarmExchange().settings().isia, "1");
         }
     }
 }
 
-TEST_F(OrderVCAlarmTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
+TEST_F(AlarmExchangeTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
     struct Case {
         const char* name;
         std::string fenceTel;
@@ -465,11 +509,11 @@ TEST_F(OrderVCAlarmTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
         }
         loop->runUntilIdle();
         EXPECT_EQ(std::dynamic_pointer_cast<WeilanMapVC>(nav->topViewController()) != nullptr, c.editor) << c.name;
-        EXPECT_EQ(screen->alarm().CSphoneNum, c.editor ? c.sentTel : "13912345678") << c.name;
+        EXPECT_EQ(screen->alarmExchange().settings().CSphoneNum, c.editor ? c.sentTel : "13912345678") << c.name;
     }
 }
 
-TEST_F(OrderVCAlarmTest, AnAreaIsChosenThroughTheRegionPicker) {
+TEST_F(AlarmExchangeTest, AnAreaIsChosenThroughTheRegionPicker) {
     openDevice(kPlain);
     ASSERT_TRUE(answer("selQY", "0"));
     platform::ui::UiDriver driver(window);
@@ -500,12 +544,12 @@ TEST_F(OrderVCAlarmTest, AnAreaIsChosenThroughTheRegionPicker) {
     EXPECT_NE(query("upOrAddQY").find("isqy=0"), std::string::npos);
     EXPECT_NE(query("upOrAddQY").find("plateaco=1"), std::string::npos);
     EXPECT_NE(query("upOrAddQY").find("platetypes=3"), std::string::npos);
-    EXPECT_EQ(screen->alarm().kqyStr, "北京|北京|朝阳区");
+    EXPECT_EQ(screen->alarmExchange().settings().kqyStr, "北京|北京|朝阳区");
     ASSERT_TRUE(screen->qyAlarmLab());
     EXPECT_EQ(screen->qyAlarmLab()->text(), "北京朝阳区");
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     EXPECT_TRUE(screen->switchQY()->isOn());
-    EXPECT_EQ(screen->alarm().qyStr, "") << "only the read fills the area read";
+    EXPECT_EQ(screen->alarmExchange().settings().qyStr, "") << "only the read fills the area read";
 
     // Through the row with the alarm off, the area is saved with the alarm off.
     screen->switchQY()->userToggle();

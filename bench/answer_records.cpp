@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BareParse.h"
+#include "StreamedParse.h"
 #include "RatioReporter.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
@@ -92,8 +92,8 @@ std::vector<std::shared_ptr<Car>> records(const std::string& bytes, Car::Answer 
     return cars;
 }
 
-void bareParseRate(benchmark::State& state, const std::string& bytes) {
-    for (auto _ : state) bench::bareParse(bytes);
+void streamedParseRate(benchmark::State& state, const std::string& bytes) {
+    for (auto _ : state) bench::streamedParse(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -102,9 +102,9 @@ void recordsRate(benchmark::State& state, const std::string& bytes, Car::Answer 
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_BareParse_DeviceList(benchmark::State& state) { bareParseRate(state, listBytes()); }
+void BM_StreamedParse_DeviceList(benchmark::State& state) { streamedParseRate(state, listBytes()); }
 void BM_Records_DeviceList(benchmark::State& state) { recordsRate(state, listBytes(), Car::Answer::list); }
-void BM_BareParse_Track(benchmark::State& state) { bareParseRate(state, trackBytes()); }
+void BM_StreamedParse_Track(benchmark::State& state) { streamedParseRate(state, trackBytes()); }
 void BM_Envelope_Track(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GpsEnvelope::parse(trackBytes()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * trackBytes().size()));
@@ -137,9 +137,9 @@ void recordBytes(benchmark::State& state, const std::string& bytes, Car::Answer 
 void BM_RecordBytes_DeviceList(benchmark::State& state) { recordBytes(state, listBytes(), Car::Answer::list); }
 void BM_RecordBytes_Track(benchmark::State& state) { recordBytes(state, trackBytes(), Car::Answer::history); }
 
-BENCHMARK(BM_BareParse_DeviceList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedParse_DeviceList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Records_DeviceList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareParse_Track)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedParse_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Envelope_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Records_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordBytes_DeviceList)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -150,8 +150,8 @@ BENCHMARK(BM_RecordBytes_Track)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     // Fresh memory is slow: touch the answers and run each workload a few times before measuring.
     for (int i = 0; i < 3; ++i) {
-        bench::bareParse(listBytes());
-        bench::bareParse(trackBytes());
+        bench::streamedParse(listBytes());
+        bench::streamedParse(trackBytes());
         benchmark::DoNotOptimize(records(listBytes(), Car::Answer::list));
         benchmark::DoNotOptimize(records(trackBytes(), Car::Answer::history));
     }
@@ -159,9 +159,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("list records / streamed parse", "BM_Records_DeviceList", "BM_BareParse_DeviceList", 1.25);
-    reporter.ratio("track records / streamed parse", "BM_Records_Track", "BM_BareParse_Track", 1.25);
-    reporter.ratio("track envelope / streamed parse", "BM_Envelope_Track", "BM_BareParse_Track", 0);
+    reporter.ratio("list records / streamed parse", "BM_Records_DeviceList", "BM_StreamedParse_DeviceList", 1.25);
+    reporter.ratio("track records / streamed parse", "BM_Records_Track", "BM_StreamedParse_Track", 1.25);
+    reporter.ratio("track envelope / streamed parse", "BM_Envelope_Track", "BM_StreamedParse_Track", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -84,12 +84,22 @@ const std::string& trackBytes() {
     return bytes;
 }
 
-std::vector<std::shared_ptr<Car>> records(const std::string& bytes, Car::Answer kind) {
+// What the program makes of each answer: the list keeps shared records, the replay its track of
+// records in place.
+std::vector<std::shared_ptr<Car>> listRecords(const std::string& bytes) {
     GpsEnvelope envelope = GpsEnvelope::parse(bytes);
     std::vector<std::shared_ptr<Car>> cars;
     cars.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) cars.push_back(Car::carWithItem(item, kind));
+    for (const auto& item : envelope.items()) cars.push_back(Car::carWithItem(item, Car::Answer::list));
     return cars;
+}
+
+std::vector<Car> trackRecords(const std::string& bytes) {
+    GpsEnvelope envelope = GpsEnvelope::parse(bytes);
+    std::vector<Car> track;
+    track.reserve(envelope.items().size());
+    for (const auto& item : envelope.items()) track.push_back(Car::withItem(item, Car::Answer::history));
+    return track;
 }
 
 void streamedParseRate(benchmark::State& state, const std::string& bytes) {
@@ -97,19 +107,20 @@ void streamedParseRate(benchmark::State& state, const std::string& bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void recordsRate(benchmark::State& state, const std::string& bytes, Car::Answer kind) {
-    for (auto _ : state) benchmark::DoNotOptimize(records(bytes, kind));
+template <class Records>
+void recordsRate(benchmark::State& state, const std::string& bytes, Records records) {
+    for (auto _ : state) benchmark::DoNotOptimize(records(bytes));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
 void BM_StreamedParse_DeviceList(benchmark::State& state) { streamedParseRate(state, listBytes()); }
-void BM_Records_DeviceList(benchmark::State& state) { recordsRate(state, listBytes(), Car::Answer::list); }
+void BM_Records_DeviceList(benchmark::State& state) { recordsRate(state, listBytes(), listRecords); }
 void BM_StreamedParse_Track(benchmark::State& state) { streamedParseRate(state, trackBytes()); }
 void BM_Envelope_Track(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GpsEnvelope::parse(trackBytes()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * trackBytes().size()));
 }
-void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), Car::Answer::history); }
+void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), trackRecords); }
 
 // Heap bytes a kept record costs: its shared block and its text buffer, measured while the
 // records are made from an already parsed answer.
@@ -152,8 +163,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) {
         bench::streamedParse(listBytes());
         bench::streamedParse(trackBytes());
-        benchmark::DoNotOptimize(records(listBytes(), Car::Answer::list));
-        benchmark::DoNotOptimize(records(trackBytes(), Car::Answer::history));
+        benchmark::DoNotOptimize(listRecords(listBytes()));
+        benchmark::DoNotOptimize(trackRecords(trackBytes()));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

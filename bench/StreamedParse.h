@@ -1,10 +1,11 @@
 #pragma once
 
-// The floor a reading of an answer is measured against: libxml2 reading the same bytes as a
-// stream, with the program's stream options and a handler that does nothing. The bytes are fed
-// to a push parser in chunks, so they are not copied whole.
+// The floor an answer reader is measured against: libxml2 streaming the same bytes on the
+// program's terms (its options, UTF-8 whatever the document says) into handlers that do
+// nothing, fed to a push parser in chunks so the bytes are not copied whole, and checked to be
+// well formed.
+#include <benchmark/benchmark.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,28 +14,40 @@
 
 namespace bench {
 
-inline constexpr int kStreamedParseOptions =
-    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT;
+namespace detail {
 
-inline void ignoreStreamedError(void*, xmlErrorPtr) {}
+inline void ignoreStart(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                        const xmlChar**) {}
+inline void ignoreEnd(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+inline void ignoreText(void*, const xmlChar*, int) {}
+inline void ignoreError(void*, xmlErrorPtr) {}
+
+}  // namespace detail
 
 // Stops the program when the bytes are not well formed: a floor that fails early is no floor.
 inline void streamedParse(std::string_view bytes) {
+    constexpr int kOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT;
     constexpr std::size_t kChunk = 64 * 1024;
     xmlSAXHandler sax{};
     sax.initialized = XML_SAX2_MAGIC;
-    sax.serror = ignoreStreamedError;
+    sax.startElementNs = detail::ignoreStart;
+    sax.endElementNs = detail::ignoreEnd;
+    sax.characters = detail::ignoreText;
+    sax.ignorableWhitespace = detail::ignoreText;
+    sax.cdataBlock = detail::ignoreText;
+    sax.serror = detail::ignoreError;
     xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
-    if (!ctxt) std::abort();
-    xmlCtxtUseOptions(ctxt, kStreamedParseOptions);
-    xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
-    int failure = 0;
-    for (std::size_t at = 0; at < bytes.size() && failure == 0; at += kChunk) {
+    if (!ctxt || xmlCtxtResetPush(ctxt, nullptr, 0, nullptr, "UTF-8") != 0) std::abort();
+    xmlCtxtUseOptions(ctxt, kOptions);
+    for (std::size_t at = 0;;) {
         const std::size_t size = std::min(kChunk, bytes.size() - at);
-        failure = xmlParseChunk(ctxt, bytes.data() + at, static_cast<int>(size), 0);
+        const bool last = at + size == bytes.size();
+        xmlParseChunk(ctxt, bytes.data() + at, static_cast<int>(size), last ? 1 : 0);
+        at += size;
+        if (last || ctxt->disableSAX) break;
     }
-    if (failure == 0) failure = xmlParseChunk(ctxt, nullptr, 0, 1);
-    const bool wellFormed = failure == 0 && ctxt->wellFormed;
+    const bool wellFormed = ctxt->wellFormed != 0;
+    benchmark::DoNotOptimize(ctxt->nbChars);
     xmlFreeParserCtxt(ctxt);
     if (!wellFormed) {
         std::fprintf(stderr, "streamed parse: the bytes are not well formed\n");

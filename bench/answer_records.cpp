@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BareParse.h"
+#include "StreamedParse.h"
 #include "RatioReporter.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
@@ -84,32 +84,43 @@ const std::string& trackBytes() {
     return bytes;
 }
 
-std::vector<std::shared_ptr<Car>> records(const std::string& bytes, Car::Answer kind) {
+// What the program makes of each answer: the list keeps shared records, the replay its track of
+// records in place.
+std::vector<std::shared_ptr<Car>> listRecords(const std::string& bytes) {
     GpsEnvelope envelope = GpsEnvelope::parse(bytes);
     std::vector<std::shared_ptr<Car>> cars;
     cars.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) cars.push_back(Car::carWithItem(item, kind));
+    for (const auto& item : envelope.items()) cars.push_back(Car::carWithItem(item, Car::Answer::list));
     return cars;
 }
 
-void bareParseRate(benchmark::State& state, const std::string& bytes) {
-    for (auto _ : state) bench::bareParse(bytes);
+std::vector<Car> trackRecords(const std::string& bytes) {
+    GpsEnvelope envelope = GpsEnvelope::parse(bytes);
+    std::vector<Car> track;
+    track.reserve(envelope.items().size());
+    for (const auto& item : envelope.items()) track.push_back(Car::withItem(item, Car::Answer::history));
+    return track;
+}
+
+void streamedParseRate(benchmark::State& state, const std::string& bytes) {
+    for (auto _ : state) bench::streamedParse(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void recordsRate(benchmark::State& state, const std::string& bytes, Car::Answer kind) {
-    for (auto _ : state) benchmark::DoNotOptimize(records(bytes, kind));
+template <class Records>
+void recordsRate(benchmark::State& state, const std::string& bytes, Records records) {
+    for (auto _ : state) benchmark::DoNotOptimize(records(bytes));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_BareParse_DeviceList(benchmark::State& state) { bareParseRate(state, listBytes()); }
-void BM_Records_DeviceList(benchmark::State& state) { recordsRate(state, listBytes(), Car::Answer::list); }
-void BM_BareParse_Track(benchmark::State& state) { bareParseRate(state, trackBytes()); }
+void BM_StreamedParse_DeviceList(benchmark::State& state) { streamedParseRate(state, listBytes()); }
+void BM_Records_DeviceList(benchmark::State& state) { recordsRate(state, listBytes(), listRecords); }
+void BM_StreamedParse_Track(benchmark::State& state) { streamedParseRate(state, trackBytes()); }
 void BM_Envelope_Track(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GpsEnvelope::parse(trackBytes()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * trackBytes().size()));
 }
-void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), Car::Answer::history); }
+void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), trackRecords); }
 
 // Heap bytes a kept record costs: its shared block and its text buffer, measured while the
 // records are made from an already parsed answer.
@@ -137,9 +148,9 @@ void recordBytes(benchmark::State& state, const std::string& bytes, Car::Answer 
 void BM_RecordBytes_DeviceList(benchmark::State& state) { recordBytes(state, listBytes(), Car::Answer::list); }
 void BM_RecordBytes_Track(benchmark::State& state) { recordBytes(state, trackBytes(), Car::Answer::history); }
 
-BENCHMARK(BM_BareParse_DeviceList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedParse_DeviceList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Records_DeviceList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareParse_Track)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedParse_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Envelope_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Records_Track)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordBytes_DeviceList)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -150,18 +161,18 @@ BENCHMARK(BM_RecordBytes_Track)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     // Fresh memory is slow: touch the answers and run each workload a few times before measuring.
     for (int i = 0; i < 3; ++i) {
-        bench::bareParse(listBytes());
-        bench::bareParse(trackBytes());
-        benchmark::DoNotOptimize(records(listBytes(), Car::Answer::list));
-        benchmark::DoNotOptimize(records(trackBytes(), Car::Answer::history));
+        bench::streamedParse(listBytes());
+        bench::streamedParse(trackBytes());
+        benchmark::DoNotOptimize(listRecords(listBytes()));
+        benchmark::DoNotOptimize(trackRecords(trackBytes()));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("list records / streamed parse", "BM_Records_DeviceList", "BM_BareParse_DeviceList", 1.25);
-    reporter.ratio("track records / streamed parse", "BM_Records_Track", "BM_BareParse_Track", 1.25);
-    reporter.ratio("track envelope / streamed parse", "BM_Envelope_Track", "BM_BareParse_Track", 0);
+    reporter.ratio("list records / streamed parse", "BM_Records_DeviceList", "BM_StreamedParse_DeviceList", 1.25);
+    reporter.ratio("track records / streamed parse", "BM_Records_Track", "BM_StreamedParse_Track", 1.25);
+    reporter.ratio("track envelope / streamed parse", "BM_Envelope_Track", "BM_StreamedParse_Track", 0);
     benchmark::Shutdown();
     return 0;
 }

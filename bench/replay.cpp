@@ -12,12 +12,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "StreamedParse.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -320,43 +320,6 @@ BENCHMARK(BM_PlainLegs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step)->Arg(0)->Arg(kPoints / 2 - 1)->Arg(kPoints - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BytesPerPoint)->Iterations(1);
 
-// The console report, then each workload against its floor, from the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            // With repetitions the median stands for the workload.
-            const std::string name = run.benchmark_name();
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                const std::string key = median ? name.substr(0, name.rfind('_')) : name;
-                // CPU time: on a shared machine the wall clock counts the others' work too.
-                if (median || !seconds_.count(key)) seconds_[key] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const {
-        ratio("load of the day / streamed parse", "BM_LoadDay", "BM_StreamedParse", 3.0);
-        ratio("clearing the day / its load", "BM_ClearDay", "BM_LoadDay", 1.0);
-        ratio("answer to points / streamed parse", "BM_AnswerToPoints", "BM_StreamedParse", 0);
-        ratio("infoBarValueShow / plain legs", "BM_InfoBarValueShow", "BM_PlainLegs", 2.0);
-        ratio("step at the 50,000th / at the 1st", "BM_Step/49999", "BM_Step/0", 0);
-        ratio("step at the 100,000th / at the 1st", "BM_Step/99999", "BM_Step/0", 0);
-    }
-
-private:
-    void ratio(const char* what, const std::string& work, const std::string& floor, double aim) const {
-        auto w = seconds_.find(work);
-        auto f = seconds_.find(floor);
-        if (w == seconds_.end() || f == seconds_.end() || f->second <= 0) return;
-        std::printf("%-40s %.2fx", what, w->second / f->second);
-        if (aim > 0) std::printf("  (aim <= %.1fx)", aim);
-        std::printf("\n");
-    }
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,11 +331,16 @@ int main(int argc, char** argv) {
     dayScreen();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.ratio("load of the day / streamed parse", "BM_LoadDay", "BM_StreamedParse", 3.0);
+    reporter.ratio("clearing the day / its load", "BM_ClearDay", "BM_LoadDay", 1.0);
+    reporter.ratio("answer to points / streamed parse", "BM_AnswerToPoints", "BM_StreamedParse", 0);
+    reporter.ratio("infoBarValueShow / plain legs", "BM_InfoBarValueShow", "BM_PlainLegs", 2.0);
+    reporter.ratio("step at the 50,000th / at the 1st", "BM_Step/49999", "BM_Step/0", 0);
+    reporter.ratio("step at the 100,000th / at the 1st", "BM_Step/99999", "BM_Step/0", 0);
     const auto& day = dayScreen();
-    std::printf("%-40s %.0f  (aim <= 600)\n", "peak bytes per point while loading", static_cast<double>(day.peakBytes) / kPoints);
+    std::printf("%-52s %.0f  (aim <= 600)\n", "peak bytes per point while loading", static_cast<double>(day.peakBytes) / kPoints);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <libxml/parser.h>
+
+#include <concepts>
 #include <cstddef>
 #include <string_view>
+
+#include "platform/xml/NameNumbers.h"
 
 namespace platform::xml {
 
@@ -35,7 +40,8 @@ protected:
 // Reads a document in one pass without building a tree, on the same terms as XmlDocument: UTF-8
 // whatever the document declares, no network, no external entities. A document type declaration
 // ends the reading at once, since its entities would have to be expanded. The bytes are fed to
-// the parser in chunks, never copied whole.
+// the parser in chunks, never copied whole. Called with the handler's own type, so a final
+// handler's calls are direct.
 class XmlStream {
 public:
     enum class Outcome {
@@ -45,7 +51,65 @@ public:
         documentType,   // the document declares a document type
     };
 
-    static Outcome read(std::string_view bytes, XmlStreamHandler& handler);
+    template <std::derived_from<XmlStreamHandler> Handler>
+    static Outcome read(std::string_view bytes, Handler& handler) {
+        xmlSAXHandler sax{};
+        sax.startElementNs = Events<Handler>::start;
+        sax.endElementNs = Events<Handler>::end;
+        sax.characters = Events<Handler>::text;
+        sax.ignorableWhitespace = Events<Handler>::text;
+        sax.cdataBlock = Events<Handler>::cdata;
+        sax.comment = Events<Handler>::comment;
+        sax.processingInstruction = Events<Handler>::instruction;
+        Reading reading{&handler, {}};
+        return run(bytes, sax, reading);
+    }
+
+private:
+    struct Reading {
+        void* handler;
+        NameNumbers names;
+        bool stopped = false;
+        bool documentType = false;
+    };
+
+    static Reading& readingOf(void* context) {
+        return *static_cast<Reading*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    }
+    static void stopUnless(void* context, bool goOn) {
+        if (goOn) return;
+        readingOf(context).stopped = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+    }
+    static std::string_view view(const xmlChar* chars, int length) {
+        return {reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length)};
+    }
+
+    template <class Handler>
+    struct Events {
+        static Handler& handler(void* context) { return *static_cast<Handler*>(readingOf(context).handler); }
+        static void start(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*, int,
+                          const xmlChar**, int, int, const xmlChar**) {
+            const NameNumbers::Numbered name = readingOf(context).names.number(localName);
+            stopUnless(context, handler(context).startElement({name.name, name.index}));
+        }
+        static void end(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+            stopUnless(context, handler(context).endElement());
+        }
+        static void text(void* context, const xmlChar* chars, int length) {
+            stopUnless(context, handler(context).text(view(chars, length)));
+        }
+        static void cdata(void* context, const xmlChar* chars, int length) {
+            stopUnless(context, handler(context).cdata(view(chars, length)));
+        }
+        static void comment(void* context, const xmlChar*) { stopUnless(context, handler(context).otherNode()); }
+        static void instruction(void* context, const xmlChar*, const xmlChar*) {
+            stopUnless(context, handler(context).otherNode());
+        }
+    };
+
+    // Completes `sax` with what every reading shares and feeds the bytes through it.
+    static Outcome run(std::string_view bytes, xmlSAXHandler& sax, Reading& reading);
 };
 
 }  // namespace platform::xml

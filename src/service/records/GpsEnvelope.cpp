@@ -45,11 +45,11 @@ public:
                 texts_.startItem();
             } else if (name == "result" && !result_) {
                 result_.emplace();
-                collect(Target::result);
+                target_ = Target::result;
             }
         } else if (depth_ == 3 && inItem_) {
-            texts_.startField(tagNumber(element));
-            collect(Target::field);
+            if (!texts_.startField(tagNumber(element))) return false;
+            target_ = Target::field;
         }
         return true;
     }
@@ -65,7 +65,7 @@ public:
 
     bool cdata(std::string_view piece) override {
         if (target_ == Target::none) return true;
-        if (hasText_ && blanksOnly_) return askForTree();
+        if (blanksSoFar()) return askForTree();
         return add(piece);
     }
 
@@ -74,16 +74,14 @@ public:
 private:
     enum class Target { none, result, field };
 
-    void collect(Target target) {
-        target_ = target;
-        hasText_ = false;
-        blanksOnly_ = true;
+    // Whether the text read so far is blanks only, which the tree drops before a CDATA section.
+    bool blanksSoFar() const {
+        const std::string_view sofar = target_ == Target::result ? std::string_view(*result_) : texts_.lastText();
+        return !sofar.empty() && std::all_of(sofar.begin(), sofar.end(), isBlank);
     }
 
     bool add(std::string_view piece) {
         if (piece.empty()) return true;
-        hasText_ = true;
-        blanksOnly_ = blanksOnly_ && std::all_of(piece.begin(), piece.end(), isBlank);
         if (target_ == Target::result) {
             *result_ += piece;
             return true;
@@ -114,8 +112,6 @@ private:
     bool inItem_ = false;
     bool needsTree_ = false;
     Target target_ = Target::none;
-    bool hasText_ = false;
-    bool blanksOnly_ = true;
 };
 
 }  // namespace
@@ -133,10 +129,11 @@ std::string_view GpsEnvelope::elementText(platform::xml::XmlNode element, std::s
 }
 
 std::optional<std::string> GpsEnvelope::Item::text(std::string_view tag) const {
-    for (const ItemTexts::Field& field : texts_->fields(index_)) {
-        if (texts_->tag(field) == tag) return std::string(texts_->text(field));
-    }
-    return std::nullopt;
+    std::optional<std::string> found;
+    texts_->forEachField(index_, [&](std::uint32_t number, std::string_view text) {
+        if (!found && texts_->tagName(number) == tag) found.emplace(text);
+    });
+    return found;
 }
 
 GpsEnvelope GpsEnvelope::parse(std::string_view bytes) {
@@ -170,7 +167,7 @@ bool GpsEnvelope::readTree(std::string_view bytes, std::optional<std::string>& r
             texts.startItem();
             for (xmlNode* field = child->children; field != nullptr; field = field->next) {
                 if (field->type != XML_ELEMENT_NODE) continue;
-                texts.startField(reinterpret_cast<const char*>(field->name));
+                if (!texts.startField(reinterpret_cast<const char*>(field->name))) return false;
                 if (!texts.append(elementText(platform::xml::XmlNode(field), scratch))) return false;
             }
         }

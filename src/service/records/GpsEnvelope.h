@@ -27,7 +27,7 @@ public:
         // fields its tag fills.
         template <class Visit>
         void forEachField(Visit&& visit) const {
-            for (const ItemTexts::Field& field : texts_->fields(index_)) visit(texts_->tagFields(field), texts_->text(field));
+            texts_->forEachField(index_, [&](std::uint32_t tag, std::string_view text) { visit(texts_->tagFields(tag), text); });
         }
 
     private:

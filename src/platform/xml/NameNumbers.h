@@ -1,0 +1,62 @@
+#pragma once
+
+#include <libxml/xmlstring.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace platform::xml {
+
+// Numbers the names of one reading by their address. The parser keeps each name once in its
+// dictionary for the whole reading, so a name seen before costs one pointer compare.
+class NameNumbers {
+public:
+    struct Numbered {
+        std::string_view name;
+        std::size_t index;
+    };
+
+    Numbered number(const xmlChar* name) {
+        std::size_t slot = slotOf(name);
+        if (slots_[slot].key == nullptr) {
+            if (2 * (names_.size() + 1) > slots_.size()) {
+                grow();
+                slot = slotOf(name);
+            }
+            slots_[slot] = {name, names_.size()};
+            const char* chars = reinterpret_cast<const char*>(name);
+            names_.emplace_back(chars, std::strlen(chars));
+        }
+        return {names_[slots_[slot].index], slots_[slot].index};
+    }
+
+private:
+    struct Slot {
+        const xmlChar* key = nullptr;
+        std::size_t index = 0;
+    };
+
+    // The key's slot, or the empty slot where it would go.
+    std::size_t slotOf(const xmlChar* key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15u >> 32) & mask;
+        while (slots_[slot].key != nullptr && slots_[slot].key != key) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old) {
+            if (s.key != nullptr) slots_[slotOf(s.key)] = s;
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);  // a power of two, at most half full
+    std::vector<std::string_view> names_;
+};
+
+}  // namespace platform::xml

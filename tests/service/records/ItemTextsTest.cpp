@@ -21,17 +21,22 @@ Fields fieldsOf(const ItemTexts& texts, std::size_t item) {
 
 // Items of every size, texts arriving in pieces, across the blocks' ends: each reads back whole.
 TEST(ItemTextsTest, EveryItemReadsBackAsWrittenWhereverItsBlockEnded) {
+    constexpr const char* kTags[] = {"spe", "dir", "gpstime", "lat", "lon", "nowtime"};
     std::vector<Fields> written;
     ItemTexts texts;
     for (int i = 0; i < 3000; ++i) {
         Fields item;
         const int fieldCount = i % 7;
-        for (int f = 0; f < fieldCount; ++f) item.emplace_back("f" + std::to_string(f), std::string((i * 37 + f) % 500, char('a' + f)));
+        for (int f = 0; f < fieldCount; ++f) {
+            item.emplace_back(kTags[f], std::string((i * 37 + f) % 500, static_cast<char>('a' + f)));
+        }
         if (i == 1500) item.emplace_back("big", std::string(3 * 1024 * 1024, 'z'));  // larger than any block
         texts.startItem();
         for (const auto& [tag, text] : item) {
             ASSERT_TRUE(texts.startField(tag));
-            for (std::size_t at = 0; at < text.size(); at += 97) ASSERT_TRUE(texts.append(std::string_view(text).substr(at, 97)));
+            for (std::size_t at = 0; at < text.size(); at += 97) {
+                ASSERT_TRUE(texts.append(std::string_view(text).substr(at, 97)));
+            }
             EXPECT_EQ(texts.lastText(), text);
         }
         written.push_back(std::move(item));

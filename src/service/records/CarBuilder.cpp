@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "service/records/ShortCopy.h"
 #include "service/records/TextNumber.h"
 
 namespace tracker {
@@ -51,7 +52,7 @@ Car Car::Builder::build() const {
     for (std::uint64_t rest = mask_; rest != 0; rest &= rest - 1) {
         const int field = std::countr_zero(rest);
         const std::string_view text(texts_[field].data, texts_[field].size);
-        if (!text.empty()) std::memcpy(out + offset, text.data(), text.size());
+        shortCopy(out + offset, text.data(), text.size());
         offset += static_cast<std::uint32_t>(text.size());
         writeEnd(end, offset, width);
         end += width;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "service/records/ShortCopy.h"
 #include "service/records/TagFields.h"
 
 namespace tracker {
@@ -28,9 +29,11 @@ public:
     // No when the item would pass 4 GiB, which an answer never reaches.
     bool startField(std::uint32_t tag) {
         if (room() < sizeof(Header) && !makeRoom(sizeof(Header))) return false;
-        lastHeader_ = used() - items_.back().begin;
+        Block& block = blocks_.back();
+        lastHeader_ = block.bytes.get() + block.size;
         const Header header{tag, 0};
-        write(&header, sizeof header);
+        std::memcpy(lastHeader_, &header, sizeof header);
+        block.size += sizeof header;
         return true;
     }
     bool startField(std::string_view tag) { return startField(tagNumber(tag)); }
@@ -38,8 +41,10 @@ public:
     bool append(std::string_view piece) {
         if (piece.empty()) return true;
         if (room() < piece.size() && !makeRoom(piece.size())) return false;
-        write(piece.data(), piece.size());
-        char* size = blocks_.back().bytes.get() + items_.back().begin + lastHeader_ + offsetof(Header, size);
+        Block& block = blocks_.back();
+        shortCopy(block.bytes.get() + block.size, piece.data(), piece.size());
+        block.size += static_cast<std::uint32_t>(piece.size());
+        char* size = lastHeader_ + offsetof(Header, size);
         std::uint32_t grown;
         std::memcpy(&grown, size, sizeof grown);
         grown += static_cast<std::uint32_t>(piece.size());
@@ -50,15 +55,17 @@ public:
     std::string_view lastText() const;
 
     std::size_t itemCount() const { return items_.size(); }
-    std::string_view tagName(std::uint32_t tag) const { return tags_[tag].name; }
-    TagFields tagFields(std::uint32_t tag) const { return tags_[tag].fields; }
+    std::string_view tagName(std::uint32_t tag) const { return tagNames_[tag]; }
+    TagFields tagFields(std::uint32_t tag) const { return tagFields_[tag]; }
 
     // Calls `visit(tag number, text)` for each field of `item` in document order.
     template <class Visit>
     void forEachField(std::size_t item, Visit&& visit) const {
         const Run& run = items_[item];
-        const char* at = blocks_[run.block].bytes.get() + run.begin;
-        const char* const end = blocks_[run.block].bytes.get() + run.end;
+        const Block& block = blocks_[run.block];
+        const char* at = block.bytes.get() + run.begin;
+        // The last item runs to the end of the last block.
+        const char* const end = block.bytes.get() + (item + 1 == items_.size() ? block.size : run.end);
         while (at < end) {
             const Header header = readHeader(at);
             at += sizeof(Header);
@@ -72,7 +79,7 @@ private:
         std::uint32_t tag;
         std::uint32_t size;
     };
-    // Where an item's bytes lie.
+    // Where an item's bytes lie; the last item's end is set when the next one starts.
     struct Run {
         std::uint32_t block;
         std::uint32_t begin;
@@ -82,10 +89,6 @@ private:
         std::unique_ptr<char[]> bytes;
         std::uint32_t size = 0;
         std::uint32_t capacity = 0;
-    };
-    struct Tag {
-        std::string name;
-        TagFields fields;
     };
 
     static Header readHeader(const char* at) {
@@ -98,17 +101,12 @@ private:
     // Room for `bytes` more of the last item: a new block that the item moves to when the last
     // one is full, or a larger block for an item that fills one alone.
     bool makeRoom(std::size_t bytes);
-    void write(const void* from, std::size_t size) {
-        Block& block = blocks_.back();
-        std::memcpy(block.bytes.get() + block.size, from, size);
-        block.size += static_cast<std::uint32_t>(size);
-        items_.back().end = block.size;
-    }
 
     std::vector<Block> blocks_;
     std::vector<Run> items_;
-    std::uint32_t lastHeader_ = 0;  // where the last field's header lies in the last item
-    std::deque<Tag> tags_;  // a deque keeps the names where they are, for the keys below
+    char* lastHeader_ = nullptr;  // the last item's last field header; none before its first field
+    std::deque<std::string> tagNames_;  // a deque keeps the names where they are, for the keys below
+    std::vector<TagFields> tagFields_;
     std::unordered_map<std::string_view, std::uint32_t> tagNumbers_;
 };
 

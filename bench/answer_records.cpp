@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StreamedParse.h"
+#include "TrackRecords.h"
 #include "RatioReporter.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
@@ -84,22 +85,13 @@ const std::string& trackBytes() {
     return bytes;
 }
 
-// What the program makes of each answer: the list keeps shared records, the replay its track of
-// records in place.
+// What the device list makes of its answer: shared records.
 std::vector<std::shared_ptr<Car>> listRecords(const std::string& bytes) {
     GpsEnvelope envelope = GpsEnvelope::parse(bytes);
     std::vector<std::shared_ptr<Car>> cars;
     cars.reserve(envelope.items().size());
     for (const auto& item : envelope.items()) cars.push_back(Car::carWithItem(item, Car::Answer::list));
     return cars;
-}
-
-std::vector<Car> trackRecords(const std::string& bytes) {
-    GpsEnvelope envelope = GpsEnvelope::parse(bytes);
-    std::vector<Car> track;
-    track.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) track.push_back(Car::withItem(item, Car::Answer::history));
-    return track;
 }
 
 void streamedParseRate(benchmark::State& state, const std::string& bytes) {
@@ -120,7 +112,7 @@ void BM_Envelope_Track(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GpsEnvelope::parse(trackBytes()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * trackBytes().size()));
 }
-void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), trackRecords); }
+void BM_Records_Track(benchmark::State& state) { recordsRate(state, trackBytes(), bench::trackRecords); }
 
 // Heap bytes a kept record costs: its shared block and its text buffer, measured while the
 // records are made from an already parsed answer.
@@ -164,7 +156,7 @@ int main(int argc, char** argv) {
         bench::streamedParse(listBytes());
         bench::streamedParse(trackBytes());
         benchmark::DoNotOptimize(listRecords(listBytes()));
-        benchmark::DoNotOptimize(trackRecords(trackBytes()));
+        benchmark::DoNotOptimize(bench::trackRecords(trackBytes()));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -19,6 +19,7 @@
 
 #include "RatioReporter.h"
 #include "StreamedParse.h"
+#include "TrackRecords.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Http.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Window.h"
 #include "replay/HistoryVC.h"
 #include "service/records/Car.h"
-#include "service/records/GpsEnvelope.h"
 
 // Every allocation of the program, libxml2's and ICU's included, is counted: live heap bytes
 // and their peak.
@@ -96,7 +96,6 @@ void free(void* p) {
 namespace {
 
 using tracker::Car;
-using tracker::GpsEnvelope;
 using tracker::HistoryVC;
 
 constexpr int kPoints = 100000;
@@ -121,15 +120,6 @@ std::string day() {
 const std::string& dayBytes() {
     static const std::string bytes = day();
     return bytes;
-}
-
-// What the screen does with an answer before drawing: the envelope read, each item a point.
-std::vector<Car> points(const std::string& bytes) {
-    GpsEnvelope envelope = GpsEnvelope::parse(bytes);
-    std::vector<Car> track;
-    track.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) track.push_back(Car::withItem(item, Car::Answer::history));
-    return track;
 }
 
 // The transport answers every request with the day, on the next turn of the loop. Its copy of
@@ -251,7 +241,7 @@ void BM_ClearDay(benchmark::State& state) {
 }
 
 void BM_AnswerToPoints(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(points(dayBytes()));
+    for (auto _ : state) benchmark::DoNotOptimize(bench::trackRecords(dayBytes()));
 }
 
 // The statistics as the screen works them out, from the numbers the records hold.
@@ -326,7 +316,7 @@ int main(int argc, char** argv) {
     // Fresh memory is slow: touch the answer and run each workload before measuring.
     for (int i = 0; i < 3; ++i) {
         bench::streamedParse(dayBytes());
-        benchmark::DoNotOptimize(points(dayBytes()));
+        benchmark::DoNotOptimize(bench::trackRecords(dayBytes()));
     }
     dayScreen();
     benchmark::Initialize(&argc, argv);

@@ -14,7 +14,9 @@ inline std::vector<tracker::Car> trackRecords(std::string_view bytes) {
     const tracker::GpsEnvelope envelope = tracker::GpsEnvelope::parse(bytes);
     std::vector<tracker::Car> track;
     track.reserve(envelope.items().size());
-    for (const auto& item : envelope.items()) track.push_back(tracker::Car::withItem(item, tracker::Car::Answer::history));
+    for (const auto& item : envelope.items()) {
+        track.push_back(tracker::Car::withItem(item, tracker::Car::Answer::history));
+    }
     return track;
 }
 

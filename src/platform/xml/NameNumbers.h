@@ -22,20 +22,21 @@ public:
     Numbered number(const xmlChar* name) {
         std::size_t slot = slotOf(name);
         if (slots_[slot].key == nullptr) {
-            if (2 * (names_.size() + 1) > slots_.size()) {
+            if (2 * (count_ + 1) > slots_.size()) {
                 grow();
                 slot = slotOf(name);
             }
-            slots_[slot] = {name, names_.size()};
-            const char* chars = reinterpret_cast<const char*>(name);
-            names_.emplace_back(chars, std::strlen(chars));
+            slots_[slot] = {name, std::strlen(reinterpret_cast<const char*>(name)), count_++};
         }
-        return {names_[slots_[slot].index], slots_[slot].index};
+        // Built from its parts: a name copied whole would pass through a vector register.
+        const Slot& found = slots_[slot];
+        return {std::string_view(reinterpret_cast<const char*>(found.key), found.size), found.index};
     }
 
 private:
     struct Slot {
         const xmlChar* key = nullptr;
+        std::size_t size = 0;
         std::size_t index = 0;
     };
 
@@ -56,7 +57,7 @@ private:
     }
 
     std::vector<Slot> slots_ = std::vector<Slot>(64);  // a power of two, at most half full
-    std::vector<std::string_view> names_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace platform::xml

@@ -57,7 +57,7 @@ Car Car::Builder::build() const {
         writeEnd(end, offset, width);
         end += width;
         if ((kKeptNumbers >> field) & 1u) {
-            const double value = TextNumber::leadingNumber(text);
+            const double value = TextNumber::leadingNumberOf(text);
             std::memcpy(number, &value, sizeof value);
             number += sizeof value;
         }

@@ -27,7 +27,8 @@ public:
         // fields its tag fills.
         template <class Visit>
         void forEachField(Visit&& visit) const {
-            texts_->forEachField(index_, [&](std::uint32_t tag, std::string_view text) { visit(texts_->tagFields(tag), text); });
+            texts_->forEachField(index_,
+                                 [&](std::uint32_t tag, std::string_view text) { visit(texts_->tagFields(tag), text); });
         }
 
     private:

@@ -9,8 +9,14 @@ namespace tracker {
 // library call costs more than the copy: those are moved in two overlapping words, read and
 // written within their bounds only.
 inline void shortCopy(char* to, const char* from, std::size_t size) {
-    if (size > 16) {
+    if (size > 32) {
         std::memcpy(to, from, size);
+    } else if (size > 16) {
+        char head[16], tail[16];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + size - 16, 16);
+        std::memcpy(to, head, 16);
+        std::memcpy(to + size - 16, tail, 16);
     } else if (size >= 8) {
         std::uint64_t head, tail;
         std::memcpy(&head, from, 8);

@@ -47,58 +47,48 @@ long long decimalOrder(std::string_view number) {
     return order + (negative ? -power : power);
 }
 
-// A plain decimal of at most 15 digits and no exponent, read without the general parser: the
-// digits as a whole number are exact in a double, and so is a power of ten up to 1e22, so one
-// correctly rounded division gives the same double the parser would. None for other shapes.
-std::optional<double> shortDecimal(std::string_view number) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}  // namespace
+
+double TextNumber::leadingNumberOf(std::string_view s) {
+    const bool negative = takeSign(s);
+    // Only the plain decimal form counts: digits, a point, digits, an exponent. The digits are
+    // gathered on the way: up to 15 of them are exact in a double, as is a power of ten up to
+    // 1e22, so without an exponent one correctly rounded division gives what the parser would.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::uint64_t digits = 0;
     std::size_t count = 0;
     std::size_t fraction = 0;
-    bool point = false;
-    for (char c : number) {
-        if (c == '.') {
-            point = true;
-            continue;
-        }
-        if (!isDigit(c) || ++count > 15) return std::nullopt;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        if (point) ++fraction;
-    }
-    if (count == 0) return std::nullopt;
-    return static_cast<double>(digits) / kPowers[fraction];
-}
-
-}  // namespace
-
-double TextNumber::leadingNumber(std::optional<std::string_view> text) {
-    if (!text) return 0;
-    std::string_view s = *text;
-    const bool negative = takeSign(s);
-    // Only the plain decimal form counts: digits, a point, digits, an exponent.
     std::size_t end = 0;
-    while (end < s.size() && isDigit(s[end])) ++end;
-    if (end < s.size() && s[end] == '.') {
-        ++end;
-        while (end < s.size() && isDigit(s[end])) ++end;
+    for (; end < s.size() && isDigit(s[end]); ++end, ++count) {
+        digits = digits * 10 + static_cast<std::uint64_t>(s[end] - '0');
     }
+    if (end < s.size() && s[end] == '.') {
+        for (++end; end < s.size() && isDigit(s[end]); ++end, ++count, ++fraction) {
+            digits = digits * 10 + static_cast<std::uint64_t>(s[end] - '0');
+        }
+    }
+    bool exponent = false;
     if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
         std::size_t e = end + 1;
         if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
         if (e < s.size() && isDigit(s[e])) {
             while (e < s.size() && isDigit(s[e])) ++e;
             end = e;
+            exponent = true;
         }
     }
-    std::string_view number = s.substr(0, end);
-    if (auto quick = shortDecimal(number)) return negative ? -*quick : *quick;
     double value = 0;
-    auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        value = decimalOrder(number) < 0 ? 0 : std::numeric_limits<double>::infinity();
-    } else if (result.ec != std::errc()) {
-        value = 0;
+    if (!exponent && count > 0 && count <= 15) {
+        value = static_cast<double>(digits) / kPowers[fraction];
+    } else {
+        const std::string_view number = s.substr(0, end);
+        auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (result.ec == std::errc::result_out_of_range) {
+            value = decimalOrder(number) < 0 ? 0 : std::numeric_limits<double>::infinity();
+        } else if (result.ec != std::errc()) {
+            value = 0;
+        }
     }
     return negative ? -value : value;
 }

@@ -9,7 +9,9 @@ namespace tracker {
 // number after any leading blanks ("12abc" is 12, "abc" is 0).
 class TextNumber {
 public:
-    static double leadingNumber(std::optional<std::string_view> text);
+    static double leadingNumber(std::optional<std::string_view> text) { return text ? leadingNumberOf(*text) : 0; }
+    // The same for a text in hand, which a hot caller passes without building an optional.
+    static double leadingNumberOf(std::string_view text);
     // The leading whole number; larger values are held at the bounds of long long.
     static long long leadingInteger(std::optional<std::string_view> text);
     // A number worked out of an answer's numbers as a whole number: its integer part, held at

@@ -20,16 +20,6 @@ function(tracker_module path)
   endif()
 endfunction()
 
-function(tracker_link path dep)
-  tracker_module_name("${path}" target)
-  get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(${target} INTERFACE ${dep})
-  else()
-    target_link_libraries(${target} PUBLIC ${dep})
-  endif()
-endfunction()
-
 # tests/a/b holds the tests of src/a/b: one executable, a_b_tests.
 function(tracker_tests path)
   string(REPLACE "/" "_" name "${path}")

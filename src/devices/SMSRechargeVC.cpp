@@ -230,7 +230,7 @@ void SMSRechargeVC::pay() {
     order.itBPay = "30m";
     order.showUrl = config.value("merchant_show_url");
     // From here until its result the order is what is registered and paid, whatever is tapped.
-    openOrder_ = OpenOrder{numberTags_, packOf(numberTags_).price, std::move(order)};
+    openOrder_ = OpenOrder{packOf(numberTags_).price, std::move(order)};
     payButton_->setEnabled(false);
     for (const auto& button : packButtons_) button->setEnabled(false);
 

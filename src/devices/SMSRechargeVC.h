@@ -54,10 +54,9 @@ private:
     void SMSRechargeView();
     void optionsViewShow();
     void generateData();
-    // The order being registered and paid: the pack chosen at the press, its price text as
-    // registered and the payment order with the same trade number and amount.
+    // The order being registered and paid: the chosen pack's price text as registered and the
+    // payment order with the same trade number and amount.
     struct OpenOrder {
-        int pack;
         std::string price;
         Order order;
     };

@@ -239,7 +239,8 @@ void TrackingVC::getInfoDataServer() {
 
 void TrackingVC::liveAnswer(const GpsEnvelope& envelope) {
     if (envelope.result() != "1" || envelope.items().empty()) return;
-    for (const auto& item : envelope.items()) car_ = Car::carWithItem(item, Car::Answer::live);
+    // Only the last record counts: the others are not built.
+    car_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
     // A hidden map has no delegate to draw with: the answer is drawn when the screen is back.
     if (isAppearing()) {
         drawCar();

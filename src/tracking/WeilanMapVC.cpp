@@ -258,27 +258,25 @@ void WeilanMapVC::saveWeilan() {
                                 {"rad", std::to_string(radius_)},
                                 {"aco", weilan_ ? textOr(weilan_->aco) : std::string()},
                                 {"jm", GpsApiClient::jmWithFields({tId})}};
+    sendWhileSaving("upWL", std::move(params), &WeilanMapVC::saveAnswer, kNetworkError);
+}
+
+void WeilanMapVC::sendWhileSaving(const char* method, GpsApiClient::Params params,
+                                  void (WeilanMapVC::*answer)(const GpsEnvelope&), const char* failure) {
     saving_ = true;
     auto screen = self();
     GpsApiClient::requestMethod(
-        "upWL", std::move(params), [screen](GpsEnvelope envelope) { screen->saveAnswer(envelope); },
-        [screen](platform::net::Error) {
+        method, std::move(params), [screen, answer](GpsEnvelope envelope) { (*screen.*answer)(envelope); },
+        [screen, failure](platform::net::Error) {
             screen->saving_ = false;
-            platform::ui::Banner::showError(kNetworkError);
+            platform::ui::Banner::showError(failure);
         });
 }
 
 void WeilanMapVC::readLiveRecord() {
     const std::string sn = car_ ? textOr(car_->get(Car::sn)) : std::string();
     GpsApiClient::Params params{{"sn", sn}, {"jm", GpsApiClient::jmWithFields({sn})}};
-    saving_ = true;
-    auto screen = self();
-    GpsApiClient::requestMethod(
-        "selTerGZ", std::move(params), [screen](GpsEnvelope envelope) { screen->liveRecordAnswer(envelope); },
-        [screen](platform::net::Error) {
-            screen->saving_ = false;
-            platform::ui::Banner::showError(kLoadFailed);
-        });
+    sendWhileSaving("selTerGZ", std::move(params), &WeilanMapVC::liveRecordAnswer, kLoadFailed);
 }
 
 void WeilanMapVC::liveRecordAnswer(const GpsEnvelope& envelope) {

@@ -68,6 +68,10 @@ private:
     void buildBarButtons();
     void readAnswer(const GpsEnvelope& envelope);
     void saveAnswer(const GpsEnvelope& envelope);
+    // One request of the save: no other save starts until `answer` has it (the screen stays until
+    // then) or the failure banner shows.
+    void sendWhileSaving(const char* method, GpsApiClient::Params params,
+                         void (WeilanMapVC::*answer)(const GpsEnvelope&), const char* failure);
     // The device's live record, for its raw position when the record given has none; the save
     // goes on once it is known.
     void readLiveRecord();

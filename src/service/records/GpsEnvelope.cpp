@@ -81,7 +81,6 @@ private:
     }
 
     bool add(std::string_view piece) {
-        if (piece.empty()) return true;
         if (target_ == Target::result) {
             *result_ += piece;
             return true;

@@ -50,7 +50,8 @@ bool ItemTexts::makeRoom(std::size_t bytes) {
         last.size = item.begin;
         blocks_.push_back(std::move(next));
     }
-    item = {static_cast<std::uint32_t>(blocks_.size() - 1), 0, static_cast<std::uint32_t>(itemBytes)};
+    item.block = static_cast<std::uint32_t>(blocks_.size() - 1);
+    item.begin = 0;
     return true;
 }
 

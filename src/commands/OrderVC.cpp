@@ -72,10 +72,6 @@ int OrderVC::judgeindex() const {
     return it == stuArray_.end() ? -1 : static_cast<int>(it - stuArray_.begin());
 }
 
-bool OrderVC::isEmpty(const std::optional<std::string>& text) {
-    return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 void OrderVC::viewWillAppear(bool) {
     if (monitorModeLab_) monitorModeLab_->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
     alarms_->judgePhoneNum();

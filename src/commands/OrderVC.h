@@ -37,7 +37,6 @@ class OrderVC : public platform::ui::ViewController,
                 public AlarmExchangeDelegate,
                 public CommandDialogsDelegate {
 public:
-    static constexpr double kPollPeriodSeconds = FeedbackPoll::kPeriodSeconds;
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
     static constexpr int kWeChatPromptTag = 501;
@@ -78,7 +77,6 @@ public:
 
     bool judgesection() const;
     int judgeindex() const;
-    static bool isEmpty(const std::optional<std::string>& text);
     std::string judgeIssend() const;
     void getInfoRefresh();
 

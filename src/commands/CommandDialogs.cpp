@@ -69,7 +69,7 @@ void CommandDialogs::openAlarmModeDialog(int tag, const ChannelFlags& flags) {
 
 void CommandDialogs::openOverspeedDialog(const std::string& limit) {
     if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
-    showSpeed(limit);
+    fillSpeed(limit);
     showDialog(cellcs_, kOverspeedDialogTag);
 }
 
@@ -203,6 +203,12 @@ bool CommandDialogs::choosingChannels() const {
 
 void CommandDialogs::showSpeed(const std::string& limit) {
     if (!cellcs_) return;
+    // A read coming back while the dialog is open must not undo what the user typed.
+    if (auto field = cellcs_->speedtf(); field && field->text() == shownSpeed_) fillSpeed(limit);
+}
+
+void CommandDialogs::fillSpeed(const std::string& limit) {
+    shownSpeed_ = limit;
     if (auto field = cellcs_->speedtf()) field->setText(limit);
 }
 

@@ -423,6 +423,26 @@ TEST_F(AlarmExchangeTest, OverspeedChecksFromTheSwitchOrTheRow) {
     EXPECT_EQ(sent("upOrAddCS"), 0u);
 }
 
+// The opening's overspeed read may come back while the dialog is open: it fills a field still as
+// opened, but a limit the user has typed stays and is what the confirm saves.
+TEST_F(AlarmExchangeTest, ALateOverspeedReadLeavesATypedLimit) {
+    const std::string stored = item({{"tel", "13912345678"}, {"spe", "60"}, {"aco", "1"}});
+    for (const bool typed : {false, true}) {
+        reopen(kPlain);
+        tapRow(1, "超速报警");
+        auto dialog = topDialog();
+        ASSERT_TRUE(dialog && dialog->tag() == 2001);
+        auto field = screen->dialogs().cellcs()->speedtf();
+        if (typed) field->setText("90");
+        ASSERT_TRUE(answer("selCS", "1", stored));
+        EXPECT_EQ(field->text(), typed ? "90" : "60") << typed;
+        EXPECT_EQ(screen->speedLabel()->text(), "60km/h") << typed;
+        ASSERT_TRUE(dialog->pressButton("确定"));
+        ASSERT_EQ(sent("upOrAddCS"), 1u) << typed;
+        EXPECT_NE(query("upOrAddCS").find(typed ? "spe=90" : "spe=60"), std::string::npos) << typed;
+    }
+}
+
 TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
     struct Case {
         const char* name;

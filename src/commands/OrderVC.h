@@ -165,6 +165,10 @@ private:
     void stateStoreFailed();
     void qrCodeFailed();
     void weChatReadEnded();
+    // A command's answer: refused (`refused` runs) or polled for an awake device's reply. True,
+    // with the indicator gone, where the service keeps the command for a dormant device.
+    bool keptForDormantDevice(const GpsEnvelope& answer, const char* url, const std::string& type,
+                              void (OrderVC::*refused)());
     void vibrationAnswer(const GpsEnvelope& answer);
     void workModeAnswer(const GpsEnvelope& answer);
     void sleepAnswer(const GpsEnvelope& answer);

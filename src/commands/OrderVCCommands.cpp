@@ -203,39 +203,34 @@ void OrderVC::sleepAnswer(const GpsEnvelope& answer) {
     sendFailed();
 }
 
-void OrderVC::restartAnswer(const GpsEnvelope& answer) {
+bool OrderVC::keptForDormantDevice(const GpsEnvelope& answer, const char* url, const std::string& type,
+                                   void (OrderVC::*refused)()) {
     if (answer.result() != "1") {
-        commandFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commCQ", ""));
-    } else {
-        AppHelper::removeHUD();
-        Banner::showInfo(kSaved);
+        (this->*refused)();
+        return false;
     }
+    if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, url, type));
+        return false;
+    }
+    AppHelper::removeHUD();
+    return true;
+}
+
+void OrderVC::restartAnswer(const GpsEnvelope& answer) {
+    if (keptForDormantDevice(answer, "commCQ", "", &OrderVC::commandFailed)) Banner::showInfo(kSaved);
 }
 
 void OrderVC::ownerNumberAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") {
-        commandFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commSOS", pending_.type));
-    } else {
-        setLabel(phoneNumberLab_, markPhoneStr_);
-        AppHelper::removeHUD();
-        loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
-    }
+    if (!keptForDormantDevice(answer, "commSOS", pending_.type, &OrderVC::commandFailed)) return;
+    setLabel(phoneNumberLab_, markPhoneStr_);
+    loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
 }
 
 void OrderVC::remoteCutAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") {
-        sendFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commYL", pending_.type));
-    } else {
-        AppHelper::removeHUD();
-        pending_.name = pending_.type == "DY" ? "YLDY" : pending_.type == "HF" ? "YLHF" : pending_.name;
-        loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
-    }
+    if (!keptForDormantDevice(answer, "commYL", pending_.type, &OrderVC::sendFailed)) return;
+    pending_.name = pending_.type == "DY" ? "YLDY" : pending_.type == "HF" ? "YLHF" : pending_.name;
+    loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
 }
 
 void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
@@ -243,12 +238,7 @@ void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
         AppHelper::removeHUD();
         Banner::showError("更新失败，网络通讯异常");
         putCommandSwitchBack();
-    } else if (answer.result() != "1") {
-        sendFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commDD", pending_.type));
-    } else {
-        AppHelper::removeHUD();
+    } else if (keptForDormantDevice(answer, "commDD", pending_.type, &OrderVC::sendFailed)) {
         pending_.name = pending_.type == "KQ" ? "DDKQ" : "DDGB";
         loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
     }
@@ -261,15 +251,9 @@ std::string OrderVC::listenStateName() const {
 }
 
 void OrderVC::listenAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") {
-        commandFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commJT", pending_.type));
-    } else {
-        AppHelper::removeHUD();
-        loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
-        setLabel(monitorModeLab_, contentTag2_);
-    }
+    if (!keptForDormantDevice(answer, "commJT", pending_.type, &OrderVC::commandFailed)) return;
+    loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
+    setLabel(monitorModeLab_, contentTag2_);
 }
 
 void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {

@@ -172,9 +172,7 @@ void AlarmExchange::loadPhoneandemail() {
 }
 
 void AlarmExchange::loadPhoneandemail2() {
-    auto screen = delegate_.lock();
-    if (!screen) return;
-    screen->typedContact();
+    if (delegate_.expired()) return;
     std::string tel, email;
     if (settings_.weilan) {
         tel = QNBUTL::trim(settings_.weilan->tel);

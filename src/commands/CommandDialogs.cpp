@@ -1,6 +1,5 @@
 #include "commands/CommandDialogs.h"
 
-#include "commands/AlarmSettings.h"
 #include "commands/Chaosucell.h"
 #include "commands/CommandDialogRules.h"
 #include "commands/SpeedCell.h"
@@ -210,16 +209,6 @@ void CommandDialogs::showSpeed(const std::string& limit) {
 void CommandDialogs::fillSpeed(const std::string& limit) {
     shownSpeed_ = limit;
     if (auto field = cellcs_->speedtf()) field->setText(limit);
-}
-
-std::pair<std::string, std::string> CommandDialogs::typedContact() {
-    if (!cell_) return {};
-    auto blanked = [](const std::shared_ptr<platform::ui::TextField>& field) {
-        if (!field) return std::string();
-        if (AlarmSettings::characters(field->text()) < 2) field->setText("");
-        return field->text();
-    };
-    return {blanked(cell_->phoneLabel()), blanked(cell_->emailLabel())};
 }
 
 // ---- Answers -----------------------------------------------------------------------------------

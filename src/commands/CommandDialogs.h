@@ -100,8 +100,6 @@ public:
     bool choosingChannels() const;
     // The overspeed dialog's limit field shows `limit`, unless the user has typed over what it showed.
     void showSpeed(const std::string& limit);
-    // The contact fields of the contact dialog, texts under two characters blanked; empty without one.
-    std::pair<std::string, std::string> typedContact();
 
     void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
     bool textField(platform::ui::TextField& field, platform::ui::TextRange range,

@@ -233,7 +233,6 @@ private:
     void showArea(const std::string& text) override;
     void showChannels(const std::string& text) override;
     bool choosingChannels() const override;
-    std::pair<std::string, std::string> typedContact() override;
     void openOverspeedDialog() override;
     // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
     void openRegionPicker() override;

@@ -85,7 +85,6 @@ public:
     void showArea(const std::string& text) override { shown.push_back("area " + text); }
     void showChannels(const std::string& text) override { shown.push_back("channels " + text); }
     bool choosingChannels() const override { return false; }
-    std::pair<std::string, std::string> typedContact() override { return {}; }
     void openOverspeedDialog() override {}
     void openRegionPicker() override {}
     void openGeofenceEditor() override {}
@@ -135,10 +134,8 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     screen->alarmExchange().settings().wlKG = "1";
     screen->alarmExchange().judgeButton();
     EXPECT_EQ(query("upBtnWL"), "aco=1&jm=" + jm("7") + "&t_id=7");
-    tapRow(0, "提醒方式");
-    screen->dialogs().cell()->phoneLabel()->setText("13912345678");
     screen->alarmExchange().settings().isia = "0";
-    screen->alarmExchange().loadPhoneandemail();
+    screen->alarmExchange().loadPhoneandemail("13912345678", " ");
     EXPECT_EQ(query("remindME"),
               "email=&isexist=0&jm=" + jm("7") + "&sn=" + kSn + "&t_id=7&tel=13912345678&tname=car7&vip_id=1001");
 }

@@ -192,6 +192,8 @@ private:
     void setWorkModeLabel();
     void setWorkTypeLabel();
     void setLabel(const std::shared_ptr<platform::ui::Label>& label, const std::string& text) const;
+    // The owner number as the service now has it, kept for the row's next redraw.
+    void showOwnerNumber(const std::string& number);
     std::string listenStateName() const;
 
     void startPoll(const std::string& feedbackName);

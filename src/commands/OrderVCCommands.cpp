@@ -107,6 +107,11 @@ void OrderVC::setLabel(const std::shared_ptr<Label>& label, const std::string& t
     if (label) label->setText(text);
 }
 
+void OrderVC::showOwnerNumber(const std::string& number) {
+    phone_ = number;
+    setLabel(phoneNumberLab_, number);
+}
+
 void OrderVC::showWeChatPrompt() {
     auto alert = platform::ui::AlertView::create("温馨提示", std::string("该账号还未绑定微信，是否绑定微信？"),
                                                  weakSelf<platform::ui::AlertViewDelegate>(), "取消", {"确定"});
@@ -223,7 +228,7 @@ void OrderVC::restartAnswer(const GpsEnvelope& answer) {
 
 void OrderVC::ownerNumberAnswer(const GpsEnvelope& answer) {
     if (!keptForDormantDevice(answer, "commSOS", pending_.type, &OrderVC::commandFailed)) return;
-    setLabel(phoneNumberLab_, markPhoneStr_);
+    showOwnerNumber(markPhoneStr_);
     loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
 }
 
@@ -264,7 +269,7 @@ void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
     }
     showSavedOrUpdated();
     getInfoRefresh();
-    setLabel(phoneNumberLab_, markPhoneStr_);
+    showOwnerNumber(markPhoneStr_);
 }
 
 void OrderVC::stateStoreAnswer(const GpsEnvelope& answer) {
@@ -361,7 +366,7 @@ void OrderVC::feedbackReplied() {
     } else if (urls == "commXM" || urls == "commCQ") {
         Banner::showInfo(kUpdated);
     } else if (urls == "commSOS") {
-        setLabel(phoneNumberLab_, markPhoneStr_);
+        showOwnerNumber(markPhoneStr_);
         const bool cleared = pending_.content.empty();
         for (platform::ui::Control* control : {static_cast<platform::ui::Control*>(switchZD().get()),
                                                static_cast<platform::ui::Control*>(switchDD().get()),

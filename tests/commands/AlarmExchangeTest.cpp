@@ -497,6 +497,27 @@ TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
     }
 }
 
+// An owner number set on this screen stands through a redraw, and a contact confirmed after it
+// does not replace it.
+TEST_F(AlarmExchangeTest, AnOwnerNumberSetHereHoldsThroughARedrawAndALaterContact) {
+    reopen({{Car::model, "GT06"}, {Car::ctrl, "16"}, {Car::comm, ""}});
+    tapRow(0, "车主号码");
+    screen->dialogs().phoneTf()->setText("13800000000");
+    ASSERT_TRUE(topDialog()->pressButton("确定"));
+    ASSERT_TRUE(answer("commSOS", "1"));
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    ASSERT_TRUE(answer("commUpTel", "1"));
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->phoneNumberLab()->text(), "13800000000");
+
+    tapRow(0, "提醒方式");
+    screen->dialogs().cell()->phoneLabel()->setText("13912345678");
+    ASSERT_TRUE(topDialog()->pressButton("确定"));
+    EXPECT_EQ(sent("commSOS"), 1u) << "the owner number is not sent again";
+    EXPECT_EQ(sent("remindME"), 1u);
+}
+
 TEST_F(AlarmExchangeTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
     struct Case {
         const char* name;

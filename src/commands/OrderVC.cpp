@@ -241,8 +241,10 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
     } else if (title == "休眠省电") {
         value = valueLabel(dormancyModelLab_, false);
     } else if (title == "区域报警") {
+        // A chosen area stays shown through a redraw; the read and the picker write the label after.
+        const bool first = !qyAlarmLab_;
         value = valueLabel(qyAlarmLab_, false);
-        value->setText(alarms_->settings().qyStr);
+        if (first) value->setText(alarms_->settings().qyStr);
     } else {
         cell.setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -588,6 +589,12 @@ TEST_F(AlarmExchangeTest, AnAreaIsChosenThroughTheRegionPicker) {
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     EXPECT_TRUE(screen->switchQY()->isOn());
     EXPECT_EQ(screen->alarmExchange().settings().qyStr, "") << "only the read fills the area read";
+    const auto& titles = screen->setupArr();
+    const auto areaRow = static_cast<int>(std::find(titles.begin(), titles.end(), "区域报警") - titles.begin());
+    screen->tableView()->scrollToRowAtIndexPath({0, areaRow});
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->qyAlarmLab()->text(), "北京朝阳区") << "a redraw keeps the area chosen";
 
     // Through the row with the alarm off, the area is saved with the alarm off.
     screen->switchQY()->userToggle();

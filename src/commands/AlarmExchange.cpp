@@ -163,18 +163,15 @@ void AlarmExchange::putAlarmSwitchBack(AlarmExchangeDelegate& screen, CommandSwi
     if (switches.putBack(which)) flag = std::string(switches.isOn(which) ? "1" : "0");
 }
 
-void AlarmExchange::loadPhoneandemail() {
-    auto screen = delegate_.lock();
-    if (!screen) return;
+void AlarmExchange::loadPhoneandemail(const std::string& tel, const std::string& email) {
+    if (delegate_.expired()) return;
     AppHelper::showHUD(kWaitText);
-    auto [tel, email] = screen->typedContact();
-    saveContact(tel, email, false);
+    auto typed = [](const std::string& text) { return AlarmSettings::characters(text) < 2 ? std::string() : text; };
+    saveContact(typed(tel), typed(email), false);
 }
 
 void AlarmExchange::loadPhoneandemail2() {
-    auto screen = delegate_.lock();
-    if (!screen) return;
-    screen->typedContact();
+    if (delegate_.expired()) return;
     std::string tel, email;
     if (settings_.weilan) {
         tel = QNBUTL::trim(settings_.weilan->tel);
@@ -352,7 +349,7 @@ void AlarmExchange::contactConfirmed(const std::string& phone, const std::string
         QNBUTL::alert(*refusal);
         return;
     }
-    loadPhoneandemail();
+    loadPhoneandemail(phone, email);
 }
 
 }  // namespace tracker

@@ -28,8 +28,6 @@ public:
     virtual void showChannels(const std::string& text) = 0;
     // Whether the user is ticking channels in an open alarm mode dialog.
     virtual bool choosingChannels() const = 0;
-    // The contact typed in the contact dialog, texts under two characters blanked; empty without one.
-    virtual std::pair<std::string, std::string> typedContact() = 0;
     virtual void openOverspeedDialog() = 0;
     virtual void openRegionPicker() = 0;
     virtual void openGeofenceEditor() = 0;
@@ -52,7 +50,8 @@ public:
     void judgeZD();
     // The saves.
     void loadDataWithIscs(const std::string& iscs, const std::string& aco, const std::string& spe);
-    void loadPhoneandemail();
+    // Saves the contact typed, texts under two characters as none.
+    void loadPhoneandemail(const std::string& tel, const std::string& email);
     // Saves the contact with the fence and then opens the geofence editor.
     void loadPhoneandemail2();
     void judgeButton();

@@ -1,6 +1,5 @@
 #include "commands/CommandDialogs.h"
 
-#include "commands/AlarmSettings.h"
 #include "commands/Chaosucell.h"
 #include "commands/CommandDialogRules.h"
 #include "commands/SpeedCell.h"
@@ -69,7 +68,7 @@ void CommandDialogs::openAlarmModeDialog(int tag, const ChannelFlags& flags) {
 
 void CommandDialogs::openOverspeedDialog(const std::string& limit) {
     if (!cellcs_) cellcs_ = std::make_shared<Chaosucell>();
-    showSpeed(limit);
+    fillSpeed(limit);
     showDialog(cellcs_, kOverspeedDialogTag);
 }
 
@@ -203,17 +202,13 @@ bool CommandDialogs::choosingChannels() const {
 
 void CommandDialogs::showSpeed(const std::string& limit) {
     if (!cellcs_) return;
-    if (auto field = cellcs_->speedtf()) field->setText(limit);
+    // A read coming back while the dialog is open must not undo what the user typed.
+    if (auto field = cellcs_->speedtf(); field && field->text() == shownSpeed_) fillSpeed(limit);
 }
 
-std::pair<std::string, std::string> CommandDialogs::typedContact() {
-    if (!cell_) return {};
-    auto blanked = [](const std::shared_ptr<platform::ui::TextField>& field) {
-        if (!field) return std::string();
-        if (AlarmSettings::characters(field->text()) < 2) field->setText("");
-        return field->text();
-    };
-    return {blanked(cell_->phoneLabel()), blanked(cell_->emailLabel())};
+void CommandDialogs::fillSpeed(const std::string& limit) {
+    shownSpeed_ = limit;
+    if (auto field = cellcs_->speedtf()) field->setText(limit);
 }
 
 // ---- Answers -----------------------------------------------------------------------------------

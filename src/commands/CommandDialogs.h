@@ -98,10 +98,8 @@ public:
     std::optional<WorkModeChoice> workModeChoice(const Car& car, const std::string& time) const;
     // Whether an alarm mode dialog is open.
     bool choosingChannels() const;
-    // The overspeed dialog's limit field shows `limit`.
+    // The overspeed dialog's limit field shows `limit`, unless the user has typed over what it showed.
     void showSpeed(const std::string& limit);
-    // The contact fields of the contact dialog, texts under two characters blanked; empty without one.
-    std::pair<std::string, std::string> typedContact();
 
     void dialogButtonTouchUpInside(platform::ui::CustomDialog& dialog, int buttonIndex) override;
     bool textField(platform::ui::TextField& field, platform::ui::TextRange range,
@@ -129,6 +127,7 @@ private:
     void cutOffAnswered(CommandDialogsDelegate& screen, bool confirmed);
     // The buttons of the alarm mode, overspeed and alarm contact dialogs.
     void alarmDialogButton(CommandDialogsDelegate& screen, int tag, bool confirmed);
+    void fillSpeed(const std::string& limit);
 
     std::weak_ptr<CommandDialogsDelegate> delegate_;
     std::string content_;
@@ -141,6 +140,8 @@ private:
     std::vector<CommandDialogLayout::Row> channelRows_;
     std::weak_ptr<platform::ui::CustomDialog> alarmModeDialog_;
     std::shared_ptr<Chaosucell> cellcs_;
+    // What the limit field was last given, to tell a typed limit from it.
+    std::string shownSpeed_;
     std::shared_ptr<SpeedCell> cell_;
 };
 

@@ -72,10 +72,6 @@ int OrderVC::judgeindex() const {
     return it == stuArray_.end() ? -1 : static_cast<int>(it - stuArray_.begin());
 }
 
-bool OrderVC::isEmpty(const std::optional<std::string>& text) {
-    return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 void OrderVC::viewWillAppear(bool) {
     if (monitorModeLab_) monitorModeLab_->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
     alarms_->judgePhoneNum();
@@ -245,8 +241,10 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
     } else if (title == "休眠省电") {
         value = valueLabel(dormancyModelLab_, false);
     } else if (title == "区域报警") {
+        // A chosen area stays shown through a redraw; the read and the picker write the label after.
+        const bool first = !qyAlarmLab_;
         value = valueLabel(qyAlarmLab_, false);
-        value->setText(alarms_->settings().qyStr);
+        if (first) value->setText(alarms_->settings().qyStr);
     } else {
         cell.setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
     }

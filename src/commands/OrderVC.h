@@ -37,7 +37,6 @@ class OrderVC : public platform::ui::ViewController,
                 public AlarmExchangeDelegate,
                 public CommandDialogsDelegate {
 public:
-    static constexpr double kPollPeriodSeconds = FeedbackPoll::kPeriodSeconds;
     static constexpr int kRestartButtonTag = 1000;
     static constexpr int kSleepButtonTag = 1001;
     static constexpr int kWeChatPromptTag = 501;
@@ -78,7 +77,6 @@ public:
 
     bool judgesection() const;
     int judgeindex() const;
-    static bool isEmpty(const std::optional<std::string>& text);
     std::string judgeIssend() const;
     void getInfoRefresh();
 
@@ -167,6 +165,10 @@ private:
     void stateStoreFailed();
     void qrCodeFailed();
     void weChatReadEnded();
+    // A command's answer: refused (`refused` runs) or polled for an awake device's reply. True,
+    // with the indicator gone, where the service keeps the command for a dormant device.
+    bool keptForDormantDevice(const GpsEnvelope& answer, const char* url, const std::string& type,
+                              void (OrderVC::*refused)());
     void vibrationAnswer(const GpsEnvelope& answer);
     void workModeAnswer(const GpsEnvelope& answer);
     void sleepAnswer(const GpsEnvelope& answer);
@@ -190,6 +192,8 @@ private:
     void setWorkModeLabel();
     void setWorkTypeLabel();
     void setLabel(const std::shared_ptr<platform::ui::Label>& label, const std::string& text) const;
+    // The owner number as the service now has it, kept for the row's next redraw.
+    void showOwnerNumber(const std::string& number);
     std::string listenStateName() const;
 
     void startPoll(const std::string& feedbackName);
@@ -231,7 +235,6 @@ private:
     void showArea(const std::string& text) override;
     void showChannels(const std::string& text) override;
     bool choosingChannels() const override;
-    std::pair<std::string, std::string> typedContact() override;
     void openOverspeedDialog() override;
     // Opens the region picker for the area alarm; 完成 hands the area on, 取消 puts things back.
     void openRegionPicker() override;

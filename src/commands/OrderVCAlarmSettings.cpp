@@ -19,6 +19,4 @@ void OrderVC::showChannels(const std::string& text) { setLabel(vibrationAlarmLab
 
 bool OrderVC::choosingChannels() const { return dialogs_->choosingChannels(); }
 
-std::pair<std::string, std::string> OrderVC::typedContact() { return dialogs_->typedContact(); }
-
 }  // namespace tracker

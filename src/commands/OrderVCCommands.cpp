@@ -107,6 +107,11 @@ void OrderVC::setLabel(const std::shared_ptr<Label>& label, const std::string& t
     if (label) label->setText(text);
 }
 
+void OrderVC::showOwnerNumber(const std::string& number) {
+    phone_ = number;
+    setLabel(phoneNumberLab_, number);
+}
+
 void OrderVC::showWeChatPrompt() {
     auto alert = platform::ui::AlertView::create("温馨提示", std::string("该账号还未绑定微信，是否绑定微信？"),
                                                  weakSelf<platform::ui::AlertViewDelegate>(), "取消", {"确定"});
@@ -203,39 +208,34 @@ void OrderVC::sleepAnswer(const GpsEnvelope& answer) {
     sendFailed();
 }
 
-void OrderVC::restartAnswer(const GpsEnvelope& answer) {
+bool OrderVC::keptForDormantDevice(const GpsEnvelope& answer, const char* url, const std::string& type,
+                                   void (OrderVC::*refused)()) {
     if (answer.result() != "1") {
-        commandFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commCQ", ""));
-    } else {
-        AppHelper::removeHUD();
-        Banner::showInfo(kSaved);
+        (this->*refused)();
+        return false;
     }
+    if (!dormant()) {
+        startPoll(CommandDelivery::feedbackName(*car_, url, type));
+        return false;
+    }
+    AppHelper::removeHUD();
+    return true;
+}
+
+void OrderVC::restartAnswer(const GpsEnvelope& answer) {
+    if (keptForDormantDevice(answer, "commCQ", "", &OrderVC::commandFailed)) Banner::showInfo(kSaved);
 }
 
 void OrderVC::ownerNumberAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") {
-        commandFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commSOS", pending_.type));
-    } else {
-        setLabel(phoneNumberLab_, markPhoneStr_);
-        AppHelper::removeHUD();
-        loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
-    }
+    if (!keptForDormantDevice(answer, "commSOS", pending_.type, &OrderVC::commandFailed)) return;
+    showOwnerNumber(markPhoneStr_);
+    loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
 }
 
 void OrderVC::remoteCutAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") {
-        sendFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commYL", pending_.type));
-    } else {
-        AppHelper::removeHUD();
-        pending_.name = pending_.type == "DY" ? "YLDY" : pending_.type == "HF" ? "YLHF" : pending_.name;
-        loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
-    }
+    if (!keptForDormantDevice(answer, "commYL", pending_.type, &OrderVC::sendFailed)) return;
+    pending_.name = pending_.type == "DY" ? "YLDY" : pending_.type == "HF" ? "YLHF" : pending_.name;
+    loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
 }
 
 void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
@@ -243,12 +243,7 @@ void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
         AppHelper::removeHUD();
         Banner::showError("更新失败，网络通讯异常");
         putCommandSwitchBack();
-    } else if (answer.result() != "1") {
-        sendFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commDD", pending_.type));
-    } else {
-        AppHelper::removeHUD();
+    } else if (keptForDormantDevice(answer, "commDD", pending_.type, &OrderVC::sendFailed)) {
         pending_.name = pending_.type == "KQ" ? "DDKQ" : "DDGB";
         loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
     }
@@ -261,15 +256,9 @@ std::string OrderVC::listenStateName() const {
 }
 
 void OrderVC::listenAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") {
-        commandFailed();
-    } else if (!dormant()) {
-        startPoll(CommandDelivery::feedbackName(*car_, "commJT", pending_.type));
-    } else {
-        AppHelper::removeHUD();
-        loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
-        setLabel(monitorModeLab_, contentTag2_);
-    }
+    if (!keptForDormantDevice(answer, "commJT", pending_.type, &OrderVC::commandFailed)) return;
+    loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
+    setLabel(monitorModeLab_, contentTag2_);
 }
 
 void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
@@ -280,7 +269,7 @@ void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
     }
     showSavedOrUpdated();
     getInfoRefresh();
-    setLabel(phoneNumberLab_, markPhoneStr_);
+    showOwnerNumber(markPhoneStr_);
 }
 
 void OrderVC::stateStoreAnswer(const GpsEnvelope& answer) {
@@ -377,7 +366,7 @@ void OrderVC::feedbackReplied() {
     } else if (urls == "commXM" || urls == "commCQ") {
         Banner::showInfo(kUpdated);
     } else if (urls == "commSOS") {
-        setLabel(phoneNumberLab_, markPhoneStr_);
+        showOwnerNumber(markPhoneStr_);
         const bool cleared = pending_.content.empty();
         for (platform::ui::Control* control : {static_cast<platform::ui::Control*>(switchZD().get()),
                                                static_cast<platform::ui::Control*>(switchDD().get()),

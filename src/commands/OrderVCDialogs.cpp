@@ -55,12 +55,12 @@ void OrderVC::overspeedAnswered(bool confirmed, const std::string& limit) {
 }
 
 void OrderVC::contactConfirmed(const std::string& phone, const std::string& email) {
-    phone_ = QNBUTL::trim(phone_);
+    const std::string owner = QNBUTL::trim(phone_);
     const bool ownerRow = std::find_if(setupArr_.begin(), setupArr_.end(), [](const std::string& title) {
                               return title == "车主号码" || title == "SOS号码";
                           }) != setupArr_.end();
     // An alarm phone becomes the owner number of a device that has none yet.
-    if (ownerRow && AlarmSettings::characters(phone_) < 2 && AlarmSettings::characters(phone) >= 2 &&
+    if (ownerRow && AlarmSettings::characters(owner) < 2 && AlarmSettings::characters(phone) >= 2 &&
         AlarmSettings::validateMobile(phone)) {
         const std::string sn = car_->get(Car::sn).value_or("");
         const std::string type = CommandDialogRules::ownerNumberType(*car_);
@@ -69,7 +69,7 @@ void OrderVC::contactConfirmed(const std::string& phone, const std::string& emai
             {{"sn", sn}, {"tel", phone}, {"type", type}, {"issend", CommandDelivery::judgeIssend(*car_, "commSOS")}},
             sn,
             [phone](OrderVC& screen, const GpsEnvelope& answer) {
-                if (answer.result() == "1") screen.setLabel(screen.phoneNumberLab_, phone);
+                if (answer.result() == "1") screen.showOwnerNumber(phone);
             },
             [](OrderVC&) {});
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,7 +86,6 @@ public:
     void showArea(const std::string& text) override { shown.push_back("area " + text); }
     void showChannels(const std::string& text) override { shown.push_back("channels " + text); }
     bool choosingChannels() const override { return false; }
-    std::pair<std::string, std::string> typedContact() override { return {}; }
     void openOverspeedDialog() override {}
     void openRegionPicker() override {}
     void openGeofenceEditor() override {}
@@ -135,10 +135,8 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     screen->alarmExchange().settings().wlKG = "1";
     screen->alarmExchange().judgeButton();
     EXPECT_EQ(query("upBtnWL"), "aco=1&jm=" + jm("7") + "&t_id=7");
-    tapRow(0, "提醒方式");
-    screen->dialogs().cell()->phoneLabel()->setText("13912345678");
     screen->alarmExchange().settings().isia = "0";
-    screen->alarmExchange().loadPhoneandemail();
+    screen->alarmExchange().loadPhoneandemail("13912345678", " ");
     EXPECT_EQ(query("remindME"),
               "email=&isexist=0&jm=" + jm("7") + "&sn=" + kSn + "&t_id=7&tel=13912345678&tname=car7&vip_id=1001");
 }
@@ -423,6 +421,26 @@ TEST_F(AlarmExchangeTest, OverspeedChecksFromTheSwitchOrTheRow) {
     EXPECT_EQ(sent("upOrAddCS"), 0u);
 }
 
+// The opening's overspeed read may come back while the dialog is open: it fills a field still as
+// opened, but a limit the user has typed stays and is what the confirm saves.
+TEST_F(AlarmExchangeTest, ALateOverspeedReadLeavesATypedLimit) {
+    const std::string stored = item({{"tel", "13912345678"}, {"spe", "60"}, {"aco", "1"}});
+    for (const bool typed : {false, true}) {
+        reopen(kPlain);
+        tapRow(1, "超速报警");
+        auto dialog = topDialog();
+        ASSERT_TRUE(dialog && dialog->tag() == 2001);
+        auto field = screen->dialogs().cellcs()->speedtf();
+        if (typed) field->setText("90");
+        ASSERT_TRUE(answer("selCS", "1", stored));
+        EXPECT_EQ(field->text(), typed ? "90" : "60") << typed;
+        EXPECT_EQ(screen->speedLabel()->text(), "60km/h") << typed;
+        ASSERT_TRUE(dialog->pressButton("确定"));
+        ASSERT_EQ(sent("upOrAddCS"), 1u) << typed;
+        EXPECT_NE(query("upOrAddCS").find(typed ? "spe=90" : "spe=60"), std::string::npos) << typed;
+    }
+}
+
 TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
     struct Case {
         const char* name;
@@ -478,6 +496,27 @@ TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
             EXPECT_EQ(screen->alarmExchange().settings().isia, "1");
         }
     }
+}
+
+// An owner number set on this screen stands through a redraw, and a contact confirmed after it
+// does not replace it.
+TEST_F(AlarmExchangeTest, AnOwnerNumberSetHereHoldsThroughARedrawAndALaterContact) {
+    reopen({{Car::model, "GT06"}, {Car::ctrl, "16"}, {Car::comm, ""}});
+    tapRow(0, "车主号码");
+    screen->dialogs().phoneTf()->setText("13800000000");
+    ASSERT_TRUE(topDialog()->pressButton("确定"));
+    ASSERT_TRUE(answer("commSOS", "1"));
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    ASSERT_TRUE(answer("commUpTel", "1"));
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->phoneNumberLab()->text(), "13800000000");
+
+    tapRow(0, "提醒方式");
+    screen->dialogs().cell()->phoneLabel()->setText("13912345678");
+    ASSERT_TRUE(topDialog()->pressButton("确定"));
+    EXPECT_EQ(sent("commSOS"), 1u) << "the owner number is not sent again";
+    EXPECT_EQ(sent("remindME"), 1u);
 }
 
 TEST_F(AlarmExchangeTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
@@ -550,6 +589,12 @@ TEST_F(AlarmExchangeTest, AnAreaIsChosenThroughTheRegionPicker) {
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     EXPECT_TRUE(screen->switchQY()->isOn());
     EXPECT_EQ(screen->alarmExchange().settings().qyStr, "") << "only the read fills the area read";
+    const auto& titles = screen->setupArr();
+    const auto areaRow = static_cast<int>(std::find(titles.begin(), titles.end(), "区域报警") - titles.begin());
+    screen->tableView()->scrollToRowAtIndexPath({0, areaRow});
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->qyAlarmLab()->text(), "北京朝阳区") << "a redraw keeps the area chosen";
 
     // Through the row with the alarm off, the area is saved with the alarm off.
     screen->switchQY()->userToggle();

@@ -138,14 +138,23 @@ void HomeVC::showSortItem() {
 
 void HomeVC::getListDataServer() {
     const std::string count = std::to_string(page_ * (currentPage_ + 1));
+    // The order is the user's choice: a reload keeps the order the last sort showed.
     GpsApiClient::Params params{{"vid", userid_}, {"count", count},
-                                {"page", "0"},    {"order", "tname asc"},
+                                {"page", "0"},    {"order", chosenOrder()},
                                 {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
     auto screen = self();
+    const auto ticket = listRequests_.next();
     GpsApiClient::requestMethod(
-        "selTerList", std::move(params), [screen](GpsEnvelope envelope) { screen->listAnswer(envelope); },
-        [](platform::net::Error) { Banner::showError(kNetworkError); });
+        "selTerList", std::move(params),
+        [screen, ticket](GpsEnvelope envelope) {
+            if (screen->listRequests_.isLatest(ticket)) screen->listAnswer(envelope);
+        },
+        [screen, ticket](platform::net::Error) {
+            if (screen->listRequests_.isLatest(ticket)) Banner::showError(kNetworkError);
+        });
 }
+
+const char* HomeVC::chosenOrder() const { return isDesc_ ? "addtime desc" : "tname asc"; }
 
 void HomeVC::listAnswer(const GpsEnvelope& envelope) {
     const auto& result = envelope.result();
@@ -209,8 +218,9 @@ void HomeVC::insertRowAtBottom() {
 void HomeVC::getListSort() {
     platform::ui::GifHud::setGifWithImageName(kLoadingGif);
     platform::ui::GifHud::showWithOverlay();
-    const std::string order = isDesc_ ? "tname asc" : "addtime desc";
-    Banner::showInfo(isDesc_ ? "按字母排序" : "按时间排序");
+    isDesc_ = !isDesc_;
+    const std::string order = chosenOrder();
+    Banner::showInfo(isDesc_ ? "按时间排序" : "按字母排序");
 
     auto args = std::make_shared<ASIServiceArgs>();
     args->setMethodName("getTerminalB");
@@ -220,13 +230,15 @@ void HomeVC::getListSort() {
                                    {"order", order},
                                    {"search", ""},
                                    {"jm", GpsApiClient::jmWithFields({userid_, "100", "0", order, ""})}});
-    isDesc_ = !isDesc_;
 
     auto request = ASIServiceHTTPRequest::requestWithArgs(args);
     auto screen = self();
+    const auto ticket = listRequests_.next();
     request->success(
-        [screen, request] {
+        [screen, request, ticket] {
             platform::ui::GifHud::dismiss();
+            // A reload asked after the sort answers for the list: this answer is no longer wanted.
+            if (!screen->listRequests_.isLatest(ticket)) return;
             auto result = request->ServiceResult();
             if (!result->success()) {
                 Banner::showError(kSortFailed);
@@ -235,9 +247,9 @@ void HomeVC::getListSort() {
             result->xmlParse().setDataSource(result->filterXml());
             screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"));
         },
-        [] {
+        [screen, ticket] {
             platform::ui::GifHud::dismiss();
-            Banner::showError(kSortFailed);
+            if (screen->listRequests_.isLatest(ticket)) Banner::showError(kSortFailed);
         });
 }
 

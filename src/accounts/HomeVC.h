@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/CarListVC.h"
+#include "platform/core/RequestCounter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -47,7 +48,7 @@ public:
     // Pull-to-refresh and load-more: the request goes 2 seconds after the gesture.
     void insertRowAtTop();
     void insertRowAtBottom();
-    // Sorts by time, then by name, alternately.
+    // Sorts by time, then by name, alternately; later reloads keep the order chosen.
     void getListSort();
     // Also the search button.
     void toolbarBtn(int tag) override;
@@ -77,6 +78,8 @@ private:
     // The list's own touches on the table: separators, a clear footer, pull-to-refresh, load-more.
     void setUpTable();
     void showSortItem();
+    // The order of the last sort press, name order before any.
+    const char* chosenOrder() const;
 
     void listAnswer(const GpsEnvelope& envelope);
     void sortAnswer(const SoapResult& result);
@@ -98,6 +101,8 @@ private:
     bool isDesc_ = false;
     bool isSelect_ = true;
     std::optional<std::string> temNumber_;
+    // Reloads and sorts ask for the one list.
+    platform::RequestCounter listRequests_;
 
     std::shared_ptr<platform::ui::TextField> searchTF_;
     std::shared_ptr<platform::ui::BarButtonItem> sortItem_;

@@ -411,20 +411,20 @@ void ReplayScreen::alertView(platform::ui::AlertView& alert, int buttonIndex) {
 void ReplayScreen::getDataServer(const std::string& sn, const std::string& start, const std::string& end) {
     historyArr_.emplace();
     state_ = ReplayState::loadingTrack;
-    const unsigned generation = ++requestGeneration_;
+    const auto ticket = trackRequests_.next();
     std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
     GpsApiClient::requestMethod(
         "selReplayB",
         {{"sn", sn}, {"timestart", start}, {"timeend", end}, {"jm", GpsApiClient::jmWithFields({sn})}},
-        [weak, generation](GpsEnvelope envelope) {
+        [weak, ticket](GpsEnvelope envelope) {
             auto me = weak.lock();
             // A newer range has been asked for meanwhile: this answer is no longer wanted.
-            if (!me || generation != me->requestGeneration_) return;
+            if (!me || !me->trackRequests_.isLatest(ticket)) return;
             me->answered(envelope);
         },
-        [weak, generation](platform::net::Error) {
+        [weak, ticket](platform::net::Error) {
             auto me = weak.lock();
-            if (!me || generation != me->requestGeneration_) return;
+            if (!me || !me->trackRequests_.isLatest(ticket)) return;
             me->failed();
         });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Observation.h"
+#include "platform/core/RequestCounter.h"
 #include "platform/core/Timer.h"
 #include "platform/map/MapView.h"
 #include "platform/map/MapViewDelegate.h"
@@ -189,7 +190,7 @@ private:
     std::optional<Track> historyArr_;
     std::shared_ptr<platform::Timer> timer_;
     ReplayState state_ = ReplayState::awaitingRange;
-    unsigned requestGeneration_ = 0;
+    platform::RequestCounter trackRequests_;
 
     std::shared_ptr<platform::ui::CustomDialog> alertViewPlay_;
     std::shared_ptr<platform::ui::View> pickview_;

@@ -202,10 +202,84 @@ class HomeVCSort : public HomeVCFixture {
 protected:
     void pressSort() { ASSERT_TRUE(driver().tapText("排序")); }
     void answerSort(support::Answer answer) {
-        ASSERT_TRUE(http->answerPending("127.0.0.1:8080", std::move(answer)));
+        ASSERT_TRUE(http->answerPending("/soap", std::move(answer)));
         loop->runUntilIdle();
     }
+    std::vector<std::string> shownNames() const {
+        std::vector<std::string> names;
+        for (const auto& car : home->homeList()) names.push_back(car->get(Car::tName).value_or(""));
+        return names;
+    }
 };
+
+const std::vector<std::string> kByName{"A车", "B车", "C车"};
+const std::vector<std::string> kByTime{"C车", "A车", "B车"};
+
+std::vector<Device> devicesNamed(const std::vector<std::string>& names) {
+    std::vector<Device> devices;
+    for (const auto& name : names) devices.push_back({name});
+    return devices;
+}
+
+// Back on the list its reload goes out, and the user sorts before it answers: the sort stands
+// whichever answer arrives first, the banner names the order shown, and later reloads keep it.
+TEST_F(HomeVCSort, ASortPressedWhileTheReloadIsOutStandsInEitherOrderOfTheAnswers) {
+    for (const bool reloadFirst : {false, true}) {
+        SCOPED_TRACE(reloadFirst ? "the reload answers first" : "the sort answers first");
+        nav->popToRootViewControllerAnimated(false);
+        home = std::make_shared<HomeVC>();
+        open();
+        answerList(devicesNamed(kByName));
+        nav->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+        nav->popViewControllerAnimated(false);
+        pressSort();
+        EXPECT_EQ(bannerText(), "按时间排序");
+        if (reloadFirst) answerList(devicesNamed(kByName));
+        answerSort({200, "text/xml", sortAnswer(terminalList(kByTime))});
+        if (!reloadFirst) answerList(devicesNamed(kByName));
+        EXPECT_EQ(shownNames(), kByTime);
+        EXPECT_EQ(platform::ui::GifHud::current(), nullptr);
+
+        // The order chosen is the user's: a pull asks for it again.
+        pullToRefresh();
+        EXPECT_EQ(queryOf(listRequests().back())["order"], "addtime%20desc");
+        answerList(devicesNamed(kByTime));
+        EXPECT_EQ(shownNames(), kByTime);
+
+        pressSort();
+        EXPECT_EQ(bannerText(), "按字母排序");
+        answerSort({200, "text/xml", sortAnswer(terminalList(kByName))});
+        EXPECT_EQ(shownNames(), kByName);
+    }
+}
+
+// A reload asked after the sort (a pull whose two seconds end while the sort is out) answers for
+// the list; the sort's answer only closes the overlay, also when it fails.
+TEST_F(HomeVCSort, AReloadAskedAfterTheSortAnswersForTheListInEitherOrder) {
+    for (const bool sortFails : {false, true}) {
+        for (const bool reloadFirst : {false, true}) {
+            SCOPED_TRACE(std::string(sortFails ? "failing sort, " : "sort, ") +
+                         (reloadFirst ? "the reload answers first" : "the sort answers first"));
+            nav->popToRootViewControllerAnimated(false);
+            home = std::make_shared<HomeVC>();
+            open();
+            answerList(devicesNamed(kByName));
+            ASSERT_TRUE(driver().pullToRefresh(home->homeTable()));
+            pressSort();
+            loop->advance(std::chrono::seconds(2));
+            EXPECT_EQ(queryOf(listRequests().back())["order"], "addtime%20desc");
+            const support::Answer sorted =
+                sortFails ? support::Answer::failing(FailureKind::ConnectFailed)
+                          : support::Answer{200, "text/xml", sortAnswer(terminalList({"Z车"}))};
+            if (reloadFirst) answerList(devicesNamed(kByTime));
+            answerSort(sorted);
+            if (!reloadFirst) answerList(devicesNamed(kByTime));
+            EXPECT_EQ(shownNames(), kByTime);
+            EXPECT_EQ(bannerText(), "列表加载成功");
+            EXPECT_EQ(platform::ui::GifHud::current(), nullptr);
+        }
+    }
+}
 
 TEST_F(HomeVCSort, AlternatesTimeAndNameOrderWithOneRequestForAHundredDevices) {
     open();

@@ -89,7 +89,7 @@ protected:
         http = support::ScriptedHttp::install();
         platform::Settings values;
         values.set("service_host", "127.0.0.1:8080");
-        values.set("soap_url", "http://127.0.0.1:8080");
+        values.set("soap_url", "http://127.0.0.1:8080/soap");
         values.set("service_namespace", "http://tempuri.org/");
         values.set("web_key", kWebKey);
         platform::installSettings(std::move(values));

@@ -18,7 +18,10 @@ constexpr double kNavigationArea = 64;
 DeviceMessageViewController::DeviceMessageViewController()
     : MessageVC(Twin{DeviceInformationRows::pushedTwin(), "加载失败，网络通讯异常", false}) {}
 
-void DeviceMessageViewController::viewDidLoad() { view()->setBackgroundColor(platform::ui::Color::white()); }
+void DeviceMessageViewController::viewDidLoad() {
+    view()->setBackgroundColor(platform::ui::Color::white());
+    observeSavedEdits();
+}
 
 void DeviceMessageViewController::viewWillAppear(bool) {
     getTrackDataServer();
@@ -43,6 +46,12 @@ bool DeviceMessageViewController::offersRecharge() const {
     int bits = 0;
     std::from_chars(permision.data(), permision.data() + permision.size(), bits);
     return (bits & 2) != 0;
+}
+
+void DeviceMessageViewController::deviceSaved(const SavedDeviceInfo& saved) {
+    // The saved number is the one the screen goes by, as on its next appearance.
+    sim_ = saved.sim;
+    MessageVC::deviceSaved(saved);
 }
 
 void DeviceMessageViewController::recordAnswered() {

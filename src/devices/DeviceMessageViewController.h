@@ -25,6 +25,7 @@ protected:
     bool isIotCard() const override;
     bool offersRecharge() const override;
     void recordAnswered() override;
+    void deviceSaved(const SavedDeviceInfo& saved) override;
 
 private:
     int flag_ = 0;

@@ -3,6 +3,7 @@
 #include "devices/DeviceBarItems.h"
 #include "devices/DeviceInformationRows.h"
 #include "devices/DeviceNameRule.h"
+#include "devices/SavedDeviceInfo.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Label.h"
@@ -180,7 +181,7 @@ void EditMessageViewController::getUpateChange() {
 
 void EditMessageViewController::getUpdateInfo() {
     const std::string tid = car_->get(Car::t_id).value_or(std::string());
-    const Saved saved{tname_, sim1_, simpwd_, chepai_};
+    const SavedDeviceInfo saved{car_->get(Car::sn).value_or(std::string()), tname_, sim1_, simpwd_, chepai_};
     std::weak_ptr<EditMessageViewController> weak =
         std::static_pointer_cast<EditMessageViewController>(shared_from_this());
     GpsApiClient::requestMethod(
@@ -195,13 +196,12 @@ void EditMessageViewController::getUpdateInfo() {
             const auto& result = envelope.result();
             if (result == "1") {
                 // The opener's record becomes what the service took, so its next edit and call
-                // start from it, also when this screen has gone meanwhile.
-                car->set(Car::tName, saved.tname);
-                car->set(Car::sim, saved.sim);
-                car->set(Car::simpwd, saved.simpwd);
-                car->set(Car::chepai, saved.chepai);
+                // start from it, also when this screen has gone meanwhile; the device's other
+                // screens take it from the notice.
+                saved.writeInto(*car);
                 // Only a saved number becomes the one the information screen goes by.
                 saveSIM(saved.sim);
+                saved.post();
                 platform::ui::Banner::showInfo("修改成功");
                 if (auto me = weak.lock()) me->pop();
             } else if (result == "3") {

@@ -14,7 +14,8 @@
 namespace tracker {
 
 // Edits a device's name, number, remark and (ordinary SIM only) SIM password, and saves them
-// after a confirmation. A save the service accepts is written into the record handed over.
+// after a confirmation. A save the service accepts is written into the record handed over and
+// told to the device's other screens.
 class EditMessageViewController : public platform::ui::ViewController,
                                   public platform::ui::TableViewDataSource,
                                   public platform::ui::TableViewDelegate,
@@ -54,14 +55,6 @@ public:
     void alertView(platform::ui::AlertView& alert, int buttonIndex) override;
 
 private:
-    // The texts of one save, as sent.
-    struct Saved {
-        std::string tname;
-        std::string sim;
-        std::string simpwd;
-        std::string chepai;
-    };
-
     void storeCurrentField();
     // Tells the service the number changes; the answer is not used.
     void getUpateChange();

@@ -2,6 +2,7 @@
 
 #include "devices/EditMessageViewController.h"
 #include "devices/SMSRechargeVC.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Preferences.h"
 #include "platform/kits/PhoneServices.h"
 #include "platform/ui/Banner.h"
@@ -52,6 +53,7 @@ void MessageVC::viewDidLoad() {
     platform::ui::GifHud::setGifWithImageName(kLoadingGif);
     const double height = platform::ui::screen().size.height - kNavigationArea - (boundFlag_ == 1 ? kContainerBar : 0);
     showPreliminaryRows(grey, height);
+    observeSavedEdits();
     getTrackDataServer();
 }
 
@@ -59,6 +61,7 @@ void MessageVC::viewWillAppear(bool) { getTrackDataServer(); }
 
 void MessageVC::showPreliminaryRows(platform::ui::Color background, double height) {
     if (car_) rows_ = DeviceInformationRows::preliminary(*car_, isIotCard(), twin_.rows);
+    rowsAnswered_ = false;
     if (messageTView_) messageTView_->removeFromSuperview();
     messageTView_ = std::make_shared<platform::ui::TableView>(Rect{0, 0, view()->frame().width, height});
     messageTView_->setDataSource(weakSelf<platform::ui::TableViewDataSource>());
@@ -81,36 +84,68 @@ void MessageVC::getTrackDataServer() {
     auto request = ASIServiceHTTPRequest::requestWithArgs(args);
     std::weak_ptr<ASIServiceHTTPRequest> weakRequest = request;
     std::weak_ptr<MessageVC> weak = std::static_pointer_cast<MessageVC>(shared_from_this());
-    const auto fail = [weak] {
-        auto me = weak.lock();
-        if (!me) return;
-        if (me->twin_.showsOverlay) platform::ui::GifHud::dismiss();
-        platform::ui::Banner::showError(me->twin_.failureText);
-    };
+    const auto ticket = reads_.next();
     request->success(
-        [weak, weakRequest, fail] {
+        [weak, weakRequest, ticket] {
             auto request = weakRequest.lock();
             auto me = weak.lock();
-            if (!request || !me) return;
-            auto result = request->ServiceResult();
-            if (!result->success()) return fail();
-            result->xmlParse().setDataSource(result->filterXml());
-            const auto parsed = result->xmlParse().soapMessageResultXml("getTerminalBySnB");
-            const auto* answer = std::get_if<std::shared_ptr<Car>>(&parsed);
-            // An accepted answer without the device's record leaves the screen as it was.
-            if (!answer || !*answer || !result->xmlParse().getSingleNode("//Terminal")) return fail();
-            if (me->twin_.showsOverlay) platform::ui::GifHud::dismiss();
-            me->answered(*answer);
+            if (request && me) me->readAnswered(ticket, *request);
         },
-        fail);
+        [weak, ticket] {
+            if (auto me = weak.lock()) me->readFailed(ticket);
+        });
+}
+
+void MessageVC::readAnswered(platform::RequestCounter::Ticket ticket, ASIServiceHTTPRequest& request) {
+    if (!reads_.isLatest(ticket)) return;
+    auto result = request.ServiceResult();
+    if (!result->success()) return readFailed(ticket);
+    result->xmlParse().setDataSource(result->filterXml());
+    const auto parsed = result->xmlParse().soapMessageResultXml("getTerminalBySnB");
+    const auto* answer = std::get_if<std::shared_ptr<Car>>(&parsed);
+    // An accepted answer without the device's record leaves the screen as it was.
+    if (!answer || !*answer || !result->xmlParse().getSingleNode("//Terminal")) return readFailed(ticket);
+    if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
+    if (saved_ && ticket <= lastReadBeforeSave_) saved_->writeInto(**answer);
+    answered(*answer);
+}
+
+void MessageVC::readFailed(platform::RequestCounter::Ticket ticket) {
+    if (!reads_.isLatest(ticket)) return;
+    if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
+    platform::ui::Banner::showError(twin_.failureText);
 }
 
 void MessageVC::answered(std::shared_ptr<Car> answer) {
     car_ = std::move(answer);
-    // Titles and values follow the one card kind of this answer, so they always match.
-    rows_ = DeviceInformationRows::answered(*car_, isIotCard(), twin_.rows);
-    recordAnswered();
+    rowsAnswered_ = true;
+    showRows();
+}
+
+void MessageVC::showRows() {
+    // Titles and values follow the one card kind of the record, so they always match.
+    rows_ = rowsAnswered_ ? DeviceInformationRows::answered(*car_, isIotCard(), twin_.rows)
+                          : DeviceInformationRows::preliminary(*car_, isIotCard(), twin_.rows);
+    if (rowsAnswered_) recordAnswered();
     messageTView_->reloadData();
+}
+
+void MessageVC::observeSavedEdits() {
+    std::weak_ptr<MessageVC> weak = std::static_pointer_cast<MessageVC>(shared_from_this());
+    savedEdits_ = platform::notificationCenter().observe(
+        SavedDeviceInfo::kNotification, [weak](const platform::Notification& notice) {
+            auto me = weak.lock();
+            if (!me || !me->car_) return;
+            const auto saved = SavedDeviceInfo::of(notice);
+            if (saved.sn == me->car_->get(Car::sn)) me->deviceSaved(saved);
+        });
+}
+
+void MessageVC::deviceSaved(const SavedDeviceInfo& saved) {
+    lastReadBeforeSave_ = reads_.latest();
+    saved_ = saved;
+    saved.writeInto(*car_);
+    showRows();
 }
 
 int MessageVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int) {

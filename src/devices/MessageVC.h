@@ -1,11 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devices/DeviceInformationRows.h"
+#include "devices/SavedDeviceInfo.h"
 #include "navigation/ContainerHandOver.h"
+#include "platform/core/Observation.h"
+#include "platform/core/RequestCounter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -13,8 +17,11 @@
 
 namespace tracker {
 
+class ASIServiceHTTPRequest;
+
 // The device tab of the per-device container: the device's data as titled rows, asked of the
-// service when the tab loads and at every appearance; copy the IMEI, call the SIM, buy SMS.
+// service when the tab loads and at every appearance; copy the IMEI, call the SIM, buy SMS. Of
+// its reads the newest answers; an edit accepted meanwhile stays over what older reads bring.
 class MessageVC : public platform::ui::ViewController,
                   public platform::ui::TableViewDataSource,
                   public platform::ui::TableViewDelegate,
@@ -62,18 +69,32 @@ protected:
     virtual bool offersRecharge() const { return true; }
     // After an accepted answer has rebuilt the rows.
     virtual void recordAnswered() {}
+    // An edit of this device was accepted: its values become the record's.
+    virtual void deviceSaved(const SavedDeviceInfo& saved);
+    // From now on the screen takes the accepted edits of its device.
+    void observeSavedEdits();
     // The titles and values from the record held, and a table to show them.
     void showPreliminaryRows(platform::ui::Color background, double height);
     std::string recordSim() const;
 
 private:
+    void readAnswered(platform::RequestCounter::Ticket ticket, ASIServiceHTTPRequest& request);
+    void readFailed(platform::RequestCounter::Ticket ticket);
     void answered(std::shared_ptr<Car> answer);
+    void showRows();
     void openRecharge();
 
     Twin twin_;
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
+    platform::RequestCounter reads_;
+    // The last accepted edit and the newest read asked before the screen heard of it: the
+    // answers to such reads may still hold the values from before the edit.
+    std::optional<SavedDeviceInfo> saved_;
+    platform::RequestCounter::Ticket lastReadBeforeSave_ = 0;
+    platform::Observation savedEdits_;
     DeviceInformationRows rows_;
+    bool rowsAnswered_ = false;
     std::shared_ptr<platform::ui::TableView> messageTView_;
     int boundFlag_ = 0;
 };

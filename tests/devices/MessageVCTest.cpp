@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceScreenFixture.h"
@@ -10,10 +12,12 @@
 #include "devices/EditMessageViewController.h"
 #include "devices/SMSRechargeVC.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/GifHud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "service/soap/ASIServiceArgs.h"
 #include "util/XRControl.h"
 
@@ -52,6 +56,13 @@ protected:
     std::shared_ptr<platform::ui::TableViewCell> cell(MessageVC& screen, int row) {
         return screen.messageTView()->cellForRowAtIndexPath({0, row});
     }
+    static std::shared_ptr<platform::ui::TextField> editField(EditMessageViewController& edit, int row) {
+        auto cell = edit.tablev_detail()->cellForRowAtIndexPath({0, row});
+        for (const auto& view : cell->contentView()->subviews()) {
+            if (auto found = std::dynamic_pointer_cast<platform::ui::TextField>(view)) return found;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(MessageVCTest, TheTabAsksTwiceAndAnAnswerRebuildsTitlesAndValuesTogether) {
@@ -67,6 +78,10 @@ TEST_F(MessageVCTest, TheTabAsksTwiceAndAnAnswerRebuildsTitlesAndValuesTogether)
     EXPECT_EQ(screen->contentlist()[1], "DU03RE");
     EXPECT_EQ(screen->contentlist()[4], "");
 
+    // The older read is overtaken by the newer one: its answer is dropped and the overlay stays.
+    ASSERT_TRUE(answer(soap("getTerminalBySnB", terminal("13900000000"))));
+    EXPECT_TRUE(platform::ui::GifHud::current());
+    EXPECT_EQ(screen->contentlist()[4], "");
     // The service reports an IoT card meanwhile: both lists follow it.
     ASSERT_TRUE(answer(soap("getTerminalBySnB", terminal("10648000001"))));
     EXPECT_FALSE(platform::ui::GifHud::current());
@@ -97,11 +112,14 @@ TEST_F(MessageVCTest, AFailedOrEmptyAnswerKeepsTheRowsAndTellsTheTwinsText) {
         nav->popToRootViewControllerAnimated(false);
         auto tab = openTab("13800000000");
         auto car = tab->car();
+        // The older of the tab's two reads is overtaken: its failure tells nothing.
+        ASSERT_TRUE(answer(c.answer));
+        EXPECT_NE(bannerText(), "加载失败,网络通讯异常");
+        EXPECT_TRUE(platform::ui::GifHud::current());
         ASSERT_TRUE(answer(c.answer));
         EXPECT_EQ(bannerText(), "加载失败,网络通讯异常");
         EXPECT_EQ(tab->car(), car);
         EXPECT_EQ(tab->contentlist()[1], "DU03RE");
-        ASSERT_TRUE(answer(c.answer));
         EXPECT_FALSE(platform::ui::GifHud::current());
 
         nav->popToRootViewControllerAnimated(false);
@@ -114,6 +132,19 @@ TEST_F(MessageVCTest, AFailedOrEmptyAnswerKeepsTheRowsAndTellsTheTwinsText) {
         EXPECT_EQ(bannerText(), "加载失败，网络通讯异常");
         EXPECT_EQ(barTitles(*pushed), (std::vector<std::string>{"编辑", "拨打"}));
     }
+}
+
+TEST_F(MessageVCTest, AnOlderReadAnsweringAfterTheNewerOneIsDropped) {
+    using std::chrono::seconds;
+    http->respondTo("/soap", {200, "text/xml", soapAnswer("getTerminalBySnB", terminal("13900000000")), {}, seconds(2)});
+    http->respondTo("/soap", {200, "text/xml", soapAnswer("getTerminalBySnB", terminal("10648000001")), {}, seconds(1)});
+    auto screen = openTab("13800000000");
+    loop->advance(seconds(1));
+    EXPECT_EQ(screen->contentlist()[4], "10648000001");
+    EXPECT_FALSE(platform::ui::GifHud::current());
+    loop->advance(seconds(1));
+    EXPECT_EQ(screen->contentlist()[4], "10648000001");
+    EXPECT_EQ(screen->car()->get(Car::sim), "10648000001");
 }
 
 TEST_F(MessageVCTest, ThePushedScreenGoesByTheSavedNumberAndReplacesItsTable) {
@@ -228,6 +259,86 @@ TEST_F(MessageVCTest, AnIotCardOffersOnlyTheCopyAndNoNumberIsNotDialled) {
     ASSERT_TRUE(driver.selectRow({0, 4}, none->messageTView()));
     ASSERT_TRUE(platform::ui::ActionSheet::visibleSheets()[0]->pressButton("拨打："));
     EXPECT_TRUE(phone->asked().empty());
+}
+
+// Edited while the device screen's own read is out (the user went back before the save answered):
+// the accepted name, number and remark are what the screen shows and dials, whichever of the two
+// answers comes first; reads asked later show the service's record again.
+TEST_F(MessageVCTest, AnAcceptedEditStaysOverAReadAskedBeforeItInEitherOrder) {
+    const std::string before = terminal("13800000000", "<chepai>旧备注</chepai>");
+    for (const bool pushed : {false, true}) {
+        for (const bool readFirst : {true, false}) {
+            SCOPED_TRACE(std::string(pushed ? "pushed screen, " : "tab, ") +
+                         (readFirst ? "the read answers first" : "the save answers first"));
+            nav->popToRootViewControllerAnimated(false);
+            loop->runUntilIdle();
+            phone->clear();
+            // The container's record: the tab reads it, and the container's "编辑" edits it.
+            auto containerCar = record("13800000000");
+            std::shared_ptr<MessageVC> screen;
+            if (pushed) {
+                auto information = std::make_shared<DeviceMessageViewController>();
+                information->setFlag(1);
+                screen = information;
+            } else {
+                screen = std::make_shared<MessageVC>();
+            }
+            screen->setCar(containerCar);
+            open(screen);
+            while (answer(soap("getTerminalBySnB", before))) {
+            }
+            if (pushed) {
+                ASSERT_TRUE(driver.tapText("编辑"));
+            } else {
+                nav->pushViewController(std::make_shared<EditMessageViewController>(containerCar), false);
+            }
+            loop->runUntilIdle();
+            auto edit = std::dynamic_pointer_cast<EditMessageViewController>(nav->topViewController());
+            ASSERT_TRUE(edit);
+            for (const auto& [row, text] : {std::pair{0, "新车"}, {1, "13900000000"}, {2, "新备注"}}) {
+                ASSERT_TRUE(driver.typeText(editField(*edit, row), text));
+            }
+            ASSERT_TRUE(driver.tapText("保存"));
+            ASSERT_TRUE(platform::ui::AlertView::visibleAlerts().back()->pressButton("确定"));
+            loop->runUntilIdle();
+            ASSERT_TRUE(answer(soap("upChange", "")));
+            nav->popViewControllerAnimated(false);
+            loop->runUntilIdle();
+
+            const auto answerRead = [&] {
+                ASSERT_TRUE(http->answerPending("/soap", soap("getTerminalBySnB", before)));
+                loop->runUntilIdle();
+            };
+            const auto acceptSave = [&] {
+                ASSERT_TRUE(http->answerPending("upTerInfo", gps("1")));
+                loop->runUntilIdle();
+            };
+            if (readFirst) answerRead();
+            acceptSave();
+            if (!readFirst) answerRead();
+
+            EXPECT_FALSE(platform::ui::GifHud::current());
+            EXPECT_EQ(screen->contentlist()[0], "新车");
+            EXPECT_EQ(screen->contentlist()[4], "13900000000");
+            EXPECT_EQ(screen->contentlist()[8], "新备注");
+            EXPECT_EQ(screen->car()->get(Car::sim), "13900000000");
+            // The container's bar dials from its record.
+            if (!pushed) {
+                EXPECT_EQ(containerCar->get(Car::sim), "13900000000");
+            }
+            ASSERT_TRUE(driver.selectRow({0, 4}, screen->messageTView()));
+            auto sheet = platform::ui::ActionSheet::visibleSheets().at(0);
+            ASSERT_TRUE(sheet->pressButton(sheet->buttonTitles().at(1)));
+            EXPECT_EQ(phone->asked(), (std::vector<std::string>{"call 13900000000"}));
+
+            nav->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+            nav->popViewControllerAnimated(false);
+            loop->runUntilIdle();
+            ASSERT_TRUE(answer(soap("getTerminalBySnB", terminal("13700000000"))));
+            EXPECT_EQ(screen->contentlist()[4], "13700000000");
+            EXPECT_EQ(screen->contentlist()[8], "");
+        }
+    }
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 namespace platform {
 
 // Notifications by name, delivered on the main loop. Names in use: "novbtn" (no user
-// information) and "sendDeviceMessage" (user information key "content").
+// information), "sendDeviceMessage" (user information key "content") and "deviceInfoSaved" (keys
+// "sn", "tname", "sim", "simpwd" and "chepai").
 class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;

@@ -138,9 +138,8 @@ void HomeVC::showSortItem() {
 
 void HomeVC::getListDataServer() {
     const std::string count = std::to_string(page_ * (currentPage_ + 1));
-    // The order is the user's choice: a reload keeps the order the last sort showed.
     GpsApiClient::Params params{{"vid", userid_}, {"count", count},
-                                {"page", "0"},    {"order", chosenOrder()},
+                                {"page", "0"},    {"order", "tname asc"},
                                 {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
     auto screen = self();
     const auto ticket = listRequests_.next();
@@ -180,6 +179,8 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope) {
     if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
     homeList_ = std::move(homeArr);
+    // The list is in name order again, so the next sort press sorts by time and says so.
+    isDesc_ = false;
 
     if (!isPull_) {
         isPull_ = true;

@@ -48,7 +48,7 @@ public:
     // Pull-to-refresh and load-more: the request goes 2 seconds after the gesture.
     void insertRowAtTop();
     void insertRowAtBottom();
-    // Sorts by time, then by name, alternately; later reloads keep the order chosen.
+    // Sorts by time, then by name, alternately; a reload shows name order and starts over.
     void getListSort();
     // Also the search button.
     void toolbarBtn(int tag) override;

@@ -1,6 +1,8 @@
 #include "platform/ui/ToolkitDrawings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -63,6 +65,29 @@ Rect placed(Size image, const Rect& bounds, ContentMode mode) {
     return {(bounds.width - size.width) / 2, (bounds.height - size.height) / 2, size.width, size.height};
 }
 
+bool stretched(Size image, const Rect& into) {
+    return std::abs(image.width - into.width) > kHairline || std::abs(image.height - into.height) > kHairline;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+// Something is drawn over the view: a subview of its own, or a later one of its superview's
+// across its frame.
+bool coveredByViews(const View& view) {
+    const auto showing = [](const std::shared_ptr<View>& v) { return !v->isHidden() && v->alpha() > 0; };
+    const auto& own = view.subviews();
+    if (std::any_of(own.begin(), own.end(), showing)) return true;
+    const View* parent = view.superview();
+    if (!parent) return false;
+    const auto& siblings = parent->subviews();
+    auto after = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &view; });
+    if (after == siblings.end()) return false;
+    return std::any_of(std::next(after), siblings.end(),
+                       [&](const auto& s) { return showing(s) && overlaps(s->frame(), view.frame()); });
+}
+
 void drawImageView(Canvas& canvas, ImageView& view) {
     if (const auto& picture = view.picture()) {
         canvas.drawImage(*picture, placed(picture->size(), view.bounds(), view.contentMode()));
@@ -70,8 +95,13 @@ void drawImageView(Canvas& canvas, ImageView& view) {
     }
     const auto shown = view.displayedImage();
     if (!shown) return;
-    if (const auto& image = canvas.image(*shown)) {
-        canvas.drawImage(*image, placed(image->size(), view.bounds(), view.contentMode()));
+    const auto& image = canvas.image(*shown);
+    if (!image) return;
+    const Rect into = placed(image->size(), view.bounds(), view.contentMode());
+    if (stretched(image->size(), into) && coveredByViews(view)) {
+        canvas.drawBackdrop(*shown, into);
+    } else {
+        canvas.drawImage(*image, into);
     }
 }
 
@@ -80,12 +110,18 @@ void drawImageView(Canvas& canvas, ImageView& view) {
 // on a filled button and the system blue on a bare one.
 void drawButton(Canvas& canvas, Button& button) {
     const Rect bounds = button.bounds();
-    if (const auto name = button.currentBackgroundImage()) {
-        if (const auto& image = canvas.image(*name)) canvas.drawImage(*image, bounds);
-    }
     std::optional<Image> image;
     if (const auto name = button.currentImage()) image = canvas.image(*name);
     const auto title = button.currentTitle().value_or("");
+    if (const auto name = button.currentBackgroundImage()) {
+        if (const auto& background = canvas.image(*name)) {
+            if (stretched(background->size(), bounds) && (image || !title.empty())) {
+                canvas.drawBackdrop(*name, bounds);
+            } else {
+                canvas.drawImage(*background, bounds);
+            }
+        }
+    }
 
     Size imageSize = image ? image->size() : Size{};
     if (imageSize.width > bounds.width || imageSize.height > bounds.height) {
@@ -197,9 +233,8 @@ void drawCell(Canvas& canvas, TableViewCell& cell) {
 void drawNavigationBar(Canvas& canvas, NavigationBar& bar) {
     const Rect bounds = bar.bounds();
     const Rect under{0, -bar.frame().y, bounds.width, bounds.height + bar.frame().y};
-    const std::optional<Image> image = bar.backgroundImage() ? canvas.image(*bar.backgroundImage()) : std::nullopt;
-    if (image) {
-        canvas.drawImage(*image, under);
+    if (bar.backgroundImage() && canvas.image(*bar.backgroundImage())) {
+        canvas.drawBackdrop(*bar.backgroundImage(), under);
     } else {
         const Color standard = bar.barStyle() == NavigationBar::BarStyle::Black ? Color::black() : Color::white(0.97);
         canvas.fill(under, bar.barTintColor().value_or(standard));

@@ -169,6 +169,12 @@ std::vector<Rect> MapMarkings::coveringViews(const MapView& map) {
     std::vector<Rect> out;
     const Point mapOrigin = originInRoot(map);
     const Rect bounds = map.bounds();
+    // The markers and bubbles on the map: each view's frame is its picture.
+    for (const auto& marker : map.subviews()) {
+        if (!marker->isHidden() && marker->alpha() >= kInvisibleAlpha && overlaps(marker->frame(), bounds)) {
+            out.push_back(marker->frame());
+        }
+    }
     for (const View* child = &map; const View* parent = child->superview(); child = parent) {
         const auto& siblings = parent->subviews();
         auto after = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == child; });

@@ -299,8 +299,9 @@ TEST(RendererTest, ADisabledControlIsDrawnFaded) {
     EXPECT_LT(faded.red, 0.9) << "yet shown";
 }
 
-// An image view of a placeholder stretched far out of its square, a label over it.
-TEST(RendererTest, APlaceholderStretchedBehindTextPrintsNoName) {
+// An image view of a placeholder stretched far out of its square with a label over it, a button
+// with a title over it, and a band alone.
+TEST(RendererTest, APlaceholderStretchedBehindTextOrOutOfShapePrintsNoName) {
     const std::string name = "地址背景.png";
     const auto flat = ImageStore::shared().flatColorOf(name);
     ASSERT_TRUE(flat) << "the image has no file";
@@ -309,15 +310,17 @@ TEST(RendererTest, APlaceholderStretchedBehindTextPrintsNoName) {
     auto button = std::make_shared<Button>(Rect{0, 60, 300, 40});
     button->setBackgroundImage(name);
     button->setTitle("确认");
-    auto covered = filledView({0, 0, 300, 100}, kWhite);
+    auto covered = filledView({0, 0, 300, 116}, kWhite);
     covered->addSubview(root);
     covered->addSubview(button);
+    covered->addSubview(std::make_shared<ImageView>(Rect{0, 102, 300, 14}, name));
     root->addSubview(std::make_shared<Label>(Rect{240, 0, 60, 20}, "状态"));
     const auto picture = Renderer::picture(*covered, 1);
     ASSERT_TRUE(picture);
     auto notFlat = [&](const Color& c) { return std::abs(c.red - flat->red) + std::abs(c.green - flat->green) + std::abs(c.blue - flat->blue) > 0.05; };
     EXPECT_EQ(countPixels(*picture, {0, 0, 230, 60}, notFlat), 0) << "the image view, left of its label";
     EXPECT_EQ(countPixels(*picture, {0, 60, 100, 40}, notFlat), 0) << "the button, left of its title";
+    EXPECT_EQ(countPixels(*picture, {0, 102, 300, 14}, notFlat), 0) << "the band";
 }
 
 class ScreenPictureTest : public support::KeyWindowFixture {};

@@ -14,7 +14,8 @@ CallOutBubbleView::CallOutBubbleView(std::shared_ptr<platform::map::Annotation> 
                                      std::string reuseIdentifier, platform::ui::Size size)
     : AnnotationView(std::move(annotation), std::move(reuseIdentifier)),
       contentView_(std::make_shared<platform::ui::View>(Rect{5, 5, size.width - 15, size.height - 15})),
-      pattern_(platform::ui::ImageStore::shared().image(kPatternImage)) {
+      pattern_(platform::ui::ImageStore::shared().image(kPatternImage)),
+      flatPattern_(platform::ui::ImageStore::shared().flatColorOf(kPatternImage)) {
     useTrackingDrawings();
     setBackgroundColor(Color::clear());
     setCanShowCallout(false);
@@ -28,7 +29,11 @@ void CallOutBubbleView::drawInContext(cairo_t* cr) const {
     if (!pattern_) return;
     cairo_save(cr);
     cairo_set_line_width(cr, 0);
-    pattern_->setRepeatedSource(cr, {0, 0});
+    if (flatPattern_) {
+        cairo_set_source_rgba(cr, flatPattern_->red, flatPattern_->green, flatPattern_->blue, flatPattern_->alpha);
+    } else {
+        pattern_->setRepeatedSource(cr, {0, 0});
+    }
     getDrawPath(cr);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -26,7 +26,7 @@ public:
 
     const std::shared_ptr<platform::ui::View>& contentView() const { return contentView_; }
 
-    // Fills the outline with the pattern; nothing is stroked and no shadow is cast, so the
+    // Fills the outline with the pattern (flat when it is a placeholder); nothing is stroked and no shadow is cast, so the
     // context keeps whatever lies outside the outline. Without the pattern image nothing is drawn.
     void drawInContext(cairo_t* cr) const;
     // Adds the outline in the view's bounds to the context's path.
@@ -42,6 +42,9 @@ private:
     std::shared_ptr<platform::ui::View> contentView_;
     // Loaded once per bubble: a bubble is drawn again and again while it is reused.
     std::optional<platform::ui::Image> pattern_;
+    // A pattern without a file is its placeholder's colour: tiled, its name would run across the
+    // texts the bubble holds.
+    std::optional<platform::ui::Color> flatPattern_;
 };
 
 }  // namespace tracker

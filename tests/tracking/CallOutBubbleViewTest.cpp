@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/map/MapView.h"
@@ -123,23 +124,43 @@ private:
     cairo_t* cr_;
 };
 
-// A store whose callout pattern is one solid colour, so that the outline shows in every pixel.
-class SolidPatternTest : public ::testing::Test {
+// A store whose callout pattern is a file of its own, painted by the test.
+class PatternFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("callout-pattern-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "images");
         std::ofstream(folder_ / "images.manifest") << CallOutBubbleView::kPatternImage << "\n";
-        ASSERT_TRUE(platform::ui::Image::filled(4, 4, Color::rgb(1, 0, 0))
-                        ->writePng(folder_ / "images" / std::string(CallOutBubbleView::kPatternImage)));
+        ASSERT_TRUE(pattern().writePng(folder_ / "images" / std::string(CallOutBubbleView::kPatternImage)));
         ImageStore::install(std::make_shared<ImageStore>(folder_));
     }
     void TearDown() override {
         ImageStore::install(nullptr);
         std::filesystem::remove_all(folder_);
     }
+    virtual platform::ui::Image pattern() const = 0;
 
     std::filesystem::path folder_;
+};
+
+// One solid colour, so that the outline shows in every pixel.
+class SolidPatternTest : public PatternFileTest {
+protected:
+    platform::ui::Image pattern() const override { return *platform::ui::Image::filled(4, 4, Color::rgb(1, 0, 0)); }
+};
+
+// Red above blue, red left of blue: where the tile starts shows.
+class QuarteredPatternTest : public PatternFileTest {
+protected:
+    platform::ui::Image pattern() const override {
+        return *platform::ui::Image::painted(8, 6, 1, [](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0, 0, 1);
+            cairo_paint(cr);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_rectangle(cr, 0, 0, 3, 2);
+            cairo_fill(cr);
+        });
+    }
 };
 
 TEST_F(SolidPatternTest, TheOutlineIsFilledAndBesideTheArrowStaysClear) {
@@ -189,7 +210,7 @@ TEST_F(SolidPatternTest, ThePictureOfTheScreenDrawsTheBubbleItself) {
     }
 }
 
-TEST(CallOutBubbleViewTest, ThePatternRepeatsFromTheTopLeftCorner) {
+TEST_F(QuarteredPatternTest, ThePatternRepeatsFromTheTopLeftCorner) {
     const auto pattern = ImageStore::shared().image(CallOutBubbleView::kPatternImage);
     ASSERT_TRUE(pattern);
     const int pw = pattern->pixelWidth();
@@ -197,9 +218,28 @@ TEST(CallOutBubbleViewTest, ThePatternRepeatsFromTheTopLeftCorner) {
     auto bubble = std::make_shared<CallOutAnnotationView>(nullptr, "calloutview");
     Canvas canvas(CallOutAnnotationView::kSize);
     bubble->drawInContext(canvas.context());
-    for (const Point p : {Point{20, 30}, Point{20.0 + pw, 30}, Point{200, 100}, Point{140, 150}, Point{3, 2}}) {
+    for (const Point p : {Point{20, 30}, Point{22, 31}, Point{20.0 + pw, 30}, Point{200, 100}, Point{141, 151}, Point{3, 2}}) {
         const auto expected = pattern->pixel(static_cast<int>(p.x) % pw, static_cast<int>(p.y) % ph);
-        EXPECT_EQ(canvas.pixel(p.x, p.y), expected.alpha == 0 ? "clear" : expected.describe()) << p.x << "," << p.y;
+        EXPECT_EQ(canvas.pixel(p.x, p.y), expected.describe()) << p.x << "," << p.y;
+    }
+}
+
+TEST(CallOutBubbleViewTest, APatternWithoutAFileIsItsPlaceholdersColourWithoutItsName) {
+    // Tiled, the placeholder's name would run across the texts the bubble holds.
+    const auto flat = ImageStore::shared().flatColorOf(CallOutBubbleView::kPatternImage);
+    ASSERT_TRUE(flat) << "the program's pattern has no file";
+    for (const auto& c : kBubbles) {
+        SCOPED_TRACE(c.name);
+        auto bubble = c.make(std::make_shared<CalloutMapAnnotation>(0, 0));
+        Canvas canvas(c.size);
+        bubble->drawInContext(canvas.context());
+        std::set<std::string> shades;
+        for (double y = 0; y < c.size.height - CallOutBubbleView::kArrowHeight; ++y) {
+            for (double x = 0; x < c.size.width; ++x) shades.insert(canvas.pixel(x, y));
+        }
+        EXPECT_EQ(shades, std::set<std::string>{canvas.pixel(c.size.width / 2, c.size.height / 2)}) << "one colour";
+        const Color drawn = platform::ui::Image::filled(1, 1, *flat)->pixel(0, 0);
+        EXPECT_EQ(*shades.begin(), drawn.describe()) << "the placeholder's";
     }
 }
 

@@ -3,19 +3,18 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/map/Circle.h"
+#include "platform/map/MapMarkings.h"
+#include "platform/map/MapProjection.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PinAnnotationView.h"
 #include "platform/map/Polyline.h"
-#include "platform/map/WebMercator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/ViewDrawings.h"
@@ -29,104 +28,32 @@ using ui::Color;
 using ui::Point;
 using ui::Rect;
 
-constexpr double kEarthRadiusMeters = 6378137;
-constexpr double kGridSpacing = 90;  // points between grid lines, roughly
-constexpr double kScaleBarMaxWidth = 80;
-
-// Turns map points into the view's points with one multiply and add each, so a long line costs
-// no projection per point.
-class Projection {
-public:
-    explicit Projection(const MapView& map)
-        : center_(WebMercator::mapPointForCoordinate(map.centerCoordinate())),
-          factor_(std::exp2(map.zoomLevel() - WebMercator::kMapPointZoom)),
-          half_{map.bounds().width / 2, map.bounds().height / 2},
-          pointsPerMeterAtEquator_(WebMercator::worldSize(map.zoomLevel()) / (2 * std::numbers::pi * kEarthRadiusMeters)) {}
-
-    Point point(MapPoint p) const { return {(p.x - center_.x) * factor_ + half_.x, (p.y - center_.y) * factor_ + half_.y}; }
-    Point point(Coordinate c) const { return point(WebMercator::mapPointForCoordinate(c)); }
-    // Ground distance to points at the latitude: Web Mercator stretches by 1/cos(latitude).
-    double points(double meters, double latitude) const {
-        return meters * pointsPerMeterAtEquator_ / std::cos(latitude * std::numbers::pi / 180);
-    }
-
-private:
-    MapPoint center_;
-    double factor_;
-    Point half_;
-    double pointsPerMeterAtEquator_;
-};
-
 struct Palette {
     Color land;
     Color grid;
     Color gridText;
+    Color scaleInk;
 };
 
+// Grounds of a tone on which an overlay of white or light grey at half alpha still stands out,
+// as on a real map's land: a muted green-grey for the standard map, a dark green for satellite.
 Palette paletteFor(MapType type) {
     if (type == MapType::Satellite) {
-        return {Color::rgb255(46, 64, 52), Color::rgb(1, 1, 1, 0.25), Color::rgb(1, 1, 1, 0.8)};
+        return {Color::rgb255(46, 64, 52), Color::rgb(1, 1, 1, 0.25), Color::rgb(1, 1, 1, 0.85), Color::white()};
     }
-    return {Color::rgb255(242, 239, 233), Color::rgb255(0, 0, 0, 0.12), Color::rgb255(90, 90, 90)};
+    return {Color::rgb255(196, 204, 188), Color::rgb255(0, 0, 0, 0.14), Color::rgb255(60, 64, 58),
+            Color::rgb255(30, 30, 30)};
 }
 
-// The smallest of 1, 2 and 5 times a power of ten that is at least the value.
-double niceStep(double atLeast) {
-    const double power = std::pow(10, std::floor(std::log10(atLeast)));
-    for (double m : {1.0, 2.0, 5.0, 10.0}) {
-        if (m * power >= atLeast) return m * power;
-    }
-    return 10 * power;
-}
-
-// The largest of 1, 2 and 5 times a power of ten that is at most the value.
-double niceBelow(double atMost) {
-    const double power = std::pow(10, std::floor(std::log10(atMost)));
-    for (double m : {5.0, 2.0, 1.0}) {
-        if (m * power <= atMost) return m * power;
-    }
-    return power;
-}
-
-std::string degreesText(double value, double step, char positive, char negative) {
-    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f°%c", decimals, std::abs(value), value < 0 ? negative : positive);
-    return text;
-}
-
-// Calls `draw` with each multiple of `step` from `from` to `to`. None when there are more than a
-// view of `extent` points could show: a centre too far out for the step to tell its neighbours
-// apart, or not a number at all.
-template <class Draw>
-void forEachGridLine(double from, double to, double step, double extent, Draw draw) {
-    const double first = std::ceil(from / step);
-    const double last = std::floor(to / step);
-    if (!std::isfinite(first) || !std::isfinite(last) || last - first > 4 * extent / kGridSpacing + 2) return;
-    const int count = static_cast<int>(last - first);
-    for (int i = 0; i <= count; ++i) draw((first + i) * step);
-}
-
-void drawGrid(Canvas& canvas, const MapView& map, const Projection& projection, const Palette& palette) {
+void drawGrid(Canvas& canvas, const MapView& map, const MapMarkings& markings, const Palette& palette) {
     const Rect bounds = map.bounds();
-    const auto region = map.region();
-    const double degreesPerPoint = 360 / WebMercator::worldSize(map.zoomLevel());
-    const double step = niceStep(kGridSpacing * degreesPerPoint);
-    const ui::Font font = ui::Font::system(9);
-    const double west = region.center.longitude - region.span.longitudeDelta / 2;
-    const double east = region.center.longitude + region.span.longitudeDelta / 2;
-    forEachGridLine(west, east, step, bounds.width, [&](double lon) {
-        const double x = projection.point(Coordinate{region.center.latitude, lon}).x;
-        canvas.line({x, 0}, {x, bounds.height}, palette.grid, 1);
-        canvas.text(degreesText(lon, step, 'E', 'W'), font, palette.gridText, {x + 2, bounds.height - 28, 70, 12});
-    });
-    const double south = std::max(region.center.latitude - region.span.latitudeDelta / 2, -WebMercator::kMaxLatitude);
-    const double north = std::min(region.center.latitude + region.span.latitudeDelta / 2, WebMercator::kMaxLatitude);
-    forEachGridLine(south, north, step, bounds.height, [&](double lat) {
-        const double y = projection.point(Coordinate{lat, region.center.longitude}).y;
-        canvas.line({0, y}, {bounds.width, y}, palette.grid, 1);
-        canvas.text(degreesText(lat, step, 'N', 'S'), font, palette.gridText, {2, y - 12, 70, 12});
-    });
+    for (const double x : markings.longitudeLines) canvas.line({x, 0}, {x, bounds.height}, palette.grid, 1);
+    for (const double y : markings.latitudeLines) canvas.line({0, y}, {bounds.width, y}, palette.grid, 1);
+}
+
+void drawTexts(Canvas& canvas, const MapMarkings& markings, const Palette& palette) {
+    const ui::Font font = ui::Font::system(MapMarkings::kDegreesFontSize);
+    for (const auto& label : markings.degrees) canvas.text(label.text, font, palette.gridText, label.box);
 }
 
 void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
@@ -149,7 +76,7 @@ void paint(cairo_t* cr, const OverlayView& look) {
 
 // The points of a line as the view shows them, less those closer than half a pixel to the last
 // one kept: a pixel holds nothing finer, and a car parked all day piles its fixes there.
-std::vector<Point> keptPoints(cairo_t* cr, const Projection& projection, const Polyline& line) {
+std::vector<Point> keptPoints(cairo_t* cr, const MapProjection& projection, const Polyline& line) {
     double pixelX = 1, pixelY = 0;
     cairo_user_to_device_distance(cr, &pixelX, &pixelY);
     const double pixelsPerPoint = std::hypot(pixelX, pixelY);
@@ -171,7 +98,7 @@ std::vector<Point> keptPoints(cairo_t* cr, const Projection& projection, const P
 // segments at a time, as one stroke of a long path costs more than its length. A translucent
 // line is drawn as a coverage mask painted once in its colour, so that its pieces are not
 // blended twice where they meet; the mask covers only the line, as its cost is its area.
-void strokeLine(cairo_t* cr, const Projection& projection, const Polyline& line, const OverlayView& look) {
+void strokeLine(cairo_t* cr, const MapProjection& projection, const Polyline& line, const OverlayView& look) {
     if (!look.strokeColor() || !(look.lineWidth() > 0) || line.pointCount() < 2) return;
     constexpr int kSegmentsPerStroke = 64;
     constexpr double kPointsPerStroke = 128;  // long segments cross each other: fewer per stroke
@@ -231,7 +158,7 @@ void strokeLine(cairo_t* cr, const Projection& projection, const Polyline& line,
     cairo_restore(cr);
 }
 
-void drawOverlay(cairo_t* cr, const Projection& projection, const OverlayView& look) {
+void drawOverlay(cairo_t* cr, const MapProjection& projection, const OverlayView& look) {
     if (const auto* line = dynamic_cast<const Polyline*>(look.overlay().get())) {
         strokeLine(cr, projection, *line, look);
     } else if (const auto* circle = dynamic_cast<const Circle*>(look.overlay().get())) {
@@ -242,7 +169,7 @@ void drawOverlay(cairo_t* cr, const Projection& projection, const OverlayView& l
     }
 }
 
-void drawUserLocation(Canvas& canvas, const MapView& map, const Projection& projection) {
+void drawUserLocation(Canvas& canvas, const MapView& map, const MapProjection& projection) {
     const auto& here = map.userLocation().location;
     if (!map.showsUserLocation() || !here) return;
     const auto& style = map.locationViewStyle();
@@ -263,24 +190,15 @@ void drawUserLocation(Canvas& canvas, const MapView& map, const Projection& proj
     canvas.fillCircle(p, 6, blue);
 }
 
-void drawScaleBar(Canvas& canvas, const MapView& map, const Projection& projection) {
-    const double pointsPerMeter = projection.points(1, map.centerCoordinate().latitude);
-    if (!(pointsPerMeter > 0) || !std::isfinite(pointsPerMeter)) return;
-    const double meters = niceBelow(kScaleBarMaxWidth / pointsPerMeter);
-    const double width = meters * pointsPerMeter;
-    const double left = 10;
-    const double base = map.bounds().height - 10;
-    const Color ink = map.mapType() == MapType::Satellite ? Color::white() : Color::rgb255(40, 40, 40);
-    canvas.line({left, base}, {left + width, base}, ink, 2);
-    canvas.line({left, base - 5}, {left, base + 1}, ink, 2);
-    canvas.line({left + width, base - 5}, {left + width, base + 1}, ink, 2);
-    char text[32];
-    if (meters >= 1000) {
-        std::snprintf(text, sizeof text, "%g km", meters / 1000);
-    } else {
-        std::snprintf(text, sizeof text, "%g m", meters);
-    }
-    canvas.text(text, ui::Font::system(10), ink, {left + width + 4, base - 8, 60, 12});
+void drawScaleBar(Canvas& canvas, const MapMarkings& markings, const Palette& palette) {
+    if (!markings.scaleBar) return;
+    const auto& bar = *markings.scaleBar;
+    const Point left = bar.start;
+    const Point right{left.x + bar.width, left.y};
+    canvas.line(left, right, palette.scaleInk, 2);
+    canvas.line({left.x, left.y - 5}, {left.x, left.y + 1}, palette.scaleInk, 2);
+    canvas.line({right.x, right.y - 5}, {right.x, right.y + 1}, palette.scaleInk, 2);
+    canvas.text(bar.label.text, ui::Font::system(MapMarkings::kScaleFontSize), palette.scaleInk, bar.label.box);
 }
 
 void drawStandardPin(Canvas& canvas, const Rect& bounds) {
@@ -332,16 +250,18 @@ void drawMap(Canvas& canvas, MapView& map) {
     const Rect bounds = map.bounds();
     if (!(bounds.width > 0) || !(bounds.height > 0)) return;
     const Palette palette = paletteFor(map.mapType());
-    const Projection projection(map);
+    const MapProjection projection(map);
+    const MapMarkings markings = MapMarkings::layOut(map, projection);
     canvas.save();
     canvas.clip(bounds);
     canvas.fill(bounds, palette.land);
-    drawGrid(canvas, map, projection, palette);
+    drawGrid(canvas, map, markings, palette);
     for (const auto& overlay : map.overlays()) {
         if (const auto look = map.viewForOverlay(*overlay)) drawOverlay(canvas.context(), projection, *look);
     }
     drawUserLocation(canvas, map, projection);
-    drawScaleBar(canvas, map, projection);
+    drawTexts(canvas, markings, palette);
+    drawScaleBar(canvas, markings, palette);
     canvas.restore();
 }
 

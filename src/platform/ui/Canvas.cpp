@@ -94,6 +94,14 @@ void Canvas::text(std::string_view text, const Font& font, const Color& color, c
     restore();
 }
 
+void Canvas::drawBackdrop(std::string_view name, const Rect& rect) {
+    if (const auto flat = ImageStore::shared().flatColorOf(name)) {
+        fill(rect, *flat);
+    } else if (const auto& picture = image(name)) {
+        drawImage(*picture, rect);
+    }
+}
+
 const std::optional<Image>& Canvas::image(std::string_view name) {
     auto it = images_.find(name);
     if (it == images_.end()) it = images_.emplace(std::string(name), ImageStore::shared().image(name)).first;

@@ -50,6 +50,9 @@ public:
     // The store's image of the name; none when the store has no such image.
     const std::optional<Image>& image(std::string_view name);
     void drawImage(const Image& image, const Rect& rect) { image.drawIn(cr_, rect); }
+    // The store's image of the name stretched into the rectangle behind what is drawn over it: a
+    // placeholder is its flat colour there, so that its name is not printed across that content.
+    void drawBackdrop(std::string_view name, const Rect& rect);
 
 private:
     void setSource(const Color& color, Point origin);

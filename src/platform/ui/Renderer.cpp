@@ -11,6 +11,8 @@
 #include <cairo.h>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/PullToRefreshView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewDrawings.h"
 
@@ -20,6 +22,8 @@ namespace {
 
 // Below this a view counts as transparent, as touches see it.
 constexpr double kInvisibleAlpha = 0.01;
+// A control that takes no touches shows faded.
+constexpr double kDisabledAlpha = 0.4;
 
 // The class name without its namespaces.
 std::string kindName(const View& view) {
@@ -46,13 +50,26 @@ bool intersects(const Rect& a, const Rect& b) {
     return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
 }
 
+// While its refresh header is out (pulled far enough, or loading) a scroll view holds its content
+// down by the header's height, so the header shows above it.
+double heldDown(const ScrollView& scroll) {
+    const auto& header = scroll.pullToRefreshView();
+    if (!header || header->isHidden() || header->state() == PullToRefreshView::State::Stopped) return 0;
+    return header->frame().height;
+}
+
+double opacity(const View& view) {
+    const auto* control = dynamic_cast<const Control*>(&view);
+    return control && !control->isEnabled() ? view.alpha() * kDisabledAlpha : view.alpha();
+}
+
 void drawSubviews(View& view, Canvas& canvas) {
     auto* scroll = dynamic_cast<ScrollView*>(&view);
     Rect visible = view.bounds();
     if (scroll) {
         // A scroll view always clips: its content runs past its frame.
         canvas.clip(visible);
-        const Point offset = scroll->contentOffset();
+        const Point offset{scroll->contentOffset().x, scroll->contentOffset().y - heldDown(*scroll)};
         canvas.translate(-offset.x, -offset.y);
         visible.x = offset.x;
         visible.y = offset.y;
@@ -87,7 +104,8 @@ void Renderer::draw(View& view, Canvas& canvas) {
     cairo_t* cr = canvas.context();
     canvas.save();
     canvas.translate(view.frame().x, view.frame().y);
-    const bool translucent = view.alpha() < 1;
+    const double shownAlpha = opacity(view);
+    const bool translucent = shownAlpha < 1;
     if (translucent) cairo_push_group(cr);
 
     const Rect bounds = view.bounds();
@@ -108,7 +126,7 @@ void Renderer::draw(View& view, Canvas& canvas) {
 
     if (translucent) {
         cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, view.alpha());
+        cairo_paint_with_alpha(cr, shownAlpha);
     }
     canvas.restore();
 }

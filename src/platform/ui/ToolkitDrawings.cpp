@@ -1,6 +1,8 @@
 #include "platform/ui/ToolkitDrawings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -63,6 +65,44 @@ Rect placed(Size image, const Rect& bounds, ContentMode mode) {
     return {(bounds.width - size.width) / 2, (bounds.height - size.height) / 2, size.width, size.height};
 }
 
+bool stretched(Size image, const Rect& into) {
+    return std::abs(image.width - into.width) > kHairline || std::abs(image.height - into.height) > kHairline;
+}
+
+// Stretched out of its shape: a band or a panel made of a small picture.
+bool outOfShape(Size image, const Rect& into) {
+    constexpr double kKeptShape = 1.25;
+    if (!(image.width > 0 && image.height > 0 && into.width > 0 && into.height > 0)) return false;
+    const double ratio = (into.width / into.height) / (image.width / image.height);
+    return ratio > kKeptShape || ratio < 1 / kKeptShape;
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+bool showsText(const View& view) {
+    if (view.isHidden() || !(view.alpha() > 0)) return false;
+    if (const auto* label = dynamic_cast<const Label*>(&view)) return !label->text().empty();
+    if (const auto* button = dynamic_cast<const Button*>(&view)) return !button->currentTitle().value_or("").empty();
+    return false;
+}
+
+// Text is drawn over the view: by a subview of its own, or by a later one of its superview's
+// across its frame.
+bool underText(const View& view) {
+    const auto& own = view.subviews();
+    if (std::any_of(own.begin(), own.end(), [](const auto& v) { return showsText(*v); })) return true;
+    const View* parent = view.superview();
+    if (!parent) return false;
+    const auto& siblings = parent->subviews();
+    auto after = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &view; });
+    if (after == siblings.end()) return false;
+    return std::any_of(std::next(after), siblings.end(),
+                       [&](const auto& s) { return showsText(*s) && overlaps(s->frame(), view.frame()); });
+}
+
+// An image stretched out of its shape, or stretched under text, is a backdrop.
 void drawImageView(Canvas& canvas, ImageView& view) {
     if (const auto& picture = view.picture()) {
         canvas.drawImage(*picture, placed(picture->size(), view.bounds(), view.contentMode()));
@@ -70,22 +110,33 @@ void drawImageView(Canvas& canvas, ImageView& view) {
     }
     const auto shown = view.displayedImage();
     if (!shown) return;
-    if (const auto& image = canvas.image(*shown)) {
-        canvas.drawImage(*image, placed(image->size(), view.bounds(), view.contentMode()));
+    const auto& image = canvas.image(*shown);
+    if (!image) return;
+    const Rect into = placed(image->size(), view.bounds(), view.contentMode());
+    if (outOfShape(image->size(), into) || (stretched(image->size(), into) && underText(view))) {
+        canvas.drawBackdrop(*shown, into);
+    } else {
+        canvas.drawImage(*image, into);
     }
 }
 
-// A button shows its background image stretched, then its image and title side by side in the
-// middle. A system button's title without a colour takes the system tint; a custom one's is white
+// A button shows its background image stretched (a backdrop under its image or title), then its
+// image and title side by side in the middle. A system button's title without a colour takes the system tint; a custom one's is white
 // on a filled button and the system blue on a bare one.
 void drawButton(Canvas& canvas, Button& button) {
     const Rect bounds = button.bounds();
-    if (const auto name = button.currentBackgroundImage()) {
-        if (const auto& image = canvas.image(*name)) canvas.drawImage(*image, bounds);
-    }
     std::optional<Image> image;
     if (const auto name = button.currentImage()) image = canvas.image(*name);
     const auto title = button.currentTitle().value_or("");
+    if (const auto name = button.currentBackgroundImage()) {
+        if (const auto& background = canvas.image(*name)) {
+            if (stretched(background->size(), bounds) && (image || !title.empty())) {
+                canvas.drawBackdrop(*name, bounds);
+            } else {
+                canvas.drawImage(*background, bounds);
+            }
+        }
+    }
 
     Size imageSize = image ? image->size() : Size{};
     if (imageSize.width > bounds.width || imageSize.height > bounds.height) {
@@ -197,9 +248,8 @@ void drawCell(Canvas& canvas, TableViewCell& cell) {
 void drawNavigationBar(Canvas& canvas, NavigationBar& bar) {
     const Rect bounds = bar.bounds();
     const Rect under{0, -bar.frame().y, bounds.width, bounds.height + bar.frame().y};
-    const std::optional<Image> image = bar.backgroundImage() ? canvas.image(*bar.backgroundImage()) : std::nullopt;
-    if (image) {
-        canvas.drawImage(*image, under);
+    if (bar.backgroundImage() && canvas.image(*bar.backgroundImage())) {
+        canvas.drawBackdrop(*bar.backgroundImage(), under);
     } else {
         const Color standard = bar.barStyle() == NavigationBar::BarStyle::Black ? Color::black() : Color::white(0.97);
         canvas.fill(under, bar.barTintColor().value_or(standard));

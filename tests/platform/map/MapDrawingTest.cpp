@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "platform/map/Circle.h"
+#include "platform/map/MapMarkings.h"
+#include "platform/map/MapProjection.h"
 #include "platform/map/MapView.h"
 #include "platform/map/PointAnnotation.h"
 #include "platform/map/Polyline.h"
@@ -265,6 +267,106 @@ TEST(MapDrawingTest, GroundOfEachTypeAndThePhonesPosition) {
     const Image picture = fixture.picture();
     EXPECT_TRUE(near(picture.pixel(120, 100), Color::rgb255(0, 122, 255))) << "the dot, moved by the style's offset";
     EXPECT_FALSE(near(picture.pixel(100, 100), Color::rgb255(0, 122, 255)));
+}
+
+TEST(MapDrawingTest, AFenceOfWhiteAtHalfStandsOutOfTheGroundOfEachType) {
+    // The geofence's look: white at half alpha inside, a thin light grey edge.
+    for (const MapType type : {MapType::Standard, MapType::Satellite}) {
+        SCOPED_TRACE(type == MapType::Standard ? "standard" : "satellite");
+        MapFixture fixture(320);
+        fixture.delegate->fill = Color::rgb(1, 1, 1, 0.5);
+        fixture.delegate->stroke = Color::rgb(0.8, 0.8, 0.8, 0.5);
+        fixture.delegate->lineWidth = 0.5;
+        fixture.map->setMapType(type);
+        fixture.map->setZoomLevel(14);
+        fixture.map->addOverlay(std::make_shared<Circle>(Coordinate{30, 114}, 800));
+        const Image picture = fixture.picture(2);
+        const Point centre = fixture.map->convertCoordinate({30, 114});
+        const double radius = fixture.map->convertCoordinate({30, 114}).y - fixture.map->convertCoordinate({30.0072, 114}).y;
+        ASSERT_GT(radius, 60) << "800 m, about 0.0072 degrees of latitude";
+        const MapMarkings markings = MapMarkings::layOut(*fixture.map, MapProjection(*fixture.map));
+        auto offLines = [](const std::vector<double>& lines, double at) {
+            return std::none_of(lines.begin(), lines.end(), [&](double line) { return std::abs(line - at) < 3; });
+        };
+        const double row = offLines(markings.latitudeLines, centre.y + 3.5) ? centre.y + 3.5 : centre.y - 3.5;
+        int compared = 0;
+        for (const double side : {-1.0, 1.0}) {
+            const double inside = centre.x + side * (radius - 4);
+            const double outside = centre.x + side * (radius + 4);
+            if (!offLines(markings.longitudeLines, inside) || !offLines(markings.longitudeLines, outside)) continue;
+            const Color in = picture.pixel(static_cast<int>(inside * 2), static_cast<int>(row * 2));
+            const Color out = picture.pixel(static_cast<int>(outside * 2), static_cast<int>(row * 2));
+            EXPECT_GT(channelDifference(in, out), 0.08) << in.describe() << " inside, " << out.describe() << " outside";
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
+    }
+}
+
+// A map in a screen, with panels drawn over its top and its bottom.
+struct CoveredMap {
+    CoveredMap() {
+        screen->addSubview(fixture.map);
+        fixture.map->setFrame({0, 20, 320, 460});
+        top->setBackgroundColor(Color::white());
+        bottom->setBackgroundColor(Color::white());
+        // A bare container is looked through to what it holds.
+        auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 480});
+        holder->addSubview(bottom);
+        screen->addSubview(top);
+        screen->addSubview(holder);
+    }
+    MapFixture fixture{320};
+    std::shared_ptr<ui::View> screen = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 480});
+    std::shared_ptr<ui::View> top = std::make_shared<ui::View>(ui::Rect{0, 20, 320, 70});
+    std::shared_ptr<ui::View> bottom = std::make_shared<ui::View>(ui::Rect{0, 420, 320, 60});
+};
+
+bool overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+TEST(MapDrawingTest, DegreesAndTheScaleBarKeepClearOfEachOtherAndOfPanelsOverTheMap) {
+    CoveredMap covered;
+    const std::vector<ui::Rect> panels = MapMarkings::coveringViews(*covered.fixture.map);
+    ASSERT_EQ(panels.size(), 2U);
+    EXPECT_EQ(panels[0], (ui::Rect{0, 0, 320, 70})) << "in the map's points";
+    EXPECT_EQ(panels[1], (ui::Rect{0, 400, 320, 60}));
+    for (const double zoom : {11.0, 14.5, 16.0, 19.0}) {
+        for (const Coordinate centre : {Coordinate{22.5431, 113.9364}, Coordinate{30, 114}, Coordinate{-33.9, 151.2}}) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + " at " + std::to_string(centre.latitude));
+            covered.fixture.map->setCenterCoordinate(centre);
+            covered.fixture.map->setZoomLevel(zoom);
+            const MapMarkings markings = MapMarkings::layOut(*covered.fixture.map, MapProjection(*covered.fixture.map));
+            ASSERT_TRUE(markings.scaleBar);
+            std::vector<ui::Rect> boxes{markings.scaleBar->box};
+            for (const auto& label : markings.degrees) boxes.push_back(label.box);
+            // A line in the open has its degrees beside it.
+            for (const double y : markings.latitudeLines) {
+                if (y < 70 + 14 || y > 400 - 14) continue;
+                EXPECT_TRUE(std::any_of(markings.degrees.begin(), markings.degrees.end(), [&](const auto& label) {
+                    return label.box.maxY() == y || label.box.y == y + 1;
+                })) << "latitude at " << y;
+            }
+            for (const double x : markings.longitudeLines) {
+                if (x < 60 || x > 260) continue;
+                EXPECT_TRUE(std::any_of(markings.degrees.begin(), markings.degrees.end(), [&](const auto& label) {
+                    return label.box.x == x + 2 || label.box.maxX() == x - 2;
+                })) << "longitude at " << x;
+            }
+            const ui::Rect map = covered.fixture.map->bounds();
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const ui::Rect& box = boxes[i];
+                EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.maxX() <= map.maxX() && box.maxY() <= map.maxY()) << "cut at the edge";
+                for (const auto& panel : panels) EXPECT_FALSE(overlap(box, panel)) << "under a panel: " << i;
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(overlap(box, boxes[j])) << i << " on " << j;
+            }
+            const auto& bar = *markings.scaleBar;
+            EXPECT_TRUE(bar.box.x <= bar.start.x && bar.start.x + bar.width <= bar.label.box.x &&
+                        bar.label.box.maxX() <= bar.box.maxX())
+                << "the bar and its label inside its box";
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageStore.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PullToRefreshView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
@@ -250,6 +253,74 @@ TEST(RendererTest, TableShowsTheRowsAtItsOffset) {
     ASSERT_TRUE(picture);
     expectPixel(*picture, 50, 20, kBlue);
     expectPixel(*picture, 50, 60, kRed);
+}
+
+TEST(RendererTest, ARefreshingTableShowsItsHeaderAboveItsRows) {
+    auto rows = std::make_shared<StripedRows>();
+    auto table = std::make_shared<TableView>(Rect{0, 0, 320, 200});
+    table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    table->setDataSource(rows);
+    table->addPullToRefreshWithActionHandler([] {});
+    const double header = table->pullToRefreshView()->frame().height;
+
+    table->pullToRefreshView()->startAnimating();
+    auto picture = Renderer::picture(*table, 1);
+    ASSERT_TRUE(picture);
+    auto dark = [](const Color& c) { return c.alpha > 0.5 && c.red < 0.5 && c.green < 0.5 && c.blue < 0.5; };
+    EXPECT_GT(countPixels(*picture, {0, 0, 320, header}, dark), 30) << "its text above the rows";
+    EXPECT_EQ(countPixels(*picture, {0, 0, 320, header}, [](const Color& c) { return c.red > 0.9 && c.blue < 0.1; }), 0);
+    expectPixel(*picture, 50, static_cast<int>(header) + 20, kRed);
+    expectPixel(*picture, 50, static_cast<int>(header) + 60, kBlue);
+
+    table->pullToRefreshView()->stopAnimating();
+    picture = Renderer::picture(*table, 1);
+    ASSERT_TRUE(picture);
+    expectPixel(*picture, 50, 20, kRed);
+}
+
+TEST(RendererTest, ADisabledControlIsDrawnFaded) {
+    auto pictureOf = [](bool enabled) {
+        auto root = filledView({0, 0, 100, 40}, kWhite);
+        auto button = std::make_shared<Button>(Rect{0, 0, 100, 40});
+        button->setBackgroundColor(Color::rgb(0, 0.5, 0));
+        button->setTitle("确认");
+        button->setTitleColor(kWhite);
+        button->setEnabled(enabled);
+        root->addSubview(button);
+        return Renderer::picture(*root, 1);
+    };
+    const auto enabled = pictureOf(true);
+    const auto disabled = pictureOf(false);
+    ASSERT_TRUE(enabled && disabled);
+    const Color full = enabled->pixel(5, 5);
+    const Color faded = disabled->pixel(5, 5);
+    EXPECT_LT(full.red, 0.1);
+    EXPECT_GT(faded.red, 0.4) << "its colour over the white under it, faded: " << faded.describe();
+    EXPECT_LT(faded.red, 0.9) << "yet shown";
+}
+
+// An image view of a placeholder stretched far out of its square with a label over it, a button
+// with a title over it, and a band alone.
+TEST(RendererTest, APlaceholderStretchedBehindTextOrOutOfShapePrintsNoName) {
+    const std::string name = "地址背景.png";
+    const auto flat = ImageStore::shared().flatColorOf(name);
+    ASSERT_TRUE(flat) << "the image has no file";
+    auto root = filledView({0, 0, 300, 60}, kWhite);
+    root->addSubview(std::make_shared<ImageView>(Rect{0, 0, 300, 60}, name));
+    auto button = std::make_shared<Button>(Rect{0, 60, 300, 40});
+    button->setBackgroundImage(name);
+    button->setTitle("确认");
+    auto covered = filledView({0, 0, 300, 116}, kWhite);
+    covered->addSubview(root);
+    covered->addSubview(button);
+    covered->addSubview(std::make_shared<ImageView>(Rect{0, 102, 300, 14}, name));
+    root->addSubview(std::make_shared<Label>(Rect{240, 0, 60, 20}, "状态"));
+    const auto picture = Renderer::picture(*covered, 1);
+    ASSERT_TRUE(picture);
+    auto notFlat = [&](const Color& c) { return std::abs(c.red - flat->red) + std::abs(c.green - flat->green) + std::abs(c.blue - flat->blue) > 0.05; };
+    EXPECT_EQ(countPixels(*picture, {0, 0, 230, 60}, notFlat), 0) << "the image view, left of its label";
+    EXPECT_EQ(countPixels(*picture, {0, 60, 100, 40}, notFlat), 0) << "the button, left of its title";
+    EXPECT_EQ(countPixels(*picture, {0, 102, 300, 14}, notFlat), 0) << "the band";
 }
 
 class ScreenPictureTest : public support::KeyWindowFixture {};

@@ -130,7 +130,10 @@ TEST_F(AlarmSettingsThroughTheShellTest, TheRegionPickerGoesWithItsTabAsCancelle
         EXPECT_FALSE(platform::ui::firstResponder()) << leave;
         EXPECT_EQ(shown.find("取消"), std::string::npos) << shown;
         EXPECT_EQ(shown.find("北京"), std::string::npos) << shown;
-        if (std::string(leave) == "tap #113") command("back");
+        if (std::string(leave) == "tap #113") {
+            command("back");
+            command("wait 1");
+        }
         command("tap #112");
         command("wait 1");
         command("row 1.5");

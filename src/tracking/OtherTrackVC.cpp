@@ -230,6 +230,11 @@ void OtherTrackVC::viewWillAppear(bool /*animated*/) {
     timer_ = platform::mainLoop().scheduleTimer(kRefreshInterval, true, [weak] {
         if (auto tab = weak.lock()) tab->getInfoDataServer();
     });
+    // Route mode keeps the refresh paused: leaving it asks for the device again.
+    if (routeMode_->locationflag()) {
+        timer_->setFireDate(platform::Timer::distantFuture());
+        return;
+    }
     getInfoDataServer();
 }
 
@@ -258,8 +263,9 @@ void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope) {
         loadData();
         runview_->power()->setText("已行驶" + text(*car_, Car::mil) + "，续航里程约" + text(*car_, Car::energy));
         const auto at = CarFix::of(*car_);
-        // Without a fix the marker and the map stay where they were.
-        if (!at) continue;
+        // Without a fix the marker and the map stay where they were; in route mode the map
+        // keeps to the route.
+        if (!at || routeMode_->locationflag()) continue;
         mapView_->removeAnnotation(pointAnnotation_);
         pointAnnotation_->setCoordinate(*at);
         mapView_->setCenterCoordinate(*at, true);

@@ -216,6 +216,10 @@ void RouteMode::takePosition(const std::optional<platform::Coordinate>& at) {
     // A position with a zero value is no fix: the last one stays the route's start.
     if (!at || at->latitude == 0 || at->longitude == 0) return;
     coordinate2d_ = *at;
+    // The map shows the phone where the route starts.
+    auto shown = map_->userLocation();
+    shown.location = coordinate2d_;
+    map_->updateLocationData(shown);
     if (searchWaitsForPosition_ && locationflag_) search();
 }
 

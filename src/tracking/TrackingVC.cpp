@@ -213,12 +213,15 @@ void TrackingVC::startRefresh() {
 }
 
 void TrackingVC::viewWillAppear(bool /*animated*/) {
-    if (timer_) timer_->setFireDate(platform::Timer::distantPast());
     mapView_->viewWillAppear();
     mapView_->setDelegate(weakSelf<TrackingVC>());
     locService_->setDelegate(weakSelf<TrackingVC>());
     routeMode_->setSearchDelegate(weakSelf<TrackingVC>());
-    if (std::exchange(redrawOnAppear_, false)) drawCar();
+    const bool redraw = std::exchange(redrawOnAppear_, false);
+    // Route mode keeps its route and its pause: leaving it asks for the device again.
+    if (!followsDevice()) return;
+    if (timer_) timer_->setFireDate(platform::Timer::distantPast());
+    if (redraw) drawCar();
 }
 
 void TrackingVC::viewWillDisappear(bool /*animated*/) {
@@ -241,6 +244,8 @@ void TrackingVC::liveAnswer(const GpsEnvelope& envelope) {
     if (envelope.result() != "1" || envelope.items().empty()) return;
     // Only the last record counts: the others are not built.
     car_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
+    // An answer asked before route mode began leaves the route alone.
+    if (!followsDevice()) return;
     // A hidden map has no delegate to draw with: the answer is drawn when the screen is back.
     if (isAppearing()) {
         drawCar();
@@ -260,6 +265,8 @@ void TrackingVC::drawCar() {
     mapView_->addAnnotation(pointAnnotation_);
     if (!isFlag_) openCallout(*at);
 }
+
+bool TrackingVC::followsDevice() const { return !routeMode_->locationflag(); }
 
 bool TrackingVC::resumeRefresh() {
     if (!timer_ || !isAppearing()) return false;
@@ -307,8 +314,9 @@ void TrackingVC::menuToggled(bool open) {
         redrawOnAppear_ = true;
         return;
     }
-    // Route mode keeps the refresh paused; otherwise it goes on.
-    if (!routeMode_->locationflag()) resumeRefresh();
+    // Route mode keeps the refresh paused and the map to its route.
+    if (!followsDevice()) return;
+    resumeRefresh();
     if (!calloutMapAnnotation_) openCalloutAtFix();
 }
 

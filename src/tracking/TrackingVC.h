@@ -165,6 +165,8 @@ private:
     void liveAnswer(const GpsEnvelope& envelope);
     // The marker and the callout from the current record.
     void drawCar();
+    // The map follows the device, refreshing and drawing it, except in route mode.
+    bool followsDevice() const;
     // Only a shown screen refreshes; answers whether it was resumed.
     bool resumeRefresh();
     // Takes the anchor off the map and forgets it.

@@ -7,6 +7,7 @@
 #include "StandinAppFixture.h"
 #include "commands/OrderVC.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "shell/ConsoleShell.h"
 #include "tracking/WeilanMapVC.h"
 
@@ -100,6 +101,48 @@ TEST_F(AlarmSettingsThroughTheShellTest, AFirstFenceFromTheSettingsTabIsSavedAnd
     auto editor = std::dynamic_pointer_cast<WeilanMapVC>(top());
     ASSERT_TRUE(editor) << transcript.str();
     EXPECT_EQ(editor->radius(), 601) << transcript.str();
+}
+
+// The region picker, opened by the area switch, goes when its tab is left: for another tab, or for
+// the device tab's edit screen; the switch is left as 取消 leaves it and nothing is saved.
+TEST_F(AlarmSettingsThroughTheShellTest, TheRegionPickerGoesWithItsTabAsCancelled) {
+    command("type 请输入账号 demo");
+    command("type 请输入密码 demo123");
+    command("tap 登录45.png");
+    command("wait 2");
+    command("row 小电驴");
+    command("wait 1");
+    for (const char* leave : {"tap #110", "tap #113"}) {
+        command("tap #112");
+        command("wait 1");
+        command("row 1.5");
+        command("tap #7");
+        ASSERT_TRUE(platform::ui::firstResponder()) << leave << "\n" << transcript.str();
+        const std::size_t from = transcript.str().size();
+        command(leave);
+        if (std::string(leave) == "tap #113") {
+            command("wait 1");
+            command("tap 编辑");
+            command("wait 1");
+        }
+        command("show");
+        const std::string shown = transcript.str().substr(from);
+        EXPECT_FALSE(platform::ui::firstResponder()) << leave;
+        EXPECT_EQ(shown.find("取消"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("北京"), std::string::npos) << shown;
+        if (std::string(leave) == "tap #113") {
+            command("back");
+            command("wait 1");
+        }
+        command("tap #112");
+        command("wait 1");
+        command("row 1.5");
+        const std::size_t back = transcript.str().size();
+        command("show");
+        const std::string again = transcript.str().substr(back);
+        EXPECT_NE(again.find("区域报警 | <image qyAlarm.png> | <off>"), std::string::npos) << again;
+    }
+    for (const auto& request : server.requests()) EXPECT_EQ(request.path.find("upOrAddQY"), std::string::npos);
 }
 
 }  // namespace

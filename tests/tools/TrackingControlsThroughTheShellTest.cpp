@@ -94,5 +94,32 @@ TEST_F(TrackingControlsThroughTheShellTest, MenuRouteZoomMapTypeReplayAndCommand
     EXPECT_TRUE(holds(commands, "title: 命令设置")) << commands;
 }
 
+TEST_F(TrackingControlsThroughTheShellTest, RouteModeHoldsAcrossTheTransferScreenAndShowsThePhone) {
+    const ProgramRun run = runProgram(loginScript("solo", "secret2") +
+                                      "wait 3\n"
+                                      "tap 功能.png\ntap 单个定位白.png\nwait 2\nshow\n"
+                                      "tap 功能.png\nwait 5\n"
+                                      "tap 设备转移\nwait 2\nback\nwait 60\nshow\n");
+    const std::string& transcript = run.output;
+    EXPECT_EQ(run.exitCode, 0) << transcript;
+    ASSERT_TRUE(holds(transcript, "[LogonVC > TrackingVC > DeviceMoveVC]")) << transcript;
+
+    // The phone is drawn where the route starts, and stays so with the screen back.
+    for (const int n : {1, 2}) {
+        const std::string shown = nth(transcript, "show", n);
+        EXPECT_TRUE(holds(shown, "me: 22.543100,113.936400")) << shown;
+        EXPECT_TRUE(holds(shown, "title 终点")) << shown;
+        EXPECT_TRUE(holds(shown, "polyline ")) << shown;
+        EXPECT_FALSE(holds(shown, "image 101_run_ZD.png")) << shown;
+        EXPECT_FALSE(holds(shown, "callout ")) << shown;
+    }
+    // Asked as the screen loads and appears, and never while route mode is on.
+    std::size_t asks = 0;
+    for (const auto& request : server.requests()) {
+        if (request.path.ends_with("/selTerGZ")) ++asks;
+    }
+    EXPECT_LE(asks, 2u) << transcript;
+}
+
 }  // namespace
 }  // namespace tracker::testing

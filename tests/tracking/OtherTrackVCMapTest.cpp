@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OtherTrackVCFixture.h"
@@ -255,6 +257,48 @@ TEST_F(OtherTrackVCMapTest, TheRefreshRunsOnlyWhileShownAndNeverTwice) {
     count = liveRequests();
     loop->advance(3 * OtherTrackVC::kRefreshInterval);
     EXPECT_EQ(liveRequests(), count);
+}
+
+TEST_F(OtherTrackVCMapTest, RouteModeStaysPausedAcrossATabSwitchAndAPushedScreen) {
+    openShown();
+    // A second tab to switch to.
+    container->setViewControllers({tab, std::make_shared<platform::ui::ViewController>()});
+    ASSERT_TRUE(driver.tap(tab->expandButton()));
+    routeOn();
+    ASSERT_FALSE(markerShown());
+    const auto count = liveRequests();
+    const auto centre = tab->mapView()->centerCoordinate();
+
+    const std::vector<std::pair<const char*, std::function<void(bool away)>>> ways{
+        {"tab switch", [&](bool away) { container->setSelectedIndex(away ? 1 : 0); }},
+        {"pushed screen",
+         [&](bool away) {
+             if (away) {
+                 nav->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+             } else {
+                 nav->popViewControllerAnimated(false);
+             }
+         }},
+    };
+    for (const auto& [name, go] : ways) {
+        go(true);
+        loop->advance(std::chrono::seconds(60));
+        go(false);
+        loop->advance(std::chrono::seconds(60));
+        EXPECT_EQ(liveRequests(), count) << name;
+        EXPECT_TRUE(tab->routeMode().locationflag()) << name;
+        EXPECT_TRUE(hasLine()) << name;
+        EXPECT_FALSE(markerShown()) << name;
+        EXPECT_EQ(tab->mapView()->centerCoordinate(), centre) << name;
+    }
+
+    // The route button ends it: asked at once, the device is back and the loop goes on.
+    ASSERT_TRUE(driver.tap(tab->locationbtn()));
+    EXPECT_EQ(liveRequests(), count + 1);
+    answerAll(gps("1", tabItem()));
+    EXPECT_TRUE(markerShown());
+    loop->advance(OtherTrackVC::kRefreshInterval);
+    EXPECT_GT(liveRequests(), count + 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/kits/PhoneLocation.h"
 #include "platform/kits/PhoneServicesRecorder.h"
 #include "platform/kits/PhoneServicesStandin.h"
+#include "platform/map/MapText.h"
 #include "platform/map/StraightRoutePlanner.h"
 #include "platform/ui/Toast.h"
 #include "support/ScriptedRoutePlanner.h"
@@ -291,6 +293,150 @@ TEST_F(TrackingVCRouteModeTest, NodeViewsUseTheBundleImagesAndTurnStepArrows) {
     EXPECT_FALSE(tracking->viewForAnnotation(*tracking->mapView(), other));
     EXPECT_FALSE(RouteMode::getMyBundlePath1("images/no_such_file.png"));
 }
+
+// Route mode left alone while the user does something else: the refresh stays paused and the map
+// keeps to the route until the route button ends it.
+class TrackingVCRouteModeHeldTest : public TrackingVCRouteModeTest,
+                                    public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    // The device of the case, shown, then route mode on with its route drawn.
+    void openInRouteMode() {
+        const auto& c = GetParam();
+        open(carOf({{Car::sn, kCarSn}, {Car::latitude, "22.5"}, {Car::longitude, "113.9"}, {Car::model, c.model},
+                    {Car::ctrl, c.ctrl}}));
+        loop->runUntilIdle();
+        answerAll("22.5");
+        ASSERT_TRUE(markerShown());
+        press();
+        ASSERT_EQ(planner->searches().size(), 1u);
+        planner->answer(0, {{DrivingRoute{kPhone, {22.5, 113.9}, {step(1, "直行", 0, {1, 2})}, {}}}});
+        loop->runUntilIdle();
+        ASSERT_EQ(nodes().size(), 3u);
+        ASSERT_FALSE(markerShown());
+    }
+    void answerAll(const std::string& latitude) {
+        while (http->answerPending("selTerGZ", gps("1", liveItem(latitude, "113.9")))) {
+        }
+        loop->runUntilIdle();
+    }
+    void expectRouteAlone(const std::string& when) const {
+        EXPECT_TRUE(tracking->routeMode().locationflag()) << when;
+        EXPECT_EQ(nodes().size(), 3u) << when;
+        EXPECT_EQ(tracking->mapView()->overlays().size(), 1u) << when;
+        EXPECT_FALSE(markerShown()) << when;
+        EXPECT_FALSE(mapHas(tracking->calloutMapAnnotation())) << when;
+        EXPECT_EQ(tracking->mapView()->centerCoordinate(), kPhone) << when;
+    }
+};
+
+TEST_P(TrackingVCRouteModeHeldTest, APushedScreenAndTheClockLeaveTheRouteAndThePauseAsTheyWere) {
+    // Two refreshes asked before route mode began, answered after it.
+    open(carOf({{Car::sn, kCarSn}, {Car::latitude, "22.5"}, {Car::longitude, "113.9"}, {Car::model, GetParam().model},
+                {Car::ctrl, GetParam().ctrl}}));
+    loop->runUntilIdle();
+    answerAll("22.5");
+    loop->advance(TrackingVC::kRefreshInterval);
+    loop->advance(TrackingVC::kRefreshInterval);
+    const auto asked = liveRequests();
+    press();
+    ASSERT_EQ(planner->searches().size(), 1u);
+    planner->answer(0, {{DrivingRoute{kPhone, {22.5, 113.9}, {step(1, "直行", 0, {1, 2})}, {}}}});
+    loop->runUntilIdle();
+
+    ASSERT_TRUE(http->answerPending("selTerGZ", gps("1", liveItem("22.6", "113.9"))));
+    loop->runUntilIdle();
+    expectRouteAlone("a late answer on screen");
+
+    nav->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    loop->runUntilIdle();
+    ASSERT_TRUE(http->answerPending("selTerGZ", gps("1", liveItem("22.7", "113.9"))));
+    loop->advance(std::chrono::seconds(60));
+    nav->popViewControllerAnimated(false);
+    loop->runUntilIdle();
+    loop->advance(std::chrono::seconds(60));
+    EXPECT_EQ(liveRequests(), asked) << "paused while route mode is on, hidden or shown";
+    expectRouteAlone("back from the pushed screen");
+
+    // The route button ends it: asked at once, and the device is drawn where it is now.
+    press();
+    EXPECT_GT(liveRequests(), asked);
+    answerAll("22.8");
+    EXPECT_TRUE(markerShown());
+    EXPECT_EQ(tracking->pointAnnotation()->coordinate(), (Coordinate{22.8, 113.9}));
+    EXPECT_TRUE(mapHas(tracking->calloutMapAnnotation()));
+    const auto resumed = liveRequests();
+    loop->advance(TrackingVC::kRefreshInterval);
+    EXPECT_EQ(liveRequests(), resumed + 1);
+}
+
+TEST_P(TrackingVCRouteModeHeldTest, TheMapShowsThePhoneWhereTheRouteStarts) {
+    openInRouteMode();
+    const auto& map = *tracking->mapView();
+    ASSERT_TRUE(map.showsUserLocation());
+    EXPECT_EQ(map.userLocation().location, kPhone);
+    EXPECT_EQ(planner->searches()[0].from, kPhone);
+    const auto lines = platform::map::MapText::lines(map);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  me: 22.540000,113.950000"), lines.end());
+
+    // The phone moves and turns: the map and the next route's start move with it.
+    phone->setPosition(Coordinate{22.55, 113.96});
+    phone->setHeading(90);
+    loop->runUntilIdle();
+    EXPECT_EQ(map.userLocation().location, (Coordinate{22.55, 113.96}));
+    EXPECT_EQ(map.userLocation().heading, 90);
+    EXPECT_EQ(tracking->routeMode().coordinate2d(), map.userLocation().location);
+    press();
+    press();
+    ASSERT_EQ(planner->searches().size(), 2u);
+    EXPECT_EQ(planner->searches()[1].from, map.userLocation().location);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TrackingVCRouteModeHeldTest,
+                         ::testing::Values(LayoutCase{"single_button", "GT06", "0", {}},
+                                           LayoutCase{"menu", "ZI06R", "2", {"GPS定位开启"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TrackingVCRouteModeMenuTest : public TrackingVCRouteModeHeldTest {};
+
+TEST_P(TrackingVCRouteModeMenuTest, TheMenuClosesInRouteModeWithoutABubbleOrARefresh) {
+    openInRouteMode();
+    const auto asked = liveRequests();
+    const auto& menu = tracking->menu();
+    ASSERT_TRUE(menu);
+
+    tracking->moreBtnClick();
+    tracking->moreBtnClick();
+    expectRouteAlone("closed by a tap");
+    tracking->moreBtnClick();
+    loop->advance(FunctionMenu::kAutoClose);
+    ASSERT_FALSE(menu->isOpen());
+    expectRouteAlone("closed by itself");
+
+    // Open, then a screen over it: the menu closes behind it.
+    tracking->moreBtnClick();
+    nav->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    loop->advance(std::chrono::seconds(30));
+    ASSERT_FALSE(menu->isOpen());
+    nav->popViewControllerAnimated(false);
+    loop->advance(std::chrono::seconds(30));
+    expectRouteAlone("closed behind a pushed screen");
+    EXPECT_EQ(liveRequests(), asked);
+
+    // Out of route mode the close brings the bubble back and the refresh goes on.
+    press();
+    answerAll("22.5");
+    tracking->moreBtnClick();
+    EXPECT_FALSE(mapHas(tracking->calloutMapAnnotation()));
+    tracking->moreBtnClick();
+    EXPECT_TRUE(mapHas(tracking->calloutMapAnnotation()));
+    const auto resumed = liveRequests();
+    loop->advance(TrackingVC::kRefreshInterval);
+    EXPECT_GT(liveRequests(), resumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, TrackingVCRouteModeMenuTest,
+                         ::testing::Values(LayoutCase{"menu", "ZI06R", "2", {"GPS定位开启"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tracker::testing_tracking

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/PickerToolbar.h"
 #include "platform/ui/Screen.h"
 
 namespace platform::ui {
@@ -11,12 +10,6 @@ namespace {
 constexpr double kStatusBarHeight = 20;
 constexpr double kBarHeight = 44;
 constexpr const char* kDefaultBackTitle = "返回";
-
-// A screen that leaves the stack takes its keyboard and pickers with it.
-void putDownInputViews(ViewController& leaving) {
-    if (leaving.isViewLoaded()) leaving.view()->endEditing(true);
-    PickerToolbar::dismissFor(leaving);
-}
 }  // namespace
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root)
@@ -84,10 +77,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack_.end());
     stack_.erase(it + 1, stack_.end());
     replaceTop(popped.back().get(), stack_.back(), animated);
-    for (auto& c : popped) {
-        putDownInputViews(*c);
-        disown(*c);
-    }
+    for (auto& c : popped) disown(*c);
     return popped;
 }
 
@@ -101,9 +91,7 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     auto old = std::move(stack_);
     stack_ = std::move(vcs);
     for (auto& c : old) {
-        if (std::find(stack_.begin(), stack_.end(), c) != stack_.end()) continue;
-        putDownInputViews(*c);
-        disown(*c);
+        if (std::find(stack_.begin(), stack_.end(), c) == stack_.end()) disown(*c);
     }
     for (auto& c : stack_) adopt(*c);
     auto to = topViewController();

@@ -16,7 +16,7 @@ public:
 
     // Puts the picker over the whole width at the bottom of the key window and gives it a strip
     // whose button "完成" runs `done`. Returns the strip. The picker belongs to the screen the
-    // user sees then, and goes when that screen leaves the stack.
+    // user sees then, and goes when that screen stops being shown.
     static std::shared_ptr<View> present(const std::shared_ptr<View>& picker, std::function<void()> done);
     // The same, with the picker's own done().
     template <class Picker>
@@ -26,7 +26,7 @@ public:
             if (auto held = weak.lock()) held->done();
         });
     }
-    // Takes down the pickers of a screen leaving the stack and of the screens inside it.
+    // Takes down the pickers of a screen that stops being shown and of the screens inside it.
     static void dismissFor(const ViewController& leaving);
 };
 

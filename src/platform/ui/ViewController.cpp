@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerToolbar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -117,9 +118,16 @@ void ViewController::beginAppearance(bool appearing, bool animated) {
     if (appearing) {
         viewWillAppear(animated);
     } else {
+        putDownInputViews();
         viewWillDisappear(animated);
     }
     if (auto* child = visibleChild()) child->beginAppearance(appearing, animated);
+}
+
+void ViewController::putDownInputViews() {
+    // As the user's cancel would: a field that refuses to end editing goes all the same.
+    view_->endEditing(true);
+    PickerToolbar::dismissFor(*this);
 }
 
 void ViewController::endAppearance(bool appearing, bool animated) {

@@ -16,7 +16,8 @@ class TabBarController;
 // A screen. Made with std::make_shared. Its view is loaded on first access: loadView() then
 // viewDidLoad(), exactly once. The appearance calls arrive in the order the phone sends them
 // when the screen is pushed, popped, presented or its tab is selected, and only while its
-// container is on screen.
+// container is on screen. A screen that stops being shown puts down its keyboard and the
+// pickers it showed before it is told it will disappear.
 class ViewController : public std::enable_shared_from_this<ViewController> {
 public:
     ViewController();
@@ -81,6 +82,7 @@ protected:
     // The child that is on screen inside this container (top of a stack, selected tab).
     virtual ViewController* visibleChild() const { return nullptr; }
     virtual void navigationItemDidChange();
+    void putDownInputViews();
     void adopt(ViewController& child) { child.parent_ = this; }
     static void disown(ViewController& child) { child.parent_ = nullptr; }
 

@@ -92,18 +92,100 @@ TEST_F(InputViewsTest, AScreenLeavingTheStackTakesItsKeyboardAndItsPickersWithIt
     }
 }
 
-TEST_F(InputViewsTest, PickersOfTheScreensThatStayAreLeftUp) {
-    auto rootPicker = std::make_shared<PickerView>();
-    rootPicker->show();
+// A screen that notes when it is told it will disappear, in the log the field's delegate writes to.
+class NotedScreen : public ViewController {
+public:
+    explicit NotedScreen(std::vector<std::string>& log) : log_(log) {}
+    void viewWillDisappear(bool) override { log_.push_back("will disappear"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class NotingRecorder : public EndRecorder {
+public:
+    explicit NotingRecorder(std::vector<std::string>& log) : log_(log) {}
+    void textFieldDidEndEditing(TextField& field) override {
+        EndRecorder::textFieldDidEndEditing(field);
+        log_.push_back("ended");
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+struct Covering {
+    const char* name;
+    // Stops showing B, or shows it again.
+    std::function<void(NavigationController&, ViewController& b, const std::shared_ptr<TabBarController>& tabs,
+                       bool away)>
+        go;
+};
+
+const Covering kCoverings[] = {
+    {"pushed over",
+     [](NavigationController& nav, ViewController&, const auto&, bool away) {
+         if (away) {
+             nav.pushViewController(std::make_shared<ViewController>(), false);
+         } else {
+             nav.popViewControllerAnimated(false);
+         }
+     }},
+    {"another tab", [](NavigationController&, ViewController&, const auto& tabs, bool away) { tabs->setSelectedIndex(away ? 1 : 0); }},
+    {"presented over",
+     [](NavigationController&, ViewController& b, const auto&, bool away) {
+         if (away) {
+             b.presentViewController(std::make_shared<ViewController>(), false);
+         } else {
+             b.dismissViewControllerAnimated(false);
+         }
+     }},
+};
+
+TEST_F(InputViewsTest, AScreenThatStopsBeingShownPutsDownItsInputViewsAsACancelBeforeItIsTold) {
+    for (const auto& covering : kCoverings) {
+        std::vector<std::string> log;
+        b = std::make_shared<NotedScreen>(log);
+        recorder = std::make_shared<NotingRecorder>(log);
+        auto tabs = std::make_shared<TabBarController>();
+        tabs->setViewControllers({b, std::make_shared<ViewController>()});
+        nav->pushViewController(tabs, false);
+        const auto before = overlays();
+        auto field = editInB();
+        auto picker = std::make_shared<PickerView>();
+        picker->setColumns({{"a", "b"}});
+        picker->show();
+        ASSERT_EQ(overlays(), before + 3) << covering.name;
+
+        covering.go(*nav, *b, tabs, true);
+        EXPECT_FALSE(field->isFirstResponder()) << covering.name;
+        EXPECT_EQ(log, (std::vector<std::string>{"ended", "will disappear"})) << covering.name;
+        EXPECT_FALSE(picker->superview()) << covering.name;
+        EXPECT_EQ(overlays(), before) << covering.name;
+
+        // Shown again, it shows what the cancel left: nothing comes back up.
+        covering.go(*nav, *b, tabs, false);
+        EXPECT_FALSE(field->isFirstResponder()) << covering.name;
+        EXPECT_EQ(overlays(), before) << covering.name;
+        EXPECT_EQ(recorder->ended, 1) << covering.name;
+        nav->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(InputViewsTest, TheScreenShownKeepsItsInputViewsWhenAScreenBelowItLeaves) {
+    auto below = std::make_shared<ViewController>();
+    nav->pushViewController(below, false);
     pushB(false);
+    auto field = editInB();
     auto own = std::make_shared<PickerView>();
     own->show();
-    nav->pushViewController(std::make_shared<ViewController>(), false);
+    nav->setViewControllers({root, b}, false);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(own->superview());
+    EXPECT_EQ(recorder->ended, 0);
     nav->popViewControllerAnimated(false);
-    EXPECT_TRUE(own->superview()) << "the screen over B left, not B";
-    nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(field->isFirstResponder());
     EXPECT_FALSE(own->superview());
-    EXPECT_TRUE(rootPicker->superview());
 }
 
 }  // namespace

@@ -369,7 +369,7 @@ TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
         EXPECT_FALSE((screen.get()->*c.control)()->isOn()) << c.name;
     }
     // Switched on, the overspeed alarm stays on while its dialog asks for the limit.
-    screen->alarmExchange().settings().CSphoneNum = "13912345678";
+    screen->alarmExchange().settings().contact.read(recordTicket(), {"13912345678", ""});
     toggle(screen->switchCS());
     ASSERT_TRUE(dialog());
     relayout();

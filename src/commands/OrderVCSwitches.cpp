@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/AlarmDialogs.h"
+#include "commands/CommandRows.h"
 #include "commands/WorkModeOptions.h"
 #include "platform/ui/Banner.h"
 
@@ -29,11 +30,21 @@ void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::str
 void OrderVC::switchAction1(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
     switches_[CommandSwitch::vibration].change(on);
+    // The channels the row shows, or would show once built.
+    const std::string channels = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text()
+                                                                          : alarms_->settings().markStr);
+    showVibrationRow(on);
+    // An alarm of a device that alarms by channels goes on with one at least; the row stays to
+    // choose them.
+    if (on && channels.empty() && CommandRows(*car_).tapsAsChannelAlarmDevice()) {
+        switches_[CommandSwitch::vibration].putBack();
+        Banner::showError("必须选择一种报警方式！");
+        return;
+    }
     poll_->countFromOne();
     pending_.urls = "commZD";
-    pending_.pars = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text() : std::string());
+    pending_.pars = channels;
     pending_.isSend = judgeIssend();
-    showVibrationRow(on);
     tags_ = on ? 100 : 101;
     pending_.types = on ? "KQ" : "GB";
     pending_.name = on ? "ZDKQ" : "ZDGB";

@@ -24,6 +24,16 @@ void readFailed(AlarmExchange&, AlarmExchangeDelegate&) { Banner::showError(kNet
 
 }  // namespace
 
+void AlarmExchange::setDelegate(std::weak_ptr<AlarmExchangeDelegate> delegate) {
+    delegate_ = delegate;
+    settings_.speed.watch([delegate](const std::string& limit) {
+        if (auto screen = delegate.lock()) screen->showSpeed(limit);
+    });
+    settings_.area.watch([delegate](const AlarmArea& area) {
+        if (auto screen = delegate.lock()) screen->showArea(area.shown);
+    });
+}
+
 void AlarmExchange::request(const std::string& method, GpsApiClient::Params params, const std::string& subject,
                             Answer onAnswer, Failure onFailure) {
     // The settings live as long as their screen; an answer reaching them without it is dropped.
@@ -44,18 +54,31 @@ GpsApiClient::Params AlarmExchange::deviceParams(const Car& car) const {
             {"tname", car.get(Car::tName).value_or("")}};
 }
 
-void AlarmExchange::read(const std::string& method,
-                         void (AlarmExchange::*onAnswer)(AlarmExchangeDelegate&, const GpsEnvelope&)) {
+void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer) {
     auto screen = delegate_.lock();
     if (!screen) return;
     const Car& car = screen->alarmDevice();
     const std::string sn = car.get(Car::sn).value_or("");
+    const RecordTicket asked = recordTicket();
     request(
         method, {{"sn", sn}, {"t_id", car.get(Car::t_id).value_or("")}}, sn,
-        [onAnswer](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-            (exchange.*onAnswer)(host, answer);
+        [onAnswer, asked](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            (exchange.*onAnswer)(host, asked, answer);
         },
         readFailed);
+}
+
+void AlarmExchange::save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed) {
+    auto screen = delegate_.lock();
+    if (!screen) return;
+    const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
+    const RecordTicket sent = recordTicket();
+    request(
+        method, std::move(params), id,
+        [taken, failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            (answer.result() == "1" ? taken : failed)(exchange, host, sent);
+        },
+        [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, sent); });
 }
 
 void AlarmExchange::judgePhoneNum() { read("selCS", &AlarmExchange::overspeedRead); }
@@ -78,29 +101,28 @@ void AlarmExchange::judgeZD() {
         readFailed);
 }
 
-void AlarmExchange::overspeedRead(AlarmExchangeDelegate& screen, const GpsEnvelope& answer) {
+void AlarmExchange::overspeedRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer) {
     logServerFault(answer, "selCS");
-    settings_.overspeedRead(answer);
-    if (!AlarmSettings::fills(answer)) return;
-    screen.showSpeed(settings_.speedString);
+    settings_.overspeedRead(answer, asked);
     // A read never switches the alarm off.
-    if (settings_.csKG == "1") screen.alarmSwitches().read(CommandSwitch::overspeed, true);
-}
-
-void AlarmExchange::geofenceRead(AlarmExchangeDelegate& screen, const GpsEnvelope& answer) {
-    logServerFault(answer, "selWL");
-    settings_.geofenceRead(answer);
-    if (AlarmSettings::fills(answer) && settings_.wlKG == "1") {
-        screen.alarmSwitches().read(CommandSwitch::geofence, true);
+    if (AlarmSettings::fills(answer) && settings_.csKG == "1") {
+        screen.alarmSwitches()[CommandSwitch::overspeed].read(asked, true);
     }
 }
 
-void AlarmExchange::areaRead(AlarmExchangeDelegate& screen, const GpsEnvelope& answer) {
+void AlarmExchange::geofenceRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer) {
+    logServerFault(answer, "selWL");
+    settings_.geofenceRead(answer);
+    if (AlarmSettings::fills(answer) && settings_.wlKG == "1") {
+        screen.alarmSwitches()[CommandSwitch::geofence].read(asked, true);
+    }
+}
+
+void AlarmExchange::areaRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer) {
     logServerFault(answer, "selQY");
-    settings_.areaRead(answer);
+    settings_.areaRead(answer, asked);
     if (!AlarmSettings::fills(answer)) return;
-    screen.alarmSwitches().read(CommandSwitch::area, settings_.qyaco == "1");
-    screen.showArea(settings_.qyStr);
+    screen.alarmSwitches()[CommandSwitch::area].read(asked, settings_.qyaco == "1");
 }
 
 void AlarmExchange::channelRead(AlarmExchangeDelegate& screen, unsigned read, const GpsEnvelope& answer) {
@@ -122,161 +144,139 @@ void AlarmExchange::chooseChannels(bool iot) {
     if (auto screen = delegate_.lock()) screen->showChannels(choice.text);
 }
 
-void AlarmExchange::setSpeed(AlarmExchangeDelegate& screen, const std::string& limit) {
-    settings_.speedString = limit;
-    screen.showSpeed(limit);
-}
-
-void AlarmExchange::loadDataWithIscs(const std::string& iscs, const std::string& aco, const std::string& spe) {
+void AlarmExchange::loadDataWithIscs(const std::string& iscs) {
     auto screen = delegate_.lock();
     if (!screen) return;
     AppHelper::showHUD(kWaitText);
-    const Car& car = screen->alarmDevice();
-    GpsApiClient::Params params = deviceParams(car);
-    params.insert(params.end(), {{"iscs", iscs}, {"aco", aco}, {"spe", spe}});
-    auto failed = [](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
-        host.saveFailed();
-        exchange.putOverspeedSwitchBack();
-    };
-    request(
-        "upOrAddCS", std::move(params), car.get(Car::t_id).value_or(""),
-        [aco, spe, failed](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-            if (answer.result() != "1") {
-                failed(exchange, host);
-                return;
-            }
+    const bool on = screen->alarmSwitches().isOn(CommandSwitch::overspeed);
+    const std::string limit = settings_.speed.value();
+    GpsApiClient::Params params = deviceParams(screen->alarmDevice());
+    params.insert(params.end(), {{"iscs", iscs}, {"aco", flag(on)}, {"spe", limit}});
+    save(
+        "upOrAddCS", std::move(params),
+        [on, limit](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
-            exchange.setSpeed(host, spe);
+            exchange.settings_.speed.confirm(sent, limit);
             exchange.settings_.isia = std::string("1");
-            host.alarmSwitches().confirm(CommandSwitch::overspeed, aco == "1");
+            host.alarmSwitches()[CommandSwitch::overspeed].confirm(sent, on);
         },
-        failed);
+        [](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
+            host.saveFailed();
+            exchange.settings_.speed.putBack(sent);
+            host.alarmSwitches()[CommandSwitch::overspeed].putBack(sent);
+        });
 }
 
 void AlarmExchange::putOverspeedSwitchBack() {
-    if (auto screen = delegate_.lock()) putAlarmSwitchBack(*screen, CommandSwitch::overspeed, settings_.aco);
-}
-
-void AlarmExchange::putAlarmSwitchBack(AlarmExchangeDelegate& screen, CommandSwitch which, std::string& flag) {
-    SwitchRecord& switches = screen.alarmSwitches();
-    if (switches.putBack(which)) flag = std::string(switches.isOn(which) ? "1" : "0");
+    if (auto screen = delegate_.lock()) screen->alarmSwitches()[CommandSwitch::overspeed].putBack();
 }
 
 void AlarmExchange::loadPhoneandemail(const std::string& tel, const std::string& email) {
     if (delegate_.expired()) return;
     AppHelper::showHUD(kWaitText);
     auto typed = [](const std::string& text) { return AlarmSettings::characters(text) < 2 ? std::string() : text; };
-    saveContact(typed(tel), typed(email), false);
+    saveContact({typed(tel), typed(email)}, false);
 }
 
 void AlarmExchange::loadPhoneandemail2() {
     if (delegate_.expired()) return;
-    std::string tel, email;
-    if (settings_.weilan) {
-        tel = QNBUTL::trim(settings_.weilan->tel);
-        email = QNBUTL::trim(settings_.weilan->email);
-    }
+    AlarmContact contact;
+    if (settings_.weilan) contact = {QNBUTL::trim(settings_.weilan->tel), QNBUTL::trim(settings_.weilan->email)};
     // A fence without a contact must not blank the one the settings hold.
-    if (tel.empty() && email.empty()) {
-        tel = settings_.CSphoneNum;
-        email = settings_.CSemail;
-    }
-    if (tel.empty() && email.empty()) return;
+    if (contact.tel.empty() && contact.email.empty()) contact = settings_.contact.value();
+    if (contact.tel.empty() && contact.email.empty()) return;
     AppHelper::showHUD(kWaitText);
-    saveContact(tel, email, true);
+    saveContact(contact, true);
 }
 
-void AlarmExchange::saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor) {
+void AlarmExchange::saveContact(const AlarmContact& contact, bool thenGeofenceEditor) {
     auto screen = delegate_.lock();
     if (!screen) return;
-    const Car& car = screen->alarmDevice();
-    GpsApiClient::Params params = deviceParams(car);
-    params.insert(params.begin() + 1, {{"tel", tel}, {"email", email}});
+    settings_.contact.change(contact);
+    GpsApiClient::Params params = deviceParams(screen->alarmDevice());
+    params.insert(params.begin() + 1, {{"tel", contact.tel}, {"email", contact.email}});
     params.emplace_back("isexist", settings_.isia);
-    request(
-        "remindME", std::move(params), car.get(Car::t_id).value_or(""),
-        [tel, email, thenGeofenceEditor](AlarmExchange& exchange, AlarmExchangeDelegate& host,
-                                         const GpsEnvelope& answer) {
-            if (answer.result() != "1") {
-                host.saveFailed();
-                return;
-            }
+    save(
+        "remindME", std::move(params),
+        [contact, thenGeofenceEditor](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
-            exchange.settings_.CSphoneNum = tel;
-            exchange.settings_.CSemail = email;
+            exchange.settings_.contact.confirm(sent, contact);
             exchange.settings_.isia = std::string("1");
             if (thenGeofenceEditor) host.openGeofenceEditor();
         },
-        [](AlarmExchange&, AlarmExchangeDelegate& host) { host.saveFailed(); });
+        [](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
+            host.saveFailed();
+            exchange.settings_.contact.putBack(sent);
+        });
 }
 
 void AlarmExchange::judgeButton() {
     auto screen = delegate_.lock();
     if (!screen) return;
+    const bool on = screen->alarmSwitches().isOn(CommandSwitch::geofence);
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
+    const RecordTicket sent = recordTicket();
     request(
-        "upBtnWL", {{"t_id", id}, {"aco", settings_.wlKG}}, id,
-        [](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-            exchange.fenceAlarmSaved(host, answer);
+        "upBtnWL", {{"t_id", id}, {"aco", flag(on)}}, id,
+        [sent, on](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            exchange.fenceAlarmSaved(host, sent, on, answer);
         },
-        [](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
+        [sent](AlarmExchange&, AlarmExchangeDelegate& host) {
             Banner::showError(kNetworkError);
-            exchange.putAlarmSwitchBack(host, CommandSwitch::geofence, exchange.settings_.wlKG);
+            host.alarmSwitches()[CommandSwitch::geofence].putBack(sent);
         });
 }
 
-void AlarmExchange::fenceAlarmSaved(AlarmExchangeDelegate& screen, const GpsEnvelope& answer) {
+void AlarmExchange::fenceAlarmSaved(AlarmExchangeDelegate& screen, RecordTicket sent, bool on,
+                                    const GpsEnvelope& answer) {
     logServerFault(answer, "upBtnWL");
+    ValueRecord<bool>& alarm = screen.alarmSwitches()[CommandSwitch::geofence];
     if (answer.result() == "1") {
         Banner::showInfo("指令下发成功");
-        screen.alarmSwitches().confirm(CommandSwitch::geofence, settings_.wlKG == "1");
+        alarm.confirm(sent, on);
         return;
     }
     // "500" or an unknown answer saved nothing either: the switch must not claim otherwise.
     Banner::showError("指令下发失败");
-    putAlarmSwitchBack(screen, CommandSwitch::geofence, settings_.wlKG);
+    alarm.putBack(sent);
 }
 
-void AlarmExchange::loadDataWithIsqy(const std::string& isqy, const std::string& aco, const std::string& type,
-                                     const std::string& name) {
+void AlarmExchange::loadDataWithIsqy() {
     auto screen = delegate_.lock();
     if (!screen) return;
     AppHelper::showHUD(kWaitText);
-    const Car& car = screen->alarmDevice();
-    GpsApiClient::Params params = deviceParams(car);
-    params.insert(params.end(), {{"isqy", isqy}, {"plateaco", aco}, {"platetypes", type}, {"platename", name}});
-    auto failed = [](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
-        host.saveFailed();
-        exchange.putAlarmSwitchBack(host, CommandSwitch::area, exchange.settings_.qyaco);
-    };
-    request(
-        "upOrAddQY", std::move(params), car.get(Car::t_id).value_or(""),
-        [aco, failed](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-            if (answer.result() != "1") {
-                failed(exchange, host);
-                return;
-            }
+    const bool on = screen->alarmSwitches().isOn(CommandSwitch::area);
+    const AlarmArea area = settings_.area.value();
+    GpsApiClient::Params params = deviceParams(screen->alarmDevice());
+    params.insert(params.end(),
+                  {{"isqy", settings_.isqy}, {"plateaco", flag(on)}, {"platetypes", area.type}, {"platename", area.name}});
+    save(
+        "upOrAddQY", std::move(params),
+        [on, area](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
             exchange.settings_.isqy = std::string("1");
-            host.alarmSwitches().confirm(CommandSwitch::area, aco == "1");
+            exchange.settings_.area.confirm(sent, area);
+            host.alarmSwitches()[CommandSwitch::area].confirm(sent, on);
         },
-        failed);
+        [](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
+            host.saveFailed();
+            exchange.settings_.area.putBack(sent);
+            host.alarmSwitches()[CommandSwitch::area].putBack(sent);
+        });
 }
 
 void AlarmExchange::switchAction5(platform::ui::Switch& sender) {
     auto screen = delegate_.lock();
     if (!screen) return;
-    screen->alarmSwitches().change(CommandSwitch::overspeed, sender.isOn());
+    screen->alarmSwitches()[CommandSwitch::overspeed].change(sender.isOn());
     if (sender.isOn()) {
-        settings_.aco = std::string("1");
         screen->openOverspeedDialog();
         return;
     }
-    settings_.aco = std::string("0");
-    loadDataWithIscs("1", "0", settings_.speedString);
+    loadDataWithIscs("1");
 }
 
 void AlarmExchange::switchAction6(platform::ui::Switch& sender) {
@@ -287,44 +287,41 @@ void AlarmExchange::switchAction6(platform::ui::Switch& sender) {
         QNBUTL::alert("请先设置围栏");
         return;
     }
-    screen->alarmSwitches().change(CommandSwitch::geofence, sender.isOn());
-    settings_.wlKG = std::string(sender.isOn() ? "1" : "0");
+    screen->alarmSwitches()[CommandSwitch::geofence].change(sender.isOn());
     judgeButton();
 }
 
 void AlarmExchange::switchAction7(platform::ui::Switch& sender) {
     auto screen = delegate_.lock();
     if (!screen) return;
-    screen->alarmSwitches().change(CommandSwitch::area, sender.isOn());
-    settings_.qyaco = std::string(sender.isOn() ? "1" : "0");
+    screen->alarmSwitches()[CommandSwitch::area].change(sender.isOn());
     if (sender.isOn() && AlarmSettings::characters(settings_.qyStr) < 2) {
         screen->openRegionPicker();
         return;
     }
-    loadDataWithIsqy(settings_.isqy, settings_.qyaco, settings_.qytype, settings_.kqyStr);
+    loadDataWithIsqy();
 }
 
 void AlarmExchange::areaChoice(const std::string& province, const std::string& city, const std::string& district) {
-    auto screen = delegate_.lock();
-    if (!screen) return;
-    const std::string shown = settings_.areaChoice(province, city, district);
-    loadDataWithIsqy(settings_.isqy, settings_.qyaco, settings_.qytype, settings_.kqyStr);
-    screen->showArea(shown);
+    if (delegate_.expired()) return;
+    settings_.area.change(AlarmSettings::areaChoice(province, city, district));
+    loadDataWithIsqy();
 }
 
 void AlarmExchange::regionPickerCancelled() {
-    if (auto screen = delegate_.lock()) putAlarmSwitchBack(*screen, CommandSwitch::area, settings_.qyaco);
+    if (auto screen = delegate_.lock()) screen->alarmSwitches()[CommandSwitch::area].putBack();
 }
 
 void AlarmExchange::openGeofence() {
     auto screen = delegate_.lock();
     if (!screen) return;
     judgewl();
-    if (settings_.CSphoneNum.empty() && settings_.CSemail.empty()) {
+    const AlarmContact& contact = settings_.contact.value();
+    if (contact.tel.empty() && contact.email.empty()) {
         QNBUTL::alert("请先设置提醒方式中的手机号码或者电子邮箱");
         return;
     }
-    if (!AlarmSettings::validateMobile(settings_.CSphoneNum) && !AlarmSettings::validateEmail(settings_.CSemail)) {
+    if (!AlarmSettings::validateMobile(contact.tel) && !AlarmSettings::validateEmail(contact.email)) {
         QNBUTL::alert("手机号码或电子邮箱格式不对");
         return;
     }
@@ -341,7 +338,8 @@ void AlarmExchange::overspeedConfirmed(const std::string& limit) {
         QNBUTL::alert(*refusal);
         return;
     }
-    loadDataWithIscs(settings_.isia, settings_.aco, limit);
+    settings_.speed.change(limit);
+    loadDataWithIscs(settings_.isia);
 }
 
 void AlarmExchange::contactConfirmed(const std::string& phone, const std::string& email) {

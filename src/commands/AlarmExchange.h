@@ -40,7 +40,8 @@ public:
 // tells its screen what to draw and which switch to put back.
 class AlarmExchange : public std::enable_shared_from_this<AlarmExchange> {
 public:
-    void setDelegate(std::weak_ptr<AlarmExchangeDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The screen draws the limit and the area as their records move.
+    void setDelegate(std::weak_ptr<AlarmExchangeDelegate> delegate);
     AlarmSettings& settings() { return settings_; }
 
     // The reads, each filling its settings from the answer.
@@ -48,15 +49,14 @@ public:
     void judgewl();
     void judgeqy();
     void judgeZD();
-    // The saves.
-    void loadDataWithIscs(const std::string& iscs, const std::string& aco, const std::string& spe);
+    // The saves. Each sends the records' values and, refused or failed, puts back what it changed.
+    void loadDataWithIscs(const std::string& iscs);
     // Saves the contact typed, texts under two characters as none.
     void loadPhoneandemail(const std::string& tel, const std::string& email);
     // Saves the contact with the fence and then opens the geofence editor.
     void loadPhoneandemail2();
     void judgeButton();
-    void loadDataWithIsqy(const std::string& isqy, const std::string& aco, const std::string& type,
-                          const std::string& name);
+    void loadDataWithIsqy();
 
     // The value-changed actions of the overspeed, geofence and area switches.
     void switchAction5(platform::ui::Switch& sender);
@@ -80,24 +80,27 @@ public:
 private:
     using Answer = std::function<void(AlarmExchange&, AlarmExchangeDelegate&, const GpsEnvelope&)>;
     using Failure = std::function<void(AlarmExchange&, AlarmExchangeDelegate&)>;
+    using ReadAnswer = void (AlarmExchange::*)(AlarmExchangeDelegate&, RecordTicket, const GpsEnvelope&);
     // Sends a method signed by `subject`; answers reach a living screen only.
     void request(const std::string& method, GpsApiClient::Params params, const std::string& subject, Answer onAnswer,
                  Failure onFailure);
-    // The reads by the device's number, and its fields a save names the device by.
-    void read(const std::string& method, void (AlarmExchange::*onAnswer)(AlarmExchangeDelegate&, const GpsEnvelope&));
+    // The reads by the device's number, each answer with the point it was asked at.
+    void read(const std::string& method, ReadAnswer onAnswer);
+    // A save signed by the device's id; `taken` runs on "1", `failed` on any other answer or a
+    // transport failure, each with the point the save went out at.
+    using Outcome = std::function<void(AlarmExchange&, AlarmExchangeDelegate&, RecordTicket)>;
+    void save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed);
     GpsApiClient::Params deviceParams(const Car& car) const;
 
-    void overspeedRead(AlarmExchangeDelegate& screen, const GpsEnvelope& answer);
-    void geofenceRead(AlarmExchangeDelegate& screen, const GpsEnvelope& answer);
-    void areaRead(AlarmExchangeDelegate& screen, const GpsEnvelope& answer);
+    void overspeedRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
+    void geofenceRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
+    void areaRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
     // `read` numbers the channel read; one sent before the user last chose channels is stale.
     void channelRead(AlarmExchangeDelegate& screen, unsigned read, const GpsEnvelope& answer);
-    void setSpeed(AlarmExchangeDelegate& screen, const std::string& limit);
     // Sends the contact; once the service has it, the settings keep it.
-    void saveContact(const std::string& tel, const std::string& email, bool thenGeofenceEditor);
-    void fenceAlarmSaved(AlarmExchangeDelegate& screen, const GpsEnvelope& answer);
-    // A failed or called-off change of an alarm switch: the switch goes back, and its flag with it.
-    void putAlarmSwitchBack(AlarmExchangeDelegate& screen, CommandSwitch which, std::string& flag);
+    void saveContact(const AlarmContact& contact, bool thenGeofenceEditor);
+    void fenceAlarmSaved(AlarmExchangeDelegate& screen, RecordTicket sent, bool on, const GpsEnvelope& answer);
+    static std::string flag(bool on) { return on ? "1" : "0"; }
 
     std::weak_ptr<AlarmExchangeDelegate> delegate_;
     AlarmSettings settings_;

@@ -26,16 +26,14 @@ long long wholeDegrees(const std::optional<std::string>& text) { return text ? s
 
 bool AlarmSettings::fills(const GpsEnvelope& answer) { return answer.result() == "0" || answer.result() == "1"; }
 
-void AlarmSettings::overspeedRead(const GpsEnvelope& answer) {
+void AlarmSettings::overspeedRead(const GpsEnvelope& answer, RecordTicket asked) {
     if (fills(answer)) {
-        CSphoneNum = blankAsEmpty(lastText(answer, "tel"));
-        CSemail = blankAsEmpty(lastText(answer, "email"));
-        speedString = lastText(answer, "spe");
-        if (characters(speedString) < 2) speedString = std::string("0");
+        contact.read(asked, {blankAsEmpty(lastText(answer, "tel")), blankAsEmpty(lastText(answer, "email"))});
+        std::string limit = lastText(answer, "spe");
+        speed.read(asked, characters(limit) < 2 ? std::string("0") : limit);
         csKG = lastText(answer, "aco");
     }
     isia = std::string(answer.result() == "0" ? "0" : "1");
-    aco = lastText(answer, "aco");
 }
 
 void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
@@ -45,12 +43,12 @@ void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
     if (weilan) wlKG = weilan->aco.value_or("");
 }
 
-void AlarmSettings::areaRead(const GpsEnvelope& answer) {
+void AlarmSettings::areaRead(const GpsEnvelope& answer, RecordTicket asked) {
     if (!fills(answer)) return;
-    qytype = lastText(answer, "platetypes");
-    kqyStr = lastText(answer, "platename");
-    qyStr = areaDisplay(kqyStr);
-    if (characters(qyStr) < 2) qyStr.clear();
+    const std::string name = lastText(answer, "platename");
+    std::string shown = areaDisplay(name);
+    if (characters(shown) < 2) shown.clear();
+    if (area.read(asked, {lastText(answer, "platetypes"), name, shown})) qyStr = shown;
     qyaco = lastText(answer, "plateaco");
     isqy = std::string(answer.result() == "0" ? "0" : "1");
 }
@@ -77,19 +75,21 @@ std::string AlarmSettings::areaDisplay(std::string_view platename) {
     return display;
 }
 
-std::string AlarmSettings::areaChoice(const std::string& province, const std::string& city,
-                                      const std::string& district) {
+AlarmArea AlarmSettings::areaChoice(const std::string& province, const std::string& city,
+                                    const std::string& district) {
+    AlarmArea chosen;
     if (!district.empty()) {
-        qytype = std::string("3");
-        kqyStr = province + "|" + city + "|" + district;
+        chosen.type = std::string("3");
+        chosen.name = province + "|" + city + "|" + district;
     } else if (!city.empty()) {
-        qytype = std::string("2");
-        kqyStr = province + "|" + city;
+        chosen.type = std::string("2");
+        chosen.name = province + "|" + city;
     } else {
-        qytype = std::string("1");
-        kqyStr = province;
+        chosen.type = std::string("1");
+        chosen.name = province;
     }
-    return province + (city == province ? std::string() : city) + district;
+    chosen.shown = province + (city == province ? std::string() : city) + district;
+    return chosen;
 }
 
 bool AlarmSettings::fenceStored() const {
@@ -98,7 +98,7 @@ bool AlarmSettings::fenceStored() const {
 }
 
 std::optional<std::string> AlarmSettings::overspeedRefusal(std::string_view limit) const {
-    if (characters(CSphoneNum) < 2 && characters(CSemail) < 2) return "请先设置提醒方式中的手机号码或者电子邮箱";
+    if (characters(contact.value().tel) < 2 && characters(contact.value().email) < 2) return "请先设置提醒方式中的手机号码或者电子邮箱";
     if (!StringExtensions::matchesWhole(limit, "[0-9]{1,3}")) return "请输入正确的超速速度值";
     if (std::atoi(std::string(limit).c_str()) < 20) return "超速速度值不得低于20km/h!";
     return std::nullopt;

@@ -6,31 +6,48 @@
 #include <string_view>
 
 #include "commands/AlarmChannels.h"
+#include "commands/ValueRecord.h"
 #include "service/records/GpsEnvelope.h"
 #include "service/records/WeiLan.h"
 
 namespace tracker {
 
+// The phone number and e-mail address that receive a device's alarms; empty where none.
+struct AlarmContact {
+    std::string tel, email;
+    bool operator==(const AlarmContact&) const = default;
+};
+
+// The area of the area alarm: level "1" province, "2" city, "3" district; the name in its wire
+// form; the text its row shows.
+struct AlarmArea {
+    std::string type, name, shown;
+    bool operator==(const AlarmArea&) const = default;
+};
+
 // The alarm settings of one device as the command screen last read or saved them: overspeed
 // limit and contact, geofence, area and vibration channels, with the rules that read the
-// service's answers into them and check what the user typed. Holds no views.
+// service's answers into them and check what the user typed. The values the user changes are
+// records, so an answer older than the user's change does not undo it. Holds no views.
 struct AlarmSettings {
-    // Overspeed alarm and the contact that receives alarms.
-    std::string CSphoneNum, CSemail;
-    std::string speedString;
+    // Overspeed limit in km/h, "0" when none is stored, and the contact that receives alarms.
+    ValueRecord<std::string> speed;
+    ValueRecord<AlarmContact> contact;
+    // The overspeed alarm as read: "1" on.
     std::string csKG;
-    std::string aco;
     // "0" while the service holds no alarm record for the device.
     std::string isia;
 
     // Geofence alarm.
     std::optional<WeiLan> weilan;
     std::string WLResultstr;
+    // The geofence alarm as read: "1" on.
     std::string wlKG;
 
-    // Area alarm: level "1" province, "2" city, "3" district; the name in its wire form.
-    std::string qytype, kqyStr;
+    // Area alarm: the area, and its display as the last area read found it (empty for none).
+    ValueRecord<AlarmArea> area;
     std::string qyStr;
+    // The area alarm as read: "1" on.
     std::string qyaco;
     std::string isqy;
 
@@ -43,16 +60,17 @@ struct AlarmSettings {
 
     // Whether a read's result carries settings ("0" none stored yet, "1" stored).
     static bool fills(const GpsEnvelope& answer);
-    void overspeedRead(const GpsEnvelope& answer);
+    // The reads, asked at `asked`.
+    void overspeedRead(const GpsEnvelope& answer, RecordTicket asked);
     void geofenceRead(const GpsEnvelope& answer);
-    void areaRead(const GpsEnvelope& answer);
+    void areaRead(const GpsEnvelope& answer, RecordTicket asked);
     // `keepFlags` leaves the channel flags as the user is setting them in an open dialog.
     void channelRead(const GpsEnvelope& answer, bool keepFlags);
 
     // The area's display: the names run together, a city that repeats its province left out.
     static std::string areaDisplay(std::string_view platename);
-    // Takes the picked area as level and wire name; returns the text the area row shows.
-    std::string areaChoice(const std::string& province, const std::string& city, const std::string& district);
+    // The picked area: its level, wire name and the text its row shows.
+    static AlarmArea areaChoice(const std::string& province, const std::string& city, const std::string& district);
     // A fence whose centre is away from zero in whole degrees and which has a radius.
     bool fenceStored() const;
 

@@ -86,6 +86,8 @@ void FeedbackPoll::answered(unsigned long long poll, const GpsEnvelope& answer) 
         if (result == "4") platform::ui::Banner::showInfo(kNotLocated);
         flag_ = 1;
         stop();
+        // "3" and "4" say the device is there already or gets there once located.
+        if (result != "3" && result != "4" && delegate) delegate->feedbackGaveUp();
     }
     ++flag_;
 }

@@ -21,6 +21,8 @@ public:
     virtual void feedbackResend() = 0;
     // An ask failed in transport; the poll has ended.
     virtual void feedbackFailed() = 0;
+    // Six answers without the reply: the poll has ended with the command not carried out.
+    virtual void feedbackGaveUp() = 0;
 };
 
 // The poll for a device's reply to a command the service accepted: asks `selFeedback` at once and

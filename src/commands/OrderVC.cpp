@@ -50,7 +50,8 @@ void OrderVC::viewDidLoad() {
 
 void OrderVC::buildRowTable() {
     const CommandRows rows(*car_);
-    for (const auto& [which, on] : rows.switchStates()) switches_.read(which, on);
+    const RecordTicket asked = recordTicket();
+    for (const auto& [which, on] : rows.switchStates()) switches_[which].read(asked, on);
     const std::string sim = car_->get(Car::sim).value_or("");
     str_ = CommandRows::simPrefix(sim);
     phone_ = rows.phone();
@@ -204,7 +205,7 @@ void OrderVC::buildCommandRow(platform::ui::TableViewCell& cell, const std::stri
             speedLabel_ = std::make_shared<Label>(Rect{50, 28, 120, 14});
             speedLabel_->setFont(platform::ui::Font::system(12));
             speedLabel_->setTextColor(platform::ui::Color::gray());
-            const std::string& limit = alarms_->settings().speedString;
+            const std::string& limit = alarms_->settings().speed.value();
             if (!limit.empty()) speedLabel_->setText(limit + "km/h");
         }
         content->addSubview(speedLabel_);
@@ -241,10 +242,8 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
     } else if (title == "休眠省电") {
         value = valueLabel(dormancyModelLab_, false);
     } else if (title == "区域报警") {
-        // A chosen area stays shown through a redraw; the read and the picker write the label after.
-        const bool first = !qyAlarmLab_;
         value = valueLabel(qyAlarmLab_, false);
-        if (first) value->setText(alarms_->settings().qyStr);
+        value->setText(alarms_->settings().area.value().shown);
     } else {
         cell.setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
     }
@@ -312,14 +311,13 @@ void OrderVC::openAlarmModeDialog() {
 }
 
 void OrderVC::openOverspeedDialog() {
-    std::string& limit = alarms_->settings().speedString;
-    if (limit.size() <= 1) limit.clear();
-    dialogs_->openOverspeedDialog(limit);
+    const std::string& limit = alarms_->settings().speed.value();
+    dialogs_->openOverspeedDialog(limit.size() <= 1 ? std::string() : limit);
 }
 
 void OrderVC::openAlarmContactDialog() {
-    const AlarmSettings& settings = alarms_->settings();
-    dialogs_->openAlarmContactDialog(settings.CSphoneNum, settings.CSemail);
+    const AlarmContact& contact = alarms_->settings().contact.value();
+    dialogs_->openAlarmContactDialog(contact.tel, contact.email);
 }
 
 void OrderVC::openWorkModeDialog() { dialogs_->openWorkModeDialog(*car_, threeWorkTime_, pending_.time); }

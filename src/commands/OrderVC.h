@@ -159,7 +159,7 @@ private:
     void request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                  FailureHandler onFailure);
     void commandFailed();
-    // A command that did not go out: its switch goes back as well.
+    // A command that did not go out, or whose poll failed: its switch goes back as well.
     void sendFailed();
     // A state store runs without the indicator, so its failure leaves the indicator alone.
     void stateStoreFailed();
@@ -201,6 +201,7 @@ private:
     void feedbackReplied() override;
     void feedbackResend() override;
     void feedbackFailed() override;
+    void feedbackGaveUp() override;
     // The poll and its HUD end when the screen has left the navigation stack.
     void endPollIfGone();
 

@@ -322,7 +322,10 @@ void OrderVC::startPoll(const std::string& feedbackName) { poll_->start(feedback
 
 void OrderVC::feedbackAsked() { zdName_.clear(); }
 
-void OrderVC::feedbackFailed() { commandFailed(); }
+// A command the device did not confirm leaves its switch where it was.
+void OrderVC::feedbackFailed() { sendFailed(); }
+
+void OrderVC::feedbackGaveUp() { putCommandSwitchBack(); }
 
 void OrderVC::feedbackResend() {
     const std::string& urls = pending_.urls;

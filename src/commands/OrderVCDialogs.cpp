@@ -97,7 +97,7 @@ void OrderVC::ownerNumberConfirmed(const std::string& number) {
 // Anything but a cut confirmed with the password leaves the device as it is, and its switch with it.
 void OrderVC::cutOffAnswered(bool sent) {
     if (!sent) {
-        switches_.putBack(CommandSwitch::remoteCut);
+        switches_[CommandSwitch::remoteCut].putBack();
         return;
     }
     pending_.urls = "commYL";

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/AlarmDialogs.h"
+#include "commands/CommandRows.h"
 #include "commands/WorkModeOptions.h"
 #include "platform/ui/Banner.h"
 
@@ -28,12 +29,22 @@ void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::str
 
 void OrderVC::switchAction1(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
-    switches_.change(CommandSwitch::vibration, on);
+    switches_[CommandSwitch::vibration].change(on);
+    // The channels the row shows, or would show once built.
+    const std::string channels = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text()
+                                                                          : alarms_->settings().markStr);
+    showVibrationRow(on);
+    // An alarm of a device that alarms by channels goes on with one at least; the row stays to
+    // choose them.
+    if (on && channels.empty() && CommandRows(*car_).tapsAsChannelAlarmDevice()) {
+        switches_[CommandSwitch::vibration].putBack();
+        Banner::showError("必须选择一种报警方式！");
+        return;
+    }
     poll_->countFromOne();
     pending_.urls = "commZD";
-    pending_.pars = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text() : std::string());
+    pending_.pars = channels;
     pending_.isSend = judgeIssend();
-    showVibrationRow(on);
     tags_ = on ? 100 : 101;
     pending_.types = on ? "KQ" : "GB";
     pending_.name = on ? "ZDKQ" : "ZDGB";
@@ -58,12 +69,12 @@ void OrderVC::showVibrationRow(bool shown) {
 }
 
 void OrderVC::switchAction2(platform::ui::Switch& sender) {
-    switches_.change(CommandSwitch::powerCutAlarm, sender.isOn());
+    switches_[CommandSwitch::powerCutAlarm].change(sender.isOn());
     sendSwitchCommand("commDD", sender.isOn() ? 200 : 201, sender.isOn() ? "KQ" : "GB");
 }
 
 void OrderVC::switchAction3(platform::ui::Switch& sender) {
-    switches_.change(CommandSwitch::remoteCut, sender.isOn());
+    switches_[CommandSwitch::remoteCut].change(sender.isOn());
     if (!sender.isOn()) {
         sendSwitchCommand("commYL", 4, "HF");
         return;
@@ -76,7 +87,7 @@ void OrderVC::switchAction3(platform::ui::Switch& sender) {
 
 void OrderVC::switchAction4(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
-    switches_.change(CommandSwitch::sleep, on);
+    switches_[CommandSwitch::sleep].change(on);
     poll_->countFromOne();
     tags_ = on ? 300 : 301;
     pending_.urls = "commXM";
@@ -105,7 +116,7 @@ std::optional<CommandSwitch> OrderVC::commandSwitch() const {
 // The switch of a command that did not go out shows the state the device still has.
 void OrderVC::putCommandSwitchBack() {
     const auto which = commandSwitch();
-    if (!which || !switches_.putBack(*which)) return;
+    if (!which || !switches_[*which].putBack()) return;
     if (*which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
 }
 

@@ -75,6 +75,7 @@ protected:
         if (auto banner = platform::ui::Banner::current()) banner->hide();
     }
     static std::string jm(const std::string& subject) { return GpsApiClient::jmWithFields({subject}); }
+    AlarmContact contact() { return screen->alarmExchange().settings().contact.value(); }
 };
 
 // A screen that only notes what the exchange asks of it.
@@ -108,7 +109,8 @@ TEST_F(AlarmExchangeTest, AnswersReachTheSettingsOnlyWhileTheirScreenLives) {
     EXPECT_TRUE(noting->switches.isOn(CommandSwitch::overspeed));
 
     // The screen goes while a read and a save are on their way.
-    exchange->loadDataWithIsqy("0", "1", "1", "A");
+    exchange->settings().area.change({"1", "A", "A"});
+    exchange->loadDataWithIsqy();
     noting.reset();
     ASSERT_TRUE(answer("selQY", "1", item({{"platename", "北京|北京|朝阳"}, {"plateaco", "1"}, {"platetypes", "3"}})));
     fail("selWL");
@@ -126,13 +128,17 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     for (const char* read : {"selCS", "selWL", "selQY"}) EXPECT_EQ(query(read), bySn + "&t_id=7") << read;
 
     const std::string device = std::string("&sn=") + kSn + "&t_id=7&tname=car7&vip_id=1001";
-    screen->alarmExchange().loadDataWithIscs("0", "1", "80");
+    // The saves send what the records hold: here the alarms as read on.
+    ASSERT_TRUE(answer("selCS", "1", item({{"spe", "80"}, {"aco", "1"}})));
+    ASSERT_TRUE(answer("selWL", "1", item({{"aco", "1"}})));
+    ASSERT_TRUE(answer("selQY", "1", item({{"platename", "A"}, {"plateaco", "1"}, {"platetypes", "1"}})));
+    screen->alarmExchange().loadDataWithIscs("0");
     EXPECT_EQ(query("upOrAddCS"),
               "aco=1&iscs=0&jm=" + jm("7") + "&sn=" + kSn + "&spe=80&t_id=7&tname=car7&vip_id=1001");
-    screen->alarmExchange().loadDataWithIsqy("0", "1", "1", "A");
+    screen->alarmExchange().settings().isqy = "0";
+    screen->alarmExchange().loadDataWithIsqy();
     EXPECT_EQ(query("upOrAddQY"),
               "isqy=0&jm=" + jm("7") + "&plateaco=1&platename=A&platetypes=1" + device);
-    screen->alarmExchange().settings().wlKG = "1";
     screen->alarmExchange().judgeButton();
     EXPECT_EQ(query("upBtnWL"), "aco=1&jm=" + jm("7") + "&t_id=7");
     screen->alarmExchange().settings().isia = "0";
@@ -146,26 +152,23 @@ TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {
         std::string result, items;
         std::string label, phone, email;
         bool switchOn;
-        std::string isia, aco;
+        std::string isia;
     };
     const std::vector<Case> cases = {
         {"1", item({{"tel", "13912345678"}, {"email", " \n"}, {"spe", "5"}, {"aco", "1"}}), "0km/h", "13912345678", "",
-         true, "1", "1"},
-        {"1", item({{"tel", ""}, {"email", "a@b.cn"}, {"spe", "80"}, {"aco", "0"}}), "80km/h", "", "a@b.cn", false, "1",
-         "0"},
-        {"0", "", "0km/h", "", "", false, "0", ""},
-        {"500", item({{"spe", "90"}, {"aco", "1"}}), "", "", "", false, "1", "1"},
-        {"9", "", "", "", "", false, "1", ""},
+         true, "1"},
+        {"1", item({{"tel", ""}, {"email", "a@b.cn"}, {"spe", "80"}, {"aco", "0"}}), "80km/h", "", "a@b.cn", false, "1"},
+        {"0", "", "0km/h", "", "", false, "0"},
+        {"500", item({{"spe", "90"}, {"aco", "1"}}), "", "", "", false, "1"},
+        {"9", "", "", "", "", false, "1"},
     };
     for (const auto& c : cases) {
         reopen(kPlain);
         ASSERT_TRUE(answer("selCS", c.result, c.items));
         EXPECT_EQ(screen->speedLabel()->text(), c.label) << c.result;
-        EXPECT_EQ(screen->alarmExchange().settings().CSphoneNum, c.phone) << c.result;
-        EXPECT_EQ(screen->alarmExchange().settings().CSemail, c.email) << c.result;
+        EXPECT_EQ(contact(), (AlarmContact{c.phone, c.email})) << c.result;
         EXPECT_EQ(screen->switchCS()->isOn(), c.switchOn) << c.result;
         EXPECT_EQ(screen->alarmExchange().settings().isia, c.isia) << c.result;
-        EXPECT_EQ(screen->alarmExchange().settings().aco, c.aco) << c.result;
     }
     // A read never switches the alarm off; a failed read changes nothing.
     screen->switchCS()->setOn(true);
@@ -192,7 +195,7 @@ TEST_F(AlarmExchangeTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
     EXPECT_EQ(screen->alarmExchange().settings().weilan->tel, "13800000001");
     EXPECT_TRUE(screen->switchQY()->isOn());
     EXPECT_EQ(screen->alarmExchange().settings().qyStr, "北京朝阳");
-    EXPECT_EQ(screen->alarmExchange().settings().kqyStr, "北京|北京|朝阳");
+    EXPECT_EQ(screen->alarmExchange().settings().area.value().name, "北京|北京|朝阳");
     EXPECT_EQ(screen->alarmExchange().settings().isqy, "1");
 
     // No fence item keeps the former record; an area read of "0" switches the area alarm off.
@@ -259,8 +262,11 @@ TEST_F(AlarmExchangeTest, TheGeofenceSwitchNeedsAFenceAndComesBackWhenTheSaveFai
     for (const auto& c : {Case{"1", "指令下发成功", true}, Case{"0", "指令下发失败", false},
                           Case{"500", "指令下发失败", false}, Case{"7", "指令下发失败", false},
                           Case{std::nullopt, "网络通讯异常", false}}) {
+        if (screen->switchWL()->isOn()) {
+            screen->switchWL()->userToggle();
+            ASSERT_TRUE(answer("upBtnWL", "1"));
+        }
         hideBanner();
-        screen->switchWL()->setOn(false);
         screen->switchWL()->userToggle();
         EXPECT_NE(query("upBtnWL").find("aco=1"), std::string::npos);
         if (c.result) {
@@ -296,7 +302,6 @@ TEST_F(AlarmExchangeTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
     EXPECT_NE(query("upOrAddQY").find("plateaco=1"), std::string::npos);
     fail("upOrAddQY");
     EXPECT_FALSE(screen->switchQY()->isOn());
-    EXPECT_EQ(screen->alarmExchange().settings().qyaco, "0");
     screen->switchQY()->userToggle();
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     EXPECT_EQ(bannerText(), "更新成功");
@@ -392,7 +397,7 @@ TEST_F(AlarmExchangeTest, OverspeedChecksFromTheSwitchOrTheRow) {
     };
     for (const auto& c : cases) {
         reopen(kPlain);
-        screen->alarmExchange().settings().CSphoneNum = c.contact;
+        screen->alarmExchange().settings().contact.read(recordTicket(), {c.contact, ""});
         screen->alarmExchange().settings().isia = "1";
         screen->switchCS()->setOn(c.switchStoodOn);
         if (c.fromSwitch) {
@@ -491,8 +496,7 @@ TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
         if (!c.toast) {
             ASSERT_TRUE(answer("remindME", "1"));
             EXPECT_EQ(bannerText(), "更新成功");
-            EXPECT_EQ(screen->alarmExchange().settings().CSphoneNum, c.phone);
-            EXPECT_EQ(screen->alarmExchange().settings().CSemail, c.email);
+            EXPECT_EQ(contact(), (AlarmContact{c.phone, c.email}));
             EXPECT_EQ(screen->alarmExchange().settings().isia, "1");
         }
     }
@@ -548,7 +552,7 @@ TEST_F(AlarmExchangeTest, TheGeofencePathSavesAContactThenOpensTheEditor) {
         }
         loop->runUntilIdle();
         EXPECT_EQ(std::dynamic_pointer_cast<WeilanMapVC>(nav->topViewController()) != nullptr, c.editor) << c.name;
-        EXPECT_EQ(screen->alarmExchange().settings().CSphoneNum, c.editor ? c.sentTel : "13912345678") << c.name;
+        EXPECT_EQ(contact().tel, c.editor ? c.sentTel : "13912345678") << c.name;
     }
 }
 
@@ -583,7 +587,7 @@ TEST_F(AlarmExchangeTest, AnAreaIsChosenThroughTheRegionPicker) {
     EXPECT_NE(query("upOrAddQY").find("isqy=0"), std::string::npos);
     EXPECT_NE(query("upOrAddQY").find("plateaco=1"), std::string::npos);
     EXPECT_NE(query("upOrAddQY").find("platetypes=3"), std::string::npos);
-    EXPECT_EQ(screen->alarmExchange().settings().kqyStr, "北京|北京|朝阳区");
+    EXPECT_EQ(screen->alarmExchange().settings().area.value().name, "北京|北京|朝阳区");
     ASSERT_TRUE(screen->qyAlarmLab());
     EXPECT_EQ(screen->qyAlarmLab()->text(), "北京朝阳区");
     ASSERT_TRUE(answer("upOrAddQY", "1"));

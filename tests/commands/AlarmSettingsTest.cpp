@@ -36,12 +36,7 @@ TEST(AlarmSettingsTest, AreaChoicesTakeTheirLevelWireNameAndDisplay) {
         {"澳门", "", "", "1", "澳门", "澳门"},
     };
     for (const auto& c : cases) {
-        AlarmSettings settings;
-        settings.qyStr = "unchanged";
-        EXPECT_EQ(settings.areaChoice(c.province, c.city, c.district), c.shown);
-        EXPECT_EQ(settings.qytype, c.level);
-        EXPECT_EQ(settings.kqyStr, c.wire);
-        EXPECT_EQ(settings.qyStr, "unchanged") << "only a read changes the area read";
+        EXPECT_EQ(AlarmSettings::areaChoice(c.province, c.city, c.district), (AlarmArea{c.level, c.wire, c.shown}));
         // The read shows a stored area as the choice did.
         EXPECT_EQ(AlarmSettings::areaDisplay(c.wire), c.shown);
     }
@@ -73,7 +68,7 @@ TEST(AlarmSettingsTest, AFenceCountsByWholeDegreesAndARadius) {
 TEST(AlarmSettingsTest, OverspeedAndContactChecks) {
     AlarmSettings settings;
     EXPECT_EQ(settings.overspeedRefusal("80"), "请先设置提醒方式中的手机号码或者电子邮箱");
-    settings.CSemail = "a@b.cn";
+    settings.contact.read(recordTicket(), {"", "a@b.cn"});
     const std::vector<std::pair<std::string, std::optional<std::string>>> limits = {
         {"19", "超速速度值不得低于20km/h!"}, {"20", std::nullopt},   {"999", std::nullopt},
         {"25abc", "请输入正确的超速速度值"}, {"1000", "请输入正确的超速速度值"}, {"", "请输入正确的超速速度值"},

@@ -43,9 +43,11 @@ protected:
         }
         return fields;
     }
-    // Opens the device's screen with the cells of every row built and its reads answered.
-    void openAll(CarFields fields) {
+    // Opens the device's screen with the cells of every row built and its reads answered; the
+    // channel read finds `checked` ("APP,WX"), none where empty.
+    void openAll(CarFields fields, const std::string& checked = "") {
         open(std::move(fields));
+        if (!checked.empty()) answer("selCheckedZD", "1", "<item><checked>" + checked + "</checked></item>");
         settleReads();
         auto table = screen->tableView();
         for (int section = 0; section < 2; ++section) {

@@ -161,5 +161,62 @@ TEST_F(OrderVCTabTest, TheSettingsTabTakesTheContainersDeviceAndItsPollEndsWithT
     EXPECT_FALSE(hudShown());
 }
 
+// The power-cut alarm of a 小电驴-like device in the settings tab: switched on, its command taken,
+// and then the device never confirms, or an ask is lost. The switch goes back to off and stays
+// there when the user comes back to the tab.
+TEST_F(OrderVCTabTest, ASwitchWhoseCommandTheDeviceNeverConfirmedGoesBack) {
+    registerScreens(platform::ui::controllerRegistry());
+    for (const bool lost : {false, true}) {
+        auto car = std::make_shared<Car>(carWith(
+            {{Car::model, "GT02D电动车"}, {Car::carstate, "静止"}, {Car::sn, kSn}, {Car::ctrl, "3932180"}}));
+        auto tabs = std::make_shared<CustomTabBar>(car, "42", std::vector<std::shared_ptr<Car>>{car}, 1);
+        nav->pushViewController(tabs, false);
+        loop->runUntilIdle();
+        platform::ui::UiDriver driver(window);
+        ASSERT_TRUE(driver.tapTag(112));
+        loop->runUntilIdle();
+        auto settings = std::dynamic_pointer_cast<OrderVC>(tabs->viewControllers()[2]);
+        ASSERT_TRUE(settings);
+        auto table = settings->tableView();
+        table->scrollToRowAtIndexPath({1, table->numberOfRowsInSection(1) - 1});
+        table->layoutIfNeeded();
+        ASSERT_TRUE(settings->switchDD());
+        ASSERT_FALSE(settings->switchDD()->isOn());
+        settings->switchDD()->userToggle();
+        ASSERT_TRUE(answer("commDD", "1"));
+        if (lost) {
+            ASSERT_TRUE(http->answerPending("/selFeedback?",
+                                            support::Answer::failing(platform::net::FailureKind::TimedOut)));
+            loop->runUntilIdle();
+            EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常");
+        } else {
+            for (int ask = 0; ask < 6; ++ask) {
+                if (ask == 3) {
+                    ASSERT_TRUE(answer("commDD", "1")) << "resent after the third";
+                } else if (ask > 0) {
+                    loop->advance(6s);
+                }
+                ASSERT_TRUE(answer("selFeedback", "0")) << ask;
+            }
+            EXPECT_EQ(bannerText(), "发送指令失败，请稍后再试，或检查终端是否正常");
+        }
+        EXPECT_FALSE(settings->isPolling());
+        EXPECT_FALSE(settings->switchDD()->isOn()) << (lost ? "lost" : "given up");
+        ASSERT_TRUE(driver.tapTag(110));
+        loop->runUntilIdle();
+        ASSERT_TRUE(driver.tapTag(112));
+        loop->runUntilIdle();
+        table->reloadData();
+        table->layoutIfNeeded();
+        EXPECT_FALSE(settings->switchDD()->isOn()) << (lost ? "lost" : "given up") << ", after a tab round trip";
+        nav->popToRootViewControllerAnimated(false);
+        loop->runUntilIdle();
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
+        http->clearRequests();
+    }
+}
+
 }  // namespace
 }  // namespace tracker::testing_commands

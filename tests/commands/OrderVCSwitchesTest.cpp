@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,51 @@ TEST_F(OrderVCSwitchesTest, TheZA03DSleepButtonSendsTheModeChosenOnItsRow) {
     EXPECT_EQ(sent("commXM"), 0u) << "the picker only sets the row";
     run({{"ZA03D sleep", [&] { screen->btnClickde(OrderVC::kSleepButtonTag); }, "commXM",
           "issend=0&par=1" + sn + "&type=SZ", 350}});
+}
+
+// A device that alarms by channels is not switched on without one: nothing goes out, and the row
+// stays to choose them. The channels the row would show count before it is built.
+TEST_F(OrderVCSwitchesTest, TheVibrationAlarmGoesOnOnlyWithAChannel) {
+    struct Case {
+        const char* name;
+        CarFields device;
+        std::string checked;  // as read
+        std::optional<std::string> par;  // none: refused
+    };
+    const CarFields ridden = {{Car::model, "RI02D电动车"}, {Car::carstate, "静止"}};
+    // With 0x10 in its capabilities and no alarm in its state, the row is hidden until switched on.
+    const CarFields hidden = {{Car::model, "RI02D"}, {Car::carstate, "静止"}, {Car::ctrl, "262164"}, {Car::stat, "0"}};
+    const std::vector<Case> cases = {
+        {"no channel", ridden, "", std::nullopt},
+        {"no channel, row hidden", hidden, "", std::nullopt},
+        {"channels read", ridden, "APP,WX", "APP%2CWX"},
+        {"channels read, row hidden", hidden, "TEL", "TEL"},
+    };
+    for (const auto& c : cases) {
+        replaceScreen();
+        openAll(c.device, c.checked);
+        if (auto banner = platform::ui::Banner::current()) banner->hide();
+        toggle(screen->switchZD());
+        EXPECT_TRUE(vibrationRowShown()) << c.name;
+        if (c.par) {
+            ASSERT_EQ(sent("commZD"), 1u) << c.name;
+            EXPECT_NE(query("commZD").find("par=" + *c.par + "&"), std::string::npos) << query("commZD");
+            continue;
+        }
+        EXPECT_EQ(bannerText(), "必须选择一种报警方式！") << c.name;
+        EXPECT_EQ(sent("commZD"), 0u) << c.name;
+        EXPECT_FALSE(screen->switchZD()->isOn()) << c.name;
+        EXPECT_FALSE(hudShown()) << c.name;
+        // The channel chosen on the row, the alarm goes on with it.
+        tapSetting("震动报警");
+        ASSERT_TRUE(dialog()) << c.name;
+        ASSERT_TRUE(tickChannel(AlarmDialogs::kSmsTag));
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+        EXPECT_EQ(sent("selWXBD") + sent("commZD"), 0u) << c.name << ": the alarm is still off";
+        toggle(screen->switchZD());
+        ASSERT_EQ(sent("commZD"), 1u) << c.name;
+        EXPECT_NE(query("commZD").find("par=MSG&"), std::string::npos) << query("commZD");
+    }
 }
 
 TEST_F(OrderVCSwitchesTest, WorkModesAndTheScheduleSendTheirModeAndTime) {
@@ -225,9 +271,10 @@ protected:
         screen->tableView()->reloadData();
         screen->tableView()->layoutIfNeeded();
     }
+    // A device of alarm channels goes on with the app notice chosen.
     void openAfresh(const CarFields& device) {
         replaceScreen();
-        openAll(device);
+        openAll(device, "APP");
     }
     std::vector<std::string> stored(const std::string& method) const {
         std::vector<std::string> names;
@@ -334,7 +381,7 @@ TEST_F(OrderVCSwitchRedrawTest, TheAlarmModeDialogSendsTheChannelsOfASwitchTurne
     relayout();
     tapSetting("震动报警");
     ASSERT_TRUE(dialog());
-    ASSERT_TRUE(tickChannel(AlarmDialogs::kAppTag));
+    ASSERT_TRUE(tickChannel(AlarmDialogs::kWeChatTag));
     ASSERT_TRUE(dialog()->pressButton("确定"));
     EXPECT_EQ(sent("selWXBD"), 1u) << "the alarm stands on, so its new channels go out";
 }
@@ -369,7 +416,7 @@ TEST_F(OrderVCSwitchRedrawTest, AlarmSwitchesKeepWhatTheUserSetThroughARedraw) {
         EXPECT_FALSE((screen.get()->*c.control)()->isOn()) << c.name;
     }
     // Switched on, the overspeed alarm stays on while its dialog asks for the limit.
-    screen->alarmExchange().settings().CSphoneNum = "13912345678";
+    screen->alarmExchange().settings().contact.read(recordTicket(), {"13912345678", ""});
     toggle(screen->switchCS());
     ASSERT_TRUE(dialog());
     relayout();

@@ -79,8 +79,8 @@ TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnThe
     EXPECT_NE(screenText.find("超速报警 | 80km/h | <image csAlarm.png> | <on>"), std::string::npos) << screenText;
     EXPECT_NE(screenText.find("区域报警 | 北京朝阳"), std::string::npos) << screenText;
     EXPECT_NE(screenText.find("区域报警 | <image qyAlarm.png> | <on>"), std::string::npos) << screenText;
-    EXPECT_EQ(again->alarmExchange().settings().CSphoneNum, "13912345678");
-    EXPECT_EQ(again->alarmExchange().settings().kqyStr, "北京|北京|朝阳");
+    EXPECT_EQ(again->alarmExchange().settings().contact.value().tel, "13912345678");
+    EXPECT_EQ(again->alarmExchange().settings().area.value().name, "北京|北京|朝阳");
 }
 
 // A first fence from the settings tab, whose record (from the device list) has no raw position.

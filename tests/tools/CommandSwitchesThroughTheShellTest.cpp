@@ -84,11 +84,17 @@ TEST_F(CommandSwitchesThroughTheShellTest, TheVibrationSwitchOfASleepingDeviceSt
                                       "wait 1\n"
                                       "tap #112\n"
                                       "tap #1\n"
+                                      "row 震动报警\n"
+                                      "tap #21\n"
+                                      "alert 确定\n"
+                                      "tap #1\n"
                                       "wait 3\n"
                                       "show\n");
     const std::string& transcript = run.output;
     EXPECT_EQ(run.exitCode, 0) << transcript;
-    const std::string sent = after(transcript, "tap #1");
+    // Without a channel it is refused; the row it brought stays to choose one.
+    EXPECT_NE(after(transcript, "tap #1").find("必须选择一种报警方式！"), std::string::npos) << transcript;
+    const std::string sent = after(transcript, "tap #1", transcript.find("> alert 确定\n"));
     EXPECT_NE(sent.find("commZD"), std::string::npos) << transcript;
     const std::string shown = after(transcript, "show");
     EXPECT_NE(transcript.find("命令已保存，唤醒设备后执行"), std::string::npos) << transcript;

@@ -1,0 +1,10 @@
+#include "commands/ValueRecord.h"
+
+namespace tracker {
+
+RecordTicket recordTicket() {
+    static RecordTicket last = 0;
+    return ++last;
+}
+
+}  // namespace tracker

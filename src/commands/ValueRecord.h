@@ -1,0 +1,86 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace tracker {
+
+// A point in the order in which reads go out, the user changes values and saves go out; later
+// points are greater. Everything that takes one runs on the main loop.
+using RecordTicket = unsigned long long;
+RecordTicket recordTicket();
+
+// Where one value the user can change stands: what the service said or took last, and the user's
+// change on its way. Answers come in any order; an answer older than what the record already holds
+// never overwrites it, so a save sends what the user set, and a failed one puts back what stood
+// before.
+template <class Value>
+class ValueRecord {
+public:
+    using Draw = std::function<void(const Value&)>;
+
+    const Value& value() const { return value_; }
+
+    // A read asked at `asked` answered `value`. Dropped where the user changed the value, or a newer
+    // read or save answered, since it was asked. With a change on its way the change stays shown and
+    // the answer is what a failure puts back. True where the answer was taken.
+    bool read(RecordTicket asked, const Value& value) {
+        if (asked < changedAt_ || asked < knownAt_) return false;
+        knownAt_ = asked;
+        if (before_) {
+            *before_ = value;
+        } else {
+            stand(value);
+        }
+        return true;
+    }
+    // The user's change: shown at once, and what the next save sends.
+    void change(const Value& value) {
+        before_ = value_;
+        changedAt_ = recordTicket();
+        stand(value);
+    }
+    // A save that went out at `sent` was taken as `value`. A change made after it stays shown.
+    void confirm(RecordTicket sent, const Value& value) {
+        knownAt_ = std::max(knownAt_, sent);
+        if (sent < changedAt_) {
+            if (before_) *before_ = value;
+            return;
+        }
+        before_.reset();
+        stand(value);
+    }
+    // A save that went out at `sent` failed: the value goes back to where it stood before the
+    // change, unless the user changed it again since. True where the value moved.
+    bool putBack(RecordTicket sent) {
+        if (!before_ || sent < changedAt_) return false;
+        const Value back = std::move(*before_);
+        before_.reset();
+        if (back == value_) return false;
+        stand(back);
+        return true;
+    }
+    // The latest change was called off or failed before any save of it went out.
+    bool putBack() { return putBack(recordTicket()); }
+
+    // Runs `draw` with the value each time the record moves it.
+    void watch(Draw draw) { draw_ = std::move(draw); }
+
+private:
+    void stand(const Value& value) {
+        value_ = value;
+        if (draw_) draw_(value_);
+    }
+
+    Value value_{};
+    // What stood before the change still on its way.
+    std::optional<Value> before_;
+    RecordTicket changedAt_ = 0;
+    // The point the value is known at: the newest read or save taken.
+    RecordTicket knownAt_ = 0;
+    Draw draw_;
+};
+
+}  // namespace tracker

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "StandinServiceFixture.h"
 #include "service/form/GpsApiClient.h"
@@ -125,11 +127,21 @@ TEST_F(StandinAnswerPlanTest, AHeldReadAnswersTheStateOfTheMomentItWasHeldAt) {
 }
 
 TEST_F(StandinAnswerPlanTest, AFailCodeAnswersInPlaceOfHandlingTheCall) {
+    std::mutex mutex;
+    std::vector<std::string> notes;
+    service.answers().reportTo([&](const std::string& note) {
+        std::lock_guard lock(mutex);
+        notes.push_back(note);
+    });
     answerAs("--fail", "upOrAddCS#1=500");
     EXPECT_EQ(resultOf(finish(start("upOrAddCS", save("80")))), "500");
     EXPECT_EQ(resultOf(finish(start("selCS", read()))), "0") << "nothing was saved";
     EXPECT_EQ(resultOf(finish(start("upOrAddCS", save("80")))), "1") << "only the first call fails";
     EXPECT_EQ(resultOf(finish(start("selCS", read()))), "1");
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(notes, std::vector<std::string>{"upOrAddCS call 1: answered 500 without handling"});
+    }
 
     // A SOAP method answers the code as its result.
     answerAs("--fail", "getTerminalBySnB=7");

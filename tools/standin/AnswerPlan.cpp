@@ -10,6 +10,11 @@ void AnswerPlan::add(AnswerRule rule) {
     rules_.push_back(std::move(rule));
 }
 
+void AnswerPlan::reportTo(std::function<void(const std::string&)> report) {
+    std::lock_guard lock(mutex_);
+    report_ = std::move(report);
+}
+
 std::shared_ptr<AnswerGate> AnswerPlan::holdNext(const std::string& method, Moment moment) {
     auto gate = std::make_shared<AnswerGate>();
     std::lock_guard lock(mutex_);
@@ -24,6 +29,8 @@ std::shared_ptr<AnswerGate> AnswerPlan::holdNext(const std::string& method, Mome
 AnswerPlan::Call AnswerPlan::arrive(const std::string& method) {
     Call call;
     call.method = method;
+    std::string note;
+    std::function<void(const std::string&)> report;
     {
         std::lock_guard lock(mutex_);
         call.number = ++calls_[method];
@@ -31,8 +38,11 @@ AnswerPlan::Call AnswerPlan::arrive(const std::string& method) {
             if (!rule.matches(method, call.number)) continue;
             if (rule.action == AnswerRule::Action::Answer) call.code = rule.code;
             if (rule.action == AnswerRule::Action::Drop) call.drop = true;
+            note += (note.empty() ? "" : ", ") + rule.description();
         }
+        report = report_;
     }
+    if (report && !note.empty()) report(method + " call " + std::to_string(call.number) + ": " + note);
     holdBack(call, Moment::BeforeHandling);
     return call;
 }

@@ -29,6 +29,9 @@ public:
     };
 
     void add(AnswerRule rule);
+    // Tells `report` what the rules do to each call they act on, as the call comes, e.g.
+    // "commYL call 1: dropped unanswered after handling".
+    void reportTo(std::function<void(const std::string&)> report);
     // Holds the next call of `method`, at `moment`, until the gate is released.
     std::shared_ptr<AnswerGate> holdNext(const std::string& method, Moment moment);
 
@@ -55,6 +58,7 @@ private:
     std::vector<AnswerRule> rules_;
     std::vector<GateOnCall> gates_;
     std::map<std::string, std::size_t, std::less<>> calls_;
+    std::function<void(const std::string&)> report_;
 };
 
 }  // namespace tracker::standin

@@ -47,4 +47,17 @@ std::optional<AnswerRule> AnswerRule::fromOption(std::string_view option, std::s
     return std::nullopt;
 }
 
+std::string AnswerRule::description() const {
+    switch (action) {
+        case Action::Wait:
+            return moment == Moment::BeforeHandling ? "delayed " + std::to_string(wait.count()) + " ms before handling"
+                                                    : "held " + std::to_string(wait.count()) + " ms after handling";
+        case Action::Answer:
+            return "answered " + code + " without handling";
+        case Action::Drop:
+            return "dropped unanswered after handling";
+    }
+    return {};
+}
+
 }  // namespace tracker::standin

@@ -33,6 +33,8 @@ struct AnswerRule {
     // after handling), `--fail` takes METHOD[#N]=CODE or METHOD[#N]=drop. None when the option or
     // its value is not of that form.
     static std::optional<AnswerRule> fromOption(std::string_view option, std::string_view value);
+    // What it does to a call, e.g. "held 5000 ms after handling".
+    std::string description() const;
 };
 
 }  // namespace tracker::standin

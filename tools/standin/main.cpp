@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "METHOD is a form route method (GET /gpsAPI.asmx/METHOD) or a SOAP method, e.g. selCS or\n"
     "getTerminalBySnB; #N picks only the method's Nth call since the start (1 is the first),\n"
     "otherwise every call. Each option may be given many times; waits of one call add up.\n"
+    "Each call an option acts on is told on standard error.\n"
     "Example: --hold selCS#2=5000 --fail commYL=drop\n";
 
 }  // namespace
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     if (settings.secret("web_key").empty()) std::cerr << "tracker-standin: web_key is not set; requests are signed without a salt\n";
     tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"));
     for (auto& rule : rules) service.answers().add(std::move(rule));
+    service.answers().reportTo([](const std::string& note) { std::cerr << "tracker-standin: " + note + "\n"; });
     tracker::standin::StandinServer server(tracker::standin::Recording::Off);
     service.serve(server);
     if (!server.start()) {

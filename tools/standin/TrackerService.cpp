@@ -227,7 +227,14 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
 
 Reply TrackerService::planned(const std::string& method, Route route, const std::function<Reply()>& handle) {
     const AnswerPlan::Call call = answers_.arrive(method);
-    Reply reply = !call.code ? handle() : route == Route::Form ? gpsAnswer(*call.code) : soapAnswer(method, escapeXml(*call.code));
+    Reply reply;
+    if (!call.code) {
+        reply = handle();
+    } else if (route == Route::Form) {
+        reply = gpsAnswer(*call.code);
+    } else {
+        reply = soapAnswer(method, escapeXml(*call.code));
+    }
     answers_.leave(call);
     reply.drop = call.drop;
     return reply;

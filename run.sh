@@ -2,17 +2,31 @@
 # Installs what is missing, builds the release program and starts it in the console shell.
 # Unless a service address is configured (TRACKER_SERVICE_HOST or service_host in the settings
 # file), it first starts the stand-in tracking service on 127.0.0.1 and points the program at it;
-# the stand-in stops when the program ends.
+# the stand-in stops when the program ends. TRACKER_STANDIN_OPTIONS is handed to the stand-in.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-packages.sh packages.txt
-# The build's progress goes to standard error, so that a piped run's output is the program's alone;
-# when the program is up to date nothing is said.
+# The build's progress goes to standard error, line by line as ninja prints it, so that a piped
+# run's output is the program's alone; when the program is up to date nothing is said.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRACKER_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" 2>&1 | awk '
-    /Re-checking globbed directories|^ninja: no work to do/ { next }
-    !said { print "run.sh: building build/release (the first build takes a few minutes)"; said = 1 }
-    { print; fflush() }' >&2
+cmake --build build/release -j "$(nproc)" 2>&1 | {
+    said=
+    while IFS= read -r line || [ -n "$line" ]; do
+        case "$line" in
+            *"Re-checking globbed directories"* | "ninja: no work to do"*) continue ;;
+        esac
+        if [ -z "$said" ]; then
+            echo "run.sh: building build/release (the first build takes a few minutes)"
+            said=1
+        fi
+        printf '%s\n' "$line"
+    done
+} >&2
+
+# These print and exit: no service is needed.
+case "${1:-}" in
+    --help | --version) exec build/release/tools/tracker "$@" ;;
+esac
 
 config_dir="${TRACKER_CONFIG_DIR:-${XDG_CONFIG_HOME:-$HOME/.config}/tracker}"
 settings_file="$config_dir/settings.conf"
@@ -42,7 +56,12 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
         export TRACKER_MERCHANT_PRIVATE_KEY_FILE="$work/merchant.pem"
         export TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE="$work/merchant-public.pem"
     fi
-    build/release/tools/tracker-standin --port-file "$work/port" 2>"$work/standin.log" &
+    # TRACKER_STANDIN_OPTIONS: options of the stand-in, e.g. "--hold selCS=5000 --fail commYL=drop".
+    # With them its notes of the calls they act on come on standard error.
+    read -ra standin_options <<<"${TRACKER_STANDIN_OPTIONS:-}"
+    if [ "${#standin_options[@]}" -eq 0 ]; then exec 3>"$work/standin.log"; else exec 3>&2; fi
+    build/release/tools/tracker-standin --port-file "$work/port" "${standin_options[@]}" 2>&3 3>&- &
+    exec 3>&-
     standin=$!
     trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true; rm -rf "$work"' EXIT
     for _ in $(seq 100); do
@@ -51,7 +70,7 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
         sleep 0.1
     done
     if [ ! -s "$work/port" ]; then
-        cat "$work/standin.log" >&2
+        [ ! -f "$work/standin.log" ] || cat "$work/standin.log" >&2
         echo "run.sh: the stand-in tracking service did not start" >&2
         exit 1
     fi

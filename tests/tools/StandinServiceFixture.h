@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/MemoryKeychain.h"
@@ -88,6 +89,24 @@ protected:
             loop->runFor(std::chrono::milliseconds(20));
         }
         return true;
+    }
+
+    // Holds the stand-in's next answer of `method` until the test releases the gate; after the
+    // service handled the call (its answer tells the state of then), or before (the state of
+    // the moment it is released).
+    std::shared_ptr<standin::AnswerGate> holdNext(const std::string& method,
+                                                  standin::Moment moment = standin::Moment::AfterHandling) {
+        return service.answers().holdNext(method, moment);
+    }
+    // Runs the main loop until a call waits at the gate.
+    bool runUntilHeld(const standin::AnswerGate& gate) {
+        return runUntil([&] { return gate.holding(); });
+    }
+    // Makes the stand-in answer as the command-line option would, e.g. ("--fail", "commYL=drop").
+    void answerAs(std::string_view option, std::string_view value) {
+        auto rule = standin::AnswerRule::fromOption(option, value);
+        ASSERT_TRUE(rule) << option << ' ' << value;
+        service.answers().add(std::move(*rule));
     }
 
     // What the program printed on its standard output, and how it ended.

@@ -2,7 +2,12 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 
 namespace tracker::standin {
 
@@ -20,6 +25,30 @@ ReceivedRequest received(const httplib::Request& request) {
     }
     out.body = request.body;
     return out;
+}
+
+// Closes the server's end of the connection a request came on; httplib keeps the socket to itself,
+// so it is found by its two ports.
+void dropConnection(const httplib::Request& request) {
+    const std::filesystem::path descriptors = "/proc/self/fd";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        int fd = -1;
+        const std::string name = entry.path().filename().string();
+        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) {
+            continue;
+        }
+        if (ntohs(local.sin_port) == request.local_port && ntohs(peer.sin_port) == request.remote_port) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
 }
 
 Reply notFound() {
@@ -43,6 +72,10 @@ StandinServer::StandinServer(Recording recording)
             received_.push_back(in);
         }
         const Reply reply = answer(in);
+        if (reply.drop) {
+            dropConnection(request);
+            return;
+        }
         if (reply.silent) {
             pause(std::chrono::milliseconds::max());
             response.status = 503;
@@ -126,11 +159,21 @@ void StandinServer::endListening() {
     thread_.join();
 }
 
+void StandinServer::keepConnectionsOpen() { server_->set_keep_alive_max_count(100); }
+
+void StandinServer::onStop(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    stopActions_.push_back(std::move(action));
+}
+
 void StandinServer::stop() {
+    std::vector<std::function<void()>> actions;
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
+        actions = stopActions_;
     }
+    for (const auto& action : actions) action();
     stopping_.notify_all();
     if (!thread_.joinable()) return;
     endListening();

@@ -42,6 +42,7 @@ struct Reply {
     std::optional<std::size_t> closeAfter;  // close the connection after this many body bytes
     bool silent = false;                    // never answer; hold the connection until stop()
     bool endless = false;  // send the body again and again (chunked), `trickle` apart, until the client goes
+    bool drop = false;     // close the connection at once, nothing of the answer sent
 };
 
 using Handler = std::function<Reply(const ReceivedRequest&)>;
@@ -51,7 +52,8 @@ using Handler = std::function<Reply(const ReceivedRequest&)>;
 enum class Recording { On, Off };
 
 // An HTTP server on 127.0.0.1 and a free port, for wire tests and the stand-in service. Routes
-// are chosen by the longest matching path prefix; a request no route takes gets 404.
+// are chosen by the longest matching path prefix; a request no route takes gets 404. It serves
+// one request per connection unless told to keep connections open.
 class StandinServer {
 public:
     explicit StandinServer(Recording recording = Recording::On);
@@ -67,6 +69,12 @@ public:
 
     void route(std::string pathPrefix, Handler handler);
     void route(std::string pathPrefix, Reply reply);
+
+    // Before start(): connections stay open between requests, as a real service keeps them.
+    // Stopping then waits for a client that holds one idle (a few seconds at most).
+    void keepConnectionsOpen();
+    // Runs first thing in stop(), e.g. to end what handlers wait for.
+    void onStop(std::function<void()> action);
 
     // Both stay empty when the server does not record.
     std::vector<ReceivedRequest> requests() const;
@@ -90,6 +98,7 @@ private:
     std::condition_variable stopping_;
     bool stopped_ = false;
     std::vector<std::pair<std::string, Handler>> routes_;
+    std::vector<std::function<void()>> stopActions_;
     std::vector<ReceivedRequest> received_;
 };
 

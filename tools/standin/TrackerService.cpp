@@ -186,6 +186,8 @@ TrackerService::TrackerService(platform::Secret webKey, std::string serviceNames
 }
 
 void TrackerService::serve(StandinServer& server) {
+    server.keepConnectionsOpen();
+    server.onStop([this] { answers_.end(); });
     server.route("/", [this](const ReceivedRequest& request) { return answer(request); });
 }
 
@@ -208,8 +210,9 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
         Params params;
         for (auto& [name, value] : queryItems(request.query)) params.emplace(std::move(name), std::move(value));
         const std::string method = request.path.substr(kFormPrefix.size());
-        if (method == "wxQRCode") return wxQRCode(params, hostOf(request));
-        return formRoute(method, params);
+        return planned(method, Route::Form, [&] {
+            return method == "wxQRCode" ? wxQRCode(params, hostOf(request)) : formRoute(method, params);
+        });
     }
     if (request.method == "POST") return soapRoute(request);
     if (request.method == "GET" && request.path.starts_with(kCodePrefix)) return bindingCode(request.path);
@@ -220,6 +223,21 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
         return reply;
     }
     return plain(405, "method not allowed");
+}
+
+Reply TrackerService::planned(const std::string& method, Route route, const std::function<Reply()>& handle) {
+    const AnswerPlan::Call call = answers_.arrive(method);
+    Reply reply;
+    if (!call.code) {
+        reply = handle();
+    } else if (route == Route::Form) {
+        reply = gpsAnswer(*call.code);
+    } else {
+        reply = soapAnswer(method, escapeXml(*call.code));
+    }
+    answers_.leave(call);
+    reply.drop = call.drop;
+    return reply;
 }
 
 Reply TrackerService::formRoute(const std::string& method, const Params& params) {
@@ -261,6 +279,10 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     Params params;
     for (auto parameter : call.children()) params.emplace(std::string(parameter.name()), parameter.text());
     const std::string method(call.name());
+    return planned(method, Route::Soap, [&] { return soapMethod(method, params); });
+}
+
+Reply TrackerService::soapMethod(const std::string& method, const Params& params) {
     if (method == "getTerminalB") return getTerminalB(params);
     if (method == "selTer") return selTer(params);
     if (method == "AddUser" || method == "AddUserDL") return addUser(method, params);

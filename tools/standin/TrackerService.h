@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "platform/core/Secret.h"
 #include "standin/AlarmDesk.h"
+#include "standin/AnswerPlan.h"
 #include "standin/CommandDesk.h"
 #include "standin/DemoFleet.h"
 #include "standin/StandinServer.h"
@@ -20,14 +22,17 @@ namespace tracker::standin {
 // (GET /gpsAPI.asmx/<method>), the SOAP route (POST of a SOAP 1.1 envelope) and the time
 // server (the Date header of any other GET), over the demo fleet. Every signed request must carry
 // the `jm` of its subject fields with the same signing salt as the program. Accounts registered
-// through it live in memory until it stops. Safe to call from the server's threads.
+// through it live in memory until it stops. Its answer plan holds back, fails or drops the calls of
+// any method. Safe to call from the server's threads.
 class TrackerService {
 public:
     TrackerService(platform::Secret webKey, std::string serviceNamespace);
 
-    // Routes every request of the server to answer().
+    // Routes every request of the server to answer(), keeps connections open as the service does,
+    // and ends the plan's waits when the server stops.
     void serve(StandinServer& server);
     Reply answer(const ReceivedRequest& request);
+    AnswerPlan& answers() { return answers_; }
 
     // Percent-decoded "name=value" pairs of a query, in order.
     static std::vector<std::pair<std::string, std::string>> queryItems(std::string_view query);
@@ -45,8 +50,12 @@ private:
         std::string parentVid;
     };
 
+    enum class Route { Form, Soap };
+    // One call of a method, handled as the answer plan says.
+    Reply planned(const std::string& method, Route route, const std::function<Reply()>& handle);
     Reply formRoute(const std::string& method, const Params& params);
     Reply soapRoute(const ReceivedRequest& request);
+    Reply soapMethod(const std::string& method, const Params& params);
     Reply userLogin(const Params& params);
     Reply selTerList(const Params& params);
     // The live state of one device; every answer moves a driving device on.
@@ -86,6 +95,7 @@ private:
                                                const std::string& order) const;
     Reply soapAnswer(const std::string& method, const std::string& resultContent) const;
 
+    AnswerPlan answers_;
     platform::Secret webKey_;
     std::string namespace_;
     mutable std::mutex mutex_;

@@ -1,23 +1,65 @@
 // tracker-standin: the stand-in tracking service on 127.0.0.1 and a free port, until SIGINT or
 // SIGTERM. It signs with the same web_key setting as the program (settings file or
-// TRACKER_WEB_KEY). With --port-file PATH it writes its port there once it serves.
+// TRACKER_WEB_KEY). With --port-file PATH it writes its port there once it serves; the other
+// options hold back, fail or drop the answers of chosen methods (see --help).
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Settings.h"
 #include "standin/StandinServer.h"
 #include "standin/TrackerService.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tracker-standin [--port-file PATH] [--delay METHOD[#N]=MS] [--hold METHOD[#N]=MS]\n"
+    "                       [--fail METHOD[#N]=CODE|drop] [--help]\n"
+    "\n"
+    "Serves the stand-in tracking service on 127.0.0.1 and a free port until SIGINT or SIGTERM.\n"
+    "It signs with the web_key setting (settings file or TRACKER_WEB_KEY).\n"
+    "\n"
+    "  --port-file PATH          write the port there once serving\n"
+    "  --delay METHOD[#N]=MS     wait MS milliseconds before handling the call: the service's\n"
+    "                            state is still the old one while it waits\n"
+    "  --hold METHOD[#N]=MS      handle the call at once (state changed), then hold its answer\n"
+    "                            back for MS milliseconds\n"
+    "  --fail METHOD[#N]=CODE    answer the result CODE without handling the call\n"
+    "  --fail METHOD[#N]=drop    handle the call, then close its connection unanswered\n"
+    "\n"
+    "METHOD is a form route method (GET /gpsAPI.asmx/METHOD) or a SOAP method, e.g. selCS or\n"
+    "getTerminalBySnB; #N picks only the method's Nth call since the start (1 is the first),\n"
+    "otherwise every call. Each option may be given many times; waits of one call add up.\n"
+    "Each call an option acts on is told on standard error.\n"
+    "Example: --hold selCS#2=5000 --fail commYL=drop\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string portFile;
+    std::vector<tracker::standin::AnswerRule> rules;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--port-file") == 0 && i + 1 < argc) {
-            portFile = argv[++i];
+        const std::string_view option = argv[i];
+        if (option == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "tracker-standin: " << option << " wants a value\n" << kUsage;
+            return 2;
+        }
+        const std::string_view value = argv[++i];
+        if (option == "--port-file") {
+            portFile = value;
+        } else if (auto rule = tracker::standin::AnswerRule::fromOption(option, value)) {
+            rules.push_back(std::move(*rule));
         } else {
-            std::cerr << "usage: tracker-standin [--port-file PATH]\n";
+            std::cerr << "tracker-standin: not understood: " << option << ' ' << value << '\n' << kUsage;
             return 2;
         }
     }
@@ -32,6 +74,8 @@ int main(int argc, char** argv) {
     const auto settings = platform::Settings::load();
     if (settings.secret("web_key").empty()) std::cerr << "tracker-standin: web_key is not set; requests are signed without a salt\n";
     tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"));
+    for (auto& rule : rules) service.answers().add(std::move(rule));
+    service.answers().reportTo([](const std::string& note) { std::cerr << "tracker-standin: " + note + "\n"; });
     tracker::standin::StandinServer server(tracker::standin::Recording::Off);
     service.serve(server);
     if (!server.start()) {

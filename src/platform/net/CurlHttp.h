@@ -9,7 +9,8 @@
 
 namespace platform::net {
 
-// The transport over libcurl: one worker thread per transport, no retries, bounded time-outs and
+// The transport over libcurl: one worker thread per transport, no retries (a request goes out
+// once, on a connection of its own: a dropped one is a failure), bounded time-outs and
 // an overall deadline per request, answers capped in size, certificates always checked, no
 // cookies or cache, nothing of a request or answer logged.
 // GETs follow up to five redirects within http and https; request objects do not follow them.

@@ -81,6 +81,10 @@ std::optional<Error> CurlTransfer::prepare() {
     curl_easy_setopt(easy_, CURLOPT_URL, setup_.url.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // A request goes out once. libcurl sends it again, unasked, when a reused connection closes
+    // before any answer, and the service may have acted on it already (its commands are GETs).
+    // A connection that serves one request leaves nothing to reuse.
+    curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(setup_.connectTimeout));

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -258,6 +259,37 @@ TEST_F(CurlHttpWireTest, TransportFailuresAreTheirOwnKinds) {
     spec.url = url("/trickle");
     spec.timeout = 2s;
     EXPECT_EQ(responseOf(send(spec)).status, 200);
+}
+
+// A service may act on a request whose answer it never sends: a request the caller made once
+// goes out once, also when the kept-open connection it went out on closes without an answer.
+TEST_F(CurlHttpWireTest, AConnectionDroppedWithoutAnAnswerFailsAndTheRequestWentOutOnce) {
+    StandinServer keeping;
+    keeping.keepConnectionsOpen();
+    keeping.route("/ok", reply(200, "text/xml", "<GPS/>"));
+    Reply drop;
+    drop.drop = true;
+    keeping.route("/drop", drop);
+    ASSERT_TRUE(keeping.start());
+    const auto drops = [&] {
+        const auto requests = keeping.requests();
+        return std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/drop"; });
+    };
+
+    // A good answer first, so that the connection is open to be reused.
+    EXPECT_EQ(responseOf(get({keeping.baseUrl() + "/ok", {}, {}})).body, "<GPS/>");
+    EXPECT_EQ(errorOf(get({keeping.baseUrl() + "/drop", {}, {}})).kind, FailureKind::ConnectionClosed);
+    EXPECT_EQ(drops(), 1);
+
+    RequestSpec spec;
+    spec.url = keeping.baseUrl() + "/ok";
+    spec.method = "POST";
+    spec.body = "<call/>";
+    EXPECT_EQ(responseOf(send(spec)).status, 200);
+    spec.url = keeping.baseUrl() + "/drop";
+    EXPECT_EQ(errorOf(send(spec)).kind, FailureKind::ConnectionClosed);
+    EXPECT_EQ(drops(), 2);
+    http.reset();
 }
 
 TEST_F(CurlHttpWireTest, AnAnswerPastTheLimitFailsAsTooLargeWithoutBeingKept) {

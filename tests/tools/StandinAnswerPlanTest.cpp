@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "StandinServiceFixture.h"
+#include "service/form/GpsApiClient.h"
+#include "standin/AnswerRule.h"
+
+namespace tracker::testing {
+namespace {
+
+using standin::AnswerRule;
+using standin::Moment;
+
+TEST(StandinAnswerRule, ReadsTheCommandLineOptions) {
+    struct Case {
+        const char* option;
+        const char* value;
+        std::optional<AnswerRule> rule;
+    };
+    const auto rule = [](std::string method, std::size_t call, AnswerRule::Action action, Moment moment, int ms,
+                         std::string code) {
+        return AnswerRule{std::move(method), call, action, moment, std::chrono::milliseconds(ms), std::move(code)};
+    };
+    using enum AnswerRule::Action;
+    const Case cases[] = {
+        {"--delay", "selCS=1500", rule("selCS", 0, Wait, Moment::BeforeHandling, 1500, "")},
+        {"--hold", "selCS#2=0", rule("selCS", 2, Wait, Moment::AfterHandling, 0, "")},
+        {"--fail", "upOrAddCS#3=500", rule("upOrAddCS", 3, Answer, Moment::BeforeHandling, 0, "500")},
+        {"--fail", "getTerminalBySnB=-1", rule("getTerminalBySnB", 0, Answer, Moment::BeforeHandling, 0, "-1")},
+        {"--fail", "commYL=drop", rule("commYL", 0, Drop, Moment::BeforeHandling, 0, "")},
+        {"--hold", "selCS", std::nullopt},
+        {"--hold", "=100", std::nullopt},
+        {"--hold", "selCS#0=100", std::nullopt},
+        {"--hold", "selCS#x=100", std::nullopt},
+        {"--delay", "selCS=-5", std::nullopt},
+        {"--delay", "selCS=1.5", std::nullopt},
+        {"--fail", "selCS=", std::nullopt},
+        {"--drop", "selCS=1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        const auto parsed = AnswerRule::fromOption(c.option, c.value);
+        ASSERT_EQ(parsed.has_value(), c.rule.has_value());
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->method, c.rule->method);
+        EXPECT_EQ(parsed->call, c.rule->call);
+        EXPECT_EQ(parsed->action, c.rule->action);
+        if (parsed->action == Wait) {
+            EXPECT_EQ(parsed->moment, c.rule->moment);
+        }
+        EXPECT_EQ(parsed->wait, c.rule->wait);
+        EXPECT_EQ(parsed->code, c.rule->code);
+    }
+}
+
+// Calls of the stand-in through the program's form route and transport, its answers held back,
+// failed or dropped as a test asks.
+class StandinAnswerPlanTest : public StandinServiceFixture {
+protected:
+    static constexpr const char* kSn = "868120001000003";  // 小电驴, t_id 3
+
+    using Outcome = std::variant<GpsEnvelope, platform::net::Error>;
+
+    // Sends a call; its outcome is filled in once its callback has run.
+    std::shared_ptr<std::optional<Outcome>> start(const std::string& method, GpsApiClient::Params params) {
+        auto outcome = std::make_shared<std::optional<Outcome>>();
+        GpsApiClient::requestMethod(
+            method, std::move(params), [outcome](GpsEnvelope answer) { *outcome = std::move(answer); },
+            [outcome](platform::net::Error error) { *outcome = std::move(error); });
+        return outcome;
+    }
+    Outcome finish(const std::shared_ptr<std::optional<Outcome>>& outcome) {
+        EXPECT_TRUE(runUntil([&] { return outcome->has_value(); }));
+        return outcome->value_or(GpsEnvelope());
+    }
+    static std::string resultOf(const Outcome& outcome) {
+        const auto* answer = std::get_if<GpsEnvelope>(&outcome);
+        return answer ? answer->result().value_or("(none)") : "(failed)";
+    }
+
+    GpsApiClient::Params read() const {
+        return {{"sn", kSn}, {"t_id", "3"}, {"jm", GpsApiClient::jmWithFields({kSn})}};
+    }
+    static GpsApiClient::Params save(const std::string& speed) {
+        return {{"t_id", "3"}, {"iscs", "1"}, {"aco", "1"}, {"spe", speed}, {"jm", GpsApiClient::jmWithFields({"3"})}};
+    }
+    std::size_t callsOf(const std::string& method) const {
+        const auto requests = server.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const auto& r) { return r.path == "/gpsAPI.asmx/" + method; });
+    }
+};
+
+// A read whose answer comes after a later save's: held after handling it tells the state from
+// before the save; held before handling, the state after it.
+TEST_F(StandinAnswerPlanTest, AHeldReadAnswersTheStateOfTheMomentItWasHeldAt) {
+    for (const Moment moment : {Moment::AfterHandling, Moment::BeforeHandling}) {
+        const bool after = moment == Moment::AfterHandling;
+        SCOPED_TRACE(after ? "held after handling" : "held before handling");
+        const std::string speed = after ? "60" : "70";
+        const std::string before = resultOf(finish(start("selCS", read())));
+
+        auto gate = holdNext("selCS", moment);
+        auto heldRead = start("selCS", read());
+        ASSERT_TRUE(runUntilHeld(*gate));
+        EXPECT_EQ(resultOf(finish(start("upOrAddCS", save(speed)))), "1");
+        EXPECT_FALSE(heldRead->has_value()) << "answered before the gate was released";
+
+        gate->release();
+        const Outcome late = finish(heldRead);
+        const auto* answer = std::get_if<GpsEnvelope>(&late);
+        ASSERT_TRUE(answer);
+        if (after) {
+            EXPECT_EQ(answer->result(), before) << "the state before the save";
+        } else {
+            ASSERT_EQ(answer->result(), "1");
+            EXPECT_EQ(answer->items().back().text("spe"), speed) << "the state after the save";
+        }
+    }
+}
+
+TEST_F(StandinAnswerPlanTest, AFailCodeAnswersInPlaceOfHandlingTheCall) {
+    std::mutex mutex;
+    std::vector<std::string> notes;
+    service.answers().reportTo([&](const std::string& note) {
+        std::lock_guard lock(mutex);
+        notes.push_back(note);
+    });
+    answerAs("--fail", "upOrAddCS#1=500");
+    EXPECT_EQ(resultOf(finish(start("upOrAddCS", save("80")))), "500");
+    EXPECT_EQ(resultOf(finish(start("selCS", read()))), "0") << "nothing was saved";
+    EXPECT_EQ(resultOf(finish(start("upOrAddCS", save("80")))), "1") << "only the first call fails";
+    EXPECT_EQ(resultOf(finish(start("selCS", read()))), "1");
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(notes, std::vector<std::string>{"upOrAddCS call 1: answered 500 without handling"});
+    }
+
+    // A SOAP method answers the code as its result.
+    answerAs("--fail", "getTerminalBySnB=7");
+    const std::string envelope =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+        "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getTerminalBySnB "
+        "xmlns=\"http://tempuri.org/\"><sn>" +
+        std::string(kSn) + "</sn><jm>x</jm></getTerminalBySnB></soap:Body></soap:Envelope>";
+    const auto reply = service.answer({"POST", "/", "", {}, envelope});
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_NE(reply.body.find("<getTerminalBySnBResult>7</getTerminalBySnBResult>"), std::string::npos) << reply.body;
+}
+
+// A dropped call was handled, its connection closed unanswered: the caller fails, and the call
+// reached the service once though the connection it went out on had served an answer before.
+TEST_F(StandinAnswerPlanTest, ADroppedCallFailsTheCallerAndReachesTheServiceOnce) {
+    answerAs("--fail", "upOrAddCS=drop");
+    answerAs("--fail", "commYL=drop");
+    EXPECT_EQ(resultOf(finish(start("selCS", read()))), "0");
+
+    const Outcome dropped = finish(start("upOrAddCS", save("90")));
+    ASSERT_TRUE(std::holds_alternative<platform::net::Error>(dropped));
+    EXPECT_EQ(std::get<platform::net::Error>(dropped).kind, platform::net::FailureKind::ConnectionClosed);
+    EXPECT_EQ(callsOf("upOrAddCS"), 1u);
+    const Outcome stored = finish(start("selCS", read()));
+    ASSERT_EQ(resultOf(stored), "1") << "handled before the drop";
+    EXPECT_EQ(std::get<GpsEnvelope>(stored).items().back().text("spe"), "90");
+
+    const Outcome cut = finish(start("commYL", {{"sn", kSn}, {"type", "DY"}, {"jm", GpsApiClient::jmWithFields({kSn})}}));
+    EXPECT_TRUE(std::holds_alternative<platform::net::Error>(cut));
+    EXPECT_EQ(callsOf("commYL"), 1u);
+}
+
+// Stopping the service lets go of every call it holds, by a gate or for a time.
+TEST_F(StandinAnswerPlanTest, StoppingEndsEveryHold) {
+    answerAs("--hold", "selCS=600000");
+    auto gate = holdNext("selCS", Moment::BeforeHandling);
+    auto heldRead = start("selCS", read());
+    ASSERT_TRUE(runUntilHeld(*gate));
+    server.stop();
+    EXPECT_FALSE(gate->holding());
+}
+
+}  // namespace
+}  // namespace tracker::testing

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+namespace tracker::standin {
+
+// Holds one call of the stand-in service until it is released, so that a test puts answers in
+// the order it wants without waiting on time. Any thread.
+class AnswerGate {
+public:
+    // Whether the call has come and waits at the gate.
+    bool holding() const;
+    // Lets the call go; a gate released before its call comes lets it straight through.
+    void release();
+    // The call's side: waits until the gate is released.
+    void pass();
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool holding_ = false;
+    bool open_ = false;
+};
+
+}  // namespace tracker::standin

@@ -107,9 +107,10 @@ TEST_F(RenewalThroughTheShellTest, EachOutcomeOfTheKitShowsItsResultAfterTheShee
                                      {{"TRACKER_PAYMENT_KIT_OUTCOME", c.outcome}});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const std::string sheet = "payment sheet: order " + lastTradeNumber() + ", 10.00";
-        EXPECT_NE(after(run.output, "wait 1", run.output.find("> tap 确认充值")).find("\n" + sheet),
-                  std::string::npos)
-            << run.output;
+        // The registration's answer may come while the tap runs or during the wait after it.
+        const auto tap = run.output.find("> tap 确认充值\n");
+        const auto sheetShown = run.output.find("\n" + sheet + "\n", tap);
+        EXPECT_LT(sheetShown, run.output.find("> back\n", tap)) << run.output;
         EXPECT_NE(after(run.output, "back").find("the back button cannot be pressed now: covered by " + sheet),
                   std::string::npos)
             << run.output;

@@ -5,6 +5,7 @@
 
 #include "devices/DeviceBarItems.h"
 #include "devices/Order.h"
+#include "devices/OrderMerchant.h"
 #include "devices/OrderSigner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
@@ -195,7 +196,7 @@ void SMSRechargeVC::pay() {
     if (openOrder_) return;
     const auto& config = platform::settings();
     const OrderSigner signer(config.secret("merchant_private_key"));
-    if (config.value("merchant_partner").empty() || config.value("merchant_seller").empty() || !signer.canSign()) {
+    if (!merchantConfigured(config, signer)) {
         platform::ui::AlertView::create("提示", "缺少partner或者seller或者私钥。", {}, "确定")->show();
         return;
     }

@@ -468,7 +468,11 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     } else if (command == "slide") {
         return slide(driver, rest);
     } else if (command == "back") {
-        if (!driver.pressBack()) return fail("no back button" + coverNote(driver));
+        if (!driver.pressBack()) {
+            const auto left = driver.barLeftControl();
+            if (!left) return fail("no back button" + coverNote(driver));
+            return fail("the back button cannot be pressed now" + coverNote(driver, left.get()));
+        }
     } else if (command == "pull") {
         if (!driver.pullToRefresh()) return fail("no table to pull" + coverNote(driver));
     } else if (command == "more") {

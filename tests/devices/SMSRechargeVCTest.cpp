@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "DeviceScreenFixture.h"
+#include "platform/core/LogCapture.h"
 #include "platform/kits/PaymentKitRecorder.h"
 #include "platform/kits/PaymentKitStandin.h"
 #include "platform/ui/AlertView.h"
@@ -204,6 +208,8 @@ TEST_F(SMSRechargeVCTest, EachPressAfterARefusalRegistersANewOrder) {
     EXPECT_EQ(valueIn(kit->orders()[0].orderString, "out_trade_no"), screen->orderno());
 }
 
+// Every gap in the merchant's configuration gives the one alert; the log names the setting at
+// fault, never a value.
 TEST_F(SMSRechargeVCTest, IncompleteMerchantOrOrderSendsNothing) {
     const auto pressAlone = [&] {
         ASSERT_TRUE(driver.tapText("确认充值"));
@@ -211,23 +217,47 @@ TEST_F(SMSRechargeVCTest, IncompleteMerchantOrOrderSendsNothing) {
         EXPECT_TRUE(registrations().empty());
         EXPECT_TRUE(kit->orders().empty());
     };
-    const auto expectMerchantAlert = [] {
+    auto screen = openRecharge("");
+    pressAlone();
+    EXPECT_EQ(bannerText(), "订单信息不完整");
+
+    const auto keyFolder = support::TestKeyPair::keyFolder();
+    const auto keyFile = keyFolder / "merchant.pem";
+    std::ofstream(keyFile) << "no key here\n";
+    std::filesystem::permissions(keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string noKey = "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n";
+    struct Case {
+        std::vector<std::pair<std::string_view, std::string>> settings;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {{{"merchant_partner", ""}}, "merchant_partner is not set"},
+        {{{"merchant_seller", ""}}, "merchant_seller is not set"},
+        {{{"merchant_private_key", noKey}}, "merchant_private_key holds no private key"},
+        {{{"merchant_private_key", noKey}, {"merchant_private_key_file", keyFile.string()}},
+         "merchant_private_key holds no private key"},
+        {{{"merchant_private_key", ""}}, "neither merchant_private_key nor merchant_private_key_file is set"},
+        {{{"merchant_private_key", ""}, {"merchant_private_key_file", keyFile.string()}},
+         "merchant_private_key_file holds no private key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        merchant({{"merchant_partner", "2088000000000001"},
+                  {"merchant_seller", "shop@example.com"},
+                  {"merchant_private_key", keys_->privatePem},
+                  {"merchant_private_key_file", ""}});
+        for (const auto& [name, value] : c.settings) merchant({{name, value}});
+        screen = openRecharge();
+        platform::LogCapture log;
+        pressAlone();
         auto alerts = platform::ui::AlertView::visibleAlerts();
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0]->title(), "提示");
         EXPECT_EQ(alerts[0]->message(), "缺少partner或者seller或者私钥。");
         EXPECT_TRUE(alerts[0]->pressButton("确定"));
-    };
-    auto screen = openRecharge("");
-    pressAlone();
-    EXPECT_EQ(bannerText(), "订单信息不完整");
-
-    merchant({{"merchant_private_key", "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"}});
-    pressAlone();
-    expectMerchantAlert();
-    merchant({{"merchant_private_key", keys_->privatePem}, {"merchant_seller", ""}});
-    pressAlone();
-    expectMerchantAlert();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"renewal: " + std::string(c.fault) + "; nothing is paid"});
+    }
+    std::filesystem::remove_all(keyFolder);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using Kind = Settings::Kind;
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
 constexpr long long kDay = 24 * 3600;
 
-constexpr std::array<Settings::Definition, 25> kDefinitions{{
+constexpr std::array<Settings::Definition, 26> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
     {"service_namespace", Kind::Text, "http://tempuri.org/"},
@@ -39,6 +39,7 @@ constexpr std::array<Settings::Definition, 25> kDefinitions{{
     {"merchant_private_key_file", Kind::Text, ""},
     {"merchant_private_key", Kind::Secret, ""},
     {"payment_kit_public_key_file", Kind::Text, ""},
+    {"payment_kit_outcome", Kind::Text, "9000"},
     {"http_connect_timeout", Kind::Seconds, "30", 1, kDay},
     {"http_inactivity_timeout", Kind::Seconds, "60", 1, kDay},
     {"http_request_deadline", Kind::Seconds, "120", 1, kDay},
@@ -194,6 +195,11 @@ std::size_t Settings::bytes(std::string_view name) const {
 
 std::size_t Settings::pixels(std::string_view name) const {
     return static_cast<std::size_t>(numberOf(values_, name, Kind::Pixels));
+}
+
+bool Settings::holds(std::string_view name) const {
+    const auto it = values_.find(name);
+    return it != values_.end() && !it->second.empty();
 }
 
 Secret Settings::secret(std::string_view name) const {

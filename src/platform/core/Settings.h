@@ -46,6 +46,8 @@ public:
     // A secret setting; empty for a non-secret or unknown name. The merchant private key, unless
     // given directly, is read from the PEM file named by merchant_private_key_file.
     Secret secret(std::string_view name) const;
+    // Whether the setting itself has a value, a secret's too; no file is read for it.
+    bool holds(std::string_view name) const;
 
     // False, changing nothing, for an unknown name or a number setting given something other
     // than a whole number in its range.

@@ -114,6 +114,11 @@ std::optional<std::string> rsaSha1Sign(std::string_view privateKeyPem, std::stri
     return signature;
 }
 
+bool isRsaPublicKey(std::string_view publicKeyPem) {
+    ErrorQueueGuard guard;
+    return readRsaKey(publicKeyPem, EVP_PKEY_PUBLIC_KEY) != nullptr;
+}
+
 bool rsaSha1Verify(std::string_view publicKeyPem, std::string_view data, std::string_view signature) {
     ErrorQueueGuard guard;
     Pkey key = readRsaKey(publicKeyPem, EVP_PKEY_PUBLIC_KEY);

@@ -1,6 +1,7 @@
 #include "platform/kits/PaymentKitStandin.h"
 
 #include "platform/core/KeyFile.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/crypto/Digest.h"
@@ -60,8 +61,16 @@ std::string orderValue(std::string_view order, std::string_view key) {
     return end == std::string_view::npos ? std::string() : std::string(order.substr(at, end - at));
 }
 
-std::string publicKey() {
-    return readKeyFile(settings().value("payment_kit_public_key_file"), KeyFileKind::Public).value_or("");
+// What the kit says of each status it gives.
+std::string_view memoOf(std::string_view status) {
+    if (status == "9000") return "处理成功";
+    if (status == "8000") return "正在处理中";
+    if (status == "6001") return "用户中途取消";
+    return "订单支付失败";
+}
+
+bool isOutcome(std::string_view status) {
+    return status == "9000" || status == "8000" || status == "6001" || status == "4000";
 }
 
 }  // namespace
@@ -73,16 +82,53 @@ bool PaymentKitStandin::signatureVerifies(std::string_view orderString, std::str
     return signature && crypto::rsaSha1Verify(publicKeyPem, orderString.substr(0, at), *signature);
 }
 
+std::string PaymentKitStandin::statusOf(std::string_view orderString) {
+    const auto& config = settings();
+    const std::string keyFile = config.value("payment_kit_public_key_file");
+    if (keyFile.empty()) {
+        log("payment kit: payment_kit_public_key_file is not set; the order is refused");
+        return "4000";
+    }
+    const auto key = readKeyFile(keyFile, KeyFileKind::Public);
+    if (!key || !crypto::isRsaPublicKey(*key)) {
+        log("payment kit: payment_kit_public_key_file holds no public key; the order is refused");
+        return "4000";
+    }
+    // No setting pays an order that was not signed by the merchant.
+    if (!signatureVerifies(orderString, *key)) return "4000";
+    const std::string outcome = config.value("payment_kit_outcome");
+    if (isOutcome(outcome)) return outcome;
+    log("payment kit: payment_kit_outcome is none of 9000, 8000, 6001 and 4000; the order is paid");
+    return "9000";
+}
+
+PaymentKitStandin::~PaymentKitStandin() {
+    for (auto& [sheet, handling] : handling_) {
+        handling.timer->invalidate();
+        handling.sheet->hide();
+    }
+}
+
 void PaymentKitStandin::payOrder(const std::string& orderString, const std::string& scheme,
                                  PaymentCallback callback) {
     const std::string tradeNumber = orderValue(orderString, "out_trade_no");
-    // What the phone's payment sheet would show; the signature stays off the console.
-    reportKitAction("payment: order " + tradeNumber + ", " + orderValue(orderString, "total_fee"));
-    const bool paid = signatureVerifies(orderString, publicKey());
+    // What the phone's payment sheet shows; the signature stays off the console.
+    const std::string order = "order " + tradeNumber + ", " + orderValue(orderString, "total_fee");
+    const std::string status = statusOf(orderString);
     pending_[tradeNumber] = std::move(callback);
-    const std::string url = scheme + "://safepay/?resultStatus=" + (paid ? "9000" : "4000") +
-                            "&memo=" + escape(paid ? "处理成功" : "签名错误") + "&result=" + escape(tradeNumber);
-    mainLoop().post([url] { openApplicationWithURL(url); });
+    const std::string url = scheme + "://safepay/?resultStatus=" + status + "&memo=" + escape(memoOf(status)) +
+                            "&result=" + escape(tradeNumber);
+    auto sheet = std::make_shared<ui::KitSheet>("payment", order);
+    sheet->show();
+    auto timer = mainLoop().after(kSheetTime, [this, shown = sheet.get(), order, status, url] {
+        if (auto done = handling_.find(shown); done != handling_.end()) {
+            done->second.sheet->hide();
+            handling_.erase(done);
+        }
+        reportKitAction("payment: " + order + ": " + status);
+        openApplicationWithURL(url);
+    });
+    handling_.emplace(sheet.get(), Handling{sheet, std::move(timer)});
 }
 
 std::optional<PaymentResult> PaymentKitStandin::resultOf(std::string_view url) {

@@ -18,6 +18,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InfiniteScrollingView.h"
+#include "platform/ui/KitSheet.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -168,6 +169,7 @@ std::optional<std::string> describeOverlay(const View& view) {
         return "loading: " + gif->gifName().value_or("(no image)") + (gif->hasOverlay() ? " (covers the screen)" : "");
     }
     if (auto* toast = dynamic_cast<const Toast*>(&view)) return "toast: " + toast->text();
+    if (auto* sheet = dynamic_cast<const KitSheet*>(&view)) return sheet->kind() + " sheet: " + sheet->text();
     return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ std::optional<std::string> describeView(View& view);
 // The line of a ready-made overlay, or nothing for any other view:
 //   alert [tag 552]: 提示 / 设备已过期 {取消 | 续费}     sheet: 标题 {拍照 | 取消}
 //   dialog [tag 7] {取消 | 确定}   banner (error): 文字   hud: 文字   loading: 名.gif (covers the screen)
-//   toast: 文字
+//   toast: 文字   payment sheet: 文字 (an outside kit's sheet, see KitSheet)
 std::optional<std::string> describeOverlay(const View& view);
 
 }  // namespace platform::ui

@@ -67,10 +67,10 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
         // raises it: out of sight, nothing of it is picked on or tapped.
         {"pick demo_fleet", "no picker shown; a button beside its label may open one: #2 (接受账户： 请选择)\n"},
         {"tap 完成", "no view named \"完成\"\n"},
-        {"wait 1", "+ button: 取消\n+ button: 完成\n+ picker: demo_shop\n"},
+        {"wait 1", "+ button: 取消\n+ button: 完成\n+ picker: demo_shop #101\n"},
         // Its 完成 sets the row and lowers the sheet out of sight.
         {"pick demo_fleet", "~ row 0.2: 接受账户： | demo_fleet\n"},
-        {"wait 1", "- button: 取消\n- button: 完成\n- picker: demo_fleet\n"},
+        {"wait 1", "- button: 取消\n- button: 完成\n- picker: demo_fleet #101\n"},
         {"back", "[LogonVC > HomeVC > TrackingVC]\n"},
         {"back", "screen: 设备列表  [LogonVC > HomeVC]\n"},
     };

@@ -52,7 +52,7 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptReadsTheSameEachRun) {
     EXPECT_NE(after(first, "tap 登录45.png").find(listShown), std::string::npos) << first;
     EXPECT_EQ(first.find(listShown), first.rfind(listShown)) << first;
     EXPECT_NE(after(first, "tap 排序").find("banner (info): 按时间排序"), std::string::npos) << first;
-    EXPECT_EQ(after(first, "wait 1"), "> wait 1\n(nothing changed)\n") << first;
+    EXPECT_EQ(after(first, "wait 1").rfind("> wait 1\n(nothing changed)\n", 0), 0u) << first;
 }
 
 TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen) {

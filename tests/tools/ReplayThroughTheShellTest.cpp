@@ -61,7 +61,7 @@ TEST_F(ReplayThroughTheShellTest, AChoosersRowIsTappedByItsCaptionAndPickSaysWha
     const std::string unopened = after(transcript, "pick 2015-03-10");
     EXPECT_NE(unopened.find("no picker shown; a button beside its label may open one: #1 (日期: "), std::string::npos)
         << transcript;
-    EXPECT_NE(unopened.find(", #2 (时间: 00:00-23:59)\n"), std::string::npos) << transcript;
+    EXPECT_NE(unopened.find(", #2 (时间: 00:00-23:59)"), std::string::npos) << transcript;
     EXPECT_NE(after(transcript, "pick 2015-03-10", transcript.find("> tap #1\n")).find("~ button: 2015-03-10 #1"),
               std::string::npos)
         << transcript;

@@ -22,7 +22,9 @@
 #include "platform/ui/CustomDialog.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DescribeScreen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -50,15 +52,16 @@ constexpr const char* kHelp =
     "  show [X]              print the screen, or the view X and what is inside it\n"
     "  tap X                 tap a view (#TAG, its identifier with or without @, text, title,\n"
     "                        placeholder or image; on a map, a marker's image or title; a segment\n"
-    "                        by its title)\n"
+    "                        by its title); a text or image is tapped where a finger on it lands\n"
     "  tap map               tap the map away from its markers\n"
     "  press X               press and hold a view (as tap finds it)\n"
     "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
     "  row SECTION ROW       pick a table row by position; also SECTION.ROW, as show prints it\n"
     "  row TEXT              pick the first table row showing TEXT, in reading order\n"
-    "  alert BUTTON          press a button of the alert, sheet or dialog on top\n"
+    "  alert BUTTON          press a button of the alert, sheet or dialog on top (or a dialog's\n"
+    "                        caption over an untitled button)\n"
     "  pick TEXT...          on the picker shown, choose a date (yyyy-MM-dd) or a text per wheel,\n"
-    "                        then press its 完成\n"
+    "                        then press its 完成; a pick that fails moves no wheel\n"
     "  slide X VALUE         move the slider X (#TAG, its identifier, or \"slider\" for the topmost\n"
     "                        one) to VALUE, as a finger would\n"
     "  back                  press what the navigation bar shows on its left (back or its left item)\n"
@@ -130,13 +133,51 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
+using OverlayLines = std::vector<std::pair<std::weak_ptr<const View>, std::string>>;
+
 // The overlays shown, each with its line.
-std::vector<std::pair<const View*, std::string>> overlaysOf(const Window& window) {
-    std::vector<std::pair<const View*, std::string>> out;
+OverlayLines overlaysOf(const Window& window) {
+    OverlayLines out;
     for (const auto& view : window.overlays()) {
-        if (auto line = describeOverlay(*view)) out.emplace_back(view.get(), *line);
+        if (auto line = describeOverlay(*view)) out.emplace_back(view, *line);
     }
     return out;
+}
+
+OverlayLines overlaysNow() {
+    Toast::current();  // moves a stalled queue on before it is read
+    auto window = keyWindow();
+    return window ? overlaysOf(*window) : OverlayLines{};
+}
+
+// The same overlay showing the same line.
+bool holds(const OverlayLines& overlays, const std::pair<std::weak_ptr<const View>, std::string>& overlay) {
+    return std::any_of(overlays.begin(), overlays.end(), [&overlay](const auto& o) {
+        return !o.first.owner_before(overlay.first) && !overlay.first.owner_before(o.first) && o.second == overlay.second;
+    });
+}
+
+// What a finger lands on, as the transcript names it.
+std::string touchedName(const View& view) {
+    const View* layer = &view;
+    while (layer->superview() && layer->superview()->superview()) layer = layer->superview();
+    if (auto line = describeOverlay(*layer)) return *line;
+    if (auto line = describeView(const_cast<View&>(view))) return *line;
+    for (const View* u = &view; u; u = u->superview()) {
+        if (dynamic_cast<const NavigationBar*>(u)) return "the navigation bar";
+    }
+    return "a bare area of the screen";
+}
+
+// A wheel's choices: the first ones and how many more.
+std::string choicesOf(PickerView& list, int column) {
+    constexpr int kMostListed = 12;
+    const int rows = list.numberOfRowsInComponent(column);
+    std::vector<std::string> titles;
+    for (int row = 0; row < std::min(rows, kMostListed); ++row) titles.push_back(list.titleForRow(row, column).value_or(""));
+    std::string text = joined(titles, " | ");
+    if (rows > kMostListed) text += " and " + std::to_string(rows - kMostListed) + " more";
+    return text;
 }
 
 // A row as show prints its position: "row 0.2".
@@ -222,7 +263,7 @@ struct ConsoleShell::Snapshot {
     std::string screen;
     // The screen's description as show prints it, less the overlays' lines.
     std::vector<std::string> lines;
-    std::vector<std::pair<const View*, std::string>> overlays;
+    OverlayLines overlays;
     std::size_t toastsWaiting = 0;
 };
 
@@ -239,6 +280,7 @@ ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out, Options options)
         say(line);
         out_.flush();
     });
+    if (keyWindow()) told_ = std::make_unique<Snapshot>(snapshot());
 }
 
 ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out) : ConsoleShell(in, out, Options{}) {}
@@ -269,16 +311,18 @@ bool ConsoleShell::execute(std::string_view line) {
         say("no window is shown");
         return true;
     }
-    const Snapshot before = snapshot();
+    if (!told_) told_ = std::make_unique<Snapshot>(snapshot());
     notes_.clear();
+    lastLook_ = told_->overlays;
     inCommand_ = true;
     const bool done = runCommand(command, rest);
+    lookAtOverlays();
+    // What the command set going runs on as far as it does without time passing, so that the
+    // transcript of a script is the same each run.
+    options_.wait(platform::Duration::zero());
     platform::mainLoop().runUntilIdle();
-    if (command != "show" && command != "help" && command != "snap") {
-        reportChanges(before, done);
-    } else {
-        for (const auto& report : std::exchange(kitReports_, {})) say(report);
-    }
+    const bool printsItsOwn = command == "show" || command == "help" || command == "snap";
+    reportChanges(done && !printsItsOwn);
     inCommand_ = false;
     out_.flush();
     return true;
@@ -294,7 +338,7 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
         return dynamic_cast<const PickerView*>(&v) != nullptr || dynamic_cast<const DatePicker*>(&v) != nullptr;
     });
     if (!shown) {
-        say("no picker shown");
+        say("no picker shown" + pickerOpeners(driver));
         return false;
     }
     if (driver.coverOver(*shown)) {
@@ -311,6 +355,8 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
         date->setDateFields(fields);
     } else {
         auto list = std::static_pointer_cast<PickerView>(shown);
+        std::vector<int> before;
+        for (int column = 0; column < list->numberOfComponents(); ++column) before.push_back(list->selectedRowInComponent(column));
         for (int column = 0; column < list->numberOfComponents(); ++column) {
             // A wheel of one row has nothing to choose.
             if (list->numberOfRowsInComponent(column) <= 1) continue;
@@ -319,10 +365,17 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
             int row = 0;
             while (row < list->numberOfRowsInComponent(column) && list->titleForRow(row, column) != word) ++row;
             if (row == list->numberOfRowsInComponent(column)) {
-                say("no \"" + word + "\" on wheel " + std::to_string(column + 1));
+                const std::string choices = choicesOf(*list, column);
+                // A pick that fails moves nothing: every wheel not where it was goes back, the
+                // first one first, as the rows of the later ones follow it.
+                for (int wheel = 0; wheel < list->numberOfComponents(); ++wheel) {
+                    const int was = before[static_cast<std::size_t>(wheel)];
+                    if (list->selectedRowInComponent(wheel) != was) list->userSelectRow(was, wheel);
+                }
+                say("no \"" + word + "\" on wheel " + std::to_string(column + 1) + " (" + choices + ")");
                 return false;
             }
-            list->userSelectRow(row, column);
+            if (row != list->selectedRowInComponent(column)) list->userSelectRow(row, column);
         }
     }
     auto done = driver.doneButtonOf(*shown);
@@ -433,19 +486,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     } else if (command == "help") {
         out_ << kHelp;
     } else if (command == "tap") {
-        const std::string name = unquoted(rest);
-        auto view = findView(driver, name);
-        if (!view) return fail("no view named " + quoted(name));
-        // A segment is tapped by its title: the control found is the whole row of segments.
-        if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) {
-            const auto& items = segments->items();
-            const auto index = std::find(items.begin(), items.end(), name) - items.begin();
-            if (!driver.chooseSegment(segments, static_cast<int>(index))) {
-                return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, view.get()));
-            }
-            return true;
-        }
-        if (!driver.tap(view)) return fail(quoted(name) + " cannot be tapped now" + coverNote(driver, view.get()));
+        return tap(driver, unquoted(rest));
     } else if (command == "press") {
         const std::string name = unquoted(rest);
         auto view = findView(driver, name);
@@ -496,7 +537,60 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     return true;
 }
 
+bool ConsoleShell::tap(UiDriver& driver, const std::string& name) {
+    auto view = findByHandle(driver, name);
+    const bool byLook = !view;
+    if (!view) view = findByLook(driver, name);
+    if (!view) {
+        say("no view named \"" + name + "\"");
+        return false;
+    }
+    const auto refused = [&](bool whereSeen) {
+        say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, *view, whereSeen));
+        return false;
+    };
+    // A segment is tapped by its title: the control found is the whole row of segments.
+    if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) {
+        const auto& items = segments->items();
+        const auto index = std::find(items.begin(), items.end(), name) - items.begin();
+        return driver.chooseSegment(segments, static_cast<int>(index)) || refused(false);
+    }
+    // A marker is touched as the map picks it, whatever of its callout lies over it.
+    const bool whereSeen = byLook && !std::dynamic_pointer_cast<platform::map::AnnotationView>(view);
+    if (whereSeen) return tapWhereSeen(driver, *view) || refused(true);
+    return driver.tap(view) || refused(false);
+}
+
+bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view) {
+    const auto part = driver.visiblePart(view);
+    auto touched = part ? driver.hitTest(part->center()) : nullptr;
+    return touched && driver.tap(touched);
+}
+
+std::string ConsoleShell::whyNoTap(const UiDriver& driver, const View& view, bool whereSeen) {
+    if (auto note = coverNote(driver, &view); !note.empty()) return note;
+    std::shared_ptr<View> touched;
+    if (const auto part = driver.visiblePart(view); part && whereSeen) touched = driver.hitTest(part->center());
+    const View* target = touched ? touched.get() : &view;
+    const bool ownTouch = target == &view || target->isDescendantOf(view) || view.isDescendantOf(*target);
+    for (const View* u = target; u; u = u->superview()) {
+        auto* control = dynamic_cast<const Control*>(u);
+        if (!control) continue;
+        if (control->isEnabled()) break;
+        if (ownTouch || view.isDescendantOf(*u)) return ": it is disabled";
+        return ": a finger there lands on " + touchedName(*u) + ", which is disabled";
+    }
+    if (whereSeen && !touched) return ": it is out of sight";
+    if (!ownTouch) return ": a finger there lands on " + touchedName(*target) + ", which answers no tap";
+    return ": it answers no tap";
+}
+
 std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::string& name) const {
+    if (auto view = findByHandle(driver, name)) return view;
+    return findByLook(driver, name);
+}
+
+std::shared_ptr<View> ConsoleShell::findByHandle(const UiDriver& driver, const std::string& name) const {
     if (name.size() > 1 && name.front() == '#') {
         if (auto tag = integer(std::string_view(name).substr(1))) return driver.findByTag(*tag);
     }
@@ -512,6 +606,11 @@ std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::
     if (name == "slider") {
         if (auto slider = driver.first<Slider>()) return slider;
     }
+    return nullptr;
+}
+
+std::shared_ptr<View> ConsoleShell::findByLook(const UiDriver& driver, const std::string& name) const {
+    if (name.empty()) return nullptr;
     // A title often repeats a button's text ("登录"): a control the user can touch comes first.
     auto control = driver.find([&name](const View& v) {
         auto* c = dynamic_cast<const Control*>(&v);
@@ -569,11 +668,40 @@ bool ConsoleShell::pressOverlayButton(const std::string& button) {
         }
         if (auto number = integer(button); index < 0 && number) index = *number;
         if (index >= 0 && press(index)) return true;
+        // A dialog's own rows may be untitled buttons under their captions: a finger on the caption.
+        UiDriver driver(keyWindow());
+        const auto caption = index < 0 ? driver.find([&](const View& v) {
+            return v.isDescendantOf(*view) && UiDriver::shownText(v) == button;
+        }) : nullptr;
+        if (caption) {
+            if (tapWhereSeen(driver, *caption)) return true;
+            say("\"" + button + "\" cannot be tapped now" + whyNoTap(driver, *caption, true));
+            return false;
+        }
         say("no button \"" + button + "\" (" + joined(titles, " | ") + ")");
         return false;
     }
     say("no alert is shown");
     return false;
+}
+
+std::string ConsoleShell::pickerOpeners(const UiDriver& driver) {
+    std::vector<std::string> openers;
+    for (const auto& button : driver.findAll<Button>()) {
+        if (!button->acceptsTouches() || !button->hasActions(ControlEvent::TouchUpInside) || driver.coverOver(*button)) {
+            continue;
+        }
+        const bool onBar = driver.find([&button](const View& v) {
+            return dynamic_cast<const NavigationBar*>(&v) && button->isDescendantOf(v);
+        }) != nullptr;
+        const auto label = onBar ? std::nullopt : driver.labelOf(*button);
+        if (!label) continue;
+        const std::string title = button->currentTitle().value_or("");
+        const std::string name = button->tag() != 0 ? "#" + std::to_string(button->tag()) : "\"" + title + "\"";
+        openers.push_back(name + " (" + *label + " " + title + ")");
+    }
+    if (openers.empty()) return {};
+    return "; a button beside its label may open one: " + joined(openers, ", ");
 }
 
 std::string_view ConsoleShell::commands() { return kHelp; }
@@ -591,9 +719,8 @@ ConsoleShell::Snapshot ConsoleShell::snapshot() const {
     Snapshot s;
     auto window = keyWindow();
     if (!window) return s;
-    Toast::current();  // moves a stalled queue on before it is read
+    s.overlays = overlaysNow();
     s.screen = screenLine(UiDriver(window));
-    s.overlays = overlaysOf(*window);
     for (auto& line : linesOf(describeScreen(window))) {
         const bool ofOverlay = std::any_of(s.overlays.begin(), s.overlays.end(),
                                            [&line](const auto& overlay) { return overlay.second == line; });
@@ -603,36 +730,33 @@ ConsoleShell::Snapshot ConsoleShell::snapshot() const {
     return s;
 }
 
+void ConsoleShell::lookAtOverlays() {
+    auto now = overlaysNow();
+    for (const auto& overlay : lastLook_) {
+        if (!holds(now, overlay) && !holds(told_->overlays, overlay)) {
+            notes_.push_back(overlay.second);
+            notes_.push_back("gone: " + overlay.second);
+        }
+    }
+    lastLook_ = std::move(now);
+}
+
 void ConsoleShell::waitWatchingOverlays(platform::Duration duration) {
     // A banner lasts 2 seconds: a wait sliced finer than that sees every one that flashes by.
     constexpr platform::Duration kSlice = std::chrono::milliseconds(100);
-    auto overlaysNow = [] {
-        Toast::current();
-        auto window = keyWindow();
-        return window ? overlaysOf(*window) : std::vector<std::pair<const View*, std::string>>{};
-    };
-    const auto startOverlays = overlaysNow();
-    auto shown = startOverlays;
     for (platform::Duration passed{}; passed < duration;) {
         const auto step = std::min(kSlice, duration - passed);
         options_.wait(step);
         passed += step;
         platform::mainLoop().runUntilIdle();
-        const auto now = overlaysNow();
-        for (const auto& overlay : shown) {
-            const bool stillShown = std::find(now.begin(), now.end(), overlay) != now.end();
-            const bool fromBefore = std::find(startOverlays.begin(), startOverlays.end(), overlay) != startOverlays.end();
-            if (!stillShown && !fromBefore) {
-                notes_.push_back(overlay.second);
-                notes_.push_back("gone: " + overlay.second);
-            }
-        }
-        shown = now;
+        lookAtOverlays();
     }
 }
 
-void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {
-    const Snapshot after = snapshot();
+void ConsoleShell::reportChanges(bool sayWhenNothing) {
+    lookAtOverlays();
+    Snapshot after = snapshot();
+    const Snapshot& before = *told_;
     std::vector<std::string> lines = notes_;
     for (auto& report : std::exchange(kitReports_, {})) lines.push_back(std::move(report));
     // A new screen is named; what it shows is for show. On the same screen each line that
@@ -642,14 +766,17 @@ void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {
     } else {
         for (auto& line : lineChanges(before.lines, after.lines)) lines.push_back(std::move(line));
     }
-    auto holds = [](const Snapshot& s, const std::pair<const View*, std::string>& o) {
-        return std::find(s.overlays.begin(), s.overlays.end(), o) != s.overlays.end();
+    auto shownAgain = [&](const auto& gone) {
+        return std::any_of(after.overlays.begin(), after.overlays.end(), [&](const auto& o) {
+            return o.second == gone.second && !holds(before.overlays, o);
+        });
     };
+    // One that took the place of its like is told as it comes again.
     for (const auto& o : before.overlays) {
-        if (!holds(after, o)) lines.push_back("gone: " + o.second);
+        if (!holds(after.overlays, o) && !shownAgain(o)) lines.push_back("gone: " + o.second);
     }
     for (const auto& o : after.overlays) {
-        if (!holds(before, o)) lines.push_back(o.second);
+        if (!holds(before.overlays, o)) lines.push_back(o.second);
     }
     if (after.toastsWaiting > before.toastsWaiting) {
         auto waiting = Toast::pending();
@@ -657,8 +784,9 @@ void ConsoleShell::reportChanges(const Snapshot& before, bool commandDone) {
             lines.push_back("toast waiting: " + waiting[i]);
         }
     }
-    if (lines.empty() && commandDone) lines.emplace_back("(nothing changed)");
+    if (lines.empty() && sayWhenNothing) lines.emplace_back("(nothing changed)");
     for (const auto& l : lines) say(l);
+    *told_ = std::move(after);
 }
 
 }  // namespace tracker::shell

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -25,10 +26,12 @@ namespace tracker::shell {
 // or its visible text, title, placeholder or image name; on a map also a marker by its image or
 // title; "type" also takes a field's label (the label left of it on its row). A name with spaces
 // goes in double quotes.
-// After each command the shell prints what changed: a new screen by its name; on the same screen
+// After each command the shell lets what the command set going run on without time passing (on a
+// manual clock the requests in flight are answered), then prints what changed since it last told
+// the screen, whatever command it happened under: a new screen by its name; on the same screen
 // each line of the description that changed ("+", "-", "~", see lineChanges); any alert, banner,
-// HUD or toast that appeared or went; and what the phone's kits did meanwhile (calls, the
-// pasteboard, badges). Text from the screens and kits is printed with its control characters
+// HUD or toast that appeared (again) or went; and what the phone's kits did meanwhile (calls, the
+// pasteboard, badges). "tap" by a text or an image taps where a finger on it would land. Text from the screens and kits is printed with its control characters
 // escaped (visibleText).
 // "snap" writes a PNG of the screen at the screen's scale and prints its path and pixel size.
 // "camera" shows a PNG to the running camera, "photo" chooses one in the open photo picker; both
@@ -62,12 +65,22 @@ public:
     static std::string_view commands();
 
 private:
+    // An overlay shown and its line. Held weakly: an overlay gone is never taken for a new one
+    // that happens to come at its address.
+    using OverlayLine = std::pair<std::weak_ptr<const platform::ui::View>, std::string>;
     struct Snapshot;
 
     // Prints one line, escaped as visibleText does.
     void say(std::string_view line);
     Snapshot snapshot() const;
-    void reportChanges(const Snapshot& before, bool commandDone);
+    // Tells what changed since the transcript last told the screen, and notes it as told.
+    void reportChanges(bool sayWhenNothing);
+    // Notes the overlays that came and went since the last look.
+    void lookAtOverlays();
+    // By a handle of the view's own (#TAG, its identifier, "map", "slider"): commands act on it.
+    std::shared_ptr<platform::ui::View> findByHandle(const platform::ui::UiDriver& driver, const std::string& name) const;
+    // By what it shows (text, title, placeholder, image) or a marker: a finger goes where it is seen.
+    std::shared_ptr<platform::ui::View> findByLook(const platform::ui::UiDriver& driver, const std::string& name) const;
     std::shared_ptr<platform::ui::View> findView(const platform::ui::UiDriver& driver, const std::string& name) const;
     // The view "type" writes into: a field by its text, placeholder or label, else as findView.
     std::shared_ptr<platform::ui::View> typingTarget(const platform::ui::UiDriver& driver, const std::string& name) const;
@@ -76,10 +89,19 @@ private:
     // Why the view (by default the top screen) cannot be touched, when something drawn over the
     // whole screen takes the touch.
     static std::string coverNote(const platform::ui::UiDriver& driver, const platform::ui::View* view = nullptr);
+    // Why a tap on the view (at its middle, when `whereSeen`) did nothing: ": covered by …",
+    // ": it is disabled", ": a finger there lands on …".
+    static std::string whyNoTap(const platform::ui::UiDriver& driver, const platform::ui::View& view, bool whereSeen);
+    // A finger on the middle of what shows of the view: the topmost view there that takes touches
+    // gets the tap.
+    static bool tapWhereSeen(platform::ui::UiDriver& driver, const platform::ui::View& view);
     // False when the command could not be done (the reason is printed).
     bool runCommand(const std::string& command, std::string_view rest);
+    bool tap(platform::ui::UiDriver& driver, const std::string& name);
     bool pressOverlayButton(const std::string& button);
     bool pickOnShownPicker(platform::ui::UiDriver& driver, std::string_view rest);
+    // The buttons that may open a picker: those that stand beside a label as its value.
+    static std::string pickerOpeners(const platform::ui::UiDriver& driver);
     bool pickRowShowing(platform::ui::UiDriver& driver, const std::string& text);
     bool slide(platform::ui::UiDriver& driver, std::string_view rest);
     // "camera FILE" or "photo FILE".
@@ -95,6 +117,10 @@ private:
     // What the kits reported during the command.
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;
+    // The screen as the transcript has told it: every change is told against it, once.
+    std::unique_ptr<Snapshot> told_;
+    // The overlays seen at the last look during the command.
+    std::vector<OverlayLine> lastLook_;
     platform::kits::KitReportSink previousKitSink_;
 };
 

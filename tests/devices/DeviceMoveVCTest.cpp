@@ -149,6 +149,7 @@ TEST_F(DeviceMoveVCTest, TransferResults) {
         nav->popToRootViewControllerAnimated(false);
         auto screen = openMove(threeEntries());
         ASSERT_TRUE(driver.tapText("请选择"));
+        loop->advance(DeviceMoveVC::kSheetMove);
         ASSERT_TRUE(driver.tapText("完成"));
         transfer();
         EXPECT_TRUE(platform::ui::GifHud::current());

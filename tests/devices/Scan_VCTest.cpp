@@ -122,7 +122,7 @@ TEST_F(Scan_VCTest, TheRegionReadIsCentred) {
     EXPECT_EQ(scanner->maskView()->frame(), (Rect{-65, 0, 450, 450}));
     EXPECT_EQ(scanner->view()->subviews().front(), scanner->preview());
     EXPECT_TRUE(driver.findByImage("scan_4"));
-    EXPECT_TRUE(driver.findByText("将取景框对准二维码，即可自动扫描"));
+    EXPECT_FALSE(driver.findByText("将取景框对准二维码，即可自动扫描")) << "the tip lies below the screen, out of sight";
 }
 
 TEST_F(Scan_VCTest, TheScanNetSlidesForeverAndResumesAfterThePicker) {

@@ -185,6 +185,40 @@ TEST_F(ConsoleShellTest, AWaitReportsABannerThatCameAndWentDuringIt) {
               "gone: banner (info): 列表加载成功\n");
 }
 
+// What changed while any command ran (an answer that came in meanwhile) is told once, under that
+// command, and not again after the next.
+TEST_F(ConsoleShellTest, AChangeWhileAnyCommandRunsIsToldOnceUnderIt) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / ("told-" + std::to_string(::getpid()) + ".png");
+    auto note = std::make_shared<Label>(Rect{20, 300, 280, 20}, "排序: 名称");
+    signIn->view()->addSubview(note);
+    for (const std::string& command : std::vector<std::string>{"show", "help", "snap " + file.string()}) {
+        SCOPED_TRACE(command);
+        loop->post([note, command] {
+            note->setText("排序: " + command);
+            Banner::showInfo("列表加载成功");
+        });
+        const std::string transcript = run(command + "\nwait 1\nwait 2\n");
+        const std::string told = "~ label: 排序: " + command + "\nbanner (info): 列表加载成功\n> wait 1\n(nothing changed)\n";
+        EXPECT_THAT(transcript, HasSubstr(told)) << transcript;
+        EXPECT_EQ(transcript.find("\nbanner (info)"), transcript.rfind("\nbanner (info)")) << transcript;
+        EXPECT_THAT(transcript, HasSubstr("> wait 2\ngone: banner (info): 列表加载成功\n"));
+    }
+    std::filesystem::remove(file);
+}
+
+// A banner shown again while its like is up comes again, and is told again.
+TEST_F(ConsoleShellTest, ABannerThatComesAgainIsToldAgain) {
+    EXPECT_EQ(run("tap 登录\ntap 登录\nwait 1\nwait 2\n"),
+              "> tap 登录\n"
+              "banner (error): 请输入您的账号\n"
+              "> tap 登录\n"
+              "banner (error): 请输入您的账号\n"
+              "> wait 1\n"
+              "(nothing changed)\n"
+              "> wait 2\n"
+              "gone: banner (error): 请输入您的账号\n");
+}
+
 TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
     const std::string transcript = run(
         "type 请输入账号 demo\n"

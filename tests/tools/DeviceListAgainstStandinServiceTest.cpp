@@ -27,8 +27,9 @@ TEST_F(DeviceListAgainstStandinServiceTest, ShowsTheDemoFleetThenRefreshesAndLoa
     const std::string& transcript = run.output;
     EXPECT_EQ(run.exitCode, 0) << transcript;
 
-    // More than five devices: the login opens the list, one row per device with its icon.
-    const std::string login = after(transcript, "wait 3");
+    // More than five devices: the login opens the list, one row per device with its icon. The
+    // answers to the tap's requests are in before its changes are told.
+    const std::string login = after(transcript, "tap 登录45.png");
     EXPECT_NE(login.find("[LogonVC > HomeVC]"), std::string::npos) << transcript;
     EXPECT_NE(login.find("banner (info): 列表加载成功"), std::string::npos) << transcript;
     const std::string rows = after(transcript, "show");

@@ -39,6 +39,11 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
                                       "tap 设备转移\n"
                                       "wait 2\n"
                                       "pick demo_fleet\n"
+                                      "tap 完成\n"
+                                      "tap 请选择\n"
+                                      "wait 1\n"
+                                      "pick demo_fleet\n"
+                                      "wait 1\n"
                                       "back\n"
                                       "back\n");
     const std::string& transcript = run.output;
@@ -58,8 +63,14 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
         {"back", "screen: 命令设置  [LogonVC > HomeVC > TrackingVC > OrderVC]\n"},
         // The region picker's 完成 is on the bar above it, as a keyboard's would be.
         {"pick 广东 深圳市", "~ row 0.3: 区域报警 | 广东深圳市\n"},
-        // The transfer screen's picker is part of the screen; its 完成 sets the row.
+        // The transfer screen's sheet lies below the screen until the button beside its label
+        // raises it: out of sight, nothing of it is picked on or tapped.
+        {"pick demo_fleet", "no picker shown; a button beside its label may open one: #2 (接受账户： 请选择)\n"},
+        {"tap 完成", "no view named \"完成\"\n"},
+        {"wait 1", "+ button: 取消\n+ button: 完成\n+ picker: demo_shop #101\n"},
+        // Its 完成 sets the row and lowers the sheet out of sight.
         {"pick demo_fleet", "~ row 0.2: 接受账户： | demo_fleet\n"},
+        {"wait 1", "- button: 取消\n- button: 完成\n- picker: demo_fleet #101\n"},
         {"back", "[LogonVC > HomeVC > TrackingVC]\n"},
         {"back", "screen: 设备列表  [LogonVC > HomeVC]\n"},
     };

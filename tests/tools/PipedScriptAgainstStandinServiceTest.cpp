@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -24,6 +25,34 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptLogsInAndShowsTheNextScreen)
     EXPECT_NE(run.output.find("> type 请输入密码 •••••••\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("demo123"), std::string::npos) << "the password shows as dots only";
     EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
+}
+
+// Whatever changes while a command runs (answers, the loading overlay, a banner) is told under
+// it, once, whatever the command: a script reads the same each run.
+TEST_F(PipedScriptAgainstStandinServiceTest, AScriptReadsTheSameEachRun) {
+    const std::string picture = (std::filesystem::path(::testing::TempDir()) /
+                                 ("same-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string script = loginScript("demo", "demo123") + "snap " + picture + "\nwait 3\ntap 排序\nshow\nwait 1\n";
+    // The request traces on standard error are left out: they come as the transport writes them.
+    auto transcript = [](const std::string& output) {
+        std::string kept;
+        std::size_t from = 0;
+        while (from < output.size()) {
+            const auto end = std::min(output.find('\n', from), output.size());
+            const std::string line = output.substr(from, end - from);
+            if (line.find("======") == std::string::npos) kept += line + "\n";
+            from = end + 1;
+        }
+        return kept;
+    };
+    const std::string first = transcript(runProgram(script).output);
+    EXPECT_EQ(transcript(runProgram(script).output), first);
+    std::filesystem::remove(picture);
+    const std::string listShown = "screen: 设备列表  [LogonVC > HomeVC]\n";
+    EXPECT_NE(after(first, "tap 登录45.png").find(listShown), std::string::npos) << first;
+    EXPECT_EQ(first.find(listShown), first.rfind(listShown)) << first;
+    EXPECT_NE(after(first, "tap 排序").find("banner (info): 按时间排序"), std::string::npos) << first;
+    EXPECT_EQ(after(first, "wait 1").rfind("> wait 1\n(nothing changed)\n", 0), 0u) << first;
 }
 
 TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen) {

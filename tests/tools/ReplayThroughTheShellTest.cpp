@@ -44,5 +44,28 @@ TEST_F(ReplayThroughTheShellTest, TodayIsAnsweredAnEarlyDayHasNoRecordAndCancelL
     EXPECT_EQ(cancelled.find("pin "), std::string::npos) << cancelled;
 }
 
+// The chooser's rows are captions over untitled buttons: a finger on a caption presses its row.
+// With the range dialog open and no picker shown, pick names the buttons that open one.
+TEST_F(ReplayThroughTheShellTest, AChoosersRowIsTappedByItsCaptionAndPickSaysWhatOpensAPicker) {
+    const ProgramRun run = runProgram(loginScript("ebike", "ebike123") +
+                                      "wait 3\ntap #111\nwait 2\n"
+                                      "tap 自定义回放\n"
+                                      "pick 2015-03-10\n"
+                                      "tap #1\n"
+                                      "pick 2015-03-10\n");
+    const std::string& transcript = run.output;
+    EXPECT_EQ(run.exitCode, 0) << transcript;
+    const std::string custom = after(transcript, "tap 自定义回放");
+    EXPECT_NE(custom.find("screen: 自定义回放"), std::string::npos) << transcript;
+    EXPECT_NE(custom.find("dialog {取消 | 确定}"), std::string::npos) << transcript;
+    const std::string unopened = after(transcript, "pick 2015-03-10");
+    EXPECT_NE(unopened.find("no picker shown; a button beside its label may open one: #1 (日期: "), std::string::npos)
+        << transcript;
+    EXPECT_NE(unopened.find(", #2 (时间: 00:00-23:59)"), std::string::npos) << transcript;
+    EXPECT_NE(after(transcript, "pick 2015-03-10", transcript.find("> tap #1\n")).find("~ button: 2015-03-10 #1"),
+              std::string::npos)
+        << transcript;
+}
+
 }  // namespace
 }  // namespace tracker::testing

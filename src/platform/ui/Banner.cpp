@@ -16,6 +16,8 @@ Banner::Banner(std::string text, BannerStyle style)
     label_->setFont(Font::boldSystem(14));
     label_->setNumberOfLines(2);
     addSubview(label_);
+    // A notice: touches pass to the bar and the screen under it.
+    setUserInteractionEnabled(false);
 }
 
 std::shared_ptr<Banner> Banner::show(std::string text, BannerStyle style) {

@@ -21,6 +21,10 @@ void Control::sendActions(ControlEvent event) {
     }
 }
 
+bool Control::hasActions(ControlEvent event) const {
+    return std::any_of(actions_.begin(), actions_.end(), [event](const auto& a) { return a.first == event; });
+}
+
 bool Control::acceptsTouches() const {
     for (const View* v = this; v; v = v->superview()) {
         if (!v->isUserInteractionEnabled()) return false;

@@ -21,6 +21,7 @@ public:
     void removeTargets(ControlEvent event);
     // Runs the actions of the event, in the order added.
     void sendActions(ControlEvent event);
+    bool hasActions(ControlEvent event) const;
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool e) { enabled_ = e; }

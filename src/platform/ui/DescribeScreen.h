@@ -27,7 +27,7 @@ namespace platform::ui {
 //   a ready-made overlay is one line (see describeOverlay); of them only a dialog's contents,
 //   which the user fills in, are listed after it
 // Tags are printed when not 0, accessibility identifiers as "@name". Hidden views and what is in
-// them are left out.
+// them are left out, and so are views out of sight (see UiDriver::visibleViews).
 std::string describeScreen(const std::shared_ptr<Window>& window = keyWindow());
 
 // The line of one element as above, or nothing for a view that shows nothing of its own.

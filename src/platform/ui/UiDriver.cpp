@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PullToRefreshView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
@@ -22,16 +23,51 @@ namespace {
 
 bool shown(const View& v) { return !v.isHidden() && v.alpha() > 0.01; }
 
-// Pre-order, bottom first. A pull-to-refresh header at rest sits above the content, out of sight.
-void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>& out) {
+bool intersects(const Rect& a, const Rect& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const double x = std::max(a.x, b.x);
+    const double y = std::max(a.y, b.y);
+    return {x, y, std::max(0.0, std::min(a.maxX(), b.maxX()) - x), std::max(0.0, std::min(a.maxY(), b.maxY()) - y)};
+}
+
+// A view draws what its frame holds where the window and the views that clip it let it show. A
+// view without an area (a bare container) is taken as in sight where it stands.
+bool inSight(const Rect& frame, const Rect& sight) {
+    if (frame.width <= 0 || frame.height <= 0) {
+        return frame.x >= sight.x && frame.x <= sight.maxX() && frame.y >= sight.y && frame.y <= sight.maxY();
+    }
+    return intersects(frame, sight);
+}
+
+// A scroll view always clips: its content runs past its frame.
+bool clips(const View& v) { return v.clipsToBounds() || dynamic_cast<const ScrollView*>(&v) != nullptr; }
+
+// Pre-order, bottom first. `offset` places the view's frame in the window; `sight` is what the
+// window and the views around it that clip let show. A pull-to-refresh header at rest sits above
+// the content, out of sight.
+void collect(const std::shared_ptr<View>& v, Point offset, const Rect& sight, std::vector<std::shared_ptr<View>>& out) {
     if (!shown(*v)) return;
-    if (auto* pull = dynamic_cast<PullToRefreshView*>(v.get()); pull && pull->state() == PullToRefreshView::State::Stopped) {
-        return;
+    Rect frame{v->frame().x + offset.x, v->frame().y + offset.y, v->frame().width, v->frame().height};
+    if (auto* pull = dynamic_cast<PullToRefreshView*>(v.get())) {
+        if (pull->state() == PullToRefreshView::State::Stopped) return;
+        // While it refreshes the table makes room for it at the top of its content.
+        frame.y -= v->frame().y;
     }
     if (auto* table = dynamic_cast<TableView*>(v.get())) table->layoutIfNeeded();
-    out.push_back(v);
+    const bool seen = inSight(frame, sight);
+    if (seen) out.push_back(v);
+    if (!seen && clips(*v)) return;
+    Point inner{frame.x, frame.y};
+    if (auto* scroll = dynamic_cast<const ScrollView*>(v.get())) {
+        inner.x -= scroll->contentOffset().x;
+        inner.y -= scroll->contentOffset().y;
+    }
+    const Rect innerSight = clips(*v) ? intersection(sight, frame) : sight;
     auto children = v->subviews();
-    for (const auto& child : children) collect(child, out);
+    for (const auto& child : children) collect(child, inner, innerSight, out);
 }
 
 // Touches reach a view when it and all its ancestors take them.
@@ -62,21 +98,6 @@ std::shared_ptr<View> entryOf(const std::shared_ptr<View>& view) {
     return view;
 }
 
-// The view's frame in the window's coordinates: each superview's origin, less the scroll of those
-// that scroll their content.
-Rect frameInWindow(const View& v) {
-    Rect r = v.frame();
-    for (const View* u = v.superview(); u && u->superview(); u = u->superview()) {
-        r.x += u->frame().x;
-        r.y += u->frame().y;
-        if (auto* scroll = dynamic_cast<const ScrollView*>(u)) {
-            r.x -= scroll->contentOffset().x;
-            r.y -= scroll->contentOffset().y;
-        }
-    }
-    return r;
-}
-
 // The view the window holds that the view is in: its screen or its overlay.
 const View* layerOf(const View& v) {
     const View* u = &v;
@@ -87,14 +108,14 @@ const View* layerOf(const View& v) {
 // A label sits on a field's row when its middle is within the field's height, and left of the
 // field when it starts further left. A toast or banner passing over the row labels nothing.
 std::optional<std::string> labelAmong(const std::vector<std::shared_ptr<View>>& views, const View& field) {
-    const Rect at = frameInWindow(field);
+    const Rect at = UiDriver::frameInWindow(field);
     const View* layer = layerOf(field);
     const Label* nearest = nullptr;
     double nearestX = 0;
     for (const auto& v : views) {
         auto* label = dynamic_cast<const Label*>(v.get());
         if (!label || label->text().empty() || layerOf(*label) != layer) continue;
-        const Rect frame = frameInWindow(*label);
+        const Rect frame = UiDriver::frameInWindow(*label);
         const double middle = frame.y + frame.height / 2;
         if (middle < at.y || middle > at.y + at.height || frame.x >= at.x) continue;
         if (!nearest || frame.x > nearestX) {
@@ -125,16 +146,57 @@ TableView* enclosingTable(const View& v) {
 
 UiDriver::UiDriver(std::shared_ptr<Window> window) : window_(std::move(window)) {}
 
+Rect UiDriver::frameInWindow(const View& v) {
+    Rect r = v.frame();
+    for (const View* u = v.superview(); u && u->superview(); u = u->superview()) {
+        r.x += u->frame().x;
+        r.y += u->frame().y;
+        if (auto* scroll = dynamic_cast<const ScrollView*>(u)) {
+            r.x -= scroll->contentOffset().x;
+            r.y -= scroll->contentOffset().y;
+        }
+    }
+    return r;
+}
+
+std::optional<Rect> UiDriver::visiblePart(const View& v) const {
+    if (!window_ || !v.isDescendantOf(*window_)) return std::nullopt;
+    Rect part = intersection(frameInWindow(v), window_->bounds());
+    for (const View* u = v.superview(); u && u->superview(); u = u->superview()) {
+        if (clips(*u)) part = intersection(part, frameInWindow(*u));
+    }
+    if (part.width <= 0 || part.height <= 0) return std::nullopt;
+    return part;
+}
+
+std::shared_ptr<View> UiDriver::hitTest(Point p) const {
+    if (!window_ || !window_->bounds().contains(p)) return nullptr;
+    auto views = visibleViews();
+    auto reaches = [p](const View& v) {
+        if (!frameInWindow(v).contains(p)) return false;
+        for (const View* u = v.superview(); u && u->superview(); u = u->superview()) {
+            if (clips(*u) && !frameInWindow(*u).contains(p)) return false;
+        }
+        return true;
+    };
+    // Topmost first; a view that takes no touches lets them through to what lies under it.
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (*it != window_ && touchable(**it) && reaches(**it)) return *it;
+    }
+    return nullptr;
+}
+
 std::vector<std::shared_ptr<View>> UiDriver::visibleViews() const {
     std::vector<std::shared_ptr<View>> out;
     if (!window_ || !shown(*window_)) return out;
     // Of the screens in the window (the root's and those presented over it) only the last is seen.
     auto screens = window_->screenViews();
     out.push_back(window_);
+    const Rect sight = window_->bounds();
     for (const auto& child : window_->subviews()) {
         const bool isScreen = std::find(screens.begin(), screens.end(), child) != screens.end();
         if (isScreen && child != screens.back()) continue;
-        collect(child, out);
+        collect(child, {}, sight, out);
     }
     return out;
 }
@@ -455,7 +517,10 @@ std::optional<std::string> UiDriver::title() const {
         if (bar->shownTitle()) return bar->shownTitle();
         if (auto top = nav->topViewController(); top && top->navigationItem().titleView()) {
             std::vector<std::shared_ptr<View>> views;
-            collect(top->navigationItem().titleView(), views);
+            // Read as the bar lays it out: nothing of it is clipped away.
+            constexpr double kEverywhere = 1e9;
+            collect(top->navigationItem().titleView(), {}, {-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere},
+                    views);
             for (const auto& v : views) {
                 if (auto t = shownText(*v)) return t;
             }

@@ -60,8 +60,17 @@ public:
     std::shared_ptr<T> first() const {
         return std::dynamic_pointer_cast<T>(find([](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
     }
-    // Every visible view, in screen order (bottom first, parents before children).
+    // Every visible view, in screen order (bottom first, parents before children). A view wholly
+    // off the window, or outside a view that clips it, is out of sight and left out (what is in it
+    // may still show, unless the view clips).
     std::vector<std::shared_ptr<View>> visibleViews() const;
+    // The view's frame in the window's coordinates.
+    static Rect frameInWindow(const View& view);
+    // The part of the view the window shows, or none when it is out of sight.
+    std::optional<Rect> visiblePart(const View& view) const;
+    // Where a finger at the point (window coordinates) lands: the topmost visible view there that
+    // takes touches. Views that take none (labels, images) let the touch through.
+    std::shared_ptr<View> hitTest(Point point) const;
     // The topmost view drawn over the whole window above this one that takes touches (a loading
     // overlay, an alert): touches meant for the view land on it. Null when none covers the view.
     std::shared_ptr<View> coverOver(const View& view) const;

@@ -1,0 +1,236 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CustomDialog.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "ShellScriptFixture.h"
+
+namespace tracker::shell {
+namespace {
+
+using namespace platform::ui;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// A range chooser as a dialog shows it: each row a caption under an untitled button that covers
+// the row; and on the screen below, a menu panel (a button) with its caption lying on it, and a
+// disabled button.
+class ChooserScreen : public ViewController {
+public:
+    void viewDidLoad() override {
+        setTitle("回放");
+        auto panel = std::make_shared<Button>(Rect{200, 20, 100, 100});
+        panel->addTarget(ControlEvent::TouchUpInside, [this](Control&) { ++panelPresses; });
+        panel->addSubview(std::make_shared<Label>(Rect{10, 60, 80, 15}, "我的位置"));
+        view()->addSubview(panel);
+        auto disabled = std::make_shared<Button>(Rect{20, 150, 100, 30});
+        disabled->setTitle("确认充值");
+        disabled->setEnabled(false);
+        view()->addSubview(disabled);
+    }
+
+    void openChooser() {
+        auto content = std::make_shared<View>(Rect{0, 0, 240, 265});
+        content->addSubview(std::make_shared<Label>(Rect{0, 0, 240, 44}, "回放时间"));
+        const char* titles[] = {"今日回放", "昨天回放", "前天回放", "自定义回放"};
+        for (int n = 0; n < 4; ++n) {
+            auto face = std::make_shared<View>(Rect{20, 60 + 50.0 * n, 200, 40});
+            face->addSubview(std::make_shared<Label>(Rect{75, 10, 90, 20}, titles[n]));
+            auto row = std::make_shared<Button>(Rect{0, 0, 200, 40});
+            row->setTag(101 + n);
+            row->addTarget(ControlEvent::TouchUpInside, [this](Control& sender) { rows.push_back(sender.tag()); });
+            face->addSubview(row);
+            content->addSubview(face);
+        }
+        auto dialog = CustomDialog::create();
+        dialog->setButtonTitles({"取  消"});
+        dialog->setContainerView(content);
+        dialog->show();
+    }
+
+    int panelPresses = 0;
+    std::vector<int> rows;
+};
+
+class ConsoleShellTouchTest : public ShellScriptFixture {
+protected:
+    ConsoleShellTouchTest() { window->setRootViewController(std::make_shared<NavigationController>(chooser)); }
+
+    std::shared_ptr<ChooserScreen> chooser = std::make_shared<ChooserScreen>();
+};
+
+// A text is tapped where a finger on it lands: the button over a row's caption takes the tap, from
+// `tap` and from `alert` alike; a caption on a panel presses the panel; a refusal says why.
+TEST_F(ConsoleShellTouchTest, ATextIsTappedWhereAFingerOnItLands) {
+    const std::string screen = run("tap 我的位置\ntap 确认充值\n");
+    EXPECT_EQ(chooser->panelPresses, 1) << screen;
+    EXPECT_THAT(screen, HasSubstr("\"确认充值\" cannot be tapped now: it is disabled\n"));
+
+    chooser->openChooser();
+    const std::string transcript = run(
+        "tap 自定义回放\n"
+        "alert 昨天回放\n"
+        "tap 回放时间\n"
+        "tap 我的位置\n"
+        "alert 明日回放\n");
+    EXPECT_EQ(chooser->rows, (std::vector<int>{104, 102})) << transcript;
+    EXPECT_THAT(transcript, HasSubstr("> tap 回放时间\n\"回放时间\" cannot be tapped now: it answers no tap\n"));
+    EXPECT_THAT(transcript, HasSubstr("> tap 我的位置\n\"我的位置\" cannot be tapped now: covered by dialog {取  消}\n"));
+    EXPECT_THAT(transcript, HasSubstr("> alert 明日回放\nno button \"明日回放\" (取  消)\n"));
+    EXPECT_EQ(chooser->panelPresses, 1) << "nothing under the dialog is reached";
+}
+
+// Wheels whose rows follow the wheel before them, as a region picker's cities follow its
+// province, and that say when they are moved.
+class RegionWheels : public PickerViewDataSource, public PickerViewDelegate {
+public:
+    int numberOfComponentsInPickerView(PickerView&) override { return 2; }
+    int pickerViewNumberOfRowsInComponent(PickerView&, int component) override {
+        return static_cast<int>(component == 0 ? kProvinces.size() : cities().size());
+    }
+    std::optional<std::string> pickerViewTitleForRowForComponent(PickerView&, int row, int component) override {
+        return component == 0 ? kProvinces[static_cast<std::size_t>(row)] : cities()[static_cast<std::size_t>(row)];
+    }
+    void pickerViewDidSelectRowInComponent(PickerView& picker, int row, int component) override {
+        moves.push_back(component);
+        if (component != 0) return;
+        province = row;
+        picker.reloadComponent(1);
+        picker.selectRow(0, 1);
+    }
+
+    int province = 1;
+    std::vector<int> moves;
+
+private:
+    const std::vector<std::string>& cities() const {
+        static const std::vector<std::string> guangdong{"广州市", "韶关市", "深圳市", "珠海市", "汕头市", "佛山市", "江门市",
+                                                        "湛江市", "茂名市", "肇庆市", "惠州市", "梅州市", "汕尾市", "河源市"};
+        static const std::vector<std::string> hunan{"长沙市", "株洲市"};
+        return province == 0 ? guangdong : hunan;
+    }
+    static inline const std::vector<std::string> kProvinces{"广东", "湖南"};
+};
+
+// A sheet with a picker and its 取消 and 完成, lowered below the screen until the button beside its
+// label raises it; 完成 lowers it again. It moves a moment after the touch, as it slides.
+class TransferScreen : public ViewController {
+public:
+    void viewDidLoad() override {
+        setTitle("设备转移");
+        auto caption = std::make_shared<Label>(Rect{10, 105, 95, 25}, "接受账户：");
+        view()->addSubview(caption);
+        target_ = std::make_shared<Button>(Rect{90, 100, 220, 35});
+        target_->setTag(2);
+        target_->setTitle("请选择");
+        target_->addTarget(ControlEvent::TouchUpInside, [this](Control&) { slide(-kRise); });
+        view()->addSubview(target_);
+
+        sheet_ = std::make_shared<View>(Rect{0, kScreenHeight, 320, kSheetHeight});
+        auto done = std::make_shared<Button>(Rect{250, 5, 60, 30});
+        done->setTitle("完成");
+        done->addTarget(ControlEvent::TouchUpInside, [this](Control&) {
+            target_->setTitle(picker->resultText());
+            slide(kRise);
+        });
+        sheet_->addSubview(done);
+        picker = std::make_shared<PickerView>(Rect{0, 30, 320, 200});
+        picker->setColumns({{"demo_shop", "demo_fleet"}});
+        sheet_->addSubview(picker);
+        view()->addSubview(sheet_);
+    }
+
+    std::shared_ptr<PickerView> picker;
+
+private:
+    static constexpr double kScreenHeight = 568;
+    static constexpr double kSheetHeight = 260;
+    static constexpr double kRise = 220;
+
+    void slide(double dy) {
+        platform::mainLoop().after(300ms, [this, dy] {
+            auto frame = sheet_->frame();
+            frame.y += dy;
+            sheet_->setFrame(frame);
+        });
+    }
+
+    std::shared_ptr<Button> target_;
+    std::shared_ptr<View> sheet_;
+};
+
+class ConsoleShellPickTest : public ShellScriptFixture {
+protected:
+    ConsoleShellPickTest() { window->setRootViewController(std::make_shared<NavigationController>(transfer)); }
+
+    std::shared_ptr<TransferScreen> transfer = std::make_shared<TransferScreen>();
+};
+
+// A pick that fails on a later wheel leaves the earlier ones where they were, and lists the
+// choices of the wheel it failed on.
+TEST_F(ConsoleShellPickTest, APickThatFailsMovesNoWheel) {
+    auto wheels = std::make_shared<RegionWheels>();
+    auto region = std::make_shared<PickerView>(Rect{0, 300, 320, 200});
+    region->setDataSource(wheels);
+    region->setDelegate(wheels);
+    region->selectRow(1, 0);
+    region->selectRow(1, 1);
+    auto done = std::make_shared<Button>(Rect{250, 0, 60, 30});
+    done->setTitle("完成");
+    region->addSubview(done);
+    transfer->view()->addSubview(region);
+
+    EXPECT_EQ(run("pick 广东 深圳\n"),
+              "> pick 广东 深圳\n"
+              "no \"深圳\" on wheel 2 (广州市 | 韶关市 | 深圳市 | 珠海市 | 汕头市 | 佛山市 | 江门市 | 湛江市 | 茂名市 | "
+              "肇庆市 | 惠州市 | 梅州市 and 2 more)\n");
+    EXPECT_EQ(wheels->province, 1);
+    EXPECT_EQ(region->selectedRowInComponent(0), 1);
+    EXPECT_EQ(region->selectedRowInComponent(1), 1);
+    EXPECT_THAT(run("show\n"), HasSubstr("picker: 湖南 / 株洲市\n"));
+
+    EXPECT_THAT(run("pick 广东 深圳市\n"), HasSubstr("~ picker: 广东 / 深圳市\n"));
+}
+
+// The sheet below the screen is neither shown nor reached; its rising and lowering are told as it
+// comes into view and leaves it.
+TEST_F(ConsoleShellPickTest, ASheetBelowTheScreenIsNeitherShownNorTouched) {
+    const std::string lowered = run(
+        "show\n"
+        "pick demo_fleet\n"
+        "tap 完成\n");
+    EXPECT_THAT(lowered, Not(HasSubstr("picker:")));
+    EXPECT_THAT(lowered, Not(HasSubstr("button: 完成")));
+    EXPECT_THAT(lowered, HasSubstr("> pick demo_fleet\nno picker shown; a button beside its label may open one: "
+                                   "#2 (接受账户： 请选择)\n"));
+    EXPECT_THAT(lowered, HasSubstr("> tap 完成\nno view named \"完成\"\n"));
+    EXPECT_EQ(transfer->picker->selectedRowInComponent(0), 0);
+
+    EXPECT_EQ(run("tap 请选择\n"
+                  "wait 1\n"
+                  "pick demo_fleet\n"
+                  "wait 1\n"),
+              "> tap 请选择\n"
+              "(nothing changed)\n"
+              "> wait 1\n"
+              "+ button: 完成\n"
+              "+ picker: demo_shop\n"
+              "> pick demo_fleet\n"
+              "~ button: demo_fleet #2\n"
+              "~ picker: demo_fleet\n"
+              "> wait 1\n"
+              "- button: 完成\n"
+              "- picker: demo_fleet\n");
+}
+
+}  // namespace
+}  // namespace tracker::shell

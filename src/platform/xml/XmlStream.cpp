@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/xml/Utf8Start.h"
+
 namespace platform::xml {
 
 namespace {
@@ -31,8 +33,9 @@ XmlStream::Outcome XmlStream::run(std::string_view bytes, xmlSAXHandler& sax, Re
         xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
     };
     sax.serror = ignoreError;
+    if (startsInAnotherEncoding(bytes)) return Outcome::notWellFormed;
     std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
-    if (!ctxt || xmlCtxtResetPush(ctxt.get(), nullptr, 0, nullptr, "UTF-8") != 0) return Outcome::notWellFormed;
+    if (!ctxt) return Outcome::notWellFormed;
     xmlCtxtUseOptions(ctxt.get(), kStreamOptions);
     ctxt->_private = &reading;
     for (std::size_t at = 0;;) {

@@ -40,7 +40,7 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AServiceThatPutsAByteOrderMarkFirst
         if (reply.body.starts_with('<')) reply.body.insert(0, "\xEF\xBB\xBF");
         return reply;
     });
-    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\n");
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nshow\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("宝马X5"), std::string::npos) << "the device list shows the account's devices\n"

@@ -1,9 +1,10 @@
 #pragma once
 
-// The floor an answer reader is measured against: libxml2 streaming the same bytes on the
-// program's terms (its options, UTF-8 whatever the document says) into handlers that do
-// nothing, fed to a push parser in chunks so the bytes are not copied whole, and checked to be
-// well formed.
+// The floor an answer reader is measured against: libxml2 streaming the same bytes into
+// handlers that receive every element and text and do nothing, with the program's options,
+// fed to a push parser in chunks so the bytes are not copied whole, and checked to be well
+// formed. No encoding is forced: forcing UTF-8 would pass every byte through a UTF-8 to UTF-8
+// conversion, a cost the work does not need.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
@@ -37,7 +38,7 @@ inline void streamedParse(std::string_view bytes) {
     sax.cdataBlock = detail::ignoreText;
     sax.serror = detail::ignoreError;
     xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
-    if (!ctxt || xmlCtxtResetPush(ctxt, nullptr, 0, nullptr, "UTF-8") != 0) std::abort();
+    if (!ctxt) std::abort();
     xmlCtxtUseOptions(ctxt, kOptions);
     for (std::size_t at = 0;;) {
         const std::size_t size = std::min(kChunk, bytes.size() - at);

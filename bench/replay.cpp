@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("load of the day / streamed parse", "BM_LoadDay", "BM_StreamedParse", 3.0);
+    reporter.ratio("load of the day / streamed parse", "BM_LoadDay", "BM_StreamedParse", 1.5);
     reporter.ratio("clearing the day / its load", "BM_ClearDay", "BM_LoadDay", 1.0);
     reporter.ratio("answer to points / streamed parse", "BM_AnswerToPoints", "BM_StreamedParse", 0);
     reporter.ratio("infoBarValueShow / plain legs", "BM_InfoBarValueShow", "BM_PlainLegs", 2.0);

@@ -62,6 +62,21 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen
     EXPECT_EQ(run.output.find("HomeVC"), std::string::npos) << run.output;
 }
 
+TEST_F(PipedScriptAgainstStandinServiceTest, AServiceThatPutsAByteOrderMarkFirstIsReadAlike) {
+    // Many web stacks put the UTF-8 byte-order mark before every XML answer.
+    server.route("/", [this](const standin::ReceivedRequest& request) {
+        standin::Reply reply = service.answer(request);
+        if (reply.body.starts_with('<')) reply.body.insert(0, "\xEF\xBB\xBF");
+        return reply;
+    });
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nshow\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("宝马X5"), std::string::npos) << "the device list shows the account's devices\n"
+                                                          << run.output;
+    EXPECT_EQ(run.output.find("加载失败"), std::string::npos) << run.output;
+}
+
 TEST_F(PipedScriptAgainstStandinServiceTest, TraceLinesComeAfterTheCommandThatCausedThem) {
     const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\n");
     const auto command = run.output.find("> tap 登录45.png");

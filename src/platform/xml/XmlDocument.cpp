@@ -8,13 +8,15 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/xml/Utf8Start.h"
+
 namespace platform::xml {
 
 namespace {
 
-// UTF-8 whatever the document declares; no network, no DTD loading and no entity substitution,
-// so external entities are never read. The default limits against entity expansion stay on
-// (no XML_PARSE_HUGE).
+// UTF-8 whatever the document declares (see Utf8Start.h); no network, no DTD loading and no
+// entity substitution, so external entities are never read. The default limits against entity
+// expansion stay on (no XML_PARSE_HUGE).
 constexpr int kParseOptions =
     XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT;
 
@@ -143,13 +145,14 @@ void XmlDocument::Free::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
 std::variant<XmlDocument, XmlError> XmlDocument::parse(std::string_view bytes) {
     initLibrary();
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return XmlError{"document too large"};
+    if (startsInAnotherEncoding(bytes)) return XmlError{"not UTF-8"};
     std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
     if (!ctxt) return XmlError{"out of memory"};
     QuietGenericErrors quiet;
     ParseState state;
     ctxt->_private = &state;
     ctxt->sax->serror = keepError;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8",
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                       kParseOptions);
     if (!doc || !ctxt->wellFormed) {
         xmlFreeDoc(doc);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/xml/Utf8Start.h"
+
 namespace platform::xml {
 
 namespace {
@@ -28,13 +30,14 @@ XmlStream::Outcome XmlStream::run(std::string_view bytes, xmlSAXHandler& sax, Re
     sax.initialized = XML_SAX2_MAGIC;
     sax.internalSubset = [](void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
         readingOf(context).documentType = true;
-        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+        xmlStopParser(readingOf(context).parser);
     };
     sax.serror = ignoreError;
-    std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
-    if (!ctxt || xmlCtxtResetPush(ctxt.get(), nullptr, 0, nullptr, "UTF-8") != 0) return Outcome::notWellFormed;
+    if (startsInAnotherEncoding(bytes)) return Outcome::notWellFormed;
+    std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlCreatePushParserCtxt(&sax, &reading, nullptr, 0, nullptr));
+    if (!ctxt) return Outcome::notWellFormed;
     xmlCtxtUseOptions(ctxt.get(), kStreamOptions);
-    ctxt->_private = &reading;
+    reading.parser = ctxt.get();
     for (std::size_t at = 0;;) {
         const std::size_t size = std::min(kChunkBytes, bytes.size() - at);
         const bool last = at + size == bytes.size();

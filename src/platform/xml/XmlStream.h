@@ -66,20 +66,22 @@ public:
     }
 
 private:
+    // The parser's user data: every event comes with it.
     struct Reading {
         void* handler;
         NameNumbers names;
+        xmlParserCtxtPtr parser = nullptr;
         bool stopped = false;
         bool documentType = false;
     };
 
-    static Reading& readingOf(void* context) {
-        return *static_cast<Reading*>(static_cast<xmlParserCtxtPtr>(context)->_private);
-    }
+    static Reading& readingOf(void* context) { return *static_cast<Reading*>(context); }
     static void stopUnless(void* context, bool goOn) {
-        if (goOn) return;
-        readingOf(context).stopped = true;
-        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+        if (!goOn) stop(readingOf(context));
+    }
+    [[gnu::cold]] static void stop(Reading& reading) {
+        reading.stopped = true;
+        xmlStopParser(reading.parser);
     }
     static std::string_view view(const xmlChar* chars, int length) {
         return {reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length)};

@@ -81,11 +81,14 @@ private:
     }
 
     bool add(std::string_view piece) {
-        if (target_ == Target::result) {
-            *result_ += piece;
-            return true;
-        }
+        if (target_ == Target::result) return addToResult(piece);
         return texts_.append(piece);
+    }
+
+    // Once an answer: kept out of the way of the fields' texts.
+    [[gnu::noinline]] bool addToResult(std::string_view piece) {
+        *result_ += piece;
+        return true;
     }
 
     // The tag's number in the texts, looked up at the name's first sight only.

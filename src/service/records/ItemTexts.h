@@ -29,11 +29,10 @@ public:
     // No when the item would pass 4 GiB, which an answer never reaches.
     bool startField(std::uint32_t tag) {
         if (room() < sizeof(Header) && !makeRoom(sizeof(Header))) return false;
-        Block& block = blocks_.back();
-        lastHeader_ = block.bytes.get() + block.size;
+        lastHeader_ = at_;
         const Header header{tag, 0};
-        std::memcpy(lastHeader_, &header, sizeof header);
-        block.size += sizeof header;
+        std::memcpy(at_, &header, sizeof header);
+        at_ += sizeof header;
         return true;
     }
     bool startField(std::string_view tag) { return startField(tagNumber(tag)); }
@@ -41,14 +40,10 @@ public:
     bool append(std::string_view piece) {
         if (piece.empty()) return true;
         if (room() < piece.size() && !makeRoom(piece.size())) return false;
-        Block& block = blocks_.back();
-        shortCopy(block.bytes.get() + block.size, piece.data(), piece.size());
-        block.size += static_cast<std::uint32_t>(piece.size());
-        char* size = lastHeader_ + offsetof(Header, size);
-        std::uint32_t grown;
-        std::memcpy(&grown, size, sizeof grown);
-        grown += static_cast<std::uint32_t>(piece.size());
-        std::memcpy(size, &grown, sizeof grown);
+        shortCopy(at_, piece.data(), piece.size());
+        at_ += piece.size();
+        const auto size = static_cast<std::uint32_t>(at_ - (lastHeader_ + sizeof(Header)));
+        std::memcpy(lastHeader_ + offsetof(Header, size), &size, sizeof size);
         return true;
     }
     // The last field's text so far.
@@ -62,10 +57,10 @@ public:
     template <class Visit>
     void forEachField(std::size_t item, Visit&& visit) const {
         const Run& run = items_[item];
-        const Block& block = blocks_[run.block];
-        const char* at = block.bytes.get() + run.begin;
-        // The last item runs to the end of the last block.
-        const char* const end = block.bytes.get() + (item + 1 == items_.size() ? block.size : run.end);
+        const char* const bytes = blocks_[run.block].bytes.get();
+        const char* at = bytes + run.begin;
+        // The last item runs to where writing stopped.
+        const char* const end = item + 1 == items_.size() ? at_ : bytes + run.end;
         while (at < end) {
             const Header header = readHeader(at);
             at += sizeof(Header);
@@ -87,7 +82,6 @@ private:
     };
     struct Block {
         std::unique_ptr<char[]> bytes;
-        std::uint32_t size = 0;
         std::uint32_t capacity = 0;
     };
 
@@ -96,14 +90,18 @@ private:
         std::memcpy(&header, at, sizeof header);
         return header;
     }
-    std::size_t room() const { return blocks_.back().capacity - blocks_.back().size; }
-    std::uint32_t used() const { return blocks_.back().size; }
+    std::size_t room() const { return static_cast<std::size_t>(limit_ - at_); }
+    std::uint32_t used() const { return static_cast<std::uint32_t>(at_ - blocks_.back().bytes.get()); }
     // Room for `bytes` more of the last item: a new block that the item moves to when the last
     // one is full, or a larger block for an item that fills one alone.
     bool makeRoom(std::size_t bytes);
 
     std::vector<Block> blocks_;
     std::vector<Run> items_;
+    // Where the next byte goes in the last block, and that block's end: kept at hand, as every
+    // field and text of an answer is written here.
+    char* at_ = nullptr;
+    char* limit_ = nullptr;
     char* lastHeader_ = nullptr;  // the last item's last field header; none before its first field
     std::deque<std::string> tagNames_;  // a deque keeps the names where they are, for the keys below
     std::vector<TagFields> tagFields_;

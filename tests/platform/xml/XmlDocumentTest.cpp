@@ -16,6 +16,13 @@ XmlDocument parsed(std::string_view bytes) {
     return std::get<XmlDocument>(std::move(result));
 }
 
+// The ASCII text as UTF-16LE: no UTF-8, whether or not its mark comes first.
+std::string utf16le(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) out += {c, '\0'};
+    return out;
+}
+
 TEST(XmlDocumentTest, MalformedBytesGiveAnErrorAndPrintNothing) {
     const std::string cases[] = {
         "",
@@ -28,6 +35,8 @@ TEST(XmlDocumentTest, MalformedBytesGiveAnErrorAndPrintNothing) {
         std::string("<a>x\0y</a>", 10),  // embedded zero byte
         "<a b='1' b='2'/>",
         "<a>&undefined;</a>",
+        "\xFF\xFE" + utf16le("<a/>"),
+        utf16le("<?xml version=\"1.0\"?><a/>"),
     };
     for (const auto& bytes : cases) {
         testing::internal::CaptureStderr();
@@ -40,10 +49,14 @@ TEST(XmlDocumentTest, MalformedBytesGiveAnErrorAndPrintNothing) {
 }
 
 TEST(XmlDocumentTest, ReadsUtf8WhateverTheDeclaredEncoding) {
-    for (const char* encoding : {"GBK", "ISO-8859-1", "UTF-16", "no-such-charset"}) {
-        auto doc = parsed(std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
-                          "\"?><GPS><result>短信充值</result></GPS>");
-        EXPECT_EQ(doc.root().firstChild("result").text(), "短信充值") << encoding;
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        for (const char* encoding : {"GBK", "ISO-8859-1", "UTF-16", "no-such-charset"}) {
+            auto doc = parsed(mark + "<?xml version=\"1.0\" encoding=\"" + encoding +
+                              "\"?><GPS><result>短信充值</result></GPS>");
+            EXPECT_EQ(doc.root().firstChild("result").text(), "短信充值") << encoding << " mark " << mark.size();
+            EXPECT_EQ(doc.root().outerXml(), "<GPS><result>短信充值</result></GPS>") << encoding;
+        }
+        EXPECT_EQ(parsed(mark + "<GPS><result>短信充值</result></GPS>").root().firstChild("result").text(), "短信充值");
     }
 }
 

@@ -44,12 +44,24 @@ TEST(XmlStreamTest, ReportsContentInOrderWithReferencesResolved) {
     EXPECT_EQ(transcript.lines, "<a\n<b\nt:1 \nt:&\nt: 2\n>\nc:<c>\no\no\nt:京\n>\n");
 }
 
-TEST(XmlStreamTest, EndsEarlyOnFaultsDocumentTypesAndRequest) {
+// The ASCII text as UTF-16LE.
+std::string utf16le(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) out += {c, '\0'};
+    return out;
+}
+
+TEST(XmlStreamTest, ReadsAfterAMarkAndEndsEarlyOnFaultsDocumentTypesAndRequest) {
     struct Case {
-        const char* bytes;
+        std::string bytes;
         XmlStream::Outcome outcome;
     };
     const Case cases[] = {
+        {"\xEF\xBB\xBF<a/>", XmlStream::Outcome::read},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", XmlStream::Outcome::read},
+        // Bytes that start as another encoding would be converted: they are no UTF-8 document.
+        {"\xFF\xFE" + utf16le("<a/>"), XmlStream::Outcome::notWellFormed},
+        {utf16le("<?xml version=\"1.0\"?><a/>"), XmlStream::Outcome::notWellFormed},
         {"<a><b></a>", XmlStream::Outcome::notWellFormed},
         {"<a>&undeclared;</a>", XmlStream::Outcome::notWellFormed},
         {"", XmlStream::Outcome::notWellFormed},

@@ -19,8 +19,28 @@ struct EnvelopeCase {
     std::size_t items;
 };
 
+// The UTF-8 byte-order mark, which many web stacks put first.
+const std::string kMark = "\xEF\xBB\xBF";
+
+// The ASCII text as UTF-16LE.
+std::string utf16le(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) out += {c, '\0'};
+    return out;
+}
+
 TEST(GpsEnvelopeTest, ResultAndItemsComeOnlyFromAGpsDocument) {
     const EnvelopeCase cases[] = {
+        {"byte-order mark", kMark + "<GPS><result>1</result><item><sn>1</sn></item></GPS>", "1", 1},
+        {"byte-order mark and declaration",
+         kMark + "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<GPS><result>1</result><item/><item/></GPS>", "1", 2},
+        {"byte-order mark and a document type (read by the tree)",
+         kMark + "<?xml version=\"1.0\"?><!DOCTYPE GPS><GPS><result>1</result><item/></GPS>", "1", 1},
+        {"byte-order mark and markup in a field (read by the tree)",
+         kMark + "<GPS><result>1</result><item><sn>1<b/></sn></item></GPS>", "1", 1},
+        {"UTF-16 after its mark", "\xFF\xFE" + utf16le("<GPS><result>1</result></GPS>"), std::nullopt, 0},
+        {"UTF-16 without a mark", utf16le("<?xml version=\"1.0\"?><GPS><result>1</result></GPS>"), std::nullopt, 0},
+        {"a mark that is not the first bytes", "\n" + kMark + "<GPS><result>1</result></GPS>", std::nullopt, 0},
         {"result without items", "<GPS><result>1</result></GPS>", "1", 0},
         {"items in order", "<GPS><result>1</result><item><a>1</a></item><item/><item/></GPS>", "1", 3},
         {"first result wins", "<GPS><result>0</result><result>1</result></GPS>", "0", 0},

@@ -16,6 +16,11 @@ std::string answer(const std::string& method, const std::string& content) {
                     method + "Result></" + method + "Response>");
 }
 
+// The UTF-8 byte-order mark, which many web stacks put first.
+const std::string kMark = "\xEF\xBB\xBF";
+
+std::string withoutDeclaration(const std::string& answer) { return answer.substr(answer.find("?>") + 2); }
+
 std::string terminal(const std::string& children) { return "<Terminal>" + children + "</Terminal>"; }
 
 std::string allTags(std::initializer_list<std::string> tags) {
@@ -102,6 +107,8 @@ TEST(SoapXmlParseHelper, ResultTextsAndRecords) {
     };
     const Case cases[] = {
         {"addter", answer("addter", terminal("<Result>1</Result>") + terminal("<Result>2</Result>")), "2"},
+        {"addter", kMark + answer("addter", terminal("<Result>2</Result>")), "2"},
+        {"addter", kMark + withoutDeclaration(answer("addter", terminal("<Result>2</Result>"))), "2"},
         {"addter", answer("addter", "<Other><Result>1</Result></Other>"), std::nullopt},
         {"AddUser", answer("AddUser", "<Login><Result>0</Result></Login><Login><Result>3</Result></Login>"), "3"},
         {"AddUserDL", answer("AddUserDL", "<Login><Result>5</Result></Login>"), "5"},

@@ -18,6 +18,11 @@ std::string result(const std::string& method, const std::string& content) {
     return answer(method, "<" + method + "Result>" + content + "</" + method + "Result>");
 }
 
+// The UTF-8 byte-order mark, which many web stacks put first.
+const std::string kMark = "\xEF\xBB\xBF";
+
+std::string withoutDeclaration(const std::string& answer) { return answer.substr(answer.find("?>") + 2); }
+
 void field(std::string& out, std::string_view name, const std::optional<std::string>& value) {
     if (!value) return;
     if (out.back() != '{') out += ',';
@@ -81,6 +86,10 @@ TEST(XmlParseHelperTest, ReadsEachMethodIntoItsRecords) {
     const std::vector<ParseCase> cases = {
         {"list, list-only tags, address to addr", {"getTerminalB", "selTer"}, result("getTerminalB", twoTerminals),
          "cars[{tName=A,sn=1,addr=road}{tName=,sn=2}]"},
+        {"list after a byte-order mark", {"getTerminalB", "selTer"}, kMark + result("getTerminalB", twoTerminals),
+         "cars[{tName=A,sn=1,addr=road}{tName=,sn=2}]"},
+        {"list after a byte-order mark, no declaration", {"getTerminalB", "selTer"},
+         kMark + withoutDeclaration(result("getTerminalB", twoTerminals)), "cars[{tName=A,sn=1,addr=road}{tName=,sn=2}]"},
         {"list without terminals", {"selTer"}, result("selTer", "<TerminalList></TerminalList>"), "cars[]"},
         {"list not first child", {"selTer"}, result("selTer", "<count>2</count>" + twoTerminals), "cars[]"},
         {"list without result element", {"getTerminalB"}, answer("getTerminalB", twoTerminals), "none"},

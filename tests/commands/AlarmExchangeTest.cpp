@@ -60,17 +60,6 @@ protected:
         auto current = platform::ui::Toast::current();
         return current ? std::optional(current->text()) : std::nullopt;
     }
-    static std::shared_ptr<platform::ui::CustomDialog> topDialog() {
-        const auto dialogs = platform::ui::CustomDialog::visibleDialogs();
-        return dialogs.empty() ? nullptr : dialogs.back();
-    }
-    void tapRow(int section, const std::string& title) {
-        const auto& titles = section == 0 ? screen->setupArr() : screen->orderArr();
-        const auto at = std::find(titles.begin(), titles.end(), title);
-        ASSERT_NE(at, titles.end()) << title;
-        screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(),
-                                                 {section, static_cast<int>(at - titles.begin())});
-    }
     static void hideBanner() {
         if (auto banner = platform::ui::Banner::current()) banner->hide();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,18 @@ protected:
             return true;
         }
         return false;
+    }
+    static std::shared_ptr<platform::ui::CustomDialog> topDialog() {
+        const auto dialogs = platform::ui::CustomDialog::visibleDialogs();
+        return dialogs.empty() ? nullptr : dialogs.back();
+    }
+    // Selects the row titled `title` in section 0 (settings) or 1 (commands).
+    void tapRow(int section, const std::string& title) {
+        const auto& titles = section == 0 ? screen->setupArr() : screen->orderArr();
+        const auto at = std::find(titles.begin(), titles.end(), title);
+        ASSERT_NE(at, titles.end()) << title;
+        screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(),
+                                                 {section, static_cast<int>(at - titles.begin())});
     }
     std::size_t sent(const std::string& method) const { return http->requestsTo("/" + method + "?").size(); }
     std::string query(const std::string& method) const { return http->requestsTo("/" + method + "?").back().query; }

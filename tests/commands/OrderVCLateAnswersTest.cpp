@@ -58,17 +58,6 @@ protected:
         }
         if (again) screen->viewWillAppear(false);
     }
-    static std::shared_ptr<platform::ui::CustomDialog> topDialog() {
-        const auto dialogs = platform::ui::CustomDialog::visibleDialogs();
-        return dialogs.empty() ? nullptr : dialogs.back();
-    }
-    void tapRow(int section, const std::string& title) {
-        const auto& titles = section == 0 ? screen->setupArr() : screen->orderArr();
-        const auto at = std::find(titles.begin(), titles.end(), title);
-        ASSERT_NE(at, titles.end()) << title;
-        screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(),
-                                                 {section, static_cast<int>(at - titles.begin())});
-    }
     bool sends(const std::string& method, const std::string& part) const {
         return sent(method) > 0 && query(method).find(part) != std::string::npos;
     }

@@ -24,19 +24,23 @@ protected:
         shell.execute(line);
         loop->runUntilIdle();
     }
-    // Logs in as demo, opens 小电驴's settings tab and sends an alarm phone number.
+    // Logs in as demo and opens 小电驴's tab container.
+    void openXiaoDianLv() {
+        command("type 请输入账号 demo");
+        command("type 请输入密码 demo123");
+        command("tap 登录45.png");
+        command("wait 2");
+        command("row 小电驴");
+        command("wait 1");
+    }
+    // Opens 小电驴's settings tab and sends an alarm phone number.
     void setAlarmContactOnTheSettingsTab() {
-    command("type 请输入账号 demo");
-    command("type 请输入密码 demo123");
-    command("tap 登录45.png");
-    command("wait 2");
-    command("row 小电驴");
-    command("wait 1");
-    command("tap #112");
-    command("wait 1");
-    command("row 提醒方式");
-    command("type 手机号码 13912345678");
-    command("alert 确定");
+        openXiaoDianLv();
+        command("tap #112");
+        command("wait 1");
+        command("row 提醒方式");
+        command("type 手机号码 13912345678");
+        command("alert 确定");
     }
     std::shared_ptr<OrderVC> settingsTab() const {
         auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top());
@@ -106,12 +110,7 @@ TEST_F(AlarmSettingsThroughTheShellTest, AFirstFenceFromTheSettingsTabIsSavedAnd
 // The region picker, opened by the area switch, goes when its tab is left: for another tab, or for
 // the device tab's edit screen; the switch is left as 取消 leaves it and nothing is saved.
 TEST_F(AlarmSettingsThroughTheShellTest, TheRegionPickerGoesWithItsTabAsCancelled) {
-    command("type 请输入账号 demo");
-    command("type 请输入密码 demo123");
-    command("tap 登录45.png");
-    command("wait 2");
-    command("row 小电驴");
-    command("wait 1");
+    openXiaoDianLv();
     for (const char* leave : {"tap #110", "tap #113"}) {
         command("tap #112");
         command("wait 1");

@@ -56,8 +56,9 @@ template <class Use>
 void forEachGridLine(double from, double to, double step, double extent, Use use) {
     const double first = std::ceil(from / step);
     const double last = std::floor(to / step);
-    if (!std::isfinite(first) || !std::isfinite(last) || last - first > 4 * extent / kGridSpacing + 2) return;
-    const int count = static_cast<int>(last - first);
+    const double lines = last - first;
+    if (!std::isfinite(lines) || lines < 0 || lines > 4 * extent / kGridSpacing + 2) return;
+    const int count = static_cast<int>(lines);
     for (int i = 0; i <= count; ++i) use((first + i) * step);
 }
 

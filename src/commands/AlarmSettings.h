@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "commands/AlarmChannels.h"
-#include "commands/ValueRecord.h"
+#include "shared/ValueRecord.h"
 #include "service/records/GpsEnvelope.h"
 #include "service/records/WeiLan.h"
 

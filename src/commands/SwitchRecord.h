@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "commands/CommandSwitch.h"
-#include "commands/ValueRecord.h"
+#include "shared/ValueRecord.h"
 #include "platform/ui/Switch.h"
 
 namespace tracker {

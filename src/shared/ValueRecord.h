@@ -14,8 +14,8 @@ RecordTicket recordTicket();
 
 // Where one value the user can change stands: what the service said or took last, and the user's
 // change on its way. Answers come in any order; an answer older than what the record already holds
-// never overwrites it, so a save sends what the user set, and a failed one puts back what stood
-// before.
+// never overwrites it, so a save sends what the user set, and a failed one puts back what the
+// service last took.
 template <class Value>
 class ValueRecord {
 public:
@@ -36,9 +36,10 @@ public:
         }
         return true;
     }
-    // The user's change: shown at once, and what the next save sends.
+    // The user's change: shown at once, and what the next save sends. What a failure puts back
+    // stays what the service last took, however many changes are on their way.
     void change(const Value& value) {
-        before_ = value_;
+        if (!before_) before_ = value_;
         changedAt_ = recordTicket();
         stand(value);
     }
@@ -52,8 +53,8 @@ public:
         before_.reset();
         stand(value);
     }
-    // A save that went out at `sent` failed: the value goes back to where it stood before the
-    // change, unless the user changed it again since. True where the value moved.
+    // A save that went out at `sent` failed: the value goes back to what the service last took,
+    // unless the user changed it again since. True where the value moved.
     bool putBack(RecordTicket sent) {
         if (!before_ || sent < changedAt_) return false;
         const Value back = std::move(*before_);
@@ -75,7 +76,7 @@ private:
     }
 
     Value value_{};
-    // What stood before the change still on its way.
+    // What the service last took, while a change is on its way.
     std::optional<Value> before_;
     RecordTicket changedAt_ = 0;
     // The point the value is known at: the newest read or save taken.

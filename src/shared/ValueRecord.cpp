@@ -1,4 +1,4 @@
-#include "commands/ValueRecord.h"
+#include "shared/ValueRecord.h"
 
 namespace tracker {
 

@@ -47,6 +47,8 @@ public:
     // The command waiting for its answer or its device's reply.
     struct PendingCommand {
         std::string urls, pars, type, types, isSend, mode, time, name, content;
+        // When the switch command went out, for its switch's record.
+        RecordTicket sentAt = 0;
     };
 
     void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
@@ -211,8 +213,14 @@ private:
     void showVibrationRow(bool shown);
     // The switch of the command in flight, by its method and switch tag; none for a command no
     // switch started.
-    std::optional<CommandSwitch> commandSwitch() const;
+    struct SwitchCommand {
+        CommandSwitch which;
+        bool on;
+    };
+    std::optional<SwitchCommand> commandSwitch() const;
     void putCommandSwitchBack();
+    // The device took the switch command, or the service keeps it for the device.
+    void confirmCommandSwitch();
     void toggleChannel(int tag);
     void openWorkModeDialog();
     void listenChosen(const std::string& choice);

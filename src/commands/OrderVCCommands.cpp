@@ -37,6 +37,7 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
                               const std::string& url) {
     AppHelper::showHUD(kWaitText);
     pending_.urls = url;
+    if (commandSwitch()) pending_.sentAt = recordTicket();
     if (StringExtensions::isOneOf(url, {"commGZ", "commXM", "commCQ", "commSOS", "commYL", "commUpTel", "commDD", "commJT"})) {
         zdName_.clear();
     }
@@ -137,6 +138,7 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
     if (!dormant()) {
         startPoll(CommandDelivery::feedbackName(*car_, "commZD", pending_.types));
     } else {
+        confirmCommandSwitch();
         // The command sent, not a switch redrawn since, says what the device was told.
         const bool switchedOn = pending_.types == "KQ";
         pending_.name = switchedOn ? "ZDKQ" : "ZDGB";
@@ -219,6 +221,7 @@ bool OrderVC::keptForDormantDevice(const GpsEnvelope& answer, const char* url, c
         return false;
     }
     AppHelper::removeHUD();
+    confirmCommandSwitch();
     return true;
 }
 
@@ -346,6 +349,7 @@ void OrderVC::feedbackResend() {
 }
 
 void OrderVC::feedbackReplied() {
+    confirmCommandSwitch();
     const std::string urls = pending_.urls;
     if (urls == "commZD") {
         zdName_ = "ZD";

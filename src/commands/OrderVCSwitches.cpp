@@ -97,7 +97,7 @@ void OrderVC::switchAction4(platform::ui::Switch& sender) {
     loadDataWithPar("", pending_.types, pending_.isSend, "", "", "", "commXM");
 }
 
-std::optional<CommandSwitch> OrderVC::commandSwitch() const {
+std::optional<OrderVC::SwitchCommand> OrderVC::commandSwitch() const {
     struct SwitchTags {
         const char* url;
         CommandSwitch which;
@@ -108,16 +108,22 @@ std::optional<CommandSwitch> OrderVC::commandSwitch() const {
                                                              {"commYL", CommandSwitch::remoteCut, 3, 4},
                                                              {"commXM", CommandSwitch::sleep, 300, 301}}};
     for (const auto& entry : kSwitches) {
-        if (pending_.urls == entry.url && (tags_ == entry.onTag || tags_ == entry.offTag)) return entry.which;
+        if (pending_.urls == entry.url && (tags_ == entry.onTag || tags_ == entry.offTag)) {
+            return SwitchCommand{entry.which, tags_ == entry.onTag};
+        }
     }
     return std::nullopt;
 }
 
 // The switch of a command that did not go out shows the state the device still has.
 void OrderVC::putCommandSwitchBack() {
-    const auto which = commandSwitch();
-    if (!which || !switches_[*which].putBack()) return;
-    if (*which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
+    const auto command = commandSwitch();
+    if (!command || !switches_[command->which].putBack(pending_.sentAt)) return;
+    if (command->which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
+}
+
+void OrderVC::confirmCommandSwitch() {
+    if (const auto command = commandSwitch()) switches_[command->which].confirm(pending_.sentAt, command->on);
 }
 
 void OrderVC::btnClickde(int tag) {

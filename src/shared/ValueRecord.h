@@ -21,6 +21,10 @@ class ValueRecord {
 public:
     using Draw = std::function<void(const Value&)>;
 
+    ValueRecord() = default;
+    // Holds `value` until a read or a change moves it.
+    explicit ValueRecord(Value value) : value_(std::move(value)) {}
+
     const Value& value() const { return value_; }
 
     // A read asked at `asked` answered `value`. Dropped where the user changed the value, or a newer

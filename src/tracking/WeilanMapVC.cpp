@@ -29,10 +29,7 @@ constexpr double kOpeningZoom = 16;
 
 std::string textOr(const std::optional<std::string>& text) { return text.value_or(std::string()); }
 
-struct RawCentre {
-    std::string latitude;
-    std::string longitude;
-};
+using RawCentre = WeilanMapVC::RawCentre;
 
 std::optional<RawCentre> rawCentre(const std::optional<std::string>& latitude,
                                    const std::optional<std::string>& longitude) {
@@ -66,7 +63,6 @@ double WeilanMapVC::zoomFor(long radius) {
 
 void WeilanMapVC::viewDidLoad() {
     const auto& screenSize = platform::ui::screen().size;
-    radius_ = kDefaultRadius;
     navigationItem().setTitleView(AppHelper::setTitleView(car_ ? textOr(car_->get(Car::tName)) : std::string()));
     mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, screenSize.width, screenSize.height - 64});
     mapView_->setZoomLevel(kOpeningZoom);
@@ -147,12 +143,13 @@ void WeilanMapVC::judgewl() {
     const std::string tId = car_ ? textOr(car_->get(Car::t_id)) : std::string();
     GpsApiClient::Params params{{"sn", sn}, {"t_id", tId}, {"jm", GpsApiClient::jmWithFields({sn})}};
     auto screen = self();
+    const RecordTicket asked = recordTicket();
     GpsApiClient::requestMethod(
-        "selWL", std::move(params), [screen](GpsEnvelope envelope) { screen->readAnswer(envelope); },
+        "selWL", std::move(params), [screen, asked](GpsEnvelope envelope) { screen->readAnswer(envelope, asked); },
         [](platform::net::Error) { platform::ui::Banner::showError(kNetworkError); });
 }
 
-void WeilanMapVC::readAnswer(const GpsEnvelope& envelope) {
+void WeilanMapVC::readAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     const auto& result = envelope.result();
     if (result == "500") {
         platform::log("接口问题咩咩咩～～～");
@@ -161,19 +158,19 @@ void WeilanMapVC::readAnswer(const GpsEnvelope& envelope) {
     if (result != "0" && result != "1") return;
     resultstr_ = result;
     for (const auto& item : envelope.items()) weilan_ = WeiLan::withItem(item);
+    if (TextNumber::leadingInteger(resultstr_) != 0 && weilan_ && isUsable(*weilan_)) {
+        radius_.read(asked, static_cast<long>(TextNumber::leadingInteger(weilan_->rad)));
+        centre_.read(asked, StoredCentre{{TextNumber::leadingNumber(weilan_->lat), TextNumber::leadingNumber(weilan_->lon)},
+                                         rawCentre(weilan_->latitude, weilan_->longitude)});
+    }
     initWeilan();
 }
 
 void WeilanMapVC::initWeilan() {
-    platform::Coordinate centre = deviceCentre();
-    if (TextNumber::leadingInteger(resultstr_) != 0 && weilan_ && isUsable(*weilan_)) {
-        radius_ = static_cast<long>(TextNumber::leadingInteger(weilan_->rad));
-        centre = {TextNumber::leadingNumber(weilan_->lat), TextNumber::leadingNumber(weilan_->lon)};
-    }
-    slider_->setValue(static_cast<double>(radius_));
-    zoomLevel(radius_);
+    slider_->setValue(static_cast<double>(radius()));
+    zoomLevel(radius());
     showRadius();
-    drawCircle(centre);
+    drawCircle(fenceCentre());
 }
 
 platform::Coordinate WeilanMapVC::deviceCentre() const {
@@ -182,56 +179,53 @@ platform::Coordinate WeilanMapVC::deviceCentre() const {
 }
 
 platform::Coordinate WeilanMapVC::fenceCentre() const {
-    if (!isReset_ && weilan_ && isUsable(*weilan_)) {
-        return {TextNumber::leadingNumber(weilan_->lat), TextNumber::leadingNumber(weilan_->lon)};
-    }
-    return deviceCentre();
+    const auto& stored = centre_.value();
+    return stored ? stored->shown : deviceCentre();
 }
 
 void WeilanMapVC::drawCircle(platform::Coordinate centre) {
     if (circle_) mapView_->removeOverlay(circle_);
-    circle_ = std::make_shared<platform::map::Circle>(centre, static_cast<double>(radius_));
+    circle_ = std::make_shared<platform::map::Circle>(centre, static_cast<double>(radius()));
     mapView_->addOverlay(circle_);
     mapView_->setCenterCoordinate(centre, true);
 }
 
-void WeilanMapVC::showRadius() { radiusLabel_->setText(std::to_string(radius_) + "m"); }
+void WeilanMapVC::showRadius() { radiusLabel_->setText(std::to_string(radius()) + "m"); }
 
 void WeilanMapVC::updateWeiLan() {
-    radius_ = static_cast<long>(std::trunc(slider_->value()));
+    radius_.change(static_cast<long>(std::trunc(slider_->value())));
     showRadius();
     drawCircle(fenceCentre());
-    zoomLevel(radius_);
+    zoomLevel(radius());
 }
 
 void WeilanMapVC::adjustRadius(const platform::ui::Button& button) {
-    const long old = radius_;
+    const long old = radius();
+    long next = old;
     if (button.tag() == kMinusTag) {
-        radius_ = old - 1;
+        next = old - 1;
         if (old <= kMinRadius) {
             platform::ui::Banner::showError("围栏半径必须大于300");
-            radius_ = kMinRadius;
+            next = kMinRadius;
         }
     } else if (button.tag() == kPlusTag) {
-        radius_ = old + 1;
+        next = old + 1;
         if (old >= kMaxRadius) {
             platform::ui::Banner::showError("围栏半径必须小于5000");
-            radius_ = kMaxRadius;
+            next = kMaxRadius;
         }
     }
-    slider_->setValue(static_cast<double>(radius_));
+    radius_.change(next);
+    slider_->setValue(static_cast<double>(next));
     showRadius();
     drawCircle(fenceCentre());
 }
 
+// From now on the fence sits on the device, whatever the stored fence's centre.
 void WeilanMapVC::resetWeiLan() {
-    isReset_ = true;
-    drawCircle(deviceCentre());
-    zoomLevel(radius_);
-    if (weilan_ && car_) {
-        weilan_->latitude = car_->get(Car::oldLat);
-        weilan_->longitude = car_->get(Car::oldLon);
-    }
+    centre_.change(std::nullopt);
+    drawCircle(fenceCentre());
+    zoomLevel(radius());
 }
 
 void WeilanMapVC::zoomLevel(long radius) { mapView_->setZoomLevel(zoomFor(radius)); }
@@ -240,8 +234,8 @@ void WeilanMapVC::saveWeilan() {
     if (saving_) return;
     // Nothing is saved before the stored fence is known, nor without a raw centre to send.
     std::optional<RawCentre> centre;
-    if (!isReset_ && weilan_ && isUsable(*weilan_)) {
-        centre = rawCentre(weilan_->latitude, weilan_->longitude);
+    if (const auto& stored = centre_.value()) {
+        centre = stored->raw;
     } else {
         centre = rawCentreOf(car_);
         if (!centre) centre = rawCentreOf(liveCar_);
@@ -255,7 +249,7 @@ void WeilanMapVC::saveWeilan() {
     GpsApiClient::Params params{{"t_id", tId},
                                 {"lat", centre->latitude},
                                 {"lon", centre->longitude},
-                                {"rad", std::to_string(radius_)},
+                                {"rad", std::to_string(radius())},
                                 {"aco", weilan_ ? textOr(weilan_->aco) : std::string()},
                                 {"jm", GpsApiClient::jmWithFields({tId})}};
     sendWhileSaving("upWL", std::move(params), &WeilanMapVC::saveAnswer, kNetworkError);

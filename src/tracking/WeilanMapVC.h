@@ -14,12 +14,14 @@
 #include "service/records/Car.h"
 #include "service/records/WeiLan.h"
 #include "shared/CustomPointAnnotation.h"
+#include "shared/ValueRecord.h"
 
 namespace tracker {
 
 // Edits a device's circular geofence: reads the stored fence, resizes it with the slider and the
 // one-metre buttons, pins it to the device on reset, and saves it (with the device's raw
-// position read live when the record given lacks it).
+// position read live when the record given lacks it). The radius and the centre are records: an
+// opening read that answers after the user moved one of them leaves that one as the user set it.
 class WeilanMapVC : public platform::ui::ViewController, public platform::map::MapViewDelegate {
 public:
     static constexpr long kDefaultRadius = 600;
@@ -27,6 +29,20 @@ public:
     static constexpr long kMaxRadius = 5000;
     static constexpr int kMinusTag = 100;
     static constexpr int kPlusTag = 101;
+
+    // A position as the service stores it, sent by a save.
+    struct RawCentre {
+        std::string latitude;
+        std::string longitude;
+        bool operator==(const RawCentre&) const = default;
+    };
+    // The stored fence's centre: where it is drawn, and what a save sends (none when the fence
+    // carries no raw position).
+    struct StoredCentre {
+        platform::Coordinate shown;
+        std::optional<RawCentre> raw;
+        bool operator==(const StoredCentre&) const = default;
+    };
 
     void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
     const std::shared_ptr<Car>& car() const { return car_; }
@@ -49,9 +65,8 @@ public:
     static bool isUsable(const WeiLan& fence);
     static double zoomFor(long radius);
 
-    long radius() const { return radius_; }
+    long radius() const { return radius_.value(); }
     const std::optional<WeiLan>& weilan() const { return weilan_; }
-    bool isReset() const { return isReset_; }
     bool isSaving() const { return saving_; }
     const std::shared_ptr<platform::map::MapView>& mapView() const { return mapView_; }
     const std::shared_ptr<platform::map::Circle>& circle() const { return circle_; }
@@ -66,7 +81,7 @@ public:
 private:
     std::shared_ptr<WeilanMapVC> self();
     void buildBarButtons();
-    void readAnswer(const GpsEnvelope& envelope);
+    void readAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     void saveAnswer(const GpsEnvelope& envelope);
     // One request of the save: no other save starts until `answer` has it (the screen stays until
     // then) or the failure banner shows.
@@ -77,17 +92,20 @@ private:
     void readLiveRecord();
     void liveRecordAnswer(const GpsEnvelope& envelope);
     platform::Coordinate deviceCentre() const;
-    // The device when reset, else the stored fence when usable, else the device.
+    // The stored fence's centre while it is the centre, else the device.
     platform::Coordinate fenceCentre() const;
     void drawCircle(platform::Coordinate centre);
     void showRadius();
 
     std::shared_ptr<Car> car_;
     std::shared_ptr<Car> liveCar_;
-    long radius_ = kDefaultRadius;
+    ValueRecord<long> radius_{kDefaultRadius};
+    // The stored fence's centre; none centres the fence on the device: no usable fence is stored,
+    // or the user reset it there.
+    ValueRecord<std::optional<StoredCentre>> centre_;
     std::optional<std::string> resultstr_;
+    // The fence as read; its code `aco` goes with every save.
     std::optional<WeiLan> weilan_;
-    bool isReset_ = false;
     bool saving_ = false;
     std::shared_ptr<platform::map::MapView> mapView_;
     std::shared_ptr<platform::map::Circle> circle_;

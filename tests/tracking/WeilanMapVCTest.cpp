@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "TrackingVCFixture.h"
 #include "platform/core/LogCapture.h"
 #include "platform/ui/Toast.h"
@@ -19,9 +22,9 @@ const support::Answer kFailure = support::Answer::failing(platform::net::Failure
 
 class WeilanMapVCTest : public TrackingVCFixture {
 protected:
-    // Pushes the editor for a device at (22.5, 113.9), raw (22.49, 113.89) unless `raw` is false,
-    // and answers its read.
-    void open(const support::Answer& read, bool raw = true) {
+    // Pushes the editor for a device at (22.5, 113.9), raw (22.49, 113.89) unless `raw` is false;
+    // its read waits.
+    void push(bool raw = true) {
         auto car = carOf({{Car::sn, kCarSn}, {Car::t_id, kTid}, {Car::tName, "粤B1"}, {Car::latitude, "22.5"},
                           {Car::longitude, "113.9"}});
         if (raw) {
@@ -31,6 +34,13 @@ protected:
         editor->setCar(car);
         nav->pushViewController(editor, false);
         loop->runUntilIdle();
+    }
+    // Pushes the editor and answers its read.
+    void open(const support::Answer& read, bool raw = true) {
+        push(raw);
+        answerRead(read);
+    }
+    void answerRead(const support::Answer& read) {
         ASSERT_TRUE(http->answerPending("selWL", read));
         loop->runUntilIdle();
     }
@@ -175,6 +185,52 @@ TEST_F(WeilanMapVCTest, SaveSendsTheRawCentreRadiusAndCode) {
     EXPECT_EQ(saveAndAnswer(gps("1")), saveQuery("22.49", "113.89", "800", "1"));
     EXPECT_EQ(platform::ui::Toast::current()->text(), "围栏设置成功");
     EXPECT_NE(nav->topViewController(), editor);
+}
+
+// The opening read of a stored 1000 m fence answers before or after the user's move; what the
+// user moved stands either way, and what the user left alone is the stored fence's.
+TEST_F(WeilanMapVCTest, TheOpeningReadNeverUndoesWhatTheUserMoved) {
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        long readFirst, moveFirst;  // the radius after both, by which came first
+        bool onDevice;
+    };
+    const Case cases[] = {
+        {"slider", [this] { slideTo(2000.6); }, 2000, 2000, false},
+        {"plus", [this] { step(WeilanMapVC::kPlusTag); }, 1001, 601, false},
+        {"minus", [this] { step(WeilanMapVC::kMinusTag); }, 999, 599, false},
+        {"reset", [this] { editor->resetWeiLan(); }, 1000, 1000, true},
+        {"reset and slider",
+         [this] {
+             editor->resetWeiLan();
+             slideTo(2000);
+         },
+         2000, 2000, true},
+    };
+    const auto read = gps("1", fenceItem("30.5", "120.2", "1000"));
+    for (const auto& c : cases) {
+        for (const bool readFirst : {true, false}) {
+            const std::string at = std::string(c.what) + (readFirst ? ", read first" : ", move first");
+            editor = std::make_shared<WeilanMapVC>();
+            push();
+            if (readFirst) answerRead(read);
+            c.move();
+            if (!readFirst) answerRead(read);
+            const long radius = readFirst ? c.readFirst : c.moveFirst;
+            EXPECT_EQ(editor->radius(), radius) << at;
+            EXPECT_EQ(editor->radiusLabel()->text(), std::to_string(radius) + "m") << at;
+            EXPECT_EQ(std::trunc(editor->slider()->value()), static_cast<double>(radius)) << at;
+            EXPECT_EQ(editor->circle()->radius(), static_cast<double>(radius)) << at;
+            const platform::Coordinate centre = c.onDevice ? platform::Coordinate{22.5, 113.9} : platform::Coordinate{30.5, 120.2};
+            EXPECT_EQ(circleCentre(), centre) << at;
+            EXPECT_EQ(saveAndAnswer(gps("1")), saveQuery(c.onDevice ? "22.49" : "30.49", c.onDevice ? "113.89" : "120.19",
+                                                          std::to_string(radius).c_str(), "1"))
+                << at;
+            loop->advance(platform::ui::Banner::kShowTime * 2);
+            loop->runUntilIdle();
+        }
+    }
 }
 
 TEST_F(WeilanMapVCTest, WithoutAStoredFenceTheDevicesRawPositionIsSentWithAnEmptyCode) {

@@ -213,6 +213,8 @@ private:
     // switch started.
     std::optional<CommandSwitch> commandSwitch() const;
     void putCommandSwitchBack();
+    // The device has the command, or the service keeps it for the device: its switch stands.
+    void commandSwitchTaken();
     void toggleChannel(int tag);
     void openWorkModeDialog();
     void listenChosen(const std::string& choice);

@@ -141,6 +141,7 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
         const bool switchedOn = pending_.types == "KQ";
         pending_.name = switchedOn ? "ZDKQ" : "ZDGB";
         AppHelper::removeHUD();
+        commandSwitchTaken();
         if (CommandDelivery::storesVibrationState(*car_)) {
             zdName_ = "ZD";
             getnewStateWithName(pending_.name, pending_.pars);
@@ -219,6 +220,7 @@ bool OrderVC::keptForDormantDevice(const GpsEnvelope& answer, const char* url, c
         return false;
     }
     AppHelper::removeHUD();
+    commandSwitchTaken();
     return true;
 }
 
@@ -346,6 +348,7 @@ void OrderVC::feedbackResend() {
 }
 
 void OrderVC::feedbackReplied() {
+    commandSwitchTaken();
     const std::string urls = pending_.urls;
     if (urls == "commZD") {
         zdName_ = "ZD";

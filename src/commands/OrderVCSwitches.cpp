@@ -120,6 +120,10 @@ void OrderVC::putCommandSwitchBack() {
     if (*which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
 }
 
+void OrderVC::commandSwitchTaken() {
+    if (const auto which = commandSwitch()) switches_[*which].confirm(recordTicket(), switches_.isOn(*which));
+}
+
 void OrderVC::btnClickde(int tag) {
     if (AlarmDialogs::channelOfTag(tag)) {
         toggleChannel(tag);

@@ -49,13 +49,7 @@ protected:
         answer("selWL", "1", wl);
         answer("selQY", "1", qy);
         answer("selCheckedZD", "0");
-        auto table = screen->tableView();
-        for (int section = 0; section < 2; ++section) {
-            for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
-                table->scrollToRowAtIndexPath({section, row});
-                table->layoutIfNeeded();
-            }
-        }
+        buildEveryRow();
         if (again) screen->viewWillAppear(false);
     }
     bool sends(const std::string& method, const std::string& part) const {

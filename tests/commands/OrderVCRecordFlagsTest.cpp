@@ -30,13 +30,7 @@ protected:
         open(kPlain);
         answer("selWL", "0");
         answer("selCheckedZD", "0");
-        auto table = screen->tableView();
-        for (int section = 0; section < 2; ++section) {
-            for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
-                table->scrollToRowAtIndexPath({section, row});
-                table->layoutIfNeeded();
-            }
-        }
+        buildEveryRow();
     }
     bool sends(const std::string& method, const std::string& part) const {
         return sent(method) > 0 && query(method).find(part) != std::string::npos;

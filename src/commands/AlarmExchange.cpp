@@ -54,18 +54,23 @@ GpsApiClient::Params AlarmExchange::deviceParams(const Car& car) const {
             {"tname", car.get(Car::tName).value_or("")}};
 }
 
-void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer) {
+void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer, Existence told) {
     auto screen = delegate_.lock();
     if (!screen) return;
     const Car& car = screen->alarmDevice();
     const std::string sn = car.get(Car::sn).value_or("");
     const RecordTicket asked = recordTicket();
+    if (told) (settings_.*told).asked();
     request(
         method, {{"sn", sn}, {"t_id", car.get(Car::t_id).value_or("")}}, sn,
-        [onAnswer, asked](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+        [onAnswer, asked, told](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
             (exchange.*onAnswer)(host, asked, answer);
+            if (told) (exchange.settings_.*told).read(asked, AlarmSettings::stored(answer));
         },
-        readFailed);
+        [asked, told](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
+            readFailed(exchange, host);
+            if (told) (exchange.settings_.*told).read(asked, std::nullopt);
+        });
 }
 
 void AlarmExchange::save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed) {
@@ -81,11 +86,35 @@ void AlarmExchange::save(const std::string& method, GpsApiClient::Params params,
         [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, sent); });
 }
 
-void AlarmExchange::judgePhoneNum() { read("selCS", &AlarmExchange::overspeedRead); }
+void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params,
+                               Outcome taken, Outcome failed) {
+    ExistenceRecord& stored = settings_.*flag.record;
+    if (!stored.held() && !stored.reading()) (this->*flag.ask)();
+    // The record lives in this exchange, so a save still waiting goes with it.
+    stored.whenKnown([this, flag, method, params = std::move(params), taken, failed](std::optional<bool> held) {
+        auto screen = delegate_.lock();
+        if (!screen) return;
+        if (!held) {
+            failed(*this, *screen, recordTicket());
+            return;
+        }
+        GpsApiClient::Params sent = params;
+        sent.emplace_back(flag.name, AlarmExchange::flag(*held));
+        save(
+            method, std::move(sent),
+            [taken, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
+                (exchange.settings_.*record).saved(at);
+                taken(exchange, host, at);
+            },
+            failed);
+    });
+}
+
+void AlarmExchange::judgePhoneNum() { read("selCS", &AlarmExchange::overspeedRead, &AlarmSettings::isia); }
 
 void AlarmExchange::judgewl() { read("selWL", &AlarmExchange::geofenceRead); }
 
-void AlarmExchange::judgeqy() { read("selQY", &AlarmExchange::areaRead); }
+void AlarmExchange::judgeqy() { read("selQY", &AlarmExchange::areaRead, &AlarmSettings::isqy); }
 
 void AlarmExchange::judgeZD() {
     auto screen = delegate_.lock();
@@ -144,21 +173,20 @@ void AlarmExchange::chooseChannels(bool iot) {
     if (auto screen = delegate_.lock()) screen->showChannels(choice.text);
 }
 
-void AlarmExchange::loadDataWithIscs(const std::string& iscs) {
+void AlarmExchange::loadDataWithIscs() {
     auto screen = delegate_.lock();
     if (!screen) return;
     AppHelper::showHUD(kWaitText);
     const bool on = screen->alarmSwitches().isOn(CommandSwitch::overspeed);
     const std::string limit = settings_.speed.value();
     GpsApiClient::Params params = deviceParams(screen->alarmDevice());
-    params.insert(params.end(), {{"iscs", iscs}, {"aco", flag(on)}, {"spe", limit}});
-    save(
-        "upOrAddCS", std::move(params),
+    params.insert(params.end(), {{"aco", flag(on)}, {"spe", limit}});
+    saveStored(
+        {"iscs", &AlarmSettings::isia, &AlarmExchange::judgePhoneNum}, "upOrAddCS", std::move(params),
         [on, limit](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
             exchange.settings_.speed.confirm(sent, limit);
-            exchange.settings_.isia = std::string("1");
             host.alarmSwitches()[CommandSwitch::overspeed].confirm(sent, on);
         },
         [](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
@@ -196,14 +224,12 @@ void AlarmExchange::saveContact(const AlarmContact& contact, bool thenGeofenceEd
     settings_.contact.change(contact);
     GpsApiClient::Params params = deviceParams(screen->alarmDevice());
     params.insert(params.begin() + 1, {{"tel", contact.tel}, {"email", contact.email}});
-    params.emplace_back("isexist", settings_.isia);
-    save(
-        "remindME", std::move(params),
+    saveStored(
+        {"isexist", &AlarmSettings::isia, &AlarmExchange::judgePhoneNum}, "remindME", std::move(params),
         [contact, thenGeofenceEditor](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
             exchange.settings_.contact.confirm(sent, contact);
-            exchange.settings_.isia = std::string("1");
             if (thenGeofenceEditor) host.openGeofenceEditor();
         },
         [](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
@@ -250,14 +276,12 @@ void AlarmExchange::loadDataWithIsqy() {
     const bool on = screen->alarmSwitches().isOn(CommandSwitch::area);
     const AlarmArea area = settings_.area.value();
     GpsApiClient::Params params = deviceParams(screen->alarmDevice());
-    params.insert(params.end(),
-                  {{"isqy", settings_.isqy}, {"plateaco", flag(on)}, {"platetypes", area.type}, {"platename", area.name}});
-    save(
-        "upOrAddQY", std::move(params),
+    params.insert(params.end(), {{"plateaco", flag(on)}, {"platetypes", area.type}, {"platename", area.name}});
+    saveStored(
+        {"isqy", &AlarmSettings::isqy, &AlarmExchange::judgeqy}, "upOrAddQY", std::move(params),
         [on, area](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
             AppHelper::removeHUD();
             Banner::showInfo(kUpdated);
-            exchange.settings_.isqy = std::string("1");
             exchange.settings_.area.confirm(sent, area);
             host.alarmSwitches()[CommandSwitch::area].confirm(sent, on);
         },
@@ -276,7 +300,7 @@ void AlarmExchange::switchAction5(platform::ui::Switch& sender) {
         screen->openOverspeedDialog();
         return;
     }
-    loadDataWithIscs("1");
+    loadDataWithIscs();
 }
 
 void AlarmExchange::switchAction6(platform::ui::Switch& sender) {
@@ -339,7 +363,7 @@ void AlarmExchange::overspeedConfirmed(const std::string& limit) {
         return;
     }
     settings_.speed.change(limit);
-    loadDataWithIscs(settings_.isia);
+    loadDataWithIscs();
 }
 
 void AlarmExchange::contactConfirmed(const std::string& phone, const std::string& email) {

@@ -50,7 +50,10 @@ public:
     void judgeqy();
     void judgeZD();
     // The saves. Each sends the records' values and, refused or failed, puts back what it changed.
-    void loadDataWithIscs(const std::string& iscs);
+    // A save that adds or updates a record sends whether the service holds it; until a read has
+    // told, the save waits under its HUD for the read (asking one where none is on its way), and
+    // fails where the reads end without telling.
+    void loadDataWithIscs();
     // Saves the contact typed, texts under two characters as none.
     void loadPhoneandemail(const std::string& tel, const std::string& email);
     // Saves the contact with the fence and then opens the geofence editor.
@@ -84,12 +87,25 @@ private:
     // Sends a method signed by `subject`; answers reach a living screen only.
     void request(const std::string& method, GpsApiClient::Params params, const std::string& subject, Answer onAnswer,
                  Failure onFailure);
-    // The reads by the device's number, each answer with the point it was asked at.
-    void read(const std::string& method, ReadAnswer onAnswer);
+    // The reads by the device's number, each answer with the point it was asked at; `told` is the
+    // record whose existence the read's result tells, if any.
+    using Existence = ExistenceRecord AlarmSettings::*;
+    void read(const std::string& method, ReadAnswer onAnswer, Existence told = nullptr);
     // A save signed by the device's id; `taken` runs on "1", `failed` on any other answer or a
     // transport failure, each with the point the save went out at.
     using Outcome = std::function<void(AlarmExchange&, AlarmExchangeDelegate&, RecordTicket)>;
     void save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed);
+    // The parameter of a save that says whether the service holds the record it adds or updates,
+    // and the read that tells.
+    struct StoredFlag {
+        const char* name;
+        Existence record;
+        void (AlarmExchange::*ask)();
+    };
+    // A save that sends `flag` as the service is known to hold the record, once it is known; taken,
+    // the record is held.
+    void saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params, Outcome taken,
+                    Outcome failed);
     GpsApiClient::Params deviceParams(const Car& car) const;
 
     void overspeedRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);

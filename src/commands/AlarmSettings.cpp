@@ -26,6 +26,11 @@ long long wholeDegrees(const std::optional<std::string>& text) { return text ? s
 
 bool AlarmSettings::fills(const GpsEnvelope& answer) { return answer.result() == "0" || answer.result() == "1"; }
 
+std::optional<bool> AlarmSettings::stored(const GpsEnvelope& answer) {
+    if (!fills(answer)) return std::nullopt;
+    return answer.result() == "1";
+}
+
 void AlarmSettings::overspeedRead(const GpsEnvelope& answer, RecordTicket asked) {
     if (fills(answer)) {
         contact.read(asked, {blankAsEmpty(lastText(answer, "tel")), blankAsEmpty(lastText(answer, "email"))});
@@ -33,7 +38,6 @@ void AlarmSettings::overspeedRead(const GpsEnvelope& answer, RecordTicket asked)
         speed.read(asked, characters(limit) < 2 ? std::string("0") : limit);
         csKG = lastText(answer, "aco");
     }
-    isia = std::string(answer.result() == "0" ? "0" : "1");
 }
 
 void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
@@ -50,7 +54,6 @@ void AlarmSettings::areaRead(const GpsEnvelope& answer, RecordTicket asked) {
     if (characters(shown) < 2) shown.clear();
     if (area.read(asked, {lastText(answer, "platetypes"), name, shown})) qyStr = shown;
     qyaco = lastText(answer, "plateaco");
-    isqy = std::string(answer.result() == "0" ? "0" : "1");
 }
 
 void AlarmSettings::channelRead(const GpsEnvelope& answer, bool keepFlags) {

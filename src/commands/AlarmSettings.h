@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/AlarmChannels.h"
+#include "shared/ExistenceRecord.h"
 #include "shared/ValueRecord.h"
 #include "service/records/GpsEnvelope.h"
 #include "service/records/WeiLan.h"
@@ -35,8 +36,9 @@ struct AlarmSettings {
     ValueRecord<AlarmContact> contact;
     // The overspeed alarm as read: "1" on.
     std::string csKG;
-    // "0" while the service holds no alarm record for the device.
-    std::string isia;
+    // Whether the service holds the device's alarm record, which the overspeed and contact saves
+    // add or update.
+    ExistenceRecord isia;
 
     // Geofence alarm.
     std::optional<WeiLan> weilan;
@@ -49,7 +51,8 @@ struct AlarmSettings {
     std::string qyStr;
     // The area alarm as read: "1" on.
     std::string qyaco;
-    std::string isqy;
+    // Whether the service holds the device's area record.
+    ExistenceRecord isqy;
 
     // Vibration alarm channels.
     std::string zdstr;
@@ -60,6 +63,8 @@ struct AlarmSettings {
 
     // Whether a read's result carries settings ("0" none stored yet, "1" stored).
     static bool fills(const GpsEnvelope& answer);
+    // Whether a read found the record stored; none for a result that does not tell.
+    static std::optional<bool> stored(const GpsEnvelope& answer);
     // The reads, asked at `asked`.
     void overspeedRead(const GpsEnvelope& answer, RecordTicket asked);
     void geofenceRead(const GpsEnvelope& answer);

@@ -94,10 +94,12 @@ TEST_F(AlarmExchangeTest, AnswersReachTheSettingsOnlyWhileTheirScreenLives) {
     exchange->judgeqy();
     exchange->judgewl();
     ASSERT_TRUE(answer("selCS", "1", item({{"spe", "80"}, {"aco", "1"}})));
-    EXPECT_EQ(noting->shown, std::vector<std::string>{"speed 80"});
+    ASSERT_TRUE(answer("selQY", "0"));
+    EXPECT_EQ(noting->shown, (std::vector<std::string>{"speed 80", "area "}));
     EXPECT_TRUE(noting->switches.isOn(CommandSwitch::overspeed));
 
-    // The screen goes while a read and a save are on their way.
+    // The screen goes while reads and a save are on their way.
+    exchange->judgeqy();
     exchange->settings().area.change({"1", "A", "A"});
     exchange->loadDataWithIsqy();
     noting.reset();
@@ -121,19 +123,17 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     ASSERT_TRUE(answer("selCS", "1", item({{"spe", "80"}, {"aco", "1"}})));
     ASSERT_TRUE(answer("selWL", "1", item({{"aco", "1"}})));
     ASSERT_TRUE(answer("selQY", "1", item({{"platename", "A"}, {"plateaco", "1"}, {"platetypes", "1"}})));
-    screen->alarmExchange().loadDataWithIscs("0");
+    screen->alarmExchange().loadDataWithIscs();
     EXPECT_EQ(query("upOrAddCS"),
-              "aco=1&iscs=0&jm=" + jm("7") + "&sn=" + kSn + "&spe=80&t_id=7&tname=car7&vip_id=1001");
-    screen->alarmExchange().settings().isqy = "0";
+              "aco=1&iscs=1&jm=" + jm("7") + "&sn=" + kSn + "&spe=80&t_id=7&tname=car7&vip_id=1001");
     screen->alarmExchange().loadDataWithIsqy();
     EXPECT_EQ(query("upOrAddQY"),
-              "isqy=0&jm=" + jm("7") + "&plateaco=1&platename=A&platetypes=1" + device);
+              "isqy=1&jm=" + jm("7") + "&plateaco=1&platename=A&platetypes=1" + device);
     screen->alarmExchange().judgeButton();
     EXPECT_EQ(query("upBtnWL"), "aco=1&jm=" + jm("7") + "&t_id=7");
-    screen->alarmExchange().settings().isia = "0";
     screen->alarmExchange().loadPhoneandemail("13912345678", " ");
     EXPECT_EQ(query("remindME"),
-              "email=&isexist=0&jm=" + jm("7") + "&sn=" + kSn + "&t_id=7&tel=13912345678&tname=car7&vip_id=1001");
+              "email=&isexist=1&jm=" + jm("7") + "&sn=" + kSn + "&t_id=7&tel=13912345678&tname=car7&vip_id=1001");
 }
 
 TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {
@@ -141,15 +141,15 @@ TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {
         std::string result, items;
         std::string label, phone, email;
         bool switchOn;
-        std::string isia;
+        std::optional<bool> stored;  // none: the result does not tell
     };
     const std::vector<Case> cases = {
         {"1", item({{"tel", "13912345678"}, {"email", " \n"}, {"spe", "5"}, {"aco", "1"}}), "0km/h", "13912345678", "",
-         true, "1"},
-        {"1", item({{"tel", ""}, {"email", "a@b.cn"}, {"spe", "80"}, {"aco", "0"}}), "80km/h", "", "a@b.cn", false, "1"},
-        {"0", "", "0km/h", "", "", false, "0"},
-        {"500", item({{"spe", "90"}, {"aco", "1"}}), "", "", "", false, "1"},
-        {"9", "", "", "", "", false, "1"},
+         true, true},
+        {"1", item({{"tel", ""}, {"email", "a@b.cn"}, {"spe", "80"}, {"aco", "0"}}), "80km/h", "", "a@b.cn", false, true},
+        {"0", "", "0km/h", "", "", false, false},
+        {"500", item({{"spe", "90"}, {"aco", "1"}}), "", "", "", false, std::nullopt},
+        {"9", "", "", "", "", false, std::nullopt},
     };
     for (const auto& c : cases) {
         reopen(kPlain);
@@ -157,7 +157,7 @@ TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {
         EXPECT_EQ(screen->speedLabel()->text(), c.label) << c.result;
         EXPECT_EQ(contact(), (AlarmContact{c.phone, c.email})) << c.result;
         EXPECT_EQ(screen->switchCS()->isOn(), c.switchOn) << c.result;
-        EXPECT_EQ(screen->alarmExchange().settings().isia, c.isia) << c.result;
+        EXPECT_EQ(screen->alarmExchange().settings().isia.held(), c.stored) << c.result;
     }
     // A read never switches the alarm off; a failed read changes nothing.
     screen->switchCS()->setOn(true);
@@ -168,7 +168,7 @@ TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {
     fail("selCS");
     EXPECT_EQ(bannerText(), "网络通讯异常");
     EXPECT_EQ(screen->speedLabel()->text(), "60km/h");
-    EXPECT_EQ(screen->alarmExchange().settings().isia, "1");
+    EXPECT_EQ(screen->alarmExchange().settings().isia.held(), true);
 }
 
 TEST_F(AlarmExchangeTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
@@ -185,7 +185,7 @@ TEST_F(AlarmExchangeTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
     EXPECT_TRUE(screen->switchQY()->isOn());
     EXPECT_EQ(screen->alarmExchange().settings().qyStr, "北京朝阳");
     EXPECT_EQ(screen->alarmExchange().settings().area.value().name, "北京|北京|朝阳");
-    EXPECT_EQ(screen->alarmExchange().settings().isqy, "1");
+    EXPECT_EQ(screen->alarmExchange().settings().isqy.held(), true);
 
     // No fence item keeps the former record; an area read of "0" switches the area alarm off.
     screen->alarmExchange().judgewl();
@@ -197,7 +197,7 @@ TEST_F(AlarmExchangeTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
     EXPECT_TRUE(screen->switchWL()->isOn()) << "a read never switches the fence alarm off";
     EXPECT_FALSE(screen->switchQY()->isOn());
     EXPECT_EQ(screen->alarmExchange().settings().qyStr, "");
-    EXPECT_EQ(screen->alarmExchange().settings().isqy, "0");
+    EXPECT_EQ(screen->alarmExchange().settings().isqy.held(), false);
 }
 
 TEST_F(AlarmExchangeTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog) {
@@ -274,8 +274,7 @@ TEST_F(AlarmExchangeTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
     ASSERT_TRUE(answer("selQY", "1", item({{"platename", "广东|深圳"}, {"plateaco", "0"}, {"platetypes", "2"}})));
     ASSERT_TRUE(screen->switchCS()->isOn());
 
-    // Overspeed off, whatever isia holds, sends iscs "1" and the limit as read.
-    screen->alarmExchange().settings().isia = "0";
+    // Overspeed off sends the limit as read.
     screen->switchCS()->userToggle();
     EXPECT_NE(query("upOrAddCS").find("aco=0&iscs=1"), std::string::npos);
     EXPECT_NE(query("upOrAddCS").find("spe=80"), std::string::npos);
@@ -284,7 +283,6 @@ TEST_F(AlarmExchangeTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
     EXPECT_FALSE(hudShown());
     EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常");
     EXPECT_TRUE(screen->switchCS()->isOn()) << "nothing was saved";
-    EXPECT_EQ(screen->alarmExchange().settings().isia, "0");
 
     // The area alarm on with an area read: saved at once; a failure puts the switch back off.
     screen->switchQY()->userToggle();
@@ -295,7 +293,6 @@ TEST_F(AlarmExchangeTest, SavesShowTheirSwitchAsSavedOrPutItBack) {
     ASSERT_TRUE(answer("upOrAddQY", "1"));
     EXPECT_EQ(bannerText(), "更新成功");
     EXPECT_TRUE(screen->switchQY()->isOn());
-    EXPECT_EQ(screen->alarmExchange().settings().isqy, "1");
 }
 
 TEST_F(AlarmExchangeTest, AlarmModeDialogsByKindChannelsAndSwitch) {
@@ -386,8 +383,7 @@ TEST_F(AlarmExchangeTest, OverspeedChecksFromTheSwitchOrTheRow) {
     };
     for (const auto& c : cases) {
         reopen(kPlain);
-        screen->alarmExchange().settings().contact.read(recordTicket(), {c.contact, ""});
-        screen->alarmExchange().settings().isia = "1";
+        ASSERT_TRUE(answer("selCS", "1", item({{"tel", c.contact}})));
         screen->switchCS()->setOn(c.switchStoodOn);
         if (c.fromSwitch) {
             screen->switchCS()->userToggle();
@@ -461,6 +457,7 @@ TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
     };
     for (const auto& c : cases) {
         reopen(c.device);
+        ASSERT_TRUE(answer("selCS", "0"));
         // A work mode command pending would be delivered as "1"; the owner number is not.
         screen->pending().urls = "commGZ";
         screen->pending().type = "DY";
@@ -486,7 +483,7 @@ TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
             ASSERT_TRUE(answer("remindME", "1"));
             EXPECT_EQ(bannerText(), "更新成功");
             EXPECT_EQ(contact(), (AlarmContact{c.phone, c.email}));
-            EXPECT_EQ(screen->alarmExchange().settings().isia, "1");
+            EXPECT_EQ(screen->alarmExchange().settings().isia.held(), true);
         }
     }
 }
@@ -495,6 +492,7 @@ TEST_F(AlarmExchangeTest, TheContactIsCheckedAndMaySetAnEmptyOwnerNumber) {
 // does not replace it.
 TEST_F(AlarmExchangeTest, AnOwnerNumberSetHereHoldsThroughARedrawAndALaterContact) {
     reopen({{Car::model, "GT06"}, {Car::ctrl, "16"}, {Car::comm, ""}});
+    ASSERT_TRUE(answer("selCS", "0"));
     tapRow(0, "车主号码");
     screen->dialogs().phoneTf()->setText("13800000000");
     ASSERT_TRUE(topDialog()->pressButton("确定"));

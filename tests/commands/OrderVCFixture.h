@@ -65,6 +65,16 @@ protected:
         http->clearRequests();
         AppHelper::removeHUD();
     }
+    // Scrolls every row into view once, so that each row's views exist.
+    void buildEveryRow() {
+        auto table = screen->tableView();
+        for (int section = 0; section < 2; ++section) {
+            for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+                table->scrollToRowAtIndexPath({section, row});
+                table->layoutIfNeeded();
+            }
+        }
+    }
     // Answers the oldest waiting request to `method` and runs what it causes.
     bool answer(const std::string& method, const std::string& result, const std::string& items = "") {
         const bool waiting = http->answerPending(

@@ -49,13 +49,7 @@ protected:
         answer("selWL", "1", wl);
         answer("selQY", "1", qy);
         answer("selCheckedZD", "0");
-        auto table = screen->tableView();
-        for (int section = 0; section < 2; ++section) {
-            for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
-                table->scrollToRowAtIndexPath({section, row});
-                table->layoutIfNeeded();
-            }
-        }
+        buildEveryRow();
         if (again) screen->viewWillAppear(false);
     }
     bool sends(const std::string& method, const std::string& part) const {
@@ -172,6 +166,26 @@ TEST_F(OrderVCLateAnswersTest, TheGeofenceAlarmEndsAsSavedWhicheverAnswerComesFi
                  EXPECT_EQ(bannerText(), "指令下发成功") << at;
                  EXPECT_EQ(screen->switchWL()->isOn(), !storedOn) << at;
              }});
+    }
+}
+
+// The fence alarm on, switched off and on again before either answer; both are refused, in either
+// order: the switch ends on, as the service holds it, never on a value passed through on the way.
+TEST_F(OrderVCLateAnswersTest, TwoRefusedFenceAlarmSavesLeaveTheSwitchAsTheServiceHoldsIt) {
+    for (const bool offAnswersFirst : {true, false}) {
+        const std::string at = offAnswersFirst ? "off refused first" : "on refused first";
+        openStored(kContact, kFenceOn, kAreaOff, false);
+        ASSERT_TRUE(screen->switchWL()->isOn()) << at;
+        screen->switchWL()->userToggle();
+        screen->switchWL()->userToggle();
+        ASSERT_EQ(sent("upBtnWL"), 2u) << at;
+        const std::string off = "/upBtnWL?aco=0&", on = "/upBtnWL?aco=1&";
+        for (const std::string& save : {offAnswersFirst ? off : on, offAnswersFirst ? on : off}) {
+            ASSERT_TRUE(http->answerPending(save, {200, "text/xml", "<GPS><result>0</result></GPS>"})) << at;
+            loop->runUntilIdle();
+        }
+        EXPECT_EQ(bannerText(), "指令下发失败") << at;
+        EXPECT_TRUE(screen->switchWL()->isOn()) << at;
     }
 }
 

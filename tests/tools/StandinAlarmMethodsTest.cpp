@@ -21,10 +21,14 @@ protected:
     using Params = std::vector<std::pair<std::string, std::string>>;
 
     GpsEnvelope call(const std::string& method, Params params, const std::string& subject) {
+        return callOn(service, method, std::move(params), subject);
+    }
+    static GpsEnvelope callOn(TrackerService& on, const std::string& method, Params params,
+                              const std::string& subject) {
         std::string query;
         for (const auto& [name, value] : params) query += name + "=" + value + "&";
         query += "jm=" + platform::crypto::sha1Hex(subject + "&" + kKey);
-        return GpsEnvelope::parse(service.answer({"GET", "/gpsAPI.asmx/" + method, query, {}, ""}).body);
+        return GpsEnvelope::parse(on.answer({"GET", "/gpsAPI.asmx/" + method, query, {}, ""}).body);
     }
     static std::string tag(const GpsEnvelope& answer, const std::string& name) {
         return answer.items().empty() ? "(no item)" : answer.items().back().text(name).value_or("(none)");
@@ -55,6 +59,41 @@ TEST_F(StandinAlarmMethodsTest, ReadsAnswerWhatEachDeviceSaved) {
     EXPECT_EQ(tag(area, "platename"), "A|B");
     EXPECT_EQ(tag(area, "platetypes"), "2");
     EXPECT_EQ(call("selCS", {{"sn", kFencedSn}, {"t_id", "2"}}, kFencedSn).result(), "0") << "kept per device";
+}
+
+// A save's flag says whether it adds ("0") or updates ("1") the record; one that says otherwise
+// than what is stored, or nothing, is refused and stores nothing.
+TEST_F(StandinAlarmMethodsTest, ASaveAddsOrUpdatesAsItsFlagSays) {
+    struct Case {
+        const char* method;
+        const char* flag;
+        const char* read;
+        const char* changed;  // the tag the save sets, as the read answers it
+        Params values;
+    };
+    const std::vector<Case> cases = {
+        {"upOrAddCS", "iscs", "selCS", "spe", {{"aco", "1"}}},
+        {"remindME", "isexist", "selCS", "tel", {{"email", ""}}},
+        {"upOrAddQY", "isqy", "selQY", "platename", {{"plateaco", "1"}, {"platetypes", "1"}}},
+    };
+    for (const auto& c : cases) {
+        TrackerService fresh{platform::Secret(kKey), "http://tempuri.org/"};
+        const auto save = [&](const std::string& flag, const std::string& value) {
+            Params params = c.values;
+            params.insert(params.begin(), {{"t_id", "3"}, {c.flag, flag}, {c.changed, value}});
+            return callOn(fresh, c.method, params, "3").result();
+        };
+        const auto stored = [&] { return tag(callOn(fresh, c.read, {{"sn", kSn}, {"t_id", "3"}}, kSn), c.changed); };
+        EXPECT_EQ(save("", "11"), "0") << c.method << ": no flag";
+        EXPECT_EQ(save("1", "12"), "0") << c.method << ": an update of none";
+        EXPECT_EQ(stored(), "(no item)") << c.method;
+        EXPECT_EQ(save("0", "13"), "1") << c.method << ": added";
+        EXPECT_EQ(save("0", "14"), "0") << c.method << ": a second add";
+        EXPECT_EQ(save("", "15"), "0") << c.method << ": no flag";
+        EXPECT_EQ(stored(), "13") << c.method;
+        EXPECT_EQ(save("1", "16"), "1") << c.method << ": updated";
+        EXPECT_EQ(stored(), "16") << c.method;
+    }
 }
 
 TEST_F(StandinAlarmMethodsTest, TheFenceReadCarriesTheContactAndTheAlarmSwitch) {

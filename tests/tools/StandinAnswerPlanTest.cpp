@@ -88,8 +88,9 @@ protected:
     GpsApiClient::Params read() const {
         return {{"sn", kSn}, {"t_id", "3"}, {"jm", GpsApiClient::jmWithFields({kSn})}};
     }
-    static GpsApiClient::Params save(const std::string& speed) {
-        return {{"t_id", "3"}, {"iscs", "1"}, {"aco", "1"}, {"spe", speed}, {"jm", GpsApiClient::jmWithFields({"3"})}};
+    // `iscs` "0" adds the device's alarm record, "1" updates it.
+    static GpsApiClient::Params save(const std::string& speed, const std::string& iscs = "0") {
+        return {{"t_id", "3"}, {"iscs", iscs}, {"aco", "1"}, {"spe", speed}, {"jm", GpsApiClient::jmWithFields({"3"})}};
     }
     std::size_t callsOf(const std::string& method) const {
         const auto requests = server.requests();
@@ -110,7 +111,7 @@ TEST_F(StandinAnswerPlanTest, AHeldReadAnswersTheStateOfTheMomentItWasHeldAt) {
         auto gate = holdNext("selCS", moment);
         auto heldRead = start("selCS", read());
         ASSERT_TRUE(runUntilHeld(*gate));
-        EXPECT_EQ(resultOf(finish(start("upOrAddCS", save(speed)))), "1");
+        EXPECT_EQ(resultOf(finish(start("upOrAddCS", save(speed, before)))), "1");
         EXPECT_FALSE(heldRead->has_value()) << "answered before the gate was released";
 
         gate->release();

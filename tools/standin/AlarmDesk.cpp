@@ -70,20 +70,24 @@ AlarmDesk::Answer AlarmDesk::save(const std::string& method, const Params& param
         return {"1", {}};
     }
     Record& record = records_[tId];
+    const bool area = method == "upOrAddQY";
+    bool& stored = area ? record.areaStored : record.overspeedStored;
+    // The save's flag says whether it adds ("0") or updates ("1") the record; one that does not
+    // match what is stored is refused, as an add of a record already there or an update of none.
+    const std::string flag = param(params, area ? "isqy" : method == "remindME" ? "isexist" : "iscs");
+    if (flag != (stored ? "1" : "0")) return {"0", {}};
     if (method == "upOrAddCS") {
         record.spe = param(params, "spe");
         record.aco = param(params, "aco");
-        record.overspeedStored = true;
     } else if (method == "remindME") {
         record.tel = param(params, "tel");
         record.email = param(params, "email");
-        record.overspeedStored = true;
     } else {
         record.plateaco = param(params, "plateaco");
         record.platetypes = param(params, "platetypes");
         record.platename = param(params, "platename");
-        record.areaStored = true;
     }
+    stored = true;
     return {"1", {}};
 }
 

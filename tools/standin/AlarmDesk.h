@@ -12,7 +12,9 @@ namespace tracker::standin {
 
 // The alarm settings of the stand-in service, kept per device: the overspeed limit and the
 // contact that receives alarms, the geofence alarm switch (on the stored fence) and the area
-// alarm. Reads answer what was saved. Not thread-safe: the service calls it under its own lock.
+// alarm. Reads answer what was saved. A save adds the record when its flag says the service holds
+// none and updates it when the flag says it does; a flag that says otherwise, or none, is refused.
+// Not thread-safe: the service calls it under its own lock.
 class AlarmDesk {
 public:
     using Params = CommandDesk::Params;

@@ -47,11 +47,19 @@ public:
         changedAt_ = recordTicket();
         stand(value);
     }
-    // A save that went out at `sent` was taken as `value`. A change made after it stays shown.
+    // A save that went out at `sent` was taken as `value`. A change made after it stays shown; a
+    // change made after it and already put back leaves the value to this save, unless something
+    // newer is known.
     void confirm(RecordTicket sent, const Value& value) {
+        const bool newest = sent >= knownAt_;
         knownAt_ = std::max(knownAt_, sent);
         if (sent < changedAt_) {
-            if (before_) *before_ = value;
+            if (!newest) return;
+            if (before_) {
+                *before_ = value;
+            } else {
+                stand(value);
+            }
             return;
         }
         before_.reset();

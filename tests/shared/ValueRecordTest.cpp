@@ -81,5 +81,25 @@ TEST_F(ValueRecordTest, AnyNumberOfRefusedSavesEndsWhereTheServiceIs) {
     }
 }
 
+TEST_F(ValueRecordTest, AnOlderSaveTakenAfterANewerOneFailedIsWhatTheServiceHolds) {
+    record.change("first");
+    const RecordTicket first = recordTicket();
+    record.change("second");
+    const RecordTicket second = recordTicket();
+    EXPECT_TRUE(record.putBack(second));
+    EXPECT_EQ(record.value(), "stored");
+    record.confirm(first, "first");
+    EXPECT_EQ(record.value(), "first");
+    EXPECT_EQ(drawn, "first");
+
+    record.change("third");
+    const RecordTicket third = recordTicket();
+    record.change("fourth");
+    const RecordTicket fourth = recordTicket();
+    record.confirm(fourth, "fourth");
+    record.confirm(third, "third");
+    EXPECT_EQ(record.value(), "fourth") << "the newer save taken stands";
+}
+
 }  // namespace
 }  // namespace tracker

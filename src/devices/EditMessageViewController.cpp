@@ -13,6 +13,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/ValueRecord.h"
 #include "util/AppHelper.h"
 
 namespace tracker {
@@ -184,6 +185,7 @@ void EditMessageViewController::getUpdateInfo() {
     const SavedDeviceInfo saved{car_->get(Car::sn).value_or(std::string()), tname_, sim1_, simpwd_, chepai_};
     std::weak_ptr<EditMessageViewController> weak =
         std::static_pointer_cast<EditMessageViewController>(shared_from_this());
+    const RecordTicket sent = recordTicket();
     GpsApiClient::requestMethod(
         "upTerInfo",
         {{"t_id", tid},
@@ -192,16 +194,18 @@ void EditMessageViewController::getUpdateInfo() {
          {"simpwd", saved.simpwd},
          {"bz", saved.chepai},
          {"jm", GpsApiClient::jmWithFields({tid})}},
-        [weak, car = car_, saved](GpsEnvelope envelope) {
+        [weak, car = car_, saved, sent](GpsEnvelope envelope) {
             const auto& result = envelope.result();
             if (result == "1") {
                 // The opener's record becomes what the service took, so its next edit and call
                 // start from it, also when this screen has gone meanwhile; the device's other
                 // screens take it from the notice.
-                saved.writeInto(*car);
-                // Only a saved number becomes the one the information screen goes by.
-                saveSIM(saved.sim);
-                saved.post();
+                if (saved.takeAsNewest(sent)) {
+                    saved.writeInto(*car);
+                    // Only a saved number becomes the one the information screen goes by.
+                    saveSIM(saved.sim);
+                    saved.post();
+                }
                 platform::ui::Banner::showInfo("修改成功");
                 if (auto me = weak.lock()) me->pop();
             } else if (result == "3") {

@@ -1,5 +1,7 @@
 #include "devices/SavedDeviceInfo.h"
 
+#include <unordered_map>
+
 #include "platform/core/NotificationCenter.h"
 
 namespace tracker {
@@ -12,6 +14,15 @@ std::string valueOf(const platform::Notification& notice, const std::string& key
 }
 
 }  // namespace
+
+bool SavedDeviceInfo::takeAsNewest(RecordTicket sent) const {
+    // By device: when its newest accepted save went out.
+    static std::unordered_map<std::string, RecordTicket> newestTaken;
+    auto& newest = newestTaken[sn];
+    if (sent < newest) return false;
+    newest = sent;
+    return true;
+}
 
 void SavedDeviceInfo::writeInto(Car& car) const {
     car.set(Car::tName, tname);

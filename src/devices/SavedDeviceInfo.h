@@ -4,6 +4,7 @@
 
 #include "platform/core/Notification.h"
 #include "service/records/Car.h"
+#include "shared/ValueRecord.h"
 
 namespace tracker {
 
@@ -19,6 +20,9 @@ struct SavedDeviceInfo {
     std::string simpwd;
     std::string chepai;
 
+    // This save, sent at `sent`, is the newest the service took of its device: false where a save
+    // sent later was taken first, so that the older one answering late does not overwrite it.
+    bool takeAsNewest(RecordTicket sent) const;
     void writeInto(Car& car) const;
     void post() const;
     // What a posted notice carries.

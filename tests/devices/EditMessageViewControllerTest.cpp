@@ -192,5 +192,51 @@ TEST_F(EditMessageViewControllerTest, TheChangeNoticeCarriesTheImeiAndItsFailure
     EXPECT_EQ(bannerText(), "加载失败，网络通讯异常");
 }
 
+// "保存" pressed twice with a change between: of the two saves the service takes, the newer one
+// stays the device's record whichever answer comes last, and a failed newer one leaves the older.
+TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerTakenStaysTheRecordInEitherOrder) {
+    struct Case {
+        const char* what;
+        bool newerAnswersFirst;
+        support::Answer newer;
+        std::string remark;  // the record's afterwards
+    };
+    const std::vector<Case> cases = {
+        {"older answers first", false, gps("1"), "second"},
+        {"newer answers first", true, gps("1"), "second"},
+        {"newer fails first", true, failing(), "first"},
+        {"newer refused last", false, gps("0"), "first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav->popToRootViewControllerAnimated(false);
+        prefs->remove("SIM");
+        auto screen = openEdit("13800000000");
+        auto car = screen->car();
+        ASSERT_TRUE(driver.typeText(field(*screen, 2), "first"));
+        ASSERT_TRUE(driver.typeText(field(*screen, 1), "13900000001"));
+        confirmSave();
+        ASSERT_TRUE(driver.typeText(field(*screen, 2), "second"));
+        ASSERT_TRUE(driver.typeText(field(*screen, 1), "13900000002"));
+        confirmSave();
+        while (http->answerPending("/soap", soap("upChange", "1"))) {
+        }
+        if (c.newerAnswersFirst) {
+            ASSERT_TRUE(http->answerPending("bz=second", c.newer));
+            loop->runUntilIdle();
+            ASSERT_TRUE(http->answerPending("bz=first", gps("1")));
+        } else {
+            ASSERT_TRUE(http->answerPending("bz=first", gps("1")));
+            loop->runUntilIdle();
+            ASSERT_TRUE(http->answerPending("bz=second", c.newer));
+        }
+        loop->runUntilIdle();
+        const bool newerStands = c.remark == "second";
+        EXPECT_EQ(car->get(Car::chepai), c.remark);
+        EXPECT_EQ(car->get(Car::sim), newerStands ? "13900000002" : "13900000001");
+        EXPECT_EQ(prefs->get("SIM"), newerStands ? "13900000002" : "13900000001");
+    }
+}
+
 }  // namespace
 }  // namespace tracker

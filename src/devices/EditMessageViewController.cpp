@@ -3,7 +3,7 @@
 #include "devices/DeviceBarItems.h"
 #include "devices/DeviceInformationRows.h"
 #include "devices/DeviceNameRule.h"
-#include "devices/SavedDeviceInfo.h"
+#include "shared/SavedDeviceInfo.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Label.h"

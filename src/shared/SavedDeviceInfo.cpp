@@ -1,4 +1,4 @@
-#include "devices/SavedDeviceInfo.h"
+#include "shared/SavedDeviceInfo.h"
 
 #include <unordered_map>
 

@@ -13,16 +13,39 @@ std::string valueOf(const platform::Notification& notice, const std::string& key
     return found == notice.userInfo.end() ? std::string() : found->second;
 }
 
+struct Device {
+    ValueRecord<SavedDeviceInfo> values;
+    // When the newest save the service took went out.
+    RecordTicket newestTaken = 0;
+};
+
+Device& device(const std::string& sn) {
+    static std::unordered_map<std::string, Device> devices;
+    return devices[sn];
+}
+
 }  // namespace
 
-bool SavedDeviceInfo::takeAsNewest(RecordTicket sent) const {
-    // By device: when its newest accepted save went out.
-    static std::unordered_map<std::string, RecordTicket> newestTaken;
-    auto& newest = newestTaken[sn];
-    if (sent < newest) return false;
-    newest = sent;
+SavedDeviceInfo SavedDeviceInfo::startingPoint(const SavedDeviceInfo& held) {
+    auto& values = device(held.sn).values;
+    values.read(recordTicket(), held);
+    return values.value();
+}
+
+RecordTicket SavedDeviceInfo::send() const {
+    device(sn).values.change(*this);
+    return recordTicket();
+}
+
+bool SavedDeviceInfo::taken(RecordTicket sent) const {
+    auto& saved = device(sn);
+    saved.values.confirm(sent, *this);
+    if (sent < saved.newestTaken) return false;
+    saved.newestTaken = sent;
     return true;
 }
+
+void SavedDeviceInfo::refused(RecordTicket sent) const { device(sn).values.putBack(sent); }
 
 void SavedDeviceInfo::writeInto(Car& car) const {
     car.set(Car::tName, tname);

@@ -8,9 +8,11 @@
 
 namespace tracker {
 
-// What an accepted edit stored for a device. From then on it is the device's record on every
-// screen of the device: the edit screen writes it into the record it was handed and tells the
-// other screens with the notification kNotification.
+// What an edit of a device stores. Accepted, it is the device's record on every screen of the
+// device: the edit screen writes it into the record it was handed and tells the other screens with
+// the notification kNotification. Every edit screen of a device shares one record of these values
+// (what the service took, the save on its way), so a screen opened while a save is on its way
+// starts from that save.
 struct SavedDeviceInfo {
     static constexpr const char* kNotification = "deviceInfoSaved";
 
@@ -20,9 +22,18 @@ struct SavedDeviceInfo {
     std::string simpwd;
     std::string chepai;
 
-    // This save, sent at `sent`, is the newest the service took of its device: false where a save
-    // sent later was taken first, so that the older one answering late does not overwrite it.
-    bool takeAsNewest(RecordTicket sent) const;
+    bool operator==(const SavedDeviceInfo&) const = default;
+
+    // What an edit screen of the device starts from: `held`, what its opener holds of the service,
+    // unless a save of the device is on its way.
+    static SavedDeviceInfo startingPoint(const SavedDeviceInfo& held);
+    // This edit goes out as the device's save; the returned point is when.
+    RecordTicket send() const;
+    // The service took this edit, sent at `sent`. False where it took a save sent later first: the
+    // older one answering late then becomes no screen's record.
+    bool taken(RecordTicket sent) const;
+    // The service refused this edit, sent at `sent`: the device's values go back to what it took.
+    void refused(RecordTicket sent) const;
     void writeInto(Car& car) const;
     void post() const;
     // What a posted notice carries.

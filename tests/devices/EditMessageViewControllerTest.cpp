@@ -238,5 +238,46 @@ TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerTakenStaysTheRecordInEit
     }
 }
 
+// The user goes back while a save is on its way and edits the device again: the second screen
+// starts from that save, so its own save does not send back the values from before it, whichever
+// answer comes first; a refused first save is not what a screen opened after it starts from.
+TEST_F(EditMessageViewControllerTest, AScreenOpenedWhileASaveIsOnItsWayStartsFromIt) {
+    for (const bool newerFirst : {false, true}) {
+        SCOPED_TRACE(newerFirst ? "the second save answers first" : "the first save answers first");
+        nav->popToRootViewControllerAnimated(false);
+        http->clearRequests();
+        auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, newerFirst ? "868120002" : "868120003"},
+                            {Car::sim, "13800000000"}, {Car::simpwd, "1234"}});
+        auto first = open(std::make_shared<EditMessageViewController>(car));
+        ASSERT_TRUE(driver.typeText(field(*first, 0), "新车"));
+        confirmSave();
+        nav->popViewControllerAnimated(false);
+        auto second = open(std::make_shared<EditMessageViewController>(car));
+        EXPECT_EQ(field(*second, 0)->text(), "新车");
+        ASSERT_TRUE(driver.typeText(field(*second, 2), "r2"));
+        confirmSave();
+        const auto saves = http->requestsTo("/upTerInfo?");
+        ASSERT_EQ(saves.size(), 2u);
+        EXPECT_EQ(saves[1].query, expectedQuery("新车", "13800000000", "1234", "r2"));
+        for (const char* part : {newerFirst ? "bz=r2" : "bz=&", newerFirst ? "bz=&" : "bz=r2"}) {
+            ASSERT_TRUE(http->answerPending(part, gps("1")));
+            loop->runUntilIdle();
+        }
+        EXPECT_EQ(car->get(Car::tName), "新车");
+        EXPECT_EQ(car->get(Car::chepai), "r2");
+    }
+    // Refused: a screen opened afterwards starts from what the service holds.
+    nav->popToRootViewControllerAnimated(false);
+    auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, "868120004"}, {Car::sim, "13800000000"}});
+    auto refused = open(std::make_shared<EditMessageViewController>(car));
+    ASSERT_TRUE(driver.typeText(field(*refused, 0), "重名"));
+    confirmSave();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(http->answerPending("upTerInfo", gps("3")));
+    loop->runUntilIdle();
+    auto after = open(std::make_shared<EditMessageViewController>(car));
+    EXPECT_EQ(field(*after, 0)->text(), "小车");
+}
+
 }  // namespace
 }  // namespace tracker

@@ -3,7 +3,6 @@
 #include "devices/DeviceBarItems.h"
 #include "devices/DeviceInformationRows.h"
 #include "devices/DeviceNameRule.h"
-#include "shared/SavedDeviceInfo.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Label.h"
@@ -13,6 +12,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SavedDeviceInfo.h"
 #include "shared/ValueRecord.h"
 #include "util/AppHelper.h"
 

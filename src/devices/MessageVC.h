@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "devices/DeviceInformationRows.h"
-#include "shared/AcceptedDeviceEdit.h"
 #include "navigation/ContainerHandOver.h"
 #include "platform/core/RequestCounter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
+#include "shared/AcceptedDeviceEdit.h"
 
 namespace tracker {
 

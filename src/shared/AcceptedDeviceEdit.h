@@ -19,7 +19,7 @@ public:
     using Heard = std::function<void(const SavedDeviceInfo&)>;
 
     AcceptedDeviceEdit() = default;
-    // What it observes with refers to it where it stands.
+    // Its observer refers to it by address: it is neither copied nor moved.
     AcceptedDeviceEdit(const AcceptedDeviceEdit&) = delete;
     AcceptedDeviceEdit& operator=(const AcceptedDeviceEdit&) = delete;
 

@@ -153,8 +153,6 @@ void HomeVC::getListDataServer() {
         });
 }
 
-const char* HomeVC::chosenOrder() const { return isDesc_ ? "addtime desc" : "tname asc"; }
-
 void HomeVC::listAnswer(const GpsEnvelope& envelope) {
     const auto& result = envelope.result();
     if (result == "0") {
@@ -219,9 +217,9 @@ void HomeVC::insertRowAtBottom() {
 void HomeVC::getListSort() {
     platform::ui::GifHud::setGifWithImageName(kLoadingGif);
     platform::ui::GifHud::showWithOverlay();
-    isDesc_ = !isDesc_;
-    const std::string order = chosenOrder();
-    Banner::showInfo(isDesc_ ? "按时间排序" : "按字母排序");
+    const bool byTime = !isDesc_;
+    const std::string order = byTime ? "addtime desc" : "tname asc";
+    Banner::showInfo(byTime ? "按时间排序" : "按字母排序");
 
     auto args = std::make_shared<ASIServiceArgs>();
     args->setMethodName("getTerminalB");
@@ -236,7 +234,7 @@ void HomeVC::getListSort() {
     auto screen = self();
     const auto ticket = listRequests_.next();
     request->success(
-        [screen, request, ticket] {
+        [screen, request, ticket, byTime] {
             platform::ui::GifHud::dismiss();
             // A reload asked after the sort answers for the list: this answer is no longer wanted.
             if (!screen->listRequests_.isLatest(ticket)) return;
@@ -246,7 +244,7 @@ void HomeVC::getListSort() {
                 return;
             }
             result->xmlParse().setDataSource(result->filterXml());
-            screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"));
+            screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"), byTime);
         },
         [screen, ticket] {
             platform::ui::GifHud::dismiss();
@@ -254,7 +252,7 @@ void HomeVC::getListSort() {
         });
 }
 
-void HomeVC::sortAnswer(const SoapResult& result) {
+void HomeVC::sortAnswer(const SoapResult& result, bool byTime) {
     const auto* cars = std::get_if<CarList>(&result);
     // An answer without the result element is a broken answer, not an account without devices.
     if (!cars) {
@@ -262,6 +260,7 @@ void HomeVC::sortAnswer(const SoapResult& result) {
         return;
     }
     homeList_ = *cars;
+    isDesc_ = byTime;
     isBinding_ = homeList_.empty();
     if (isBinding_) showBindingPrompt();
     homeTable_->reloadData();

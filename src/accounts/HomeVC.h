@@ -78,11 +78,9 @@ private:
     // The list's own touches on the table: separators, a clear footer, pull-to-refresh, load-more.
     void setUpTable();
     void showSortItem();
-    // The order of the last sort press, name order before any.
-    const char* chosenOrder() const;
-
     void listAnswer(const GpsEnvelope& envelope);
-    void sortAnswer(const SoapResult& result);
+    // A list in time order where `byTime`, else in name order.
+    void sortAnswer(const SoapResult& result, bool byTime);
     void showBindingPrompt();
     // Stores the number of shown devices under the preference "count".
     static void saveUserID(const std::string& count);
@@ -98,6 +96,8 @@ private:
     long currentPage_ = 0;
     bool isPull_ = true;
     bool isBinding_ = false;
+    // The list shown is in time order: set by the answer that shows it, so that a failed sort
+    // leaves it and the next press asks for the other order again.
     bool isDesc_ = false;
     bool isSelect_ = true;
     std::optional<std::string> temNumber_;

@@ -3,7 +3,6 @@
 #include "devices/DeviceBarItems.h"
 #include "devices/DeviceInformationRows.h"
 #include "devices/DeviceNameRule.h"
-#include "devices/SavedDeviceInfo.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Label.h"
@@ -13,6 +12,8 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SavedDeviceInfo.h"
+#include "shared/ValueRecord.h"
 #include "util/AppHelper.h"
 
 namespace tracker {
@@ -35,11 +36,13 @@ void EditMessageViewController::viewDidLoad() {
         if (auto me = weak.lock()) me->showAlert();
     }));
     const auto field = [&](Car::Field f) { return car_->get(f).value_or(std::string()); };
-    navigationItem().setTitleView(AppHelper::setTitleView(field(Car::tName)));
-    tname_ = field(Car::tName);
-    sim_ = field(Car::sim);
-    simpwd_ = field(Car::simpwd);
-    chepai_ = field(Car::chepai);
+    const auto start = SavedDeviceInfo::startingPoint(
+        {field(Car::sn), field(Car::tName), field(Car::sim), field(Car::simpwd), field(Car::chepai)});
+    navigationItem().setTitleView(AppHelper::setTitleView(start.tname));
+    tname_ = start.tname;
+    sim_ = start.sim;
+    simpwd_ = start.simpwd;
+    chepai_ = start.chepai;
     if (DeviceInformationRows::isIotCard(sim_)) {
         nameArray_ = {"设备名称：", "物联卡：", "备注："};
         contentArray_ = {tname_, sim_, chepai_};
@@ -184,6 +187,7 @@ void EditMessageViewController::getUpdateInfo() {
     const SavedDeviceInfo saved{car_->get(Car::sn).value_or(std::string()), tname_, sim1_, simpwd_, chepai_};
     std::weak_ptr<EditMessageViewController> weak =
         std::static_pointer_cast<EditMessageViewController>(shared_from_this());
+    const RecordTicket sent = saved.send();
     GpsApiClient::requestMethod(
         "upTerInfo",
         {{"t_id", tid},
@@ -192,25 +196,29 @@ void EditMessageViewController::getUpdateInfo() {
          {"simpwd", saved.simpwd},
          {"bz", saved.chepai},
          {"jm", GpsApiClient::jmWithFields({tid})}},
-        [weak, car = car_, saved](GpsEnvelope envelope) {
+        [weak, car = car_, saved, sent](GpsEnvelope envelope) {
             const auto& result = envelope.result();
             if (result == "1") {
                 // The opener's record becomes what the service took, so its next edit and call
                 // start from it, also when this screen has gone meanwhile; the device's other
                 // screens take it from the notice.
-                saved.writeInto(*car);
-                // Only a saved number becomes the one the information screen goes by.
-                saveSIM(saved.sim);
-                saved.post();
+                if (saved.taken(sent)) {
+                    saved.writeInto(*car);
+                    // Only a saved number becomes the one the information screen goes by.
+                    saveSIM(saved.sim);
+                    saved.post();
+                }
                 platform::ui::Banner::showInfo("修改成功");
                 if (auto me = weak.lock()) me->pop();
-            } else if (result == "3") {
-                platform::ui::Banner::showError("终端名重复");
-            } else {
-                platform::ui::Banner::showError("修改失败");
+                return;
             }
+            saved.refused(sent);
+            platform::ui::Banner::showError(result == "3" ? "终端名重复" : "修改失败");
         },
-        [](platform::net::Error) { platform::ui::Banner::showError(kNetworkFailure); });
+        [saved, sent](platform::net::Error) {
+            saved.refused(sent);
+            platform::ui::Banner::showError(kNetworkFailure);
+        });
 }
 
 void EditMessageViewController::saveSIM(const std::string& sim) {

@@ -14,8 +14,9 @@
 namespace tracker {
 
 // Edits a device's name, number, remark and (ordinary SIM only) SIM password, and saves them
-// after a confirmation. A save the service accepts is written into the record handed over and
-// told to the device's other screens.
+// after a confirmation. Opened while a save of the device is on its way, it starts from that save.
+// A save the service accepts is written into the record handed over and told to the device's
+// other screens.
 class EditMessageViewController : public platform::ui::ViewController,
                                   public platform::ui::TableViewDataSource,
                                   public platform::ui::TableViewDelegate,

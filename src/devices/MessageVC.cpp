@@ -2,7 +2,6 @@
 
 #include "devices/EditMessageViewController.h"
 #include "devices/SMSRechargeVC.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/Preferences.h"
 #include "platform/kits/PhoneServices.h"
 #include "platform/ui/Banner.h"
@@ -85,18 +84,20 @@ void MessageVC::getTrackDataServer() {
     std::weak_ptr<ASIServiceHTTPRequest> weakRequest = request;
     std::weak_ptr<MessageVC> weak = std::static_pointer_cast<MessageVC>(shared_from_this());
     const auto ticket = reads_.next();
+    const RecordTicket asked = recordTicket();
     request->success(
-        [weak, weakRequest, ticket] {
+        [weak, weakRequest, ticket, asked] {
             auto request = weakRequest.lock();
             auto me = weak.lock();
-            if (request && me) me->readAnswered(ticket, *request);
+            if (request && me) me->readAnswered(ticket, asked, *request);
         },
         [weak, ticket] {
             if (auto me = weak.lock()) me->readFailed(ticket);
         });
 }
 
-void MessageVC::readAnswered(platform::RequestCounter::Ticket ticket, ASIServiceHTTPRequest& request) {
+void MessageVC::readAnswered(platform::RequestCounter::Ticket ticket, RecordTicket asked,
+                             ASIServiceHTTPRequest& request) {
     if (!reads_.isLatest(ticket)) return;
     auto result = request.ServiceResult();
     if (!result->success()) return readFailed(ticket);
@@ -106,7 +107,7 @@ void MessageVC::readAnswered(platform::RequestCounter::Ticket ticket, ASIService
     // An accepted answer without the device's record leaves the screen as it was.
     if (!answer || !*answer || !result->xmlParse().getSingleNode("//Terminal")) return readFailed(ticket);
     if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
-    if (saved_ && ticket <= lastReadBeforeSave_) saved_->writeInto(**answer);
+    savedEdits_.keepOver(asked, **answer);
     answered(*answer);
 }
 
@@ -131,19 +132,14 @@ void MessageVC::showRows() {
 }
 
 void MessageVC::observeSavedEdits() {
+    if (!car_) return;
     std::weak_ptr<MessageVC> weak = std::static_pointer_cast<MessageVC>(shared_from_this());
-    savedEdits_ = platform::notificationCenter().observe(
-        SavedDeviceInfo::kNotification, [weak](const platform::Notification& notice) {
-            auto me = weak.lock();
-            if (!me || !me->car_) return;
-            const auto saved = SavedDeviceInfo::of(notice);
-            if (saved.sn == me->car_->get(Car::sn)) me->deviceSaved(saved);
-        });
+    savedEdits_.observe(car_->get(Car::sn).value_or(std::string()), [weak](const SavedDeviceInfo& saved) {
+        if (auto me = weak.lock()) me->deviceSaved(saved);
+    });
 }
 
 void MessageVC::deviceSaved(const SavedDeviceInfo& saved) {
-    lastReadBeforeSave_ = reads_.latest();
-    saved_ = saved;
     saved.writeInto(*car_);
     showRows();
 }

@@ -1,19 +1,17 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "devices/DeviceInformationRows.h"
-#include "devices/SavedDeviceInfo.h"
 #include "navigation/ContainerHandOver.h"
-#include "platform/core/Observation.h"
 #include "platform/core/RequestCounter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
+#include "shared/AcceptedDeviceEdit.h"
 
 namespace tracker {
 
@@ -78,7 +76,7 @@ protected:
     std::string recordSim() const;
 
 private:
-    void readAnswered(platform::RequestCounter::Ticket ticket, ASIServiceHTTPRequest& request);
+    void readAnswered(platform::RequestCounter::Ticket ticket, RecordTicket asked, ASIServiceHTTPRequest& request);
     void readFailed(platform::RequestCounter::Ticket ticket);
     void answered(std::shared_ptr<Car> answer);
     void showRows();
@@ -88,11 +86,7 @@ private:
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
     platform::RequestCounter reads_;
-    // The last accepted edit and the newest read asked before the screen heard of it: the
-    // answers to such reads may still hold the values from before the edit.
-    std::optional<SavedDeviceInfo> saved_;
-    platform::RequestCounter::Ticket lastReadBeforeSave_ = 0;
-    platform::Observation savedEdits_;
+    AcceptedDeviceEdit savedEdits_;
     DeviceInformationRows rows_;
     bool rowsAnswered_ = false;
     std::shared_ptr<platform::ui::TableView> messageTView_;

@@ -74,6 +74,10 @@ bool TrackingVC::hasFunctionMenu(const Car& car) {
 void TrackingVC::viewDidLoad() {
     const auto& screenSize = platform::ui::screen().size;
     sn_ = orEmpty(car_).get(Car::sn).value_or(std::string());
+    std::weak_ptr<TrackingVC> heard = self();
+    savedEdits_.observe(sn_, [heard](const SavedDeviceInfo& saved) {
+        if (auto screen = heard.lock(); screen && screen->car_) saved.writeInto(*screen->car_);
+    });
     view()->setBackgroundColor(Color::white());
     if (auto nav = navigationController()) {
         if (platform::ui::screen().systemVersionNumber() >= 7) nav->navigationBar()->setTranslucent(false);
@@ -235,15 +239,17 @@ void TrackingVC::viewWillDisappear(bool /*animated*/) {
 void TrackingVC::getInfoDataServer() {
     GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
     auto screen = self();
+    const RecordTicket asked = recordTicket();
     GpsApiClient::requestMethod(
-        "selTerGZ", std::move(params), [screen](GpsEnvelope envelope) { screen->liveAnswer(envelope); },
+        "selTerGZ", std::move(params), [screen, asked](GpsEnvelope envelope) { screen->liveAnswer(envelope, asked); },
         [](platform::net::Error) { platform::ui::Banner::showError(kNetworkError); });
 }
 
-void TrackingVC::liveAnswer(const GpsEnvelope& envelope) {
+void TrackingVC::liveAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     if (envelope.result() != "1" || envelope.items().empty()) return;
     // Only the last record counts: the others are not built.
     car_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
+    savedEdits_.keepOver(asked, *car_);
     // An answer asked before route mode began leaves the route alone.
     if (!followsDevice()) return;
     // A hidden map has no delegate to draw with: the answer is drawn when the screen is back.

@@ -20,6 +20,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
+#include "shared/AcceptedDeviceEdit.h"
 #include "shared/CustomPointAnnotation.h"
 #include "tracking/CalloutMapAnnotation.h"
 #include "tracking/FunctionMenu.h"
@@ -162,7 +163,7 @@ private:
     void buildRouteMode();
     void menuToggled(bool open);
     void startRefresh();
-    void liveAnswer(const GpsEnvelope& envelope);
+    void liveAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // The marker and the callout from the current record.
     void drawCar();
     // The map follows the device, refreshing and drawing it, except in route mode.
@@ -194,6 +195,8 @@ private:
     std::string SNT_;
 
     std::string sn_;
+    // An edit of the device accepted on another screen: its number is the one the device is woken by.
+    AcceptedDeviceEdit savedEdits_;
     std::optional<std::string> temStr_;
     float level_ = kLevel;
     std::shared_ptr<platform::map::MapView> mapView_;

@@ -280,6 +280,30 @@ TEST_F(HomeVCSort, AReloadAskedAfterTheSortAnswersForTheListInEitherOrder) {
     }
 }
 
+// A sort that fails or is refused leaves the list in its order, and the next press asks for the
+// other order again, not the one shown.
+TEST_F(HomeVCSort, AFailedSortLeavesTheOrderTheNextPressAsksFor) {
+    for (const auto& failed : {support::Answer::failing(FailureKind::ConnectFailed),
+                               support::Answer{200, "text/xml", sortAnswer("")}}) {
+        nav->popToRootViewControllerAnimated(false);
+        home = std::make_shared<HomeVC>();
+        open();
+        answerList(devicesNamed(kByName));
+        pressSort();
+        answerSort(failed);
+        EXPECT_EQ(shownNames(), kByName);
+        pressSort();
+        EXPECT_EQ(bannerText(), "按时间排序");
+        EXPECT_NE(http->lastRequest().body.find("<order>addtime desc</order>"), std::string::npos);
+        answerSort({200, "text/xml", sortAnswer(terminalList(kByTime))});
+        EXPECT_EQ(shownNames(), kByTime);
+        pressSort();
+        EXPECT_EQ(bannerText(), "按字母排序");
+        EXPECT_NE(http->lastRequest().body.find("<order>tname asc</order>"), std::string::npos);
+        answerSort({200, "text/xml", sortAnswer(terminalList(kByName))});
+    }
+}
+
 TEST_F(HomeVCSort, AlternatesTimeAndNameOrderWithOneRequestForAHundredDevices) {
     open();
     answerList("1", 3);

@@ -192,5 +192,92 @@ TEST_F(EditMessageViewControllerTest, TheChangeNoticeCarriesTheImeiAndItsFailure
     EXPECT_EQ(bannerText(), "加载失败，网络通讯异常");
 }
 
+// "保存" pressed twice with a change between: of the two saves the service takes, the newer one
+// stays the device's record whichever answer comes last, and a failed newer one leaves the older.
+TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerTakenStaysTheRecordInEitherOrder) {
+    struct Case {
+        const char* what;
+        bool newerAnswersFirst;
+        support::Answer newer;
+        std::string remark;  // the record's afterwards
+    };
+    const std::vector<Case> cases = {
+        {"older answers first", false, gps("1"), "second"},
+        {"newer answers first", true, gps("1"), "second"},
+        {"newer fails first", true, failing(), "first"},
+        {"newer refused last", false, gps("0"), "first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav->popToRootViewControllerAnimated(false);
+        prefs->remove("SIM");
+        auto screen = openEdit("13800000000");
+        auto car = screen->car();
+        ASSERT_TRUE(driver.typeText(field(*screen, 2), "first"));
+        ASSERT_TRUE(driver.typeText(field(*screen, 1), "13900000001"));
+        confirmSave();
+        ASSERT_TRUE(driver.typeText(field(*screen, 2), "second"));
+        ASSERT_TRUE(driver.typeText(field(*screen, 1), "13900000002"));
+        confirmSave();
+        while (http->answerPending("/soap", soap("upChange", "1"))) {
+        }
+        if (c.newerAnswersFirst) {
+            ASSERT_TRUE(http->answerPending("bz=second", c.newer));
+            loop->runUntilIdle();
+            ASSERT_TRUE(http->answerPending("bz=first", gps("1")));
+        } else {
+            ASSERT_TRUE(http->answerPending("bz=first", gps("1")));
+            loop->runUntilIdle();
+            ASSERT_TRUE(http->answerPending("bz=second", c.newer));
+        }
+        loop->runUntilIdle();
+        const bool newerStands = c.remark == "second";
+        EXPECT_EQ(car->get(Car::chepai), c.remark);
+        EXPECT_EQ(car->get(Car::sim), newerStands ? "13900000002" : "13900000001");
+        EXPECT_EQ(prefs->get("SIM"), newerStands ? "13900000002" : "13900000001");
+    }
+}
+
+// The user goes back while a save is on its way and edits the device again: the second screen
+// starts from that save, so its own save does not send back the values from before it, whichever
+// answer comes first; a refused first save is not what a screen opened after it starts from.
+TEST_F(EditMessageViewControllerTest, AScreenOpenedWhileASaveIsOnItsWayStartsFromIt) {
+    for (const bool newerFirst : {false, true}) {
+        SCOPED_TRACE(newerFirst ? "the second save answers first" : "the first save answers first");
+        nav->popToRootViewControllerAnimated(false);
+        http->clearRequests();
+        auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, newerFirst ? "868120002" : "868120003"},
+                            {Car::sim, "13800000000"}, {Car::simpwd, "1234"}});
+        auto first = open(std::make_shared<EditMessageViewController>(car));
+        ASSERT_TRUE(driver.typeText(field(*first, 0), "新车"));
+        confirmSave();
+        nav->popViewControllerAnimated(false);
+        auto second = open(std::make_shared<EditMessageViewController>(car));
+        EXPECT_EQ(field(*second, 0)->text(), "新车");
+        ASSERT_TRUE(driver.typeText(field(*second, 2), "r2"));
+        confirmSave();
+        const auto saves = http->requestsTo("/upTerInfo?");
+        ASSERT_EQ(saves.size(), 2u);
+        EXPECT_EQ(saves[1].query, expectedQuery("新车", "13800000000", "1234", "r2"));
+        for (const char* part : {newerFirst ? "bz=r2" : "bz=&", newerFirst ? "bz=&" : "bz=r2"}) {
+            ASSERT_TRUE(http->answerPending(part, gps("1")));
+            loop->runUntilIdle();
+        }
+        EXPECT_EQ(car->get(Car::tName), "新车");
+        EXPECT_EQ(car->get(Car::chepai), "r2");
+    }
+    // Refused: a screen opened afterwards starts from what the service holds.
+    nav->popToRootViewControllerAnimated(false);
+    auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, "868120004"}, {Car::sim, "13800000000"}});
+    auto refused = open(std::make_shared<EditMessageViewController>(car));
+    ASSERT_TRUE(driver.typeText(field(*refused, 0), "重名"));
+    confirmSave();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(http->answerPending("upTerInfo", gps("3")));
+    loop->runUntilIdle();
+    auto after = open(std::make_shared<EditMessageViewController>(car));
+    EXPECT_EQ(field(*after, 0)->text(), "小车");
+}
+
 }  // namespace
 }  // namespace tracker

@@ -7,9 +7,11 @@
 #include "commands/OrderVC.h"
 #include "devices/DeviceMessageViewController.h"
 #include "devices/DeviceMoveVC.h"
+#include "devices/EditMessageViewController.h"
 #include "platform/kits/PhoneServicesRecorder.h"
 #include "platform/kits/PhoneServicesStandin.h"
 #include "platform/ui/CustomDialog.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
 #include "replay/GT03DHistoryMapVC.h"
 #include "replay/HistoryVC.h"
@@ -56,6 +58,7 @@ protected:
 
     std::shared_ptr<platform::kits::PhoneServicesRecorder> phoneServices =
         std::make_shared<platform::kits::PhoneServicesRecorder>();
+    platform::ui::UiDriver driver;
 };
 
 TEST_F(TrackingVCWaysOutTest, TheCommandScreenOpensOrIsRefusedByRoleStateModelAndSim) {
@@ -247,6 +250,51 @@ TEST_F(TrackingVCWaysOutTest, TheDropDownListIsRebuiltAndStaysCollapsedAndItsBut
     tracking->alertViewPlay()->close();
     tracking->menuBtnClickd(2);
     EXPECT_EQ(top(), tracking);
+}
+
+// An IoT card's number replaced on the information screen opened from the map: the map no longer
+// offers the wake-up text to the old card but the call to the new number, also where the live
+// answer asked before the save comes after its acceptance.
+TEST_F(TrackingVCWaysOutTest, ANumberSavedMeanwhileIsTheOneTheSleepingDeviceIsReachedByInEitherOrder) {
+    const auto oldLive =
+        gps("1", liveItem("22.5", "113.9", "<sim>1064000000001</sim><carstate>休眠</carstate><model>GT02D</model>"));
+    for (const bool liveFirst : {false, true}) {
+        SCOPED_TRACE(liveFirst ? "the live answer first" : "the save first");
+        tracking = std::make_shared<TrackingVC>("v1", kGivenSn);
+        nav->popToRootViewControllerAnimated(false);
+        for (const auto& alert : platform::ui::AlertView::visibleAlerts()) alert->dismiss();
+        phoneServices->clear();
+        openWith("休眠", "GT02D", "1064000000001");
+        tracking->intentToMessage();
+        auto message = std::dynamic_pointer_cast<DeviceMessageViewController>(top());
+        ASSERT_TRUE(message);
+        message->editDeviceMessage();
+        auto edit = std::dynamic_pointer_cast<EditMessageViewController>(top());
+        ASSERT_TRUE(edit);
+        std::shared_ptr<platform::ui::TextField> number;
+        for (const auto& view : edit->tablev_detail()->cellForRowAtIndexPath({0, 1})->contentView()->subviews()) {
+            if (auto found = std::dynamic_pointer_cast<platform::ui::TextField>(view)) number = found;
+        }
+        ASSERT_TRUE(driver.typeText(number, "13900000002"));
+        ASSERT_TRUE(driver.tapText("保存"));
+        ASSERT_TRUE(platform::ui::AlertView::visibleAlerts().back()->pressButton("确定"));
+        loop->runUntilIdle();
+        for (const char* answered : {liveFirst ? "selTerGZ" : "upTerInfo", liveFirst ? "upTerInfo" : "selTerGZ"}) {
+            ASSERT_TRUE(http->answerPending(answered, std::string(answered) == "selTerGZ" ? oldLive : gps("1")));
+            loop->runUntilIdle();
+        }
+        ASSERT_EQ(top(), message);
+        nav->popViewControllerAnimated(false);
+        loop->runUntilIdle();
+
+        tracking->intentToOrder();
+        EXPECT_FALSE(alertTagged(TrackingVC::kWakePromptTag));
+        auto dial = alertTagged(TrackingVC::kDialPromptTag);
+        ASSERT_TRUE(dial);
+        ASSERT_TRUE(dial->pressButton("拨号"));
+        loop->runUntilIdle();
+        EXPECT_EQ(phoneServices->asked(), (std::vector<std::string>{"call 13900000002"}));
+    }
 }
 
 }  // namespace

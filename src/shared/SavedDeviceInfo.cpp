@@ -1,0 +1,67 @@
+#include "shared/SavedDeviceInfo.h"
+
+#include <unordered_map>
+
+#include "platform/core/NotificationCenter.h"
+
+namespace tracker {
+
+namespace {
+
+std::string valueOf(const platform::Notification& notice, const std::string& key) {
+    auto found = notice.userInfo.find(key);
+    return found == notice.userInfo.end() ? std::string() : found->second;
+}
+
+struct Device {
+    ValueRecord<SavedDeviceInfo> values;
+    // When the newest save the service took went out.
+    RecordTicket newestTaken = 0;
+};
+
+Device& device(const std::string& sn) {
+    static std::unordered_map<std::string, Device> devices;
+    return devices[sn];
+}
+
+}  // namespace
+
+SavedDeviceInfo SavedDeviceInfo::startingPoint(const SavedDeviceInfo& held) {
+    auto& values = device(held.sn).values;
+    values.read(recordTicket(), held);
+    return values.value();
+}
+
+RecordTicket SavedDeviceInfo::send() const {
+    device(sn).values.change(*this);
+    return recordTicket();
+}
+
+bool SavedDeviceInfo::taken(RecordTicket sent) const {
+    auto& saved = device(sn);
+    saved.values.confirm(sent, *this);
+    if (sent < saved.newestTaken) return false;
+    saved.newestTaken = sent;
+    return true;
+}
+
+void SavedDeviceInfo::refused(RecordTicket sent) const { device(sn).values.putBack(sent); }
+
+void SavedDeviceInfo::writeInto(Car& car) const {
+    car.set(Car::tName, tname);
+    car.set(Car::sim, sim);
+    car.set(Car::simpwd, simpwd);
+    car.set(Car::chepai, chepai);
+}
+
+void SavedDeviceInfo::post() const {
+    platform::notificationCenter().post(
+        kNotification, {{"sn", sn}, {"tname", tname}, {"sim", sim}, {"simpwd", simpwd}, {"chepai", chepai}});
+}
+
+SavedDeviceInfo SavedDeviceInfo::of(const platform::Notification& notice) {
+    return {valueOf(notice, "sn"), valueOf(notice, "tname"), valueOf(notice, "sim"), valueOf(notice, "simpwd"),
+            valueOf(notice, "chepai")};
+}
+
+}  // namespace tracker

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <string>
 
 #include "service/soap/ASIServiceArgs.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
@@ -9,6 +11,7 @@
 #include "util/SystemUtil.h"
 #include "service/soap/XmlParseHelper.h"
 #include "StandinServiceFixture.h"
+#include "support/HostZone.h"
 
 namespace tracker::testing {
 namespace {
@@ -197,6 +200,30 @@ TEST_F(StandinServiceRoutesTest, TheLiveStateMovesADrivingDeviceOnAndKnowsEachSe
 
     EXPECT_EQ(live("000").result(), "0");
     EXPECT_EQ(soap("AppIsroad_all", {{"sn", "868120003000001"}}, {"sn"}).status, 200);
+}
+
+// The service writes its times in its own zone, as the program reads them, not in the machine's:
+// on a UTC machine a fix made now reads eight hours on.
+TEST_F(StandinServiceRoutesTest, LiveTimesAreWrittenInTheServicesZoneWhateverTheMachines) {
+    const HostZone utc("UTC");
+    const auto serviceNow = [] {
+        const std::time_t shifted = std::time(nullptr) + 8 * 3600;
+        std::tm parts{};
+        gmtime_r(&shifted, &parts);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &parts);
+        return std::string(text);
+    };
+    const std::string before = serviceNow();
+    const auto live = form("selTerGZ", {{"sn", "868120003000001"}, {"jm", GpsApiClient::jmWithFields({"868120003000001"})}});
+    const std::string after = serviceNow();
+    ASSERT_EQ(live.items().size(), 1u);
+    for (const char* tag : {"gpstime", "nowtime"}) {
+        SCOPED_TRACE(tag);
+        const std::string written = live.items()[0].text(tag).value_or("");
+        EXPECT_GE(written, before);
+        EXPECT_LE(written, after);
+    }
 }
 
 TEST_F(StandinServiceRoutesTest, DeviceRecordEditAndTransfer) {

@@ -29,6 +29,12 @@ bool among(std::string_view method, const std::array<std::string_view, N>& metho
 
 }  // namespace
 
+std::vector<std::string_view> AlarmDesk::methods() {
+    std::vector<std::string_view> all(kReads.begin(), kReads.end());
+    all.insert(all.end(), kSaves.begin(), kSaves.end());
+    return all;
+}
+
 std::optional<AlarmDesk::Answer> AlarmDesk::answer(const std::string& method, const Params& params,
                                                    std::vector<DemoDevice>& devices, std::vector<DemoFence>& fences,
                                                    const CommandDesk::SignatureCheck& signedBy) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "standin/CommandDesk.h"
@@ -20,6 +21,8 @@ public:
     using Params = CommandDesk::Params;
     using Answer = CommandDesk::Answer;
 
+    // The methods it answers.
+    static std::vector<std::string_view> methods();
     // The answer to an alarm method, or nothing for a method that is not one.
     std::optional<Answer> answer(const std::string& method, const Params& params, std::vector<DemoDevice>& devices,
                                  std::vector<DemoFence>& fences, const CommandDesk::SignatureCheck& signedBy);

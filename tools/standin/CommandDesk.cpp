@@ -13,6 +13,8 @@ constexpr int kSilentAsks = 2;
 
 constexpr std::array<std::string_view, 8> kCommands = {"commZD", "commGZ", "commXM", "commCQ",
                                                        "commSOS", "commYL", "commDD", "commJT"};
+// The reply asks and the settings stored on the device.
+constexpr std::array<std::string_view, 4> kOthers = {"selFeedback", "commUpStat", "commUpCarID", "commUpTel"};
 
 std::string param(const CommandDesk::Params& params, std::string_view name) {
     auto it = params.find(name);
@@ -55,13 +57,17 @@ std::string replyName(const std::string& method, const std::string& kind, Device
 
 }  // namespace
 
+std::vector<std::string_view> CommandDesk::methods() {
+    std::vector<std::string_view> all(kCommands.begin(), kCommands.end());
+    all.insert(all.end(), kOthers.begin(), kOthers.end());
+    return all;
+}
+
 std::optional<CommandDesk::Answer> CommandDesk::answer(const std::string& method, const Params& params,
                                                        std::vector<DemoDevice>& devices,
                                                        const SignatureCheck& signedBy) {
     const bool isCommand = std::find(kCommands.begin(), kCommands.end(), method) != kCommands.end();
-    const bool other = method == "selFeedback" || method == "commUpStat" || method == "commUpCarID" ||
-                       method == "commUpTel";
-    if (!isCommand && !other) return std::nullopt;
+    if (!isCommand && std::find(kOthers.begin(), kOthers.end(), method) == kOthers.end()) return std::nullopt;
     if (!signedBy(params, {"sn"})) return Answer{"-1", {}};
     const std::string sn = param(params, "sn");
     auto device = std::find_if(devices.begin(), devices.end(),

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
         std::vector<Item> items;
     };
 
+    // The methods it answers.
+    static std::vector<std::string_view> methods();
     // The answer to a command method, or nothing for a method that is not one.
     std::optional<Answer> answer(const std::string& method, const Params& params, std::vector<DemoDevice>& devices,
                                  const SignatureCheck& signedBy);

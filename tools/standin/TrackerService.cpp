@@ -125,23 +125,17 @@ constexpr double kDrivingStep = 0.0001;
 // Kilometres an electric device rides between two live answers.
 constexpr double kRideStep = 0.1;
 
-enum class Zone { Local, Utc };
-
-std::string timeText(std::time_t time, const char* format, Zone zone) {
+std::string utcText(std::time_t time, const char* format) {
     std::tm parts{};
-    if (zone == Zone::Local) {
-        localtime_r(&time, &parts);
-    } else {
-        gmtime_r(&time, &parts);
-    }
+    gmtime_r(&time, &parts);
     char text[64];
     std::strftime(text, sizeof text, format, &parts);
     return text;
 }
 
-// The service's own times are local, as the devices report them.
-std::string serviceTime(std::time_t time = std::time(nullptr)) {
-    return timeText(time, "%Y/%m/%d %H:%M:%S", Zone::Local);
+// The service's own times are in its zone, whatever the machine's, as the devices report them.
+std::string serviceTime(std::chrono::seconds utcOffset, std::time_t time = std::time(nullptr)) {
+    return utcText(time + static_cast<std::time_t>(utcOffset.count()), "%Y/%m/%d %H:%M:%S");
 }
 
 void setField(DeviceFields& fields, std::string_view tag, std::string value) {
@@ -173,16 +167,30 @@ void rideOn(DeviceFields& fields) {
     setField(fields, "energy", kilometres(std::max(0.0, range - kRideStep)));
 }
 
-std::string httpDate() { return timeText(std::time(nullptr), "%a, %d %b %Y %H:%M:%S GMT", Zone::Utc); }
+std::string httpDate() { return utcText(std::time(nullptr), "%a, %d %b %Y %H:%M:%S GMT"); }
 
 }  // namespace
 
-TrackerService::TrackerService(platform::Secret webKey, std::string serviceNamespace)
-    : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), devices_(DemoFleet::devices()), fences_(DemoFleet::fences()) {
+TrackerService::TrackerService(platform::Secret webKey, std::string serviceNamespace, std::chrono::seconds utcOffset)
+    : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), utcOffset_(utcOffset), devices_(DemoFleet::devices()), fences_(DemoFleet::fences()) {
     for (const auto& demo : DemoFleet::accounts()) {
         accounts_.push_back({demo.name, platform::crypto::md5Hex(demo.password), demo.vid, demo.rid, demo.permision,
                              demo.wxbd, demo.parentVid});
     }
+}
+
+const std::vector<std::string_view>& TrackerService::methods() {
+    static const std::vector<std::string_view> all = [] {
+        std::vector<std::string_view> names = {
+            "userLogin", "selTerList", "selTerGZ", "selReplayB", "upTerInfo", "clientPay", "selWL", "upWL",
+            "selWXBD", "wxQRCode", "getTerminalB", "selTer", "AddUser", "AddUserDL", "addinfophone", "addter",
+            "AppIsroad_all", "getTerminalBySnB", "upChange", "selChildVip", "upTerChange", "wlxmsend"};
+        for (const auto& desk : {CommandDesk::methods(), AlarmDesk::methods()}) {
+            names.insert(names.end(), desk.begin(), desk.end());
+        }
+        return names;
+    }();
+    return all;
 }
 
 void TrackerService::serve(StandinServer& server) {
@@ -383,10 +391,10 @@ Reply TrackerService::selTerGZ(const Params& params) {
         now = lastFix = std::max(now, lastFix + 1);
         setField(fields, "lat", stepped(lat));
         setField(fields, "lon", stepped(lon));
-        setField(fields, "gpstime", serviceTime(now));
+        setField(fields, "gpstime", serviceTime(utcOffset_, now));
         rideOn(fields);
     }
-    setField(fields, "nowtime", serviceTime(now));
+    setField(fields, "nowtime", serviceTime(utcOffset_, now));
     std::string item = "<item>";
     for (const auto& [tag, value] : fields) item += element(tag, value);
     return gpsAnswer("1", item + element("vip_id", device->ownerVid) + "</item>");
@@ -563,7 +571,7 @@ Reply TrackerService::addter(const Params& params) {
     if (nameUsed) return reply("4");
     int lastId = 0;
     for (const auto& d : devices_) lastId = std::max(lastId, std::atoi(fieldOf(d.fields, "t_id").c_str()));
-    devices_.push_back(DemoFleet::boundStock(vid, owner->name, std::to_string(lastId + 1), name, sn, serviceTime()));
+    devices_.push_back(DemoFleet::boundStock(vid, owner->name, std::to_string(lastId + 1), name, sn, serviceTime(utcOffset_)));
     return reply("2");
 }
 

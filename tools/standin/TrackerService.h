@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -7,9 +8,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Secret.h"
+#include "platform/core/Settings.h"
 #include "standin/AlarmDesk.h"
 #include "standin/AnswerPlan.h"
 #include "standin/CommandDesk.h"
@@ -26,7 +29,12 @@ namespace tracker::standin {
 // any method. Safe to call from the server's threads.
 class TrackerService {
 public:
-    TrackerService(platform::Secret webKey, std::string serviceNamespace);
+    // `utcOffset`: the service's zone, seconds east of UTC, in which it writes its times.
+    TrackerService(platform::Secret webKey, std::string serviceNamespace,
+                   std::chrono::seconds utcOffset = platform::Settings().seconds("service_utc_offset"));
+
+    // Every method of the form route and the SOAP route it answers.
+    static const std::vector<std::string_view>& methods();
 
     // Routes every request of the server to answer(), keeps connections open as the service does,
     // and ends the plan's waits when the server stops.
@@ -98,6 +106,7 @@ private:
     AnswerPlan answers_;
     platform::Secret webKey_;
     std::string namespace_;
+    std::chrono::seconds utcOffset_;
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;

@@ -1,7 +1,8 @@
 // tracker-standin: the stand-in tracking service on 127.0.0.1 and a free port, until SIGINT or
 // SIGTERM. It signs with the same web_key setting as the program (settings file or
-// TRACKER_WEB_KEY). With --port-file PATH it writes its port there once it serves; the other
-// options hold back, fail or drop the answers of chosen methods (see --help).
+// TRACKER_WEB_KEY) and writes its times in the zone of service_utc_offset, as the program reads
+// them. With --port-file PATH it writes its port there once it serves; the other options hold
+// back, fail or drop the answers of chosen methods it serves (see --help).
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -9,9 +10,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Settings.h"
+#include "standin/StandinOptions.h"
 #include "standin/StandinServer.h"
 #include "standin/TrackerService.h"
 
@@ -22,7 +25,8 @@ constexpr const char* kUsage =
     "                       [--fail METHOD[#N]=CODE|drop] [--help]\n"
     "\n"
     "Serves the stand-in tracking service on 127.0.0.1 and a free port until SIGINT or SIGTERM.\n"
-    "It signs with the web_key setting (settings file or TRACKER_WEB_KEY).\n"
+    "It signs with the web_key setting (settings file or TRACKER_WEB_KEY) and writes its times in\n"
+    "the zone of the service_utc_offset setting (TRACKER_SERVICE_UTC_OFFSET, default UTC+8).\n"
     "\n"
     "  --port-file PATH          write the port there once serving\n"
     "  --delay METHOD[#N]=MS     wait MS milliseconds before handling the call: the service's\n"
@@ -32,36 +36,25 @@ constexpr const char* kUsage =
     "  --fail METHOD[#N]=CODE    answer the result CODE without handling the call\n"
     "  --fail METHOD[#N]=drop    handle the call, then close its connection unanswered\n"
     "\n"
-    "METHOD is a form route method (GET /gpsAPI.asmx/METHOD) or a SOAP method, e.g. selCS or\n"
-    "getTerminalBySnB; #N picks only the method's Nth call since the start (1 is the first),\n"
-    "otherwise every call. Each option may be given many times; waits of one call add up.\n"
+    "METHOD is a form route method (GET /gpsAPI.asmx/METHOD) or a SOAP method the stand-in\n"
+    "serves, e.g. selCS or getTerminalBySnB (case counts; another is refused); #N picks only the\n"
+    "method's Nth call since the start (1 is the first), otherwise every call. Each option may be\n"
+    "given many times; waits of one call add up.\n"
     "Each call an option acts on is told on standard error.\n"
     "Example: --hold selCS#2=5000 --fail commYL=drop\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string portFile;
-    std::vector<tracker::standin::AnswerRule> rules;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--help") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (i + 1 >= argc) {
-            std::cerr << "tracker-standin: " << option << " wants a value\n" << kUsage;
-            return 2;
-        }
-        const std::string_view value = argv[++i];
-        if (option == "--port-file") {
-            portFile = value;
-        } else if (auto rule = tracker::standin::AnswerRule::fromOption(option, value)) {
-            rules.push_back(std::move(*rule));
-        } else {
-            std::cerr << "tracker-standin: not understood: " << option << ' ' << value << '\n' << kUsage;
-            return 2;
-        }
+    const auto parsed = tracker::standin::StandinOptions::parse(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (const auto* refusal = std::get_if<tracker::standin::StandinOptions::Refusal>(&parsed)) {
+        std::cerr << "tracker-standin: " << refusal->reason << '\n' << (refusal->showUsage ? kUsage : "");
+        return 2;
+    }
+    auto options = std::get<tracker::standin::StandinOptions>(parsed);
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
     }
 
     // The server's threads inherit the mask, so only sigwait below sees these signals.
@@ -73,8 +66,9 @@ int main(int argc, char** argv) {
 
     const auto settings = platform::Settings::load();
     if (settings.secret("web_key").empty()) std::cerr << "tracker-standin: web_key is not set; requests are signed without a salt\n";
-    tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"));
-    for (auto& rule : rules) service.answers().add(std::move(rule));
+    tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"),
+                                             settings.seconds("service_utc_offset"));
+    for (auto& rule : options.rules) service.answers().add(std::move(rule));
     service.answers().reportTo([](const std::string& note) { std::cerr << "tracker-standin: " + note + "\n"; });
     tracker::standin::StandinServer server(tracker::standin::Recording::Off);
     service.serve(server);
@@ -82,10 +76,10 @@ int main(int argc, char** argv) {
         std::cerr << "tracker-standin: no port could be bound on 127.0.0.1\n";
         return 1;
     }
-    if (!portFile.empty()) {
-        const std::string temporary = portFile + ".part";
+    if (!options.portFile.empty()) {
+        const std::string temporary = options.portFile + ".part";
         std::ofstream(temporary) << server.port() << '\n';
-        std::rename(temporary.c_str(), portFile.c_str());
+        std::rename(temporary.c_str(), options.portFile.c_str());
     }
     std::cerr << "tracker-standin: serving on " << server.baseUrl() << '\n';
 

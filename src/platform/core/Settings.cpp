@@ -21,6 +21,21 @@ using Kind = Settings::Kind;
 // Non-secret defaults point at a service on this machine; secrets have no value until configured.
 constexpr long long kDay = 24 * 3600;
 
+bool isPaymentOutcome(std::string_view value) {
+    return value == "9000" || value == "8000" || value == "6001" || value == "4000";
+}
+
+// Empty is a partner not configured.
+bool isPartnerOrEmpty(std::string_view value) {
+    return value.empty() ||
+           (value.size() == 16 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// A bad outcome must not pay, whatever the default is.
+constexpr Settings::TextRule kPaymentOutcome{isPaymentOutcome, "one of 9000, 8000, 6001 and 4000", "4000",
+                                             "every order is refused (4000)"};
+constexpr Settings::TextRule kPartner{isPartnerOrEmpty, "16 digits", "", "not used: payment refuses to start"};
+
 constexpr std::array<Settings::Definition, 26> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
     {"soap_url", Kind::Text, "http://127.0.0.1:8080"},
@@ -33,13 +48,13 @@ constexpr std::array<Settings::Definition, 26> kDefinitions{{
     {"wechat_domain", Kind::Text, "tracker"},
     {"web_key", Kind::Secret, ""},
     {"map_access_key", Kind::Secret, ""},
-    {"merchant_partner", Kind::Text, ""},
+    {"merchant_partner", Kind::Text, "", 0, 0, &kPartner},
     {"merchant_seller", Kind::Text, ""},
     {"merchant_show_url", Kind::Text, ""},
     {"merchant_private_key_file", Kind::Text, ""},
     {"merchant_private_key", Kind::Secret, ""},
     {"payment_kit_public_key_file", Kind::Text, ""},
-    {"payment_kit_outcome", Kind::Text, "9000"},
+    {"payment_kit_outcome", Kind::Text, "9000", 0, 0, &kPaymentOutcome},
     {"http_connect_timeout", Kind::Seconds, "30", 1, kDay},
     {"http_inactivity_timeout", Kind::Seconds, "60", 1, kDay},
     {"http_request_deadline", Kind::Seconds, "120", 1, kDay},
@@ -74,10 +89,11 @@ std::optional<long long> parseNumber(const Settings::Definition& d, std::string_
     return value;
 }
 
-// What a number setting takes, for the log line that refuses a value.
-std::string expectation(const Settings::Definition& d) {
-    return std::string(d.name) + " needs a whole number of " + std::string(unitOf(d.kind)) +
-           " from " + std::to_string(d.least) + " to " + std::to_string(d.most);
+// What a setting takes and what becomes of a value it does not, for the log line that refuses one.
+std::string refusal(const Settings::Definition& d) {
+    if (d.rule) return std::string(d.name) + " needs " + std::string(d.rule->takes) + "; " + std::string(d.rule->effect);
+    return std::string(d.name) + " needs a whole number of " + std::string(unitOf(d.kind)) + " from " +
+           std::to_string(d.least) + " to " + std::to_string(d.most) + "; ignored";
 }
 
 std::string_view trim(std::string_view text) {
@@ -149,17 +165,12 @@ void Settings::readLines(const std::filesystem::path& file, const std::string& t
             log("settings: " + where + " is not a 'name = value' line, ignored");
             continue;
         }
-        const auto name = trim(content.substr(0, equals));
-        const auto* d = find(name);
-        if (set(name, std::string(trim(content.substr(equals + 1))))) {
-            holdsSecret = holdsSecret || d->kind == Kind::Secret;
-            continue;
-        }
+        const auto* d = find(trim(content.substr(0, equals)));
         // Only a known name is repeated: an unknown one may be a pasted key with '=' padding.
-        if (d) {
-            log("settings: " + where + ": " + expectation(*d) + "; ignored");
-        } else {
+        if (!d) {
             log("settings: " + where + " names no known setting; ignored");
+        } else if (setFrom(*d, std::string(trim(content.substr(equals + 1))), where)) {
+            holdsSecret = holdsSecret || d->kind == Kind::Secret;
         }
     }
     if (holdsSecret && othersCanRead) {
@@ -167,13 +178,28 @@ void Settings::readLines(const std::filesystem::path& file, const std::string& t
     }
 }
 
+// Trimmed as the file's values are, but a secret: it is compared byte for byte with the service's,
+// and the environment is the one place that can give it exactly.
 void Settings::readEnvironment(const Environment& env) {
     for (const auto& d : kDefinitions) {
         const auto variable = environmentName(d.name);
-        if (auto value = env(variable); value && !set(d.name, *value)) {
-            log("settings: " + variable + ": " + expectation(d) + "; ignored");
+        const auto value = env(variable);
+        if (!value) continue;
+        const auto trimmed = trim(*value);
+        if (d.kind != Kind::Secret) {
+            setFrom(d, std::string(trimmed), variable);
+            continue;
         }
+        if (trimmed.size() != value->size()) log("settings: " + variable + " has blanks at its ends; taken as given");
+        setFrom(d, *value, variable);
     }
+}
+
+bool Settings::setFrom(const Definition& d, std::string value, const std::string& where) {
+    if (set(d.name, std::move(value))) return true;
+    if (d.rule) values_.find(d.name)->second = d.rule->refusedAs;
+    log("settings: " + where + ": " + refusal(d));
+    return false;
 }
 
 std::string Settings::value(std::string_view name) const {
@@ -219,6 +245,7 @@ bool Settings::set(std::string_view name, std::string value) {
     const auto* d = find(name);
     if (!d) return false;
     if (isNumber(d->kind) && !parseNumber(*d, value)) return false;
+    if (d->rule && !d->rule->accepts(value)) return false;
     values_.find(name)->second = std::move(value);
     return true;
 }

@@ -20,12 +20,21 @@ namespace platform {
 class Settings {
 public:
     enum class Kind { Text, Seconds, Bytes, Pixels, Secret };
+    // The values a text setting takes. One it does not take, from the file or the environment,
+    // is reported and replaced by `refusedAs`, so that a mistyped value never acts as another.
+    struct TextRule {
+        bool (*accepts)(std::string_view value);
+        std::string_view takes;      // for the log: "16 digits"
+        std::string_view refusedAs;
+        std::string_view effect;     // of `refusedAs`, for the log
+    };
     struct Definition {
         std::string_view name;
         Kind kind;
         std::string_view fallback;  // the compiled-in default
         long long least = 0;        // the range of a number (seconds, bytes, pixels)
         long long most = 0;
+        const TextRule* rule = nullptr;
     };
     static std::span<const Definition> definitions();
     // The environment variable of a setting: TRACKER_ and the name in upper case.
@@ -49,11 +58,14 @@ public:
     // Whether the setting itself has a value, a secret's too; no file is read for it.
     bool holds(std::string_view name) const;
 
-    // False, changing nothing, for an unknown name or a number setting given something other
-    // than a whole number in its range.
+    // False, changing nothing, for an unknown name, a number setting given something other
+    // than a whole number in its range, or a text setting given a value its rule does not take.
     bool set(std::string_view name, std::string value);
 
 private:
+    // Sets a value read from the file or the environment; a refused one is reported as found
+    // `where` (a line or a variable), never repeated: it may be a secret.
+    bool setFrom(const Definition& d, std::string value, const std::string& where);
     void readFile(const std::filesystem::path& file);
     void readLines(const std::filesystem::path& file, const std::string& text, bool othersCanRead);
     void readEnvironment(const Environment& env);

@@ -69,10 +69,6 @@ std::string_view memoOf(std::string_view status) {
     return "订单支付失败";
 }
 
-bool isOutcome(std::string_view status) {
-    return status == "9000" || status == "8000" || status == "6001" || status == "4000";
-}
-
 }  // namespace
 
 bool PaymentKitStandin::signatureVerifies(std::string_view orderString, std::string_view publicKeyPem) {
@@ -95,11 +91,13 @@ std::string PaymentKitStandin::statusOf(std::string_view orderString) {
         return "4000";
     }
     // No setting pays an order that was not signed by the merchant.
-    if (!signatureVerifies(orderString, *key)) return "4000";
-    const std::string outcome = config.value("payment_kit_outcome");
-    if (isOutcome(outcome)) return outcome;
-    log("payment kit: payment_kit_outcome is none of 9000, 8000, 6001 and 4000; the order is paid");
-    return "9000";
+    if (!signatureVerifies(orderString, *key)) {
+        log("payment kit: the order's signature does not verify with the key of payment_kit_public_key_file; "
+            "the order is refused");
+        return "4000";
+    }
+    // The settings take no value that is not a status.
+    return config.value("payment_kit_outcome");
 }
 
 PaymentKitStandin::~PaymentKitStandin() {

@@ -16,7 +16,7 @@ namespace platform::kits {
 // The program's payment kit. A payment result comes back as a URL whose query carries
 // "resultStatus", "memo" and "result", percent-escaped; a URL without "resultStatus" is no
 // payment result. An order whose signature does not verify with the public key in the PEM file
-// of the setting payment_kit_public_key_file is refused ("4000"); one that verifies gets the
+// of the setting payment_kit_public_key_file is refused ("4000") and logged; one that verifies gets the
 // status of the setting payment_kit_outcome ("9000" paid, "8000" being confirmed, "6001"
 // cancelled, "4000" refused). While an order is handled the kit's sheet covers the application
 // ("order TRADE_NUMBER, TOTAL_FEE"); then the sheet goes, the kit reports

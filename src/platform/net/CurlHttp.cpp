@@ -43,7 +43,7 @@ Outcome CurlHttp::blockingGet(const std::string& url, Duration timeout) {
     setup.url = url;
     setup.followRedirects = true;
     setup.connectTimeout = std::min(options_.connectTimeout, timeout);
-    setup.inactivityTimeout = timeout;
+    setup.inactivityTimeout = std::min(options_.inactivityTimeout, timeout);
     setup.deadline = std::min(options_.requestDeadline, timeout);
     setup.answerLimit = options_.answerLimit;
     worker_->add(std::make_shared<CurlTransfer>(

@@ -14,7 +14,8 @@ namespace platform::net {
 // Limits of the libcurl transport; the program sets them from its settings.
 struct CurlOptions {
     Duration connectTimeout = std::chrono::seconds(30);
-    // No byte moved in either direction for this long fails a GET (a request object has its own).
+    // No byte moved in either direction for this long fails any request (one with a shorter
+    // time-out of its own fails sooner).
     Duration inactivityTimeout = std::chrono::seconds(60);
     // The longest any request may take, however steadily its answer arrives.
     Duration requestDeadline = std::chrono::seconds(120);

@@ -1,5 +1,6 @@
 #include "platform/net/CurlRequest.h"
 
+#include <algorithm>
 #include <future>
 #include <utility>
 
@@ -18,7 +19,7 @@ std::shared_ptr<CurlTransfer> CurlRequest::makeTransfer(CurlTransfer::Done done)
     setup.headers = spec_.headers;
     setup.body = spec_.body;
     setup.connectTimeout = options_.connectTimeout;
-    setup.inactivityTimeout = spec_.timeout;
+    setup.inactivityTimeout = std::min(options_.inactivityTimeout, spec_.timeout);
     setup.deadline = options_.requestDeadline;
     setup.answerLimit = options_.answerLimit;
     return std::make_shared<CurlTransfer>(std::move(setup), std::move(done));

@@ -73,7 +73,8 @@ struct RequestSpec {
     std::string method = "POST";
     Headers headers;
     std::string body;
-    Duration timeout = std::chrono::seconds(60);  // inactivity time-out
+    // Inactivity time-out; the transport's own (http_inactivity_timeout) when that is shorter.
+    Duration timeout = std::chrono::seconds(60);
 };
 
 class Request {
@@ -97,7 +98,8 @@ public:
     virtual void get(GetRequest request, std::function<void(Response)> onSuccess,
                      std::function<void(Error)> onFailure) = 0;
     virtual std::shared_ptr<Request> newRequest(RequestSpec spec) = 0;
-    // Blocks the calling thread for at most `timeout`; any status arrives as a Response.
+    // Blocks the calling thread for at most `timeout`, or less after the transport's inactivity
+    // time-out without data; any status arrives as a Response.
     virtual Outcome blockingGet(const std::string& url, Duration timeout) = 0;
 };
 

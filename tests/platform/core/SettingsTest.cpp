@@ -68,18 +68,26 @@ TEST_F(SettingsTest, FileOverridesDefaultsAndEnvironmentOverridesFile) {
 }
 
 TEST_F(SettingsTest, EverySettingHasItsOwnEnvironmentVariable) {
+    // Those that take only some values get one of them.
+    const std::map<std::string_view, std::string> taken{{"merchant_partner", "2088000000000001"},
+                                                         {"payment_kit_outcome", "6001"}};
+    const auto textOf = [&](std::string_view name) {
+        const auto it = taken.find(name);
+        return it == taken.end() ? "from-env-" + std::string(name) : it->second;
+    };
     for (const auto& d : Settings::definitions()) {
         std::string upper;
         for (char c : d.name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const bool number = d.kind == Settings::Kind::Seconds || d.kind == Settings::Kind::Bytes ||
                             d.kind == Settings::Kind::Pixels;
-        variables["TRACKER_" + upper] = number ? std::to_string(d.most) : "from-env-" + std::string(d.name);
+        variables["TRACKER_" + upper] = number ? std::to_string(d.most) : textOf(d.name);
     }
     const Settings s = load();
+    EXPECT_TRUE(log.lines().empty()) << log.text();
     for (const auto& d : Settings::definitions()) {
         SCOPED_TRACE(std::string(d.name));
         switch (d.kind) {
-        case Settings::Kind::Text: EXPECT_EQ(s.value(d.name), "from-env-" + std::string(d.name)); break;
+        case Settings::Kind::Text: EXPECT_EQ(s.value(d.name), textOf(d.name)); break;
         case Settings::Kind::Seconds: EXPECT_EQ(s.seconds(d.name).count(), d.most); break;
         case Settings::Kind::Bytes: EXPECT_EQ(s.bytes(d.name), static_cast<std::size_t>(d.most)); break;
         case Settings::Kind::Pixels: EXPECT_EQ(s.pixels(d.name), static_cast<std::size_t>(d.most)); break;
@@ -137,6 +145,77 @@ TEST_F(SettingsTest, NumbersOutOfRangeAreReportedByLineAndKeepTheDefault) {
     EXPECT_TRUE(s.set("service_utc_offset", "-18000"));
     EXPECT_EQ(s.seconds("service_utc_offset"), -5h);
     EXPECT_FALSE(s.set("no_such_setting", "x"));
+}
+
+// A text setting that takes only some values refuses the others by line or variable, never
+// repeating the value, and leaves a value that does nothing: no payment from a typo.
+TEST_F(SettingsTest, TextOutsideItsValuesIsReportedAndActsAsNothing) {
+    struct Case {
+        std::string name;
+        std::string value;
+        std::string left;
+        std::string effect;
+    };
+    const std::string refused = "every order is refused (4000)";
+    const std::string unused = "not used: payment refuses to start";
+    const Case cases[] = {
+        {"payment_kit_outcome", "abc", "4000", refused},
+        {"payment_kit_outcome", "", "4000", refused},
+        {"payment_kit_outcome", "９０００", "4000", refused},
+        {"payment_kit_outcome", std::string(100000, '8'), "4000", refused},
+        {"merchant_partner", "abc", "", unused},
+        {"merchant_partner", "208800000000001", "", unused},
+        {"merchant_partner", "20880000000000012", "", unused},
+        {"merchant_partner", "2088 00000000001", "", unused},
+    };
+    const std::map<std::string, std::string> good{{"payment_kit_outcome", "6001"},
+                                                  {"merchant_partner", "2088000000000001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " = '" + c.value.substr(0, 20) + "'");
+        const std::string variable = Settings::environmentName(c.name);
+        const std::string needs = c.name + " needs ";
+        // Refused in the file, it does not leave the default.
+        writeSettings(c.name + " = " + c.value + "\n");
+        Settings s = load();
+        EXPECT_EQ(s.value(c.name), c.left);
+        ASSERT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_NE(log.lines()[0].find("settings.conf:1: " + needs), std::string::npos) << log.text();
+        EXPECT_TRUE(log.lines()[0].ends_with("; " + c.effect)) << log.text();
+        log.clear();
+        // Refused in the environment, it does not leave the file's value either.
+        writeSettings(c.name + " = " + good.at(c.name) + "\n");
+        variables[variable] = c.value;
+        s = load();
+        variables.erase(variable);
+        EXPECT_EQ(s.value(c.name), c.left);
+        ASSERT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_TRUE(log.lines()[0].starts_with("settings: " + variable + ": " + needs)) << log.text();
+        if (!c.value.empty()) {
+            EXPECT_EQ(log.text().find(c.value), std::string::npos);
+        }
+        EXPECT_FALSE(s.set(c.name, c.value));
+        log.clear();
+    }
+    Settings s;
+    EXPECT_TRUE(s.set("merchant_partner", ""));
+    EXPECT_TRUE(s.set("payment_kit_outcome", "8000"));
+}
+
+// The environment's values are trimmed as the file's are; a secret's are not, as the service
+// compares it byte for byte, but a secret with blanks at its ends is named.
+TEST_F(SettingsTest, EnvironmentValuesAreTrimmedButSecrets) {
+    variables["TRACKER_PAYMENT_KIT_OUTCOME"] = " 8000 ";
+    variables["TRACKER_MERCHANT_PARTNER"] = "\t2088000000000001\r";
+    variables["TRACKER_HTTP_CONNECT_TIMEOUT"] = " 12 ";
+    variables["TRACKER_SOAP_URL"] = "  http://soap.env ";
+    variables["TRACKER_WEB_KEY"] = " Kx7demo0salt1234abc ";
+    const Settings s = load();
+    EXPECT_EQ(s.value("payment_kit_outcome"), "8000");
+    EXPECT_EQ(s.value("merchant_partner"), "2088000000000001");
+    EXPECT_EQ(s.seconds("http_connect_timeout"), 12s);
+    EXPECT_EQ(s.value("soap_url"), "http://soap.env");
+    EXPECT_EQ(s.secret("web_key").reveal(), " Kx7demo0salt1234abc ");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"settings: TRACKER_WEB_KEY has blanks at its ends; taken as given"});
 }
 
 TEST_F(SettingsTest, FileOthersMayWriteIsNotUsedAndOneOthersMayReadWarnsWhenItHoldsASecret) {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -96,6 +99,10 @@ protected:
     const std::string order = "partner=\"1\"&out_trade_no=\"20160512180000000001\"&total_fee=\"10.00\"";
 };
 
+constexpr const char* kNotVerified =
+    "payment kit: the order's signature does not verify with the key of payment_kit_public_key_file; the order is "
+    "refused";
+
 // A verified order gets the status the setting names; one that is not verified is refused whatever
 // is set. The result comes once, when the sheet goes, and the kit's line carries it.
 TEST_F(PaymentKitReturnTest, AnOrderGetsTheSetOutcomeOnlyWhenItsSignatureVerifies) {
@@ -129,11 +136,15 @@ TEST_F(PaymentKitReturnTest, AnOrderGetsTheSetOutcomeOnlyWhenItsSignatureVerifie
         const std::string fee = c.text.find("0.01") != std::string::npos ? "0.01" : "10.00";
         ASSERT_TRUE(sheet());
         EXPECT_EQ(ui::describeOverlay(*sheet()), "payment sheet: order 20160512180000000001, " + fee);
-        EXPECT_TRUE(log.lines().empty());
+        // An order that does not verify says so at once; the key stays off the log.
+        std::vector<std::string> lines;
+        if (c.text != paid) lines.push_back(kNotVerified);
+        EXPECT_EQ(log.lines(), lines);
 
         loop->advance(std::chrono::milliseconds(1));
         EXPECT_FALSE(sheet());
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"payment: order 20160512180000000001, " + fee + ": " + c.status});
+        lines.push_back("payment: order 20160512180000000001, " + fee + ": " + c.status);
+        EXPECT_EQ(log.lines(), lines);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].at("resultStatus"), c.status);
         EXPECT_EQ(results[0].at("memo"), c.memo);
@@ -179,7 +190,7 @@ TEST_F(PaymentKitReturnTest, TheSheetCoversTheApplicationUntilTheResult) {
 }
 
 // Without a public key every order is refused, and the log names the setting at fault, never its
-// value; an outcome the kit does not know pays, saying so.
+// value.
 TEST_F(PaymentKitReturnTest, AMissingOrKeylessKeyRefusesEveryOrderNamingTheSetting) {
     const std::string noKey = "payment kit: payment_kit_public_key_file holds no public key; the order is refused";
     const std::string paid = signedOrder(order);
@@ -205,17 +216,41 @@ TEST_F(PaymentKitReturnTest, AMissingOrKeylessKeyRefusesEveryOrderNamingTheSetti
     ASSERT_EQ(::mkfifo(keyFile.c_str(), 0600), 0);
     expectRefused({"key file: " + keyFile.string() + " is not a regular file; not used", noKey});
 
-    std::filesystem::remove(keyFile);
-    std::ofstream(keyFile) << keys.publicPem;
-    set({{"payment_kit_outcome", "paid"}});
-    LogCapture log;
-    const auto results = payThrough(paid);
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].at("resultStatus"), "9000");
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"payment kit: payment_kit_outcome is none of 9000, 8000, 6001 and 4000; the "
-                                        "order is paid",
-                                        "payment: order 20160512180000000001, 10.00: 9000"}));
+}
+
+// The outcome as a user gives it in the environment: trimmed as the file's values are, and a value
+// that is no status named when the settings are read and paying nothing.
+TEST_F(PaymentKitReturnTest, AnOutcomeThatIsNoStatusIsNamedAtStartAndPaysNothing) {
+    const std::string paid = signedOrder(order);
+    struct Case {
+        std::string outcome;
+        const char* status;
+    };
+    const Case cases[] = {{"abc", "4000"}, {"", "4000"}, {std::string(100000, '9'), "4000"}, {"90000", "4000"},
+                          {" 8000 ", "8000"}, {"\t6001", "6001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.outcome.substr(0, 10) + "'");
+        const std::map<std::string, std::string> variables{
+            {"TRACKER_CONFIG_DIR", keyFolder.string()},
+            {"TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE", keyFile.string()},
+            {"TRACKER_PAYMENT_KIT_OUTCOME", c.outcome}};
+        LogCapture log;
+        installSettings(Settings::load([&](const std::string& name) -> std::optional<std::string> {
+            const auto it = variables.find(name);
+            return it == variables.end() ? std::nullopt : std::optional(it->second);
+        }));
+        const bool refused = std::string_view(c.status) == "4000";
+        EXPECT_EQ(log.lines(), refused ? std::vector<std::string>{"settings: TRACKER_PAYMENT_KIT_OUTCOME: "
+                                                                  "payment_kit_outcome needs one of 9000, 8000, 6001 "
+                                                                  "and 4000; every order is refused (4000)"}
+                                       : std::vector<std::string>{});
+        log.clear();
+        const auto results = payThrough(paid);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].at("resultStatus"), c.status);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"payment: order 20160512180000000001, 10.00: " +
+                                                        std::string(c.status)});
+    }
 }
 
 }  // namespace

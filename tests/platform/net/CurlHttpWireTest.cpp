@@ -251,7 +251,7 @@ TEST_F(CurlHttpWireTest, TransportFailuresAreTheirOwnKinds) {
     ::close(holder);
     EXPECT_EQ(responseOf(get({url("/trickle"), {}, {}})).body, std::string(400, 'b'));
 
-    // A request object counts inactivity with its own time-out, not the transport's.
+    // A request object counts inactivity with its own time-out when that is the shorter.
     RequestSpec spec;
     spec.url = url("/silent");
     spec.timeout = 200ms;
@@ -259,6 +259,26 @@ TEST_F(CurlHttpWireTest, TransportFailuresAreTheirOwnKinds) {
     spec.url = url("/trickle");
     spec.timeout = 2s;
     EXPECT_EQ(responseOf(send(spec)).status, 200);
+}
+
+// The transport's inactivity setting reaches every kind of request, also those with a longer
+// time-out of their own (the SOAP route's 60 s, the direct clients' 30 s, the clock's).
+TEST_F(CurlHttpWireTest, TheInactivitySettingEndsAStalledRequestWhateverItsOwnTimeOut) {
+    useOptions({.connectTimeout = 2s, .inactivityTimeout = 300ms});
+    Reply silent;
+    silent.silent = true;
+    server.route("/silent", silent);
+
+    for (const auto own : {platform::Duration(60s), platform::Duration(30s)}) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(errorOf(send({url("/silent"), "POST", {}, "<x/>", own})).kind, FailureKind::TimedOut);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome none = http->blockingGet(url("/silent"), 4s);
+    ASSERT_TRUE(std::holds_alternative<Error>(none));
+    EXPECT_EQ(std::get<Error>(none).kind, FailureKind::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
 }
 
 // A service may act on a request whose answer it never sends: a request the caller made once

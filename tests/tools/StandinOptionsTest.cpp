@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "standin/StandinOptions.h"
+#include "standin/TrackerService.h"
+
+namespace tracker::standin {
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    while (!line.empty()) {
+        const auto space = line.find(' ');
+        out.push_back(line.substr(0, space));
+        line = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    }
+    return out;
+}
+
+// A rule for a method the stand-in does not serve would wait for calls that never come: a user
+// trying a slow network would see a clean run. Such a line is refused, naming what is wrong.
+TEST(StandinOptions, RefusesWhatItCannotActOnNamingIt) {
+    struct Case {
+        const char* line;
+        const char* reason;
+        bool showUsage;
+    };
+    const Case cases[] = {
+        {"--delay selcs=5000", "--delay selcs=5000: the stand-in serves no method selcs; the closest it serves is selCS",
+         false},
+        {"--hold selCSS#2=10", "--hold selCSS#2=10: the stand-in serves no method selCSS; the closest it serves is selCS",
+         false},
+        {"--fail comyl=drop", "--fail comyl=drop: the stand-in serves no method comyl; the closest it serves is commYL",
+         false},
+        {"--port-file p --fail ADDUSERdl=0",
+         "--fail ADDUSERdl=0: the stand-in serves no method ADDUSERdl; the closest it serves is AddUserDL", false},
+        {"--dealy selCS=5", "unknown option --dealy", true},
+        {"selCS=5", "unknown option selCS=5", true},
+        {"--hold selCS=5 --delay", "--delay wants a value", true},
+        {"--delay selCS", "not understood: --delay selCS", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto parsed = StandinOptions::parse(words(c.line));
+        const auto* refusal = std::get_if<StandinOptions::Refusal>(&parsed);
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_EQ(refusal->reason, c.reason);
+        EXPECT_EQ(refusal->showUsage, c.showUsage);
+    }
+    // A name far from every method still gets the nearest one named.
+    const auto far = StandinOptions::parse(words("--delay 小电驴=5"));
+    ASSERT_TRUE(std::holds_alternative<StandinOptions::Refusal>(far));
+    EXPECT_TRUE(std::get<StandinOptions::Refusal>(far).reason.starts_with(
+        "--delay 小电驴=5: the stand-in serves no method 小电驴; the closest it serves is "));
+}
+
+TEST(StandinOptions, TakesRulesForServedMethodsOfBothRoutes) {
+    const auto parsed =
+        StandinOptions::parse(words("--port-file /tmp/port --hold selCS#2=5000 --fail commYL=drop --delay addter=1"));
+    const auto* options = std::get_if<StandinOptions>(&parsed);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->portFile, "/tmp/port");
+    ASSERT_EQ(options->rules.size(), 3u);
+    EXPECT_EQ(options->rules[0].method, "selCS");
+    EXPECT_EQ(options->rules[1].method, "commYL");
+    EXPECT_EQ(options->rules[2].method, "addter");
+    const auto help = StandinOptions::parse(words("--help --whatever"));
+    ASSERT_TRUE(std::holds_alternative<StandinOptions>(help));
+    EXPECT_TRUE(std::get<StandinOptions>(help).help);
+}
+
+// The list options are checked against is the one the service answers: each method in it is
+// handled on one of the two routes, none answered as unknown.
+TEST(StandinOptions, EveryListedMethodIsAnsweredByTheService) {
+    TrackerService service{platform::Secret("key"), "http://tempuri.org/"};
+    for (const auto method : TrackerService::methods()) {
+        SCOPED_TRACE(std::string(method));
+        const Reply form = service.answer({"GET", "/gpsAPI.asmx/" + std::string(method), "", {}, ""});
+        const Reply soap = service.answer(
+            {"POST", "/", "", {}, "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
+                                    std::string(method) + " xmlns=\"http://tempuri.org/\"/></soap:Body></soap:Envelope>"});
+        EXPECT_TRUE(form.status != 404 || soap.body.find("unknown method") == std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tracker::standin

@@ -1,0 +1,90 @@
+#include "standin/StandinOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <limits>
+
+#include "standin/TrackerService.h"
+
+namespace tracker::standin {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kValueOptions = {"--port-file", "--delay", "--hold", "--fail"};
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// Insertions, deletions and replacements that turn one text into the other, byte by byte.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> previous(to.size() + 1);
+    std::vector<std::size_t> current(to.size() + 1);
+    for (std::size_t j = 0; j <= to.size(); ++j) previous[j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t replace = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
+        }
+        std::swap(previous, current);
+    }
+    return previous[to.size()];
+}
+
+bool served(std::string_view method) {
+    const auto& methods = TrackerService::methods();
+    return std::find(methods.begin(), methods.end(), method) != methods.end();
+}
+
+}  // namespace
+
+std::string_view StandinOptions::closestMethod(std::string_view method) {
+    const std::string wanted = lowerCase(method);
+    std::string_view closest;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (const auto candidate : TrackerService::methods()) {
+        const std::size_t edits = editDistance(wanted, lowerCase(candidate));
+        if (edits < fewest) {
+            closest = candidate;
+            fewest = edits;
+        }
+    }
+    return closest;
+}
+
+std::variant<StandinOptions, StandinOptions::Refusal> StandinOptions::parse(
+    const std::vector<std::string_view>& arguments) {
+    StandinOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view option = arguments[i];
+        if (option == "--help") {
+            options.help = true;
+            return options;
+        }
+        if (std::find(kValueOptions.begin(), kValueOptions.end(), option) == kValueOptions.end()) {
+            return Refusal{"unknown option " + std::string(option)};
+        }
+        if (i + 1 >= arguments.size()) return Refusal{std::string(option) + " wants a value"};
+        const std::string_view value = arguments[++i];
+        const std::string given = std::string(option) + " " + std::string(value);
+        if (option == "--port-file") {
+            options.portFile = value;
+            continue;
+        }
+        auto rule = AnswerRule::fromOption(option, value);
+        if (!rule) return Refusal{"not understood: " + given};
+        if (!served(rule->method)) {
+            return Refusal{given + ": the stand-in serves no method " + rule->method + "; the closest it serves is " +
+                               std::string(closestMethod(rule->method)),
+                           false};
+        }
+        options.rules.push_back(std::move(*rule));
+    }
+    return options;
+}
+
+}  // namespace tracker::standin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "standin/AnswerRule.h"
+
+namespace tracker::standin {
+
+// The stand-in's command line: where it writes its port and how it answers chosen methods.
+struct StandinOptions {
+    // Why a command line is not taken, for standard error.
+    struct Refusal {
+        std::string reason;
+        bool showUsage = true;  // the form of the options was wrong, not a name in them
+    };
+
+    std::string portFile;
+    std::vector<AnswerRule> rules;
+    bool help = false;
+
+    // The arguments after the program's name. An option word it does not know, an option without
+    // its value, a value not of its option's form, and a method the stand-in does not serve are
+    // refused, named; the last with the served method closest to it, so that a rule never waits
+    // silently for calls that cannot come.
+    static std::variant<StandinOptions, Refusal> parse(const std::vector<std::string_view>& arguments);
+    // The served method most like `method`: one differing only in case, else the fewest edits away.
+    static std::string_view closestMethod(std::string_view method);
+};
+
+}  // namespace tracker::standin

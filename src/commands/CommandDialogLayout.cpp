@@ -25,16 +25,21 @@ std::shared_ptr<platform::ui::View> CommandDialogLayout::panel(double width, dou
     return panel;
 }
 
+std::shared_ptr<platform::ui::TextField> CommandDialogLayout::entryField(platform::ui::View& panel, Rect frame) {
+    auto field = std::make_shared<platform::ui::TextField>(frame);
+    field->setBorderStyle(platform::ui::BorderStyle::RoundedRect);
+    field->setFont(Font::system(13));
+    panel.addSubview(field);
+    return field;
+}
+
 std::shared_ptr<platform::ui::TextField> CommandDialogLayout::textField(
     platform::ui::View& panel, Rect frame, const std::string& placeholder, int tag,
     std::weak_ptr<platform::ui::TextFieldDelegate> delegate) {
-    auto field = std::make_shared<platform::ui::TextField>(frame);
+    auto field = entryField(panel, frame);
     field->setPlaceholder(placeholder);
-    field->setBorderStyle(platform::ui::BorderStyle::RoundedRect);
-    field->setFont(Font::system(13));
     field->setDelegate(std::move(delegate));
     field->setTag(tag);
-    panel.addSubview(field);
     return field;
 }
 

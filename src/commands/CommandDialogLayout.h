@@ -29,7 +29,10 @@ public:
     };
 
     static std::shared_ptr<platform::ui::View> panel(double width, double height, const std::string& title);
-    // A rounded entry field of the panel, in the small system font, telling `delegate` its edits.
+    // An entry field added to the panel, drawn as every dialog of the screen draws its fields: a
+    // rounded box in the small system font.
+    static std::shared_ptr<platform::ui::TextField> entryField(platform::ui::View& panel, platform::ui::Rect frame);
+    // An entry field with a placeholder and a tag, telling `delegate` its edits.
     static std::shared_ptr<platform::ui::TextField> textField(platform::ui::View& panel, platform::ui::Rect frame,
                                                               const std::string& placeholder, int tag,
                                                               std::weak_ptr<platform::ui::TextFieldDelegate> delegate);

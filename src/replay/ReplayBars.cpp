@@ -1,5 +1,7 @@
 #include "replay/ReplayBars.h"
 
+#include <algorithm>
+
 #include "platform/ui/Screen.h"
 
 namespace tracker {
@@ -87,6 +89,11 @@ ReplayBars ReplayBars::build(View& container, View& card, const Options& options
     addLabel(card, {10, 85, 60, 20}, "约行驶:", 13, grey);
     bars.milValueLab = addLabel(card, {70, 85, 90, 20}, "", 13, grey);
     return bars;
+}
+
+platform::ui::EdgeInsets ReplayBars::coverOf(const Rect& map) const {
+    return {std::max(buttomBarView->frame().maxY() - map.y, 0.0), 0, std::max(map.maxY() - topBarView->frame().y, 0.0),
+            0};
 }
 
 }  // namespace tracker

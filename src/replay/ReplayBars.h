@@ -29,6 +29,8 @@ struct ReplayBars {
     };
     // Adds the bars to `container` and the card's labels to `card`.
     static ReplayBars build(platform::ui::View& container, platform::ui::View& card, const Options& options);
+    // How far the bars reach over a map of the frame in their container, from its top and bottom.
+    platform::ui::EdgeInsets coverOf(const platform::ui::Rect& map) const;
 
     std::shared_ptr<platform::ui::View> topBarView;     // the control bar, at the bottom
     std::shared_ptr<platform::ui::View> buttomBarView;  // the info bar, at the top

@@ -1,5 +1,6 @@
 #include "replay/ReplayScreen.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/Log.h"
@@ -54,6 +55,22 @@ constexpr RangeRow kRangeRows[] = {{ReplayScreen::kTodayRow, "todayImg.png", "�
                                    {ReplayScreen::kYesterdayRow, "yesterdayImg.png", "昨日回放"},
                                    {ReplayScreen::kDayBeforeRow, "thedaybeforeImg.png", "前日回放"},
                                    {ReplayScreen::kCustomRow, "cystomImg.png", "自定义回放"}};
+
+// How far the markers' pictures reach around their points, each way.
+platform::ui::EdgeInsets markerReach(const platform::map::MapView& map) {
+    platform::ui::EdgeInsets reach;
+    for (const auto& annotation : map.annotations()) {
+        const auto view = map.viewForAnnotation(*annotation);
+        if (!view) continue;
+        const auto size = view->frame().size();
+        const auto offset = view->centerOffset();
+        reach.top = std::max(reach.top, size.height / 2 - offset.y);
+        reach.bottom = std::max(reach.bottom, size.height / 2 + offset.y);
+        reach.left = std::max(reach.left, size.width / 2 - offset.x);
+        reach.right = std::max(reach.right, size.width / 2 + offset.x);
+    }
+    return reach;
+}
 
 std::vector<std::vector<std::string>> spanColumns() {
     const auto numbers = [](int count) {
@@ -651,7 +668,15 @@ void ReplayScreen::drawMovingMarker(std::size_t index) {
 }
 
 void ReplayScreen::finishDrawing(const TrackRegion& region, const std::vector<platform::Coordinate>& vertices) {
-    if (auto shown = region.region()) mapView_->setRegion(*shown, true);
+    // The track fits where the bars leave the map in sight, with its markers' pictures whole.
+    if (auto shown = region.region()) {
+        const auto cover = bars_.coverOf(mapView_->frame());
+        const auto reach = markerReach(*mapView_);
+        mapView_->setRegion(*shown,
+                            {cover.top + reach.top, cover.left + reach.left, cover.bottom + reach.bottom,
+                             cover.right + reach.right},
+                            true);
+    }
     lineOne_ = platform::map::Polyline::withCoordinates(vertices);
     mapView_->addOverlay(lineOne_);
 }

@@ -34,6 +34,8 @@ constexpr double kCardShare = 0.4;
 // Room of the navigation and status bars above the tab's view, which the layout's screen
 // coordinates include.
 constexpr double kNavigationArea = 64;
+// Room of the container's tab bar at the bottom of the view, under the separator line.
+constexpr double kTabBarRoom = 50;
 
 Color green() { return Color::rgb255(100, 189, 6); }
 
@@ -93,7 +95,7 @@ void OtherTrackVC::configUI() {
     buildMapControls(width, height);
     buildRunView(width);
 
-    auto line = std::make_shared<platform::ui::View>(Rect{0, height - kNavigationArea - 50, width, 1});
+    auto line = std::make_shared<platform::ui::View>(Rect{0, height - kNavigationArea - kTabBarRoom, width, 1});
     line->setBackgroundColor(Color::rgb255(222, 222, 222));
     view()->addSubview(line);
     updateViewConstraints();
@@ -205,7 +207,8 @@ void OtherTrackVC::updateViewConstraints() {
     const auto& screenSize = platform::ui::screen().size;
     const double width = screenSize.width;
     const double height = screenSize.height;
-    const double bottom = height - kNavigationArea - (hasShortBottom() ? 50 : 80);
+    const double tabBarTop = height - kNavigationArea - kTabBarRoom;
+    const double bottom = tabBarTop - (hasShortBottom() ? 0 : 30);
     const double mapHeight = (isExpanded_ ? height : 0.6 * height) - (hasShortBottom() ? 114 : 144);
     const double mapTop = bottom - mapHeight;
     mapBg_->setFrame({0, mapTop, width, mapHeight});
@@ -213,9 +216,10 @@ void OtherTrackVC::updateViewConstraints() {
     mapView_->setFrame(mapBg_->bounds());
     expandButton_->setFrame({width - 50, 10, 40, 40});
 
-    // The panel hangs 30 below the map's bottom, with its height kept.
+    // The panel, its height kept, rests on the line over the tab bar: 30 below the map's bottom
+    // on most models, at the bottom of a map that reaches down to the line.
     const Rect panel = runview_->frame();
-    runview_->setFrame({0, bottom + 30 - panel.height, width, panel.height});
+    runview_->setFrame({0, tabBarTop - panel.height, width, panel.height});
     segment_->setFrame({width / 2 - 90, runview_->frame().y - mapTop - 10 - 30, 180, 30});
 }
 

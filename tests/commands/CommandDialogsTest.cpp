@@ -1,6 +1,8 @@
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OrderVCCommandsFixture.h"
@@ -105,6 +107,33 @@ TEST_F(CommandDialogsTest, AnInvalidOwnerNumberIsRefusedAndTheDialogAlwaysCounts
     EXPECT_EQ(screen->tags(), OrderVC::kNoSwitchTag) << "no switch is put back after the dialog";
     EXPECT_EQ(screen->flag(), 1);
     EXPECT_EQ(sent("commSOS"), 0u);
+}
+
+// Every entry field of the screen's dialogs is drawn alike, a rounded white box in the small
+// font, so that a picture of the dialog shows where to type.
+TEST_F(CommandDialogsTest, EveryDialogFieldIsDrawnAsARoundedBox) {
+    openAll(awake());
+    const std::vector<std::pair<const char*, std::function<void()>>> openers{
+        {"owner number", [&] { tapSetting("车主号码"); }},
+        {"remote cut", [&] { toggle(screen->switchDY()); }},
+        {"alarm contact", [&] { tapRow(0, "提醒方式"); }},
+        {"overspeed", [&] { tapRow(1, "超速报警"); }},
+    };
+    for (const auto& [name, openDialog] : openers) {
+        openDialog();
+        ASSERT_TRUE(dialog()) << name;
+        std::vector<std::shared_ptr<platform::ui::TextField>> fields;
+        for (const auto& view : dialog()->containerView()->subviews()) {
+            if (auto field = std::dynamic_pointer_cast<platform::ui::TextField>(view)) fields.push_back(field);
+        }
+        ASSERT_FALSE(fields.empty()) << name;
+        for (const auto& field : fields) {
+            EXPECT_EQ(field->borderStyle(), platform::ui::BorderStyle::RoundedRect) << name;
+            EXPECT_EQ(field->font(), platform::ui::Font::system(13)) << name;
+        }
+        dialog()->pressButton("取消");
+        ASSERT_FALSE(dialog()) << name;
+    }
 }
 
 TEST_F(CommandDialogsTest, TheWorkModeDialogOpensOnTheDevicesInterval) {

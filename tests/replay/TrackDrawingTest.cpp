@@ -53,13 +53,32 @@ protected:
                       secondsAfterEight / 60 % 60, secondsAfterEight % 60);
         return text;
     }
-    void expectRegion(const ReplayScreen& screen, platform::map::CoordinateRegion expected) {
+    // The region, and every marker's picture, lie in the part of the map the bars leave, and the
+    // region fills that part up to a marker's size.
+    void expectRegionBetweenTheBars(const ReplayScreen& screen, platform::map::CoordinateRegion region) {
         const auto& map = *screen.mapView();
-        EXPECT_NEAR(map.centerCoordinate().latitude, expected.center.latitude, 1e-9);
-        EXPECT_NEAR(map.centerCoordinate().longitude, expected.center.longitude, 1e-9);
-        const double zoom = std::clamp(platform::map::WebMercator::zoomForRegion(expected, map.frame().size()),
-                                       platform::map::MapView::kMinZoomLevel, platform::map::MapView::kMaxZoomLevel);
-        EXPECT_NEAR(map.zoomLevel(), zoom, 1e-9);
+        const double top = screen.bars().buttomBarView->frame().maxY();
+        const platform::ui::Rect free{0, top, map.frame().width, screen.bars().topBarView->frame().y - top};
+        const auto expectInside = [&](platform::ui::Rect r, const std::string& what) {
+            EXPECT_GE(r.x, free.x) << what;
+            EXPECT_GE(r.y, free.y) << what;
+            EXPECT_LE(r.maxX(), free.maxX()) << what;
+            EXPECT_LE(r.maxY(), free.maxY()) << what;
+        };
+        const auto& c = region.center;
+        const auto& span = region.span;
+        const auto nw = map.convertCoordinate({c.latitude + span.latitudeDelta / 2, c.longitude - span.longitudeDelta / 2});
+        const auto se = map.convertCoordinate({c.latitude - span.latitudeDelta / 2, c.longitude + span.longitudeDelta / 2});
+        const platform::ui::Rect shown{nw.x, nw.y, se.x - nw.x, se.y - nw.y};
+        expectInside(shown, "region");
+        platform::ui::Size largest;
+        for (const auto& a : map.annotations()) {
+            const auto frame = map.viewForAnnotation(*a)->frame();
+            expectInside(frame, a->subtitle().value_or("") + " " + a->title().value_or(""));
+            largest = {std::max(largest.width, frame.width), std::max(largest.height, frame.height)};
+        }
+        EXPECT_TRUE(shown.width >= free.width - largest.width - 1 || shown.height >= free.height - largest.height - 5)
+            << shown.width << " x " << shown.height;
     }
 };
 
@@ -133,7 +152,7 @@ TEST_F(TrackDrawingTest, AMixedTrackOnEachTwin) {
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         EXPECT_NEAR(list->lineOne()->coordinates()[i].latitude, vertices[i].latitude, 1e-9);
     }
-    expectRegion(*list, region);
+    expectRegionBetweenTheBars(*list, region);
     auto line = list->mapView()->viewForOverlay(*list->lineOne());
     ASSERT_TRUE(line);
     EXPECT_EQ(line->strokeColor(), platform::ui::Color::rgb255(31, 207, 31, 0.9));
@@ -146,7 +165,7 @@ TEST_F(TrackDrawingTest, AMixedTrackOnEachTwin) {
                                                         "GPS|10|10.png|0|2", "LBS|11|11-2.png|2|3", "终点||point2.png|2|4",
                                                         "运动|history_zd.png|history_zd.png|2|0"}));
     EXPECT_EQ(lurk->lineOne()->pointCount(), 2u);
-    expectRegion(*lurk, region);
+    expectRegionBetweenTheBars(*lurk, region);
     EXPECT_TRUE(lurk->isLurk());
     EXPECT_EQ(lurk->count(), 1);
 
@@ -155,6 +174,18 @@ TEST_F(TrackDrawingTest, AMixedTrackOnEachTwin) {
     const auto shown = markers(*lurk);
     EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& m) { return m.rfind("运动|history_", 0) == 0; }), 1);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "运动|70-lbs|70-lbs.png|2|1"), 1);
+}
+
+// A ride due north: fitted to the whole map, its start and the moving marker there would lie
+// under the control bar.
+TEST_F(TrackDrawingTest, ALongTrackFitsBetweenTheBars) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 5; ++i) {
+        pts.push_back(at("08:0" + std::to_string(i) + ":00", "22.5" + std::to_string(i * 2), "113.95", "实时GPS"));
+    }
+    const platform::map::CoordinateRegion region{{22.54, 113.95}, {0.08 + 0.018, 0.018}};
+    expectRegionBetweenTheBars(*replaying<HistoryVC>(pts), region);
+    expectRegionBetweenTheBars(*replaying<GT03DHistoryMapVC>(pts), region);
 }
 
 TEST_F(TrackDrawingTest, ATrackEndingOnALurkPointThenAPlainOne) {
@@ -182,7 +213,11 @@ TEST_F(TrackDrawingTest, ATrackEndingOnALurkPointThenAPlainOne) {
 TEST_F(TrackDrawingTest, OnePointIsCentredAndWaitsForASpeedLevel) {
     auto list = replaying<HistoryVC>({at("08:00:00", "22.52", "113.95", "实时GPS")});
     EXPECT_EQ(markers(*list), (std::vector<std::string>{"起点||point1.png|2|0"}));
-    EXPECT_EQ(list->mapView()->centerCoordinate(), (platform::Coordinate{22.52, 113.95}));
+    // Its picture in the middle of the part of the map the bars leave.
+    const auto marker = list->mapView()->viewForAnnotation(*list->mapView()->annotations().front())->frame();
+    const double top = list->bars().buttomBarView->frame().maxY();
+    EXPECT_NEAR(marker.center().y, (top + list->bars().topBarView->frame().y) / 2, 1e-6);
+    EXPECT_NEAR(marker.center().x, list->mapView()->frame().width / 2, 1e-6);
     EXPECT_FALSE(list->timer());
     EXPECT_EQ(list->slider()->maximumValue(), 0);
     list->bars().btnlevel[0]->sendActions(platform::ui::ControlEvent::TouchDown);

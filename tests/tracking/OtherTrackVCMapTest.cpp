@@ -65,7 +65,10 @@ TEST_F(OtherTrackVCMapTest, ExpandingAndCollapsingSetTheHeightsByModel) {
             EXPECT_DOUBLE_EQ(tab->carBg()->frame().y + tab->carBg()->frame().height, map.y);
             EXPECT_DOUBLE_EQ(tab->carBg()->frame().height, 0.4 * 568);
             EXPECT_EQ(tab->mapView()->frame(), tab->mapBg()->bounds());
-            EXPECT_DOUBLE_EQ(tab->runview()->frame().y + tab->runview()->frame().height, map.y + map.height + 30);
+            // The panel rests on the line over the container's tab bar, whatever the model.
+            const auto panel = platform::ui::UiDriver::frameInWindow(*tab->runview());
+            EXPECT_DOUBLE_EQ(tab->runview()->frame().maxY(), 568 - 64 - 50);
+            EXPECT_LE(panel.maxY(), platform::ui::UiDriver::frameInWindow(*container->imageView()).y);
         };
         check(c.collapsed);
         EXPECT_NEAR(tab->carBg()->frame().y, 0, 1e-9) << "the card right under the bar";

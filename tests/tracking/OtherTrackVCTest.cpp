@@ -219,7 +219,8 @@ TEST_F(OtherTrackVCTest, AnAddressSetsThePanelHeightAndAnEmptyOneKeepsIt) {
     open();
     const auto panelBottom = [this] { return tab->runview()->frame().y + tab->runview()->frame().height; };
     const double bottom = panelBottom();
-    EXPECT_EQ(bottom, tab->mapBg()->frame().y + tab->mapBg()->frame().height + 30);
+    // On this model the map reaches down to the line over the tab bar, and so does the panel.
+    EXPECT_EQ(bottom, tab->mapBg()->frame().maxY());
     const std::string longAddress = "广东省深圳市南山区科技园南区高新南七道数字技术园一栋三楼东侧停车场入口旁边";
     answerAll(gps("1", tabItem("<address>" + longAddress + "</address>")));
     const double tall = addressHeightOf("地址:" + longAddress) + 62;

@@ -32,9 +32,20 @@ void MapView::setCenterCoordinate(Coordinate c, bool /*animated*/) {
 
 CoordinateRegion MapView::region() const { return WebMercator::regionForZoom(center_, zoomLevel_, frame().size()); }
 
-void MapView::setRegion(const CoordinateRegion& region, bool /*animated*/) {
+void MapView::setRegion(const CoordinateRegion& region, ui::EdgeInsets padding, bool /*animated*/) {
+    const ui::Size size = frame().size();
+    const ui::Size free{std::max(size.width - padding.left - padding.right, 0.0),
+                        std::max(size.height - padding.top - padding.bottom, 0.0)};
+    zoomLevel_ = std::clamp(WebMercator::zoomForRegion(region, free), kMinZoomLevel, kMaxZoomLevel);
     center_ = region.center;
-    setZoomLevel(WebMercator::zoomForRegion(region, frame().size()));
+    // Uneven padding moves the free part's middle off the view's: the view's centre moves as far
+    // the other way.
+    const ui::Point shift{(padding.left - padding.right) / 2, (padding.top - padding.bottom) / 2};
+    if (shift.x != 0 || shift.y != 0) {
+        center_ = WebMercator::coordinateForPoint({size.width / 2 - shift.x, size.height / 2 - shift.y}, region.center,
+                                                  zoomLevel_, size);
+    }
+    placeAll();
 }
 
 ui::Point MapView::convertCoordinate(Coordinate c) const {

@@ -51,7 +51,10 @@ public:
     void setCenterCoordinate(Coordinate c, bool animated = false);
     CoordinateRegion region() const;
     // Centres on the region and takes the largest zoom level at which it fits the view.
-    void setRegion(const CoordinateRegion& region, bool animated = false);
+    void setRegion(const CoordinateRegion& region, bool animated = false) { setRegion(region, {}, animated); }
+    // The same within the part of the view the padding leaves (what lies over the map's edges):
+    // the region's centre in the middle of that part, the largest zoom level at which it fits.
+    void setRegion(const CoordinateRegion& region, ui::EdgeInsets padding, bool animated = false);
     ui::Point convertCoordinate(Coordinate c) const;
     Coordinate convertPoint(ui::Point p) const;
 

@@ -127,6 +127,36 @@ TEST_F(MapViewTest, ANewFrameSizePlacesTheViewsAgainButAMoveDoesNot) {
     }
 }
 
+// A region fitted with padding fills the part of the view the padding leaves, centred there;
+// without padding that part is the whole view.
+TEST_F(MapViewTest, ARegionFitsThePartOfTheViewInsideItsPadding) {
+    const CoordinateRegion region{{22.55, 113.95}, {0.06, 0.02}};
+    struct Case {
+        const char* name;
+        ui::EdgeInsets padding;
+    };
+    for (const auto& c : {Case{"none", {}}, Case{"bars", {65, 0, 124, 0}}, Case{"markers", {90, 40, 150, 30}}}) {
+        SCOPED_TRACE(c.name);
+        map->setRegion(region, c.padding, true);
+        const ui::Rect free{c.padding.left, c.padding.top, 320 - c.padding.left - c.padding.right,
+                            504 - c.padding.top - c.padding.bottom};
+        const double half = region.span.latitudeDelta / 2;
+        const ui::Point north = map->convertCoordinate({region.center.latitude + half, region.center.longitude});
+        const ui::Point south = map->convertCoordinate({region.center.latitude - half, region.center.longitude});
+        const ui::Point middle = map->convertCoordinate(region.center);
+        // The latitudes are the tighter side here: they span the free part's height (to a
+        // fraction of a point, the projection stretching northwards).
+        EXPECT_NEAR(north.y, free.y, 0.1);
+        EXPECT_NEAR(south.y, free.maxY(), 0.1);
+        EXPECT_NEAR(middle.x, free.center().x, 1e-6);
+        EXPECT_NEAR(middle.y, free.center().y, 1e-6);
+        const double west = map->convertCoordinate({region.center.latitude, region.center.longitude - 0.01}).x;
+        const double east = map->convertCoordinate({region.center.latitude, region.center.longitude + 0.01}).x;
+        EXPECT_GE(west, free.x);
+        EXPECT_LE(east, free.maxX());
+    }
+}
+
 TEST_F(MapViewTest, ViewsOfRemovedAnnotationsWaitInAPoolPerIdentifier) {
     struct Step {
         const char* action;  // "+" adds, "-" removes the annotation of the title

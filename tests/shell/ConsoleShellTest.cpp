@@ -411,8 +411,11 @@ TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
         SCOPED_TRACE(name);
         const fs::path path = folder / name;
         const auto typeBefore = fs::symlink_status(path).type();
-        EXPECT_THAT(run("snap " + path.string() + "\n"),
-                    HasSubstr("\"" + path.string() + "\": not a regular file; snap writes only over a regular file\n"));
+        std::string command = "snap ";
+        command.append(path.string()).append("\n");
+        std::string refusal = path.string();
+        refusal.append("\": not a regular file; snap writes only over a regular file\n");
+        EXPECT_THAT(run(command), HasSubstr(refusal));
         EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);
     }
     EXPECT_FALSE(fs::exists(folder / "nowhere.png"));

@@ -52,12 +52,14 @@ constexpr const char* kHelp =
     "  show [X]              print the screen, or the view X and what is inside it\n"
     "  tap X                 tap a view (#TAG, its identifier with or without @, text, title,\n"
     "                        placeholder or image; on a map, a marker's image or title; a segment\n"
-    "                        by its title); a text or image is tapped where a finger on it lands\n"
+    "                        by its title); a text or image is tapped where a finger on it lands;\n"
+    "                        when several views show it, it names them all\n"
     "  tap map               tap the map away from its markers\n"
     "  press X               press and hold a view (as tap finds it)\n"
     "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
-    "  row SECTION ROW       pick a table row by position; also SECTION.ROW, as show prints it\n"
-    "  row TEXT              pick the first table row showing TEXT, in reading order\n"
+    "  row SECTION ROW       tap a table row by position, where a finger on its middle lands;\n"
+    "                        also SECTION.ROW, as show prints it\n"
+    "  row TEXT              tap the first table row showing TEXT, in reading order\n"
     "  alert BUTTON          press a button of the alert, sheet or dialog on top (or a dialog's\n"
     "                        caption over an untitled button)\n"
     "  pick TEXT...          on the picker shown, choose a date (yyyy-MM-dd) or a text per wheel,\n"
@@ -68,7 +70,7 @@ constexpr const char* kHelp =
     "  pull                  pull the table to refresh\n"
     "  more                  load more rows of the table\n"
     "  wait SECONDS          let time pass\n"
-    "  snap FILE             write a picture of the screen (PNG)\n"
+    "  snap FILE             write a picture of the screen (PNG), new or over a regular file\n"
     "  camera FILE           show a picture (PNG) to the running camera as its whole view\n"
     "  photo FILE            choose a picture (PNG) in the open photo picker\n"
     "  help                  list the commands\n"
@@ -185,6 +187,24 @@ std::string rowName(const TableViewCell& cell) {
     auto* table = dynamic_cast<TableView*>(cell.superview());
     const auto ip = table ? table->indexPathForCell(cell) : std::nullopt;
     return ip ? "row " + std::to_string(ip->section) + "." + std::to_string(ip->row) : std::string("a row");
+}
+
+// A view as the transcript names it among others that look alike: its row, else its line.
+std::string lookAlikeName(const View& view) {
+    for (const View* u = &view; u; u = u->superview()) {
+        if (auto* cell = dynamic_cast<const TableViewCell*>(u)) return rowName(*cell);
+    }
+    return describeView(const_cast<View&>(view)).value_or(touchedName(view));
+}
+
+// "2 views show "围栏报警" (row 0.2, row 1.4): took row 1.4", the views in reading order.
+std::string severalShowing(const std::string& name, std::vector<std::shared_ptr<View>> views, const View& taken) {
+    std::stable_sort(views.begin(), views.end(),
+                     [](const auto& a, const auto& b) { return UiDriver::readsBefore(*a, *b); });
+    std::vector<std::string> names;
+    for (const auto& view : views) names.push_back(lookAlikeName(*view));
+    return std::to_string(views.size()) + " views show \"" + name + "\" (" + joined(names, ", ") + "): took " +
+           lookAlikeName(taken);
 }
 
 // A row position as "SECTION ROW" or as "SECTION.ROW".
@@ -388,7 +408,7 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
 
 bool ConsoleShell::pickRowShowing(UiDriver& driver, const std::string& text) {
     const auto rows = driver.rowsShowing(text);
-    if (rows.empty() || !driver.tap(rows.front())) {
+    if (rows.empty()) {
         say("no row \"" + text + "\"" + coverNote(driver));
         return false;
     }
@@ -398,7 +418,13 @@ bool ConsoleShell::pickRowShowing(UiDriver& driver, const std::string& text) {
         notes_.push_back(std::to_string(rows.size()) + " rows show \"" + text + "\" (" + joined(names, ", ") +
                          "): took the first, " + names.front());
     }
-    return true;
+    return tapRow(driver, *rows.front());
+}
+
+bool ConsoleShell::tapRow(UiDriver& driver, const TableViewCell& row) {
+    if (tapWhereSeen(driver, row)) return true;
+    say("\"" + rowName(row) + "\" cannot be tapped now" + whyNoTap(driver, row, true));
+    return false;
 }
 
 bool ConsoleShell::slide(UiDriver& driver, std::string_view rest) {
@@ -501,7 +527,9 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     } else if (command == "row") {
         const auto position = rowPosition(rest);
         if (!position) return pickRowShowing(driver, unquoted(rest));
-        if (!driver.selectRow(*position)) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
+        const auto cell = driver.scrollRowIntoView(*position);
+        if (!cell) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
+        return tapRow(driver, *cell);
     } else if (command == "alert") {
         return pressOverlayButton(unquoted(rest));
     } else if (command == "pick") {
@@ -525,6 +553,9 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
     } else if (command == "snap") {
         const std::filesystem::path file = unquoted(rest);
         if (file.empty()) return fail("snap takes a file name");
+        if (const auto problem = UserFile::problemReplacing(file); !problem.empty()) {
+            return fail(quoted(file.string()) + ": " + problem + "; snap writes only over a regular file");
+        }
         const auto picture = Renderer::picture(*keyWindow(), screen().scale);
         if (!picture || !picture->writePng(file)) return fail("cannot write " + quoted(file.string()));
         say(std::filesystem::absolute(file).string() + ": " + std::to_string(picture->pixelWidth()) + " x " +
@@ -540,10 +571,14 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
 bool ConsoleShell::tap(UiDriver& driver, const std::string& name) {
     auto view = findByHandle(driver, name);
     const bool byLook = !view;
-    if (!view) view = findByLook(driver, name);
-    if (!view) {
-        say("no view named \"" + name + "\"");
-        return false;
+    if (byLook) {
+        const auto views = everyByLook(driver, name);
+        if (views.empty()) {
+            say("no view named \"" + name + "\"");
+            return false;
+        }
+        view = views.front();
+        if (views.size() > 1) notes_.push_back(severalShowing(name, views, *view));
     }
     const auto refused = [&](bool whereSeen) {
         say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, *view, whereSeen));
@@ -610,17 +645,27 @@ std::shared_ptr<View> ConsoleShell::findByHandle(const UiDriver& driver, const s
 }
 
 std::shared_ptr<View> ConsoleShell::findByLook(const UiDriver& driver, const std::string& name) const {
-    if (name.empty()) return nullptr;
+    const auto views = everyByLook(driver, name);
+    return views.empty() ? nullptr : views.front();
+}
+
+std::vector<std::shared_ptr<View>> ConsoleShell::everyByLook(const UiDriver& driver, const std::string& name) {
+    if (name.empty()) return {};
     // A title often repeats a button's text ("登录"): a control the user can touch comes first.
-    auto control = driver.find([&name](const View& v) {
-        auto* c = dynamic_cast<const Control*>(&v);
-        return c && c->acceptsTouches() && UiDriver::shownText(v) == name;
-    });
-    if (control) return control;
-    if (auto view = driver.findByText(name)) return view;
-    if (auto view = driver.findByImage(name)) return view;
-    if (auto view = driver.findByImage(name + ".png")) return view;
-    return findMarker(driver, name);
+    const std::function<bool(const View&)> looks[] = {
+        [&name](const View& v) {
+            auto* c = dynamic_cast<const Control*>(&v);
+            return c && c->acceptsTouches() && UiDriver::shownText(v) == name;
+        },
+        [&name](const View& v) { return UiDriver::showsText(v, name); },
+        [&name](const View& v) { return UiDriver::showsImage(v, name); },
+        [&name](const View& v) { return UiDriver::showsImage(v, name + ".png"); },
+    };
+    for (const auto& look : looks) {
+        if (auto views = driver.findEvery(look); !views.empty()) return views;
+    }
+    if (auto marker = findMarker(driver, name)) return {marker};
+    return {};
 }
 
 std::string ConsoleShell::echoed(std::string_view line) const {

@@ -12,6 +12,7 @@
 #include "platform/kits/KitReport.h"
 
 namespace platform::ui {
+class TableViewCell;
 class UiDriver;
 class View;
 }  // namespace platform::ui
@@ -31,9 +32,11 @@ namespace tracker::shell {
 // the screen, whatever command it happened under: a new screen by its name; on the same screen
 // each line of the description that changed ("+", "-", "~", see lineChanges); any alert, banner,
 // HUD or toast that appeared (again) or went; and what the phone's kits did meanwhile (calls, the
-// pasteboard, badges). "tap" by a text or an image taps where a finger on it would land. Text from the screens and kits is printed with its control characters
-// escaped (visibleText).
-// "snap" writes a PNG of the screen at the screen's scale and prints its path and pixel size.
+// pasteboard, badges). "tap" by a text or an image, and "row", tap where a finger on it would
+// land; a tap by a text that several views show names them all. Text from the screens and kits is
+// printed with its control characters escaped (visibleText).
+// "snap" writes a PNG of the screen at the screen's scale and prints its path and pixel size; it
+// takes the place of nothing but a regular file.
 // "camera" shows a PNG to the running camera, "photo" chooses one in the open photo picker; both
 // print the codes read or "no code".
 // Lines starting with '#' are comments.
@@ -81,6 +84,9 @@ private:
     std::shared_ptr<platform::ui::View> findByHandle(const platform::ui::UiDriver& driver, const std::string& name) const;
     // By what it shows (text, title, placeholder, image) or a marker: a finger goes where it is seen.
     std::shared_ptr<platform::ui::View> findByLook(const platform::ui::UiDriver& driver, const std::string& name) const;
+    // Every view that looks so, the one findByLook takes first.
+    static std::vector<std::shared_ptr<platform::ui::View>> everyByLook(const platform::ui::UiDriver& driver,
+                                                                        const std::string& name);
     std::shared_ptr<platform::ui::View> findView(const platform::ui::UiDriver& driver, const std::string& name) const;
     // The view "type" writes into: a field by its text, placeholder or label, else as findView.
     std::shared_ptr<platform::ui::View> typingTarget(const platform::ui::UiDriver& driver, const std::string& name) const;
@@ -103,6 +109,8 @@ private:
     // The buttons that may open a picker: those that stand beside a label as its value.
     static std::string pickerOpeners(const platform::ui::UiDriver& driver);
     bool pickRowShowing(platform::ui::UiDriver& driver, const std::string& text);
+    // A finger on the middle of the row: what covers it there (its button) gets the tap.
+    bool tapRow(platform::ui::UiDriver& driver, const platform::ui::TableViewCell& row);
     bool slide(platform::ui::UiDriver& driver, std::string_view rest);
     // "camera FILE" or "photo FILE".
     bool showPicture(platform::ui::UiDriver& driver, const std::string& command, std::string_view rest);

@@ -12,7 +12,7 @@ std::optional<int> ProgramUsage::answer(std::span<const std::string_view> argume
                                         std::ostream& err) {
     if (arguments.empty()) return std::nullopt;
     const std::string_view option = arguments.front();
-    const bool help = option == "--help" || option == "-h";
+    const bool help = option == "--help";
     const bool version = option == "--version";
     if (arguments.size() == 1 && help) {
         out << text();

@@ -12,6 +12,8 @@ namespace tracker::shell {
 
 namespace {
 
+constexpr const char* kNotRegular = "not a regular file";
+
 UserFile refused(std::string problem) { return UserFile{std::nullopt, std::move(problem)}; }
 
 class Descriptor {
@@ -39,7 +41,7 @@ UserFile UserFile::read(const std::filesystem::path& path, std::size_t maxBytes)
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) return refused(std::string("cannot be read (") + std::strerror(errno) + ")");
-    if (!S_ISREG(status.st_mode)) return refused("not a regular file");
+    if (!S_ISREG(status.st_mode)) return refused(kNotRegular);
     const auto tooLarge = "too large (more than " + std::to_string(maxBytes / (1024 * 1024)) + " MB)";
     if (static_cast<std::size_t>(status.st_size) > maxBytes) return refused(tooLarge);
     std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
@@ -58,6 +60,16 @@ UserFile UserFile::read(const std::filesystem::path& path, std::size_t maxBytes)
     }
     bytes.resize(filled);
     return UserFile{std::move(bytes), {}};
+}
+
+std::string UserFile::problemReplacing(const std::filesystem::path& path) {
+    struct stat status {};
+    // The link itself, not what it points to: a link is replaced, never followed.
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return {};
+        return std::string("cannot be looked at (") + std::strerror(errno) + ")";
+    }
+    return S_ISREG(status.st_mode) ? std::string() : kNotRegular;
 }
 
 }  // namespace tracker::shell

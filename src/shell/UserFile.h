@@ -15,6 +15,10 @@ struct UserFile {
     std::string problem;
 
     static UserFile read(const std::filesystem::path& path, std::size_t maxBytes);
+    // Why a file the shell writes may not take the place of what stands at the path (a folder, a
+    // device, a pipe, a link: anything but a regular file); empty when nothing or a regular file
+    // is there.
+    static std::string problemReplacing(const std::filesystem::path& path);
 };
 
 }  // namespace tracker::shell

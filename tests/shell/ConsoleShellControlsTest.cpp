@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "shell/ConsoleShell.h"
 #include "shell/LineChanges.h"
@@ -28,7 +29,8 @@ using ::testing::Not;
 
 // A fence editor as the shell meets one: a bar with a left item of its own and no back button, a
 // radius slider whose label follows it, a check box, an identified button, a call button, rows
-// of which two show the same text, and a picker with its 取消 and 完成 beside it in a sheet.
+// of which two show the same text (the second with a tagged switch), a row whose middle a button
+// covers, and a picker with its 取消 and 完成 beside it in a sheet.
 class FenceScreen : public ViewController, public TableViewDataSource, public TableViewDelegate {
 public:
     void viewDidLoad() override {
@@ -63,6 +65,12 @@ public:
         call->addTarget(ControlEvent::TouchUpInside, [](Control&) { platform::kits::phoneServices().call("10086"); });
         view()->addSubview(call);
 
+        alarm_ = std::make_shared<Switch>(Rect{250, 7, 51, 31});
+        alarm_->setTag(6);
+        chooser_ = std::make_shared<Button>(Rect{100, 0, 200, 44});
+        chooser_->setTitle("请选择");
+        chooser_->setTag(2);
+        chooser_->addTarget(ControlEvent::TouchUpInside, [this](Control&) { ++chooserPresses; });
         auto table = std::make_shared<TableView>(Rect{0, 150, 320, 180});
         table->setDataSource(std::static_pointer_cast<FenceScreen>(shared_from_this()));
         table->setDelegate(std::static_pointer_cast<FenceScreen>(shared_from_this()));
@@ -82,22 +90,31 @@ public:
         sheet->addSubview(picker_);
         view()->addSubview(sheet);
     }
-    int numberOfSectionsInTableView(TableView&) override { return 2; }
+    int numberOfSectionsInTableView(TableView&) override { return 3; }
     int tableViewNumberOfRowsInSection(TableView&, int section) override { return section == 0 ? 2 : 1; }
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath ip) override {
         auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Cell");
+        if (ip.section == 2) {
+            cell->textLabel()->setText("接受账户：");
+            cell->addSubview(chooser_);
+            return cell;
+        }
         cell->textLabel()->setText(ip.section == 0 && ip.row == 0 ? "提醒方式" : "围栏报警");
+        if (ip.section == 1) cell->addSubview(alarm_);
         return cell;
     }
     void tableViewDidSelectRowAtIndexPath(TableView&, IndexPath ip) override { selected.push_back(ip); }
 
     int leftPresses = 0;
     int historyTaps = 0;
+    int chooserPresses = 0;
     std::vector<IndexPath> selected;
     std::vector<std::string> chosen;
 
 private:
     std::shared_ptr<Label> radius_;
+    std::shared_ptr<Switch> alarm_;
+    std::shared_ptr<Button> chooser_;
     std::shared_ptr<PickerView> picker_;
 };
 
@@ -158,6 +175,25 @@ TEST_F(ConsoleShellControlsTest, ARowByItsTextIsTheFirstInReadingOrderAndTheOthe
     EXPECT_THAT(transcript, HasSubstr("> row 围栏报警\n2 rows show \"围栏报警\" (row 0.1, row 1.0): took the first, row 0.1\n"));
     EXPECT_THAT(transcript, HasSubstr("> row 提醒方式\n~ row 0.0: 提醒方式 [selected]\n"));
     EXPECT_EQ(fence->selected, (std::vector<IndexPath>{{0, 1}, {0, 0}}));
+}
+
+// A row is tapped where a finger on its middle lands: the button covering it there gets the tap,
+// and the row is not selected under it.
+TEST_F(ConsoleShellControlsTest, ARowIsTappedWhereAFingerOnItLands) {
+    const std::string transcript = run("row 2.0\nrow 接受账户：\n");
+    EXPECT_EQ(fence->chooserPresses, 2) << transcript;
+    EXPECT_EQ(fence->selected, std::vector<IndexPath>{});
+    EXPECT_THAT(transcript, Not(HasSubstr("cannot be tapped")));
+}
+
+// A switch in a row shows its tag, the handle that reaches it; a text several views show is
+// tapped on one of them, all named.
+TEST_F(ConsoleShellControlsTest, ASwitchInARowShowsItsTagAndATapOnAnAmbiguousTextNamesEveryView) {
+    EXPECT_THAT(run("show\n"), HasSubstr("row 1.0: 围栏报警 | <off #6>\n"));
+    EXPECT_EQ(run("tap #6\n"), "> tap #6\n~ row 1.0: 围栏报警 | <on #6>\n");
+    EXPECT_THAT(run("tap 围栏报警\n"),
+                HasSubstr("> tap 围栏报警\n2 views show \"围栏报警\" (row 0.1, row 1.0): took row 1.0\n"));
+    EXPECT_THAT(run("tap 提醒方式\n"), Not(HasSubstr("views show")));
 }
 
 // What the phone kits do joins the transcript on the shell's output, not the log; text from the

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/LogCapture.h"
 #include "platform/ui/AlertView.h"
@@ -41,7 +44,9 @@ class DeviceListScreen : public ViewController,
 public:
     void viewDidLoad() override {
         setTitle("设备列表");
-        table_ = std::make_shared<TableView>(view()->bounds());
+        // Below the navigation bar, as a list's rows are seen and touched.
+        const Rect bounds = view()->bounds();
+        table_ = std::make_shared<TableView>(Rect{0, 64, bounds.width, bounds.height - 64});
         auto self = std::static_pointer_cast<DeviceListScreen>(shared_from_this());
         table_->setDataSource(self);
         table_->setDelegate(self);
@@ -385,6 +390,41 @@ TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
     EXPECT_THAT(transcript, HasSubstr("> snap " + file.string() + "\n" + file.string() + ": 960 x 1704 pixels\n"));
     EXPECT_THAT(transcript, HasSubstr("cannot write \"/nonexistent/folder/x.png\""));
     EXPECT_THAT(transcript, HasSubstr("snap takes a file name"));
+}
+
+// A picture goes only where nothing or a regular file stands: a pipe, a device, a folder or a link
+// at the path stays as it was.
+TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("snaps-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder");
+    std::ofstream(folder / "target.png") << "kept";
+    std::ofstream(folder / "old.png") << "replaced";
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(folder / "target.png", folder / "link.png");
+    fs::create_symlink(folder / "nowhere.png", folder / "dangling.png");
+    std::vector<std::string> refused = {"fifo", "folder", "link.png", "dangling.png"};
+    // A device node of our own (the null device's numbers), where the system lets us make one.
+    if (::mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) refused.emplace_back("null");
+    for (const auto& name : refused) {
+        SCOPED_TRACE(name);
+        const fs::path path = folder / name;
+        const auto typeBefore = fs::symlink_status(path).type();
+        std::string command = "snap ";
+        command.append(path.string()).append("\n");
+        std::string refusal = path.string();
+        refusal.append("\": not a regular file; snap writes only over a regular file\n");
+        EXPECT_THAT(run(command), HasSubstr(refusal));
+        EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);
+    }
+    EXPECT_FALSE(fs::exists(folder / "nowhere.png"));
+    std::stringstream target;
+    target << std::ifstream(folder / "target.png").rdbuf();
+    EXPECT_EQ(target.str(), "kept");
+    EXPECT_THAT(run("snap " + (folder / "old.png").string() + "\n"), HasSubstr("old.png: 640 x 1136 pixels\n"));
+    EXPECT_TRUE(Image::fromFile(folder / "old.png"));
+    fs::remove_all(folder);
 }
 
 // A picture file that is missing, no file, endless, a pipe with no writer, too large or no PNG

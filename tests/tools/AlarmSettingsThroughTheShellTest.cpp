@@ -80,9 +80,9 @@ TEST_F(AlarmSettingsThroughTheShellTest, ContactOverspeedAndAreaAreReadBackOnThe
     auto again = settingsTab();
     ASSERT_TRUE(again) << transcript.str();
     EXPECT_NE(again, screen);
-    EXPECT_NE(screenText.find("超速报警 | 80km/h | <image csAlarm.png> | <on>"), std::string::npos) << screenText;
+    EXPECT_NE(screenText.find("超速报警 | 80km/h | <image csAlarm.png> | <on #5>"), std::string::npos) << screenText;
     EXPECT_NE(screenText.find("区域报警 | 北京朝阳"), std::string::npos) << screenText;
-    EXPECT_NE(screenText.find("区域报警 | <image qyAlarm.png> | <on>"), std::string::npos) << screenText;
+    EXPECT_NE(screenText.find("区域报警 | <image qyAlarm.png> | <on #7>"), std::string::npos) << screenText;
     EXPECT_EQ(again->alarmExchange().settings().contact.value().tel, "13912345678");
     EXPECT_EQ(again->alarmExchange().settings().area.value().name, "北京|北京|朝阳");
 }
@@ -139,7 +139,7 @@ TEST_F(AlarmSettingsThroughTheShellTest, TheRegionPickerGoesWithItsTabAsCancelle
         const std::size_t back = transcript.str().size();
         command("show");
         const std::string again = transcript.str().substr(back);
-        EXPECT_NE(again.find("区域报警 | <image qyAlarm.png> | <off>"), std::string::npos) << again;
+        EXPECT_NE(again.find("区域报警 | <image qyAlarm.png> | <off #7>"), std::string::npos) << again;
     }
     for (const auto& request : server.requests()) EXPECT_EQ(request.path.find("upOrAddQY"), std::string::npos);
 }

@@ -51,7 +51,7 @@ TEST_F(CommandSwitchesThroughTheShellTest, RemoteCutNeedsThePasswordAndListenMod
     const std::string refused = after(transcript, "alert 确定");
     EXPECT_NE(refused.find("banner (error): 密码错误"), std::string::npos) << transcript;
     EXPECT_EQ(refused.find("commYL"), std::string::npos) << refused;
-    EXPECT_NE(after(transcript, "show").find("远程断电 | <image 远程断电> | <off>"), std::string::npos) << transcript;
+    EXPECT_NE(after(transcript, "show").find("远程断电 | <image 远程断电> | <off #3>"), std::string::npos) << transcript;
 
     // The account's password: the cut goes out and the device's reply comes after the asks.
     const auto cut = transcript.find("> type #10001 •••••••\n");
@@ -63,7 +63,7 @@ TEST_F(CommandSwitchesThroughTheShellTest, RemoteCutNeedsThePasswordAndListenMod
 
     // Opened again, the screen shows the device's cut.
     const std::string reopened = after(transcript, "show", transcript.find("> row 小电驴\n", cut));
-    EXPECT_NE(reopened.find("远程断电 | <image 远程断电> | <on>"), std::string::npos) << transcript;
+    EXPECT_NE(reopened.find("远程断电 | <image 远程断电> | <on #3>"), std::string::npos) << transcript;
 
     // The listen mode of the sleeping device changes once confirmed and is kept for its waking.
     const auto listen = transcript.find("> row 绿源电动车\n");
@@ -98,7 +98,7 @@ TEST_F(CommandSwitchesThroughTheShellTest, TheVibrationSwitchOfASleepingDeviceSt
     EXPECT_NE(sent.find("commZD"), std::string::npos) << transcript;
     const std::string shown = after(transcript, "show");
     EXPECT_NE(transcript.find("命令已保存，唤醒设备后执行"), std::string::npos) << transcript;
-    EXPECT_NE(shown.find("震动报警 | <image VibrationAlarm.png> | <on>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("震动报警 | <image VibrationAlarm.png> | <on #1>"), std::string::npos) << shown;
 }
 
 }  // namespace

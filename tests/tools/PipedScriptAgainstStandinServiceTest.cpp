@@ -96,6 +96,7 @@ TEST_F(PipedScriptAgainstStandinServiceTest, HelpAndVersionAnswerWithoutStarting
         {{"--help"}, 0, {"usage: tracker", "row SECTION ROW", "slide X VALUE", "settings.conf", "TRACKER_SERVICE_HOST", "TRACKER_WEB_KEY"}},
         {{"--version"}, 0, {"tracker 1.0\n"}},
         {{"--fly"}, 2, {"unknown option \"--fly\"", "usage: tracker"}},
+        {{"-h"}, 2, {"unknown option \"-h\"", "usage: tracker [--help | --version]"}},
         {{"--help", "extra"}, 2, {"unknown argument \"extra\"", "usage: tracker"}},
         {{"--version", "--fly"}, 2, {"unknown option \"--fly\""}},
     };

@@ -190,7 +190,8 @@ std::string cellText(const std::vector<std::shared_ptr<View>>& views, const Tabl
         } else if (auto* field = dynamic_cast<TextField*>(v.get()); field && field->isSecureTextEntry()) {
             part = field->displayedText();
         } else if (auto* sw = dynamic_cast<Switch*>(v.get())) {
-            part = sw->isOn() ? "<on>" : "<off>";
+            // With its tag: the handle a script reaches the switch by.
+            part = (sw->isOn() ? "<on" : "<off") + tagSuffix(*sw) + ">";
         } else {
             part = UiDriver::shownText(*v);
         }

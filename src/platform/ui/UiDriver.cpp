@@ -226,6 +226,15 @@ std::shared_ptr<View> UiDriver::find(const std::function<bool(const View&)>& mat
     return nullptr;
 }
 
+std::vector<std::shared_ptr<View>> UiDriver::findEvery(const std::function<bool(const View&)>& match) const {
+    auto views = visibleViews();
+    std::vector<std::shared_ptr<View>> out;
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (match(**it)) out.push_back(*it);
+    }
+    return out;
+}
+
 std::shared_ptr<View> UiDriver::findByTag(int tag) const {
     return find([tag](const View& v) { return v.tag() == tag; });
 }
@@ -245,27 +254,31 @@ std::optional<std::string> UiDriver::shownText(const View& view) {
 }
 
 std::shared_ptr<View> UiDriver::findByText(std::string_view text) const {
-    return find([text](const View& v) {
-        if (auto* seg = dynamic_cast<const SegmentedControl*>(&v)) {
-            return std::find(seg->items().begin(), seg->items().end(), text) != seg->items().end();
-        }
-        if (auto t = shownText(v); t && *t == text) return true;
-        // A field filled in keeps answering to its placeholder, as a script names it.
-        auto* field = dynamic_cast<const TextField*>(&v);
-        return field && field->placeholder() == text;
-    });
+    return find([text](const View& v) { return showsText(v, text); });
+}
+
+bool UiDriver::showsText(const View& v, std::string_view text) {
+    if (auto* seg = dynamic_cast<const SegmentedControl*>(&v)) {
+        return std::find(seg->items().begin(), seg->items().end(), text) != seg->items().end();
+    }
+    if (auto t = shownText(v); t && *t == text) return true;
+    // A field filled in keeps answering to its placeholder, as a script names it.
+    auto* field = dynamic_cast<const TextField*>(&v);
+    return field && field->placeholder() == text;
 }
 
 std::shared_ptr<View> UiDriver::findByImage(std::string_view name) const {
-    return find([name](const View& v) {
-        if (auto* image = dynamic_cast<const ImageView*>(&v)) return image->image() && *image->image() == name;
-        if (auto* button = dynamic_cast<const Button*>(&v)) {
-            auto img = button->currentImage();
-            auto bg = button->currentBackgroundImage();
-            return (img && *img == name) || (bg && *bg == name);
-        }
-        return false;
-    });
+    return find([name](const View& v) { return showsImage(v, name); });
+}
+
+bool UiDriver::showsImage(const View& v, std::string_view name) {
+    if (auto* image = dynamic_cast<const ImageView*>(&v)) return image->image() && *image->image() == name;
+    if (auto* button = dynamic_cast<const Button*>(&v)) {
+        auto img = button->currentImage();
+        auto bg = button->currentBackgroundImage();
+        return (img && *img == name) || (bg && *bg == name);
+    }
+    return false;
 }
 
 std::shared_ptr<View> UiDriver::findField(std::string_view name) const {
@@ -438,10 +451,14 @@ std::shared_ptr<TableView> UiDriver::tableOrTop(std::shared_ptr<TableView> table
 }
 
 bool UiDriver::selectRow(IndexPath ip, std::shared_ptr<TableView> table) {
+    return tap(scrollRowIntoView(ip, std::move(table)));
+}
+
+std::shared_ptr<TableViewCell> UiDriver::scrollRowIntoView(IndexPath ip, std::shared_ptr<TableView> table) {
     table = tableOrTop(std::move(table));
-    if (!table) return false;
+    if (!table) return nullptr;
     table->scrollToRowAtIndexPath(ip);
-    return tap(table->cellForRowAtIndexPath(ip));
+    return table->cellForRowAtIndexPath(ip);
 }
 
 bool UiDriver::selectRowWithText(std::string_view text) {
@@ -462,12 +479,14 @@ std::vector<std::shared_ptr<TableViewCell>> UiDriver::rowsShowing(std::string_vi
             }
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        const Rect ra = frameInWindow(*a);
-        const Rect rb = frameInWindow(*b);
-        return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
-    });
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return readsBefore(*a, *b); });
     return rows;
+}
+
+bool UiDriver::readsBefore(const View& a, const View& b) {
+    const Rect ra = frameInWindow(a);
+    const Rect rb = frameInWindow(b);
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
 }
 
 bool UiDriver::pullToRefresh(std::shared_ptr<TableView> table) {

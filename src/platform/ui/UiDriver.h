@@ -34,13 +34,17 @@ public:
 
     // Finding.
     std::shared_ptr<View> find(const std::function<bool(const View&)>& match) const;
+    // Every visible view that matches, topmost first.
+    std::vector<std::shared_ptr<View>> findEvery(const std::function<bool(const View&)>& match) const;
     std::shared_ptr<View> findByTag(int tag) const;
     std::shared_ptr<View> findByIdentifier(std::string_view identifier) const;
     // Label text, button title in its current state, field text or placeholder (either, once the
     // field holds text), segment title.
     std::shared_ptr<View> findByText(std::string_view text) const;
+    static bool showsText(const View& view, std::string_view text);
     // Image view image, button image or background image in the current state.
     std::shared_ptr<View> findByImage(std::string_view name) const;
+    static bool showsImage(const View& view, std::string_view name);
     // The text field a user would type into by that name: its text, its placeholder or its label
     // (with or without the label's closing colon).
     std::shared_ptr<View> findField(std::string_view name) const;
@@ -66,6 +70,8 @@ public:
     std::vector<std::shared_ptr<View>> visibleViews() const;
     // The view's frame in the window's coordinates.
     static Rect frameInWindow(const View& view);
+    // Reading order: top to bottom, then left to right.
+    static bool readsBefore(const View& a, const View& b);
     // The part of the view the window shows, or none when it is out of sight.
     std::optional<Rect> visiblePart(const View& view) const;
     // Where a finger at the point (window coordinates) lands: the topmost visible view there that
@@ -107,6 +113,9 @@ public:
     // Tables: the given one, or the topmost visible table. The row is scrolled into view, then
     // touched.
     bool selectRow(IndexPath ip, std::shared_ptr<TableView> table = nullptr);
+    // The row's cell, scrolled into view as a finger scrolls before it touches; null when there
+    // is no such row, or no table to scroll.
+    std::shared_ptr<TableViewCell> scrollRowIntoView(IndexPath ip, std::shared_ptr<TableView> table = nullptr);
     // The first row in view, in reading order, whose cell shows the text.
     bool selectRowWithText(std::string_view text);
     // The cells in view showing the text, in reading order (top to bottom, then left to right).

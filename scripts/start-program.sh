@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Starts the program of a build folder (its tools/tracker) in the console shell, the arguments
+# after the folder handed to it. Unless a service address is configured (TRACKER_SERVICE_HOST or
+# service_host in the settings file), it first starts the build's stand-in tracking service on
+# 127.0.0.1 and points the program at it; the stand-in stops when the program ends.
+# TRACKER_STANDIN_OPTIONS is handed to the stand-in.
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+shift
+# These print and exit: no service is needed.
+case "${1:-}" in
+    --help | --version) exec "$build"/tools/tracker "$@" ;;
+esac
+
+config_dir="${TRACKER_CONFIG_DIR:-${XDG_CONFIG_HOME:-$HOME/.config}/tracker}"
+settings_file="$config_dir/settings.conf"
+configured() { [ -f "$settings_file" ] && grep -Eq "^[[:space:]]*$1[[:space:]]*=" "$settings_file"; }
+
+if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
+    random_key() { head -c 400 /dev/urandom | LC_ALL=C tr -dc 'A-Za-z0-9' | head -c "$1"; }
+    if [ -z "${TRACKER_WEB_KEY:-}" ] && ! configured web_key; then
+        # Program and stand-in sign with the same salt; a fresh one each run is as good as any.
+        TRACKER_WEB_KEY="$(random_key 20)"
+        export TRACKER_WEB_KEY
+    fi
+    if [ -z "${TRACKER_MAP_ACCESS_KEY:-}" ] && ! configured map_access_key; then
+        # A demo key of the issued form, which the program's stand-in map kit accepts.
+        TRACKER_MAP_ACCESS_KEY="$(random_key 24)"
+        export TRACKER_MAP_ACCESS_KEY
+    fi
+    work="$(mktemp -d)"
+    if [ -z "${TRACKER_MERCHANT_PARTNER:-}" ] && ! configured merchant_partner; then
+        # A throwaway merchant: an owner-only key pair for the run, the payment kit checking
+        # orders with its public half, and demo values of the issued forms.
+        (umask 077 && openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out "$work/merchant.pem" 2>/dev/null)
+        openssl pkey -in "$work/merchant.pem" -pubout -out "$work/merchant-public.pem"
+        export TRACKER_MERCHANT_PARTNER="2088000000000001"
+        export TRACKER_MERCHANT_SELLER="demo-merchant@example.com"
+        export TRACKER_MERCHANT_SHOW_URL="m.pay.example.com"
+        export TRACKER_MERCHANT_PRIVATE_KEY_FILE="$work/merchant.pem"
+        export TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE="$work/merchant-public.pem"
+    fi
+    # TRACKER_STANDIN_OPTIONS: options of the stand-in, e.g. "--hold selCS=5000 --fail commYL=drop".
+    # With them its notes of the calls they act on come on standard error.
+    read -ra standin_options <<<"${TRACKER_STANDIN_OPTIONS:-}"
+    if [ "${#standin_options[@]}" -eq 0 ]; then exec 3>"$work/standin.log"; else exec 3>&2; fi
+    "$build"/tools/tracker-standin --port-file "$work/port" "${standin_options[@]}" 2>&3 3>&- &
+    exec 3>&-
+    standin=$!
+    trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [ -s "$work/port" ] && break
+        kill -0 "$standin" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$work/port" ]; then
+        [ ! -f "$work/standin.log" ] || cat "$work/standin.log" >&2
+        echo "run.sh: the stand-in tracking service did not start" >&2
+        exit 1
+    fi
+    port="$(cat "$work/port")"
+    export TRACKER_SERVICE_HOST="127.0.0.1:$port"
+    export TRACKER_SOAP_URL="http://127.0.0.1:$port"
+    export TRACKER_WEB_SERVICES_URL="http://127.0.0.1:$port/"
+    export TRACKER_TIME_SERVER_URL="http://127.0.0.1:$port/"
+fi
+"$build"/tools/tracker "$@"

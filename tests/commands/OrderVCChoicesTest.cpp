@@ -120,13 +120,11 @@ TEST_F(OrderVCChannelChoiceTest, AChoiceTheDeviceNeverTookGoesBack) {
     }
 }
 
-// The listen mode of the settings tab of an awake device (owner number set) is saved and taken by
-// the service; the user leaves the tab and comes back.
-class OrderVCListenModeTest : public OrderVCCommandsFixture {
+// The settings tab of a device in its container; the user leaves the tab and comes back.
+class OrderVCSettingsTabTest : public OrderVCCommandsFixture {
 protected:
-    void SetUp() override {
+    void openTab(CarFields fields) {
         registerScreens(platform::ui::controllerRegistry());
-        CarFields fields = awake();
         fields.emplace_back(Car::sn, kSn);
         car = std::make_shared<Car>(carWith(fields));
         tabs = std::make_shared<CustomTabBar>(car, "42", std::vector<std::shared_ptr<Car>>{car}, 1);
@@ -137,7 +135,59 @@ protected:
         screen = std::dynamic_pointer_cast<OrderVC>(tabs->viewControllers()[2]);
         ASSERT_TRUE(screen);
         settleReads();
+        trackingReadsFind("0");
         screen->tableView()->layoutIfNeeded();
+    }
+    void tabRoundTrip() {
+        ASSERT_TRUE(driver.tapTag(110));
+        loop->runUntilIdle();
+        ASSERT_TRUE(driver.tapTag(112));
+        loop->runUntilIdle();
+        settleReads();
+        trackingReadsFind("0");
+    }
+    // Answers the device reads of the tracking tab, and any of the settings tab still waiting.
+    void trackingReadsFind(const std::string& result) {
+        while (http->answerPending("/selTerGZ?", {200, "text/xml", "<GPS><result>" + result + "</result></GPS>"})) {
+        }
+        loop->runUntilIdle();
+    }
+
+    std::shared_ptr<Car> car;
+    std::shared_ptr<CustomTabBar> tabs;
+    platform::ui::UiDriver driver{window};
+};
+
+// The work mode of an awake VE03V+, which takes it at once; the device is re-read after it, and a
+// re-read asked before the command answers late.
+TEST_F(OrderVCSettingsTabTest, TheWorkModeRowRedrawsFromTheNewestReRead) {
+    openTab({{Car::model, "VE03V+"}, {Car::carstate, "静止"}, {Car::state, "1"}});
+    ASSERT_EQ(screen->workingModeLab()->text(), "实时定位");
+    screen->getInfoRefresh();
+    tapSetting("工作模式");
+    screen->btnClickde(34);
+    ASSERT_TRUE(dialog()->pressButton("确定"));
+    ASSERT_TRUE(answer("commGZ", "1"));
+    EXPECT_EQ(bannerText(), "更新成功");
+    EXPECT_EQ(screen->workingModeLab()->text(), "6小时更新一次");
+    ASSERT_TRUE(http->answerNewest("/selTerGZ?", {200, "text/xml",
+                                                  "<GPS><result>1</result><item><model>VE03V+</model>"
+                                                  "<commstate>3</commstate><gztime>6</gztime></item></GPS>"}));
+    loop->runUntilIdle();
+    ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>VE03V+</model><commstate>1</commstate></item>"));
+    tabRoundTrip();
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->workingModeLab()->text(), "6小时更新一次");
+    tapSetting("工作模式");
+    EXPECT_EQ(screen->dialogs().workType(), 6) << "the dialog opens on the mode the service took";
+}
+
+// The listen mode of an awake device (owner number set) is saved and taken by the service.
+class OrderVCListenModeTest : public OrderVCSettingsTabTest {
+protected:
+    void SetUp() override {
+        openTab(awake());
         ASSERT_EQ(listenRow(), "关闭监听");
     }
     void chooseListening(const std::string& mode) {
@@ -149,21 +199,8 @@ protected:
         ASSERT_EQ(sent("commJT"), commands + 1);
         ++commands;
     }
-    void tabRoundTrip() {
-        ASSERT_TRUE(driver.tapTag(110));
-        loop->runUntilIdle();
-        ASSERT_TRUE(driver.tapTag(112));
-        loop->runUntilIdle();
-        settleReads();
-        while (http->answerPending("/selTerGZ?", {200, "text/xml", "<GPS><result>0</result></GPS>"})) {
-        }
-        loop->runUntilIdle();
-    }
     std::string listenRow() const { return screen->monitorModeLab()->text(); }
 
-    std::shared_ptr<Car> car;
-    std::shared_ptr<CustomTabBar> tabs;
-    platform::ui::UiDriver driver{window};
     std::size_t commands = 0;
 };
 

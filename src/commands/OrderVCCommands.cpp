@@ -264,9 +264,10 @@ void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
     }
 }
 
+// The mode on its way, not a choice picked since and not confirmed.
 std::string OrderVC::listenStateName() const {
-    if (contentTag2_ == "仅车主号码监听") return "JTMSONE";
-    if (contentTag2_ == "任意号码监听") return "JTMSTWO";
+    if (listenMode_.value() == "仅车主号码监听") return "JTMSONE";
+    if (listenMode_.value() == "任意号码监听") return "JTMSTWO";
     return "JTGB";
 }
 

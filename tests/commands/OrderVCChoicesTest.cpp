@@ -220,6 +220,20 @@ TEST_F(OrderVCListenModeTest, ASavedListenModeIsWhatTheTabShowsWhenItComesBack) 
     EXPECT_EQ(alert()->message(), "监听状态将从任意号码监听切换到仅车主号码监听");
 }
 
+// A mode picked while the command is on its way and not confirmed is not the one stored.
+TEST_F(OrderVCListenModeTest, TheModeStoredIsTheOneSent) {
+    chooseListening("任意号码监听");
+    ASSERT_TRUE(answer("commJT", "1"));
+    tapSetting("远程监听");
+    pick("仅车主号码监听");
+    ASSERT_TRUE(alert());
+    alert()->pressButton("取消");
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    EXPECT_NE(query("commUpStat").find("name=JTMSTWO&"), std::string::npos) << query("commUpStat");
+    ASSERT_TRUE(answer("commUpStat", "1"));
+    EXPECT_EQ(listenRow(), "任意号码监听");
+}
+
 // A re-read of the device asked before the choice answers before or after the store: it never
 // undoes the mode the service took.
 TEST_F(OrderVCListenModeTest, AReReadAskedBeforeTheChoiceNeverUndoesIt) {

@@ -32,6 +32,9 @@ void AlarmExchange::setDelegate(std::weak_ptr<AlarmExchangeDelegate> delegate) {
     settings_.area.watch([delegate](const AlarmArea& area) {
         if (auto screen = delegate.lock()) screen->showArea(area.shown);
     });
+    settings_.markStr.watch([delegate](const std::string& text) {
+        if (auto screen = delegate.lock()) screen->showChannels(text);
+    });
 }
 
 void AlarmExchange::request(const std::string& method, GpsApiClient::Params params, const std::string& subject,
@@ -121,11 +124,11 @@ void AlarmExchange::judgeZD() {
     if (!screen) return;
     settings_.zdstr.clear();
     const std::string sn = screen->alarmDevice().get(Car::sn).value_or("");
-    const unsigned read = ++channelReadsSent_;
+    const RecordTicket asked = recordTicket();
     request(
         "selCheckedZD", {{"sn", sn}}, sn,
-        [read](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-            exchange.channelRead(host, read, answer);
+        [asked](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            exchange.channelRead(host, asked, answer);
         },
         readFailed);
 }
@@ -154,23 +157,19 @@ void AlarmExchange::areaRead(AlarmExchangeDelegate& screen, RecordTicket asked, 
     screen.alarmSwitches()[CommandSwitch::area].read(asked, settings_.qyaco == "1");
 }
 
-void AlarmExchange::channelRead(AlarmExchangeDelegate& screen, unsigned read, const GpsEnvelope& answer) {
+void AlarmExchange::channelRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer) {
     logServerFault(answer, "selCheckedZD");
-    // The row tap that opened the dialog also asked; a slow answer must not undo the choice.
-    if (read <= channelReadsBeforeChoice_) return;
     // The user may be ticking channels in an alarm mode dialog while the read comes back.
-    settings_.channelRead(answer, screen.choosingChannels());
-    screen.showChannels(settings_.markStr);
+    settings_.channelRead(answer, screen.choosingChannels(), asked);
+    screen.showChannels(settings_.markStr.value());
 }
 
 void AlarmExchange::chooseChannels(bool iot) {
-    channelReadsBeforeChoice_ = channelReadsSent_;
     const AlarmChannels::Choice choice =
         iot ? AlarmChannels::judgeText106(settings_.flags) : AlarmChannels::judgeText(settings_.flags);
     settings_.flagCount = choice.flagCount;
     settings_.flagcd = choice.flagcd;
-    settings_.markStr = choice.text;
-    if (auto screen = delegate_.lock()) screen->showChannels(choice.text);
+    settings_.markStr.change(choice.text);
 }
 
 void AlarmExchange::loadDataWithIscs() {

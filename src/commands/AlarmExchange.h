@@ -72,7 +72,7 @@ public:
     void openGeofence();
 
     // The channels ticked in a confirmed alarm mode dialog (`iot` the dialog of an IoT card) become
-    // the settings; a channel read sent before stays unheard.
+    // the settings' change on its way; a channel read sent before stays unheard.
     void chooseChannels(bool iot);
     // The overspeed dialog's limit, saved unless refused; the switch goes back when refused.
     void overspeedConfirmed(const std::string& limit);
@@ -111,8 +111,7 @@ private:
     void overspeedRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
     void geofenceRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
     void areaRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
-    // `read` numbers the channel read; one sent before the user last chose channels is stale.
-    void channelRead(AlarmExchangeDelegate& screen, unsigned read, const GpsEnvelope& answer);
+    void channelRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
     // Sends the contact; once the service has it, the settings keep it.
     void saveContact(const AlarmContact& contact, bool thenGeofenceEditor);
     void fenceAlarmSaved(AlarmExchangeDelegate& screen, RecordTicket sent, bool on, const GpsEnvelope& answer);
@@ -120,7 +119,6 @@ private:
 
     std::weak_ptr<AlarmExchangeDelegate> delegate_;
     AlarmSettings settings_;
-    unsigned channelReadsSent_ = 0, channelReadsBeforeChoice_ = 0;
 };
 
 }  // namespace tracker

@@ -56,12 +56,11 @@ void AlarmSettings::areaRead(const GpsEnvelope& answer, RecordTicket asked) {
     qyaco = lastText(answer, "plateaco");
 }
 
-void AlarmSettings::channelRead(const GpsEnvelope& answer, bool keepFlags) {
+void AlarmSettings::channelRead(const GpsEnvelope& answer, bool keepFlags, RecordTicket asked) {
     zdstr.clear();
     if (answer.result() == "1") zdstr = AlarmChannels::textsOfCodes(lastText(answer, "checked"));
-    const ChannelFlags read = AlarmChannels::flagsOfTexts(zdstr);
-    if (!keepFlags) flags = read;
-    markStr = AlarmChannels::readText(read);
+    if (!markStr.read(asked, AlarmChannels::readText(AlarmChannels::flagsOfTexts(zdstr)))) return;
+    if (!keepFlags) flags = AlarmChannels::flagsOfTexts(markStr.value());
 }
 
 std::string AlarmSettings::areaDisplay(std::string_view platename) {

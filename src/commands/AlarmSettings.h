@@ -54,9 +54,9 @@ struct AlarmSettings {
     // Whether the service holds the device's area record.
     ExistenceRecord isqy;
 
-    // Vibration alarm channels.
+    // Vibration alarm channels: the row's channel text, chosen by the user or as last read.
     std::string zdstr;
-    std::string markStr;
+    ValueRecord<std::string> markStr;
     ChannelFlags flags;
     int flagCount = 0;
     int flagcd = 0;
@@ -69,8 +69,9 @@ struct AlarmSettings {
     void overspeedRead(const GpsEnvelope& answer, RecordTicket asked);
     void geofenceRead(const GpsEnvelope& answer);
     void areaRead(const GpsEnvelope& answer, RecordTicket asked);
-    // `keepFlags` leaves the channel flags as the user is setting them in an open dialog.
-    void channelRead(const GpsEnvelope& answer, bool keepFlags);
+    // `keepFlags` leaves the channel flags as the user is setting them in an open dialog. A read
+    // asked before the user's latest choice leaves the choice standing.
+    void channelRead(const GpsEnvelope& answer, bool keepFlags, RecordTicket asked);
 
     // The area's display: the names run together, a city that repeats its province left out.
     static std::string areaDisplay(std::string_view platename);

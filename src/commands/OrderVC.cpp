@@ -30,6 +30,7 @@ void OrderVC::viewDidLoad() {
     poll_->setDelegate(weakSelf<FeedbackPollDelegate>());
     alarms_->setDelegate(weakSelf<AlarmExchangeDelegate>());
     dialogs_->setDelegate(weakSelf<CommandDialogsDelegate>());
+    listenMode_.watch([this](const std::string& text) { setLabel(monitorModeLab_, text); });
     navigationItem().setTitle("命令设置");
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
@@ -52,6 +53,7 @@ void OrderVC::buildRowTable() {
     const CommandRows rows(*car_);
     const RecordTicket asked = recordTicket();
     for (const auto& [which, on] : rows.switchStates()) switches_[which].read(asked, on);
+    listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
     const std::string sim = car_->get(Car::sim).value_or("");
     str_ = CommandRows::simPrefix(sim);
     phone_ = rows.phone();
@@ -74,7 +76,7 @@ int OrderVC::judgeindex() const {
 }
 
 void OrderVC::viewWillAppear(bool) {
-    if (monitorModeLab_) monitorModeLab_->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
+    setLabel(monitorModeLab_, listenMode_.value());
     alarms_->judgePhoneNum();
     alarms_->judgewl();
     alarms_->judgeqy();
@@ -231,10 +233,10 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
         value->setText(phone_);
     } else if (title == "远程监听") {
         value = valueLabel(monitorModeLab_, false);
-        value->setText(CommandRows::listenModeText(car_->integer(Car::stat)));
+        value->setText(listenMode_.value());
     } else if (title == "震动报警") {
         value = valueLabel(vibrationAlarmLab_, false);
-        const std::string& channels = alarms_->settings().markStr;
+        const std::string& channels = alarms_->settings().markStr.value();
         if (!channels.empty()) value->setText(channels);
     } else if (title == "工作模式") {
         value = valueLabel(workingModeLab_, true);
@@ -339,12 +341,18 @@ void OrderVC::removePicker() {
 
 void OrderVC::getInfoRefresh() {
     const std::string sn = car_->get(Car::sn).value_or("");
-    request("selTerGZ", {{"sn", sn}}, sn, &OrderVC::refreshAnswer, &OrderVC::readFailed);
+    const auto refresh = refreshes_.next();
+    const RecordTicket asked = recordTicket();
+    request(
+        "selTerGZ", {{"sn", sn}}, sn,
+        [refresh, asked](OrderVC& screen, const GpsEnvelope& answer) { screen.refreshAnswer(refresh, asked, answer); },
+        &OrderVC::readFailed);
 }
 
-void OrderVC::refreshAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") return;
+void OrderVC::refreshAnswer(platform::RequestCounter::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer) {
+    if (answer.result() != "1" || !refreshes_.isLatest(refresh)) return;
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
+    listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
 }
 
 }  // namespace tracker

@@ -12,6 +12,7 @@
 #include "commands/FeedbackPoll.h"
 #include "commands/SwitchRecord.h"
 #include "navigation/ContainerHandOver.h"
+#include "platform/core/RequestCounter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -47,8 +48,8 @@ public:
     // The command waiting for its answer or its device's reply.
     struct PendingCommand {
         std::string urls, pars, type, types, isSend, mode, time, name, content;
-        // When the switch command went out, for its switch's record.
-        RecordTicket sentAt = 0;
+        // When the device command went out last; the records it changed are settled against it.
+        RecordTicket sent = 0;
     };
 
     void setCar(std::shared_ptr<Car> car) { car_ = std::move(car); }
@@ -103,6 +104,8 @@ public:
 
     int tags() const { return tags_; }
     const std::string& contentTag2() const { return contentTag2_; }
+    // The listen mode text: as the service stores it, or the user's choice on its way.
+    const ValueRecord<std::string>& listenMode() const { return listenMode_; }
     const std::string& markPhoneStr() const { return markPhoneStr_; }
     // The dialogs, their fields and choices.
     CommandDialogs& dialogs() { return *dialogs_; }
@@ -161,12 +164,9 @@ private:
     void request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                  FailureHandler onFailure);
     void commandFailed();
-    // A command that did not go out, or whose poll failed: its switch goes back as well.
+    // A command that did not go out, or whose poll failed: what it changed goes back as well.
     void sendFailed();
-    // A state store runs without the indicator, so its failure leaves the indicator alone.
-    void stateStoreFailed();
     void qrCodeFailed();
-    void weChatReadEnded();
     // A command's answer: refused (`refused` runs) or polled for an awake device's reply. True,
     // with the indicator gone, where the service keeps the command for a dormant device.
     bool keptForDormantDevice(const GpsEnvelope& answer, const char* url, const std::string& type,
@@ -180,11 +180,19 @@ private:
     void powerCutAlarmAnswer(const GpsEnvelope& answer);
     void listenAnswer(const GpsEnvelope& answer);
     void ownerNumberStoreAnswer(const GpsEnvelope& answer);
-    void stateStoreAnswer(const GpsEnvelope& answer);
+    // The answer of the state `name` stored for the command that went out at `sent`.
+    void stateStoreAnswer(const GpsEnvelope& answer, const std::string& name, RecordTicket sent);
+    void stateStoreFailed(const std::string& name, RecordTicket sent);
     void channelStoreAnswer(const GpsEnvelope& answer);
-    void weChatReadAnswer(const GpsEnvelope& answer);
+    // The vibration command `check` waited for, with its par, type and delivery mode.
+    struct WeChatCheck {
+        platform::RequestCounter::Ticket ticket;
+        std::string par, type, issend;
+    };
+    void weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer);
+    void weChatReadEnded(const WeChatCheck& check);
     void qrCodeAnswer(const GpsEnvelope& answer);
-    void refreshAnswer(const GpsEnvelope& answer);
+    void refreshAnswer(platform::RequestCounter::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer);
 
     bool dormant() const;
     void showSavedOrUpdated() const;
@@ -211,16 +219,18 @@ private:
     // Sends `url` of `type` for the switch or button that `tags` names.
     void sendSwitchCommand(const std::string& url, int tags, const std::string& type);
     void showVibrationRow(bool shown);
-    // The switch of the command in flight, by its method and switch tag; none for a command no
-    // switch started.
+    // The switch of the command in flight and the state it sends, by its method and switch tag;
+    // none for a command no switch started.
     struct SwitchCommand {
         CommandSwitch which;
         bool on;
     };
     std::optional<SwitchCommand> commandSwitch() const;
-    void putCommandSwitchBack();
-    // The device took the switch command, or the service keeps it for the device.
-    void confirmCommandSwitch();
+    // The command in flight was taken (kept for a dormant device, or carried out): the values it
+    // sent become what the service holds.
+    void commandTaken();
+    // The command in flight was refused, lost or never carried out: what it changed goes back.
+    void putCommandBack();
     void toggleChannel(int tag);
     void openWorkModeDialog();
     void listenChosen(const std::string& choice);
@@ -275,6 +285,9 @@ private:
     PendingCommand pending_;
     std::string zdName_;
     std::string contentTag2_;
+    ValueRecord<std::string> listenMode_;
+    // Only the newest WeChat check sends its vibration command; only the newest re-read is taken.
+    platform::RequestCounter weChatChecks_, refreshes_;
     std::string markPhoneStr_;
     int tags_ = 0;
     int flagZD_ = 0;

@@ -1,6 +1,8 @@
 #include "commands/OrderVC.h"
 
 #include "commands/CommandDelivery.h"
+#include "commands/CommandRows.h"
+#include "commands/CommandStates.h"
 #include "commands/CommandTexts.h"
 #include "commands/SignedRequest.h"
 #include "commands/WxbdVC.h"
@@ -37,11 +39,15 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
                               const std::string& url) {
     AppHelper::showHUD(kWaitText);
     pending_.urls = url;
-    if (commandSwitch()) pending_.sentAt = recordTicket();
     if (StringExtensions::isOneOf(url, {"commGZ", "commXM", "commCQ", "commSOS", "commYL", "commUpTel", "commDD", "commJT"})) {
         zdName_.clear();
     }
-    if (StringExtensions::isOneOf(url, {"selWXBD", "commUpStat", "wxQRCode", "commUpCarID"})) AppHelper::removeHUD();
+    if (StringExtensions::isOneOf(url, {"commZD", "commGZ", "commXM", "commCQ", "commSOS", "commYL", "commDD", "commJT"})) {
+        pending_.sent = recordTicket();
+    }
+    // The WeChat check keeps the indicator: the vibration command follows its answer, and the
+    // screen must stay until it has gone out.
+    if (StringExtensions::isOneOf(url, {"commUpStat", "wxQRCode", "commUpCarID"})) AppHelper::removeHUD();
     if (url == "wxQRCode") poll_->stop();
 
     const std::string sn = car_->get(Car::sn).value_or("");
@@ -71,11 +77,19 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else if (url == "commJT") {
         send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
     } else if (url == "commUpStat") {
-        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::stateStoreAnswer, &OrderVC::stateStoreFailed);
+        const RecordTicket sent = pending_.sent;
+        request(
+            url, {{"sn", sn}, {"name", name}, {"par", par}}, sn,
+            [name, sent](OrderVC& screen, const GpsEnvelope& answer) { screen.stateStoreAnswer(answer, name, sent); },
+            [name, sent](OrderVC& screen) { screen.stateStoreFailed(name, sent); });
     } else if (url == "commUpCarID") {
         send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::channelStoreAnswer);
     } else if (url == "selWXBD") {
-        request(url, {{"vip_id", vipId}}, vipId, &OrderVC::weChatReadAnswer, &OrderVC::weChatReadEnded);
+        const WeChatCheck check{weChatChecks_.next(), par, type, issend};
+        request(
+            url, {{"vip_id", vipId}}, vipId,
+            [check](OrderVC& screen, const GpsEnvelope& answer) { screen.weChatReadAnswer(check, answer); },
+            [check](OrderVC& screen) { screen.weChatReadEnded(check); });
     } else if (url == "wxQRCode") {
         request(url, {{"vip_id", vipId}, {"types", platform::settings().value("wechat_domain")}}, vipId,
                 &OrderVC::qrCodeAnswer, &OrderVC::qrCodeFailed);
@@ -95,10 +109,8 @@ void OrderVC::commandFailed() {
 
 void OrderVC::sendFailed() {
     commandFailed();
-    putCommandSwitchBack();
+    putCommandBack();
 }
-
-void OrderVC::stateStoreFailed() { Banner::showError(kSendFailed); }
 
 void OrderVC::qrCodeFailed() { Banner::showError("获取二维码失败！"); }
 
@@ -138,7 +150,7 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
     if (!dormant()) {
         startPoll(CommandDelivery::feedbackName(*car_, "commZD", pending_.types));
     } else {
-        confirmCommandSwitch();
+        commandTaken();
         // The command sent, not a switch redrawn since, says what the device was told.
         const bool switchedOn = pending_.types == "KQ";
         pending_.name = switchedOn ? "ZDKQ" : "ZDGB";
@@ -150,7 +162,7 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
         if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchedOn) storeChannels();
         Banner::showInfo(kSaved);
     }
-    setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
+    setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
 }
 
 void OrderVC::setWorkModeLabel() {
@@ -221,7 +233,7 @@ bool OrderVC::keptForDormantDevice(const GpsEnvelope& answer, const char* url, c
         return false;
     }
     AppHelper::removeHUD();
-    confirmCommandSwitch();
+    commandTaken();
     return true;
 }
 
@@ -245,23 +257,23 @@ void OrderVC::powerCutAlarmAnswer(const GpsEnvelope& answer) {
     if (answer.result() == "0") {
         AppHelper::removeHUD();
         Banner::showError("更新失败，网络通讯异常");
-        putCommandSwitchBack();
+        putCommandBack();
     } else if (keptForDormantDevice(answer, "commDD", pending_.type, &OrderVC::sendFailed)) {
         pending_.name = pending_.type == "KQ" ? "DDKQ" : "DDGB";
         loadDataWithPar("", "", "", "", "", pending_.name, "commUpStat");
     }
 }
 
+// The mode on its way, not a choice picked since and not confirmed.
 std::string OrderVC::listenStateName() const {
-    if (contentTag2_ == "仅车主号码监听") return "JTMSONE";
-    if (contentTag2_ == "任意号码监听") return "JTMSTWO";
+    if (listenMode_.value() == "仅车主号码监听") return "JTMSONE";
+    if (listenMode_.value() == "任意号码监听") return "JTMSTWO";
     return "JTGB";
 }
 
 void OrderVC::listenAnswer(const GpsEnvelope& answer) {
-    if (!keptForDormantDevice(answer, "commJT", pending_.type, &OrderVC::commandFailed)) return;
+    if (!keptForDormantDevice(answer, "commJT", pending_.type, &OrderVC::sendFailed)) return;
     loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
-    setLabel(monitorModeLab_, contentTag2_);
 }
 
 void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
@@ -275,31 +287,51 @@ void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
     showOwnerNumber(markPhoneStr_);
 }
 
-void OrderVC::stateStoreAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") return;
+void OrderVC::stateStoreAnswer(const GpsEnvelope& answer, const std::string& name, RecordTicket sent) {
+    if (answer.result() != "1") {
+        if (CommandStates::isListenState(name)) listenMode_.putBack(sent);
+        return;
+    }
+    // The device record holds the state as the service now does, for this screen and the next.
+    car_->set(Car::stat, std::to_string(CommandStates::stored(name, car_->integer(Car::stat))));
+    if (CommandStates::isListenState(name)) {
+        listenMode_.confirm(sent, CommandRows::listenModeText(car_->integer(Car::stat)));
+    }
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
+    setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
     if (zdName_ == "ZD" && alarms_->settings().flags.wx && wxbd_ == "0") showWeChatPrompt();
+}
+
+// A state store runs without the indicator, so its failure leaves the indicator alone.
+void OrderVC::stateStoreFailed(const std::string& name, RecordTicket sent) {
+    Banner::showError(kSendFailed);
+    if (CommandStates::isListenState(name)) listenMode_.putBack(sent);
 }
 
 void OrderVC::channelStoreAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") return;
     getInfoRefresh();
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
+    setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
 }
 
-void OrderVC::weChatReadAnswer(const GpsEnvelope& answer) {
+void OrderVC::weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer) {
+    if (!weChatChecks_.isLatest(check.ticket)) return;
     if (answer.result() == "1") {
         for (const auto& item : answer.items()) {
             if (auto wxbd = item.text("wxbd")) wxbd_ = *wxbd;
         }
     }
-    weChatReadEnded();
+    weChatReadEnded(check);
 }
 
-void OrderVC::weChatReadEnded() {
-    loadDataWithPar(pending_.pars, pending_.types, pending_.isSend, "", "", "", "commZD");
+// A newer choice's check sends the command; an older one's answer sends nothing.
+void OrderVC::weChatReadEnded(const WeChatCheck& check) {
+    if (!weChatChecks_.isLatest(check.ticket)) return;
+    pending_.pars = check.par;
+    pending_.types = check.type;
+    pending_.isSend = check.issend;
+    loadDataWithPar(check.par, check.type, check.issend, "", "", "", "commZD");
 }
 
 void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {
@@ -328,7 +360,7 @@ void OrderVC::feedbackAsked() { zdName_.clear(); }
 // A command the device did not confirm leaves its switch where it was.
 void OrderVC::feedbackFailed() { sendFailed(); }
 
-void OrderVC::feedbackGaveUp() { putCommandSwitchBack(); }
+void OrderVC::feedbackGaveUp() { putCommandBack(); }
 
 void OrderVC::feedbackResend() {
     const std::string& urls = pending_.urls;
@@ -344,17 +376,16 @@ void OrderVC::feedbackResend() {
         loadDataWithPar("", pending_.type, pending_.isSend, "", "", "", urls);
     } else if (urls == "commJT") {
         loadDataWithPar("", pending_.type, pending_.isSend, "", "", "", urls);
-        setLabel(monitorModeLab_, contentTag2_);
     }
 }
 
 void OrderVC::feedbackReplied() {
-    confirmCommandSwitch();
+    commandTaken();
     const std::string urls = pending_.urls;
     if (urls == "commZD") {
         zdName_ = "ZD";
         if (CommandDelivery::storesVibrationState(*car_)) {
-            setLabel(vibrationAlarmLab_, alarms_->settings().markStr);
+            setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
             pending_.name = pending_.types == "GB" ? "ZDGB" : "ZDKQ";
             getnewStateWithName(pending_.name, pending_.pars);
         } else if (alarms_->settings().flags.wx && wxbd_ == "0") {
@@ -392,7 +423,6 @@ void OrderVC::feedbackReplied() {
     } else if (urls == "commJT") {
         pending_.name = listenStateName();
         getnewStateWithName(pending_.name, "");
-        setLabel(monitorModeLab_, contentTag2_);
     }
 }
 

@@ -31,7 +31,7 @@ void OrderVC::alarmModeConfirmed(int tag) {
     alarms_->chooseChannels(tag == CommandDialogs::kIotAlarmModeDialogTag);
     if (!switches_.isOn(CommandSwitch::vibration)) return;
     const AlarmSettings& alarm = alarms_->settings();
-    pending_.pars = AlarmChannels::judgePar(alarm.markStr);
+    pending_.pars = AlarmChannels::judgePar(alarm.markStr.value());
     pending_.urls = "selWXBD";
     pending_.isSend = judgeIssend();
     pending_.types = "KQ";
@@ -151,6 +151,7 @@ void OrderVC::alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alertV
     tags_ = kNoSwitchTag;
     if (buttonIndex != 1 || alertView.tag() == kWeChatPromptTag) return;
     poll_->countFromOne();
+    listenMode_.change(contentTag2_);
     pending_.urls = "commJT";
     pending_.type = CommandDialogRules::listenType(contentTag2_);
     pending_.isSend = judgeIssend();

@@ -30,9 +30,8 @@ void OrderVC::sendSwitchCommand(const std::string& url, int tags, const std::str
 void OrderVC::switchAction1(platform::ui::Switch& sender) {
     const bool on = sender.isOn();
     switches_[CommandSwitch::vibration].change(on);
-    // The channels the row shows, or would show once built.
-    const std::string channels = AlarmChannels::judgePar(vibrationAlarmLab_ ? vibrationAlarmLab_->text()
-                                                                          : alarms_->settings().markStr);
+    // The channels as chosen or read, whether the row is built or not.
+    const std::string channels = AlarmChannels::judgePar(alarms_->settings().markStr.value());
     showVibrationRow(on);
     // An alarm of a device that alarms by channels goes on with one at least; the row stays to
     // choose them.
@@ -108,22 +107,27 @@ std::optional<OrderVC::SwitchCommand> OrderVC::commandSwitch() const {
                                                              {"commYL", CommandSwitch::remoteCut, 3, 4},
                                                              {"commXM", CommandSwitch::sleep, 300, 301}}};
     for (const auto& entry : kSwitches) {
-        if (pending_.urls == entry.url && (tags_ == entry.onTag || tags_ == entry.offTag)) {
-            return SwitchCommand{entry.which, tags_ == entry.onTag};
-        }
+        if (pending_.urls != entry.url) continue;
+        if (tags_ == entry.onTag || tags_ == entry.offTag) return SwitchCommand{entry.which, tags_ == entry.onTag};
     }
     return std::nullopt;
 }
 
-// The switch of a command that did not go out shows the state the device still has.
-void OrderVC::putCommandSwitchBack() {
-    const auto command = commandSwitch();
-    if (!command || !switches_[command->which].putBack(pending_.sentAt)) return;
-    if (command->which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
+void OrderVC::commandTaken() {
+    if (const auto command = commandSwitch()) switches_[command->which].confirm(pending_.sent, command->on);
+    if (pending_.urls == "commZD") {
+        ValueRecord<std::string>& channels = alarms_->settings().markStr;
+        channels.confirm(pending_.sent, channels.value());
+    }
 }
 
-void OrderVC::confirmCommandSwitch() {
-    if (const auto command = commandSwitch()) switches_[command->which].confirm(pending_.sentAt, command->on);
+// The rows of a command that did not go out show the state the device still has.
+void OrderVC::putCommandBack() {
+    if (pending_.urls == "commZD") alarms_->settings().markStr.putBack(pending_.sent);
+    if (pending_.urls == "commJT") listenMode_.putBack(pending_.sent);
+    const auto command = commandSwitch();
+    if (!command || !switches_[command->which].putBack(pending_.sent)) return;
+    if (command->which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));
 }
 
 void OrderVC::btnClickde(int tag) {

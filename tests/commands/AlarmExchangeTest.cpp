@@ -209,7 +209,7 @@ TEST_F(AlarmExchangeTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog)
         ASSERT_TRUE(answer("selCheckedZD", result, item({{"checked", checked}})));
         ASSERT_TRUE(screen->vibrationAlarmLab());
         EXPECT_EQ(screen->vibrationAlarmLab()->text(), shown) << checked;
-        EXPECT_EQ(screen->alarmExchange().settings().markStr, shown) << checked;
+        EXPECT_EQ(screen->alarmExchange().settings().markStr.value(), shown) << checked;
         EXPECT_EQ(screen->alarmExchange().settings().flags.wx, checked.find("WX") != std::string::npos && result == "1");
     }
     tapRow(0, "震动报警");
@@ -228,7 +228,7 @@ TEST_F(AlarmExchangeTest, TheChannelReadSetsTheRowButNotTheChoiceOfAnOpenDialog)
     ASSERT_TRUE(answer("selCheckedZD", "1", item({{"checked", "APP"}})));
     EXPECT_TRUE(screen->alarmExchange().settings().flags.wx && screen->alarmExchange().settings().flags.sms);
     EXPECT_FALSE(screen->alarmExchange().settings().flags.app);
-    EXPECT_EQ(screen->alarmExchange().settings().markStr, "微信、短信");
+    EXPECT_EQ(screen->alarmExchange().settings().markStr.value(), "微信、短信");
     EXPECT_EQ(screen->vibrationAlarmLab()->text(), "微信、短信");
 }
 
@@ -338,7 +338,7 @@ TEST_F(AlarmExchangeTest, AlarmModeDialogsByKindChannelsAndSwitch) {
         ASSERT_TRUE(dialog->pressButton("确定"));
         loop->runUntilIdle();
         EXPECT_EQ(screen->vibrationAlarmLab()->text(), c.label) << c.name;
-        EXPECT_EQ(screen->alarmExchange().settings().markStr, c.label) << c.name;
+        EXPECT_EQ(screen->alarmExchange().settings().markStr.value(), c.label) << c.name;
         EXPECT_EQ(screen->flagZD(), c.flagZD) << c.name;
         EXPECT_EQ(sent("selWXBD"), c.par ? 1u : 0u) << c.name;
         if (c.par) {

@@ -129,16 +129,16 @@ TEST_F(OrderVCSenderTest, StateStoresRunWithoutTheIndicator) {
 
 TEST_F(OrderVCSenderTest, WeChatReadAlwaysGoesOnToTheVibrationCommand) {
     open(kAwake);
-    screen->pending().pars = "1,2";
-    screen->pending().types = "KQ";
-    screen->pending().isSend = "0";
-    screen->loadDataWithPar("", "", "", "", "", "", "selWXBD");
+    screen->loadDataWithPar("1,2", "KQ", "0", "", "", "", "selWXBD");
+    EXPECT_TRUE(hudShown()) << "the screen stays covered until the command has gone out";
     ASSERT_TRUE(http->answerPending("/selWXBD?", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
     loop->runUntilIdle();
     EXPECT_EQ(sent("commZD"), 1u);
-    EXPECT_NE(query("commZD").find("par=1%2C2"), std::string::npos) << query("commZD");
+    EXPECT_NE(query("commZD").find("issend=0&"), std::string::npos) << query("commZD");
+    EXPECT_NE(query("commZD").find("par=1%2C2&"), std::string::npos) << query("commZD");
+    EXPECT_NE(query("commZD").find("type=KQ"), std::string::npos) << query("commZD");
 
-    screen->loadDataWithPar("", "", "", "", "", "", "selWXBD");
+    screen->loadDataWithPar("1,2", "KQ", "0", "", "", "", "selWXBD");
     ASSERT_TRUE(answer("selWXBD", "1", "<item><wxbd>1</wxbd></item>"));
     EXPECT_EQ(screen->wxbd(), "1");
     EXPECT_EQ(sent("commZD"), 2u);

@@ -49,8 +49,7 @@ protected:
 };
 
 TEST_F(OrderVCSwitchesTest, EachSwitchAndDialogSendsItsCommand) {
-    openAll(awake());
-    screen->vibrationAlarmLab()->setText("APP、微信");
+    openAll(awake(), "APP,WX");
     run({
         {"vibration off", [&] { toggle(screen->switchZD()); }, "commZD", "issend=0&par=APP%2CWX" + sn + "&type=GB", 101},
         {"vibration on", [&] { toggle(screen->switchZD()); }, "commZD", "issend=0&par=APP%2CWX" + sn + "&type=KQ", 100},

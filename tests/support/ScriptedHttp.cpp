@@ -109,10 +109,23 @@ bool ScriptedHttp::answerPending(std::string_view urlPart, Answer scripted) {
         return call->url.find(urlPart) != std::string::npos;
     });
     if (it == pending_.end()) return false;
-    auto call = *it;
-    pending_.erase(it);
-    answer(call, scripted);
+    answerWaiting(it, scripted);
     return true;
+}
+
+bool ScriptedHttp::answerNewest(std::string_view urlPart, Answer scripted) {
+    const auto it = std::find_if(pending_.rbegin(), pending_.rend(), [&](const auto& call) {
+        return call->url.find(urlPart) != std::string::npos;
+    });
+    if (it == pending_.rend()) return false;
+    answerWaiting(std::next(it).base(), scripted);
+    return true;
+}
+
+void ScriptedHttp::answerWaiting(std::deque<std::shared_ptr<ScriptedCall>>::iterator waiting, const Answer& scripted) {
+    auto call = *waiting;
+    pending_.erase(waiting);
+    answer(call, scripted);
 }
 
 void ScriptedHttp::cancel(const std::shared_ptr<ScriptedCall>& call) {

@@ -61,6 +61,9 @@ public:
 
     // Answers the oldest waiting request whose URL holds `urlPart`; false when none waits.
     bool answerPending(std::string_view urlPart, Answer answer);
+    // Answers the newest waiting request whose URL holds `urlPart`, before older ones of the same
+    // URL; false when none waits.
+    bool answerNewest(std::string_view urlPart, Answer answer);
     std::size_t pendingCount() const { return pending_.size(); }
 
     const std::vector<SentRequest>& requests() const { return requests_; }
@@ -86,6 +89,7 @@ private:
     std::optional<Answer> takeAnswer(const std::string& url);
     void start(std::shared_ptr<ScriptedCall> call);
     void answer(const std::shared_ptr<ScriptedCall>& call, const Answer& answer);
+    void answerWaiting(std::deque<std::shared_ptr<ScriptedCall>>::iterator waiting, const Answer& answer);
     void cancel(const std::shared_ptr<ScriptedCall>& call);
     platform::net::Outcome answerNow(const std::string& url);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,18 @@ protected:
         });
         return answer ? answer->result : "not a command";
     }
-    std::string stat(const std::string& sn) const {
-        for (const auto& device : devices) {
-            bool match = false;
-            for (const auto& [tag, value] : device.fields) match = match || (tag == "sn" && value == sn);
-            if (!match) continue;
-            for (const auto& [tag, value] : device.fields) {
-                if (tag == "stat") return value;
-            }
-        }
-        return {};
+    // The field `name` of the device `sn`, added empty where it has none.
+    std::string& fieldOf(const std::string& sn, const std::string& name) {
+        auto device = std::find_if(devices.begin(), devices.end(), [&](const DemoDevice& d) {
+            return std::find(d.fields.begin(), d.fields.end(), std::pair<std::string, std::string>("sn", sn)) !=
+                   d.fields.end();
+        });
+        EXPECT_NE(device, devices.end()) << sn;
+        auto& fields = device->fields;
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+        return it != fields.end() ? it->second : fields.emplace_back(name, std::string()).second;
     }
+    std::string stat(const std::string& sn) { return fieldOf(sn, "stat"); }
 
     CommandDesk desk;
     std::vector<DemoDevice> devices = DemoFleet::devices();
@@ -61,6 +63,31 @@ TEST_F(StandinCommandDeskTest, AnOfflineDeviceKeepsItsCommandsAndStateNamesSetIt
     EXPECT_EQ(call("commUpStat", {{"sn", offline}, {"name", "DDGB"}, {"par", ""}, {"jm", "ok"}}), "1");
     EXPECT_EQ(std::stoll(stat(offline)) & 0x40000, 0);
     EXPECT_EQ(call("commCQ", {{"sn", "unknown"}, {"jm", "ok"}}), "0");
+}
+
+// The work mode is what selTerGZ gives back, for a device that is awake or keeps the command.
+TEST_F(StandinCommandDeskTest, AWorkModeCommandSetsTheDevicesWorkMode) {
+    struct Case {
+        std::string model, mode, time;
+        std::vector<std::pair<std::string, std::string>> fields;
+    };
+    const std::vector<Case> cases = {
+        {"VE03V+", "3", "6", {{"commstate", "3"}, {"gztime", "6"}}},
+        {"VE03V+", "1", "", {{"commstate", "1"}, {"gztime", "6"}}},
+        {"ZE03Dudiz", "1", "30", {{"gztime03ddj", "30分钟"}}},
+        {"ZE03Dudiz", "1", "180", {{"gztime03ddj", "3小时"}}},
+        {"ZE03Dudiz", "2", "48", {{"gztime03ddj", "48小时"}}},
+        {"ZE03Dudiz", "2", "72", {{"gztime03ddj", "3天"}}},
+    };
+    const std::string truck = "868120001000006";  // 货车一号, dormant
+    for (const auto& c : cases) {
+        fieldOf(truck, "model") = c.model;
+        EXPECT_EQ(call("commGZ", {{"sn", truck}, {"mode", c.mode}, {"time", c.time}, {"issend", "0"}, {"jm", "ok"}}),
+                  "1");
+        for (const auto& [tag, expected] : c.fields) {
+            EXPECT_EQ(fieldOf(truck, tag), expected) << c.model << " " << c.mode << " " << c.time;
+        }
+    }
 }
 
 }  // namespace

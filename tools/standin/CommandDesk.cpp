@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 namespace tracker::standin {
@@ -85,12 +86,32 @@ std::optional<CommandDesk::Answer> CommandDesk::answer(const std::string& method
 CommandDesk::Answer CommandDesk::command(const std::string& method, const Params& params, DemoDevice& device) {
     const std::string kind = param(params, "type");
     const std::string sn = field(device.fields, "sn");
+    if (method == "commGZ") storeWorkMode(params, device.fields);
     if (sleeping(device.fields)) {
         kept_[sn].push_back(method + " " + kind);
     } else {
         awaited_[sn] = {replyName(method, kind, device.fields), 0};
     }
     return {"1", {}};
+}
+
+void CommandDesk::storeWorkMode(const Params& params, DeviceFields& fields) {
+    const std::string mode = param(params, "mode");
+    const std::string time = param(params, "time");
+    if (field(fields, "model") == "ZE03Dudiz") {
+        // The interval in the unit its mode names, in the largest unit that keeps it whole.
+        const long long t = std::atoll(time.c_str());
+        std::string& interval = field(fields, "gztime03ddj");
+        if (mode == "2") {
+            interval = t <= 71 ? time + "小时" : std::to_string(t / 24) + "天";
+        } else {
+            interval = t <= 59 ? time + "分钟" : std::to_string(t / 60) + "小时";
+        }
+        return;
+    }
+    // Mode "3" updates every `time` hours; any other mode positions in real time.
+    field(fields, "commstate") = mode;
+    if (mode == "3") field(fields, "gztime") = time;
 }
 
 CommandDesk::Answer CommandDesk::feedback(const Params& params) {

@@ -14,7 +14,8 @@ namespace tracker::standin {
 
 // The device commands of the stand-in service. A device that is awake takes a command at once
 // and replies on the third ask for its reply; a device whose status holds 离线, 休眠 or 潜伏 has
-// its commands kept. Stored state names set the device's state bits. Not thread-safe: the
+// its commands kept. Stored state names set the device's state bits; a work mode command sets the
+// device's work mode at once. Not thread-safe: the
 // service calls it under its own lock.
 class CommandDesk {
 public:
@@ -47,6 +48,8 @@ private:
     Answer command(const std::string& method, const Params& params, DemoDevice& device);
     Answer feedback(const Params& params);
     static Answer storeState(const Params& params, DemoDevice& device);
+    // The work mode a device takes with its command, whether it is awake or keeps it.
+    static void storeWorkMode(const Params& params, DeviceFields& fields);
 
     std::map<std::string, AwaitedReply> awaited_;
     std::map<std::string, std::vector<std::string>> kept_;

@@ -1,0 +1,287 @@
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "OrderVCCommandsFixture.h"
+#include "app/CustomTabBar.h"
+#include "app/ScreenRegistry.h"
+#include "commands/AlarmDialogs.h"
+#include "platform/ui/UiDriver.h"
+
+namespace tracker::testing_commands {
+namespace {
+
+const std::string kReplied = "<GPS><result>1</result></GPS>";
+
+// The vibration channels of an awake channel-alarm device whose alarm is on with the app notice.
+class OrderVCChannelChoiceTest : public OrderVCCommandsFixture {
+protected:
+    void SetUp() override {
+        openAll({{Car::model, "RI02D电动车"}, {Car::carstate, "静止"}, {Car::ctrl, "262164"}, {Car::stat, "131072"}}, "APP");
+        ASSERT_TRUE(screen->switchZD()->isOn());
+        ASSERT_EQ(screen->vibrationAlarmLab()->text(), "APP提醒");
+    }
+    // Ticks `tag` in the alarm mode dialog the row opens and confirms it.
+    void choose(int tag) {
+        tapSetting("震动报警");
+        ASSERT_TRUE(dialog());
+        ASSERT_TRUE(tickChannel(tag));
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+    }
+    std::string row() const { return screen->vibrationAlarmLab()->text(); }
+    // The device replies at once and every store that follows is taken.
+    void settle() {
+        while (http->answerPending("", {200, "text/xml", kReplied})) loop->runUntilIdle();
+    }
+};
+
+TEST_F(OrderVCChannelChoiceTest, TheWeChatCheckCoversTheScreenUntilTheCommandHasGoneOut) {
+    choose(AlarmDialogs::kWeChatTag);
+    EXPECT_TRUE(hudShown()) << "no leaving while the command waits for the check";
+    EXPECT_EQ(sent("commZD"), 0u);
+    ASSERT_TRUE(answer("selWXBD", "1", "<item><wxbd>1</wxbd></item>"));
+    ASSERT_EQ(sent("commZD"), 1u);
+    EXPECT_NE(query("commZD").find("par=APP%2CWX&"), std::string::npos) << query("commZD");
+    EXPECT_TRUE(hudShown());
+}
+
+// Two choices while the first check is out; the row is tapped between them, so a read of the
+// stored channels comes back too. The checks answer in either order.
+TEST_F(OrderVCChannelChoiceTest, TheNewestOfTwoChoicesGoesOutOnceAndStays) {
+    for (const bool olderFirst : {true, false}) {
+        const std::string at = olderFirst ? "older check first" : "newer check first";
+        replaceScreen();
+        SetUp();
+        choose(AlarmDialogs::kWeChatTag);
+        tapSetting("震动报警");
+        ASSERT_TRUE(answer("selCheckedZD", "1", "<item><checked>APP</checked></item>"));
+        EXPECT_EQ(row(), "APP、微信") << at << ": the stored channels do not undo the choice";
+        ASSERT_TRUE(tickChannel(AlarmDialogs::kSmsTag));
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+        EXPECT_EQ(row(), "APP、微信、短信") << at;
+        ASSERT_EQ(sent("selWXBD"), 2u);
+        if (olderFirst) {
+            ASSERT_TRUE(answer("selWXBD", "1"));
+            EXPECT_EQ(sent("commZD"), 0u) << at << ": the older check sends nothing";
+            ASSERT_TRUE(answer("selWXBD", "1"));
+        } else {
+            ASSERT_TRUE(http->answerNewest("/selWXBD?", {200, "text/xml", kReplied}));
+            loop->runUntilIdle();
+            ASSERT_EQ(sent("commZD"), 1u) << at;
+            ASSERT_TRUE(answer("selWXBD", "1"));
+        }
+        ASSERT_EQ(sent("commZD"), 1u) << at;
+        EXPECT_NE(query("commZD").find("par=APP%2CWX%2CMSG&"), std::string::npos) << at << ": " << query("commZD");
+        settle();
+        EXPECT_EQ(sent("commZD"), 1u) << at << ": no resend of a command the device carried out";
+        ASSERT_EQ(sent("commUpCarID"), 1u) << at;
+        EXPECT_NE(query("commUpCarID").find("par=APP%2CWX%2CMSG&"), std::string::npos) << at;
+        EXPECT_EQ(row(), "APP、微信、短信") << at;
+        // A later read of what the service took keeps the row as chosen.
+        tapSetting("震动报警");
+        ASSERT_TRUE(answer("selCheckedZD", "1", "<item><checked>APP,WX,MSG</checked></item>"));
+        EXPECT_EQ(row(), "APP,微信,短信") << at;
+        dialog()->close();
+    }
+}
+
+// A choice whose command is refused, lost or never carried out goes back to the channels the
+// service holds, and the next switch-on sends those.
+TEST_F(OrderVCChannelChoiceTest, AChoiceTheDeviceNeverTookGoesBack) {
+    enum class End { refused, lost, neverCarriedOut };
+    for (const End end : {End::refused, End::lost, End::neverCarriedOut}) {
+        replaceScreen();
+        SetUp();
+        choose(AlarmDialogs::kSmsTag);
+        ASSERT_TRUE(answer("selWXBD", "1"));
+        if (end == End::refused) {
+            ASSERT_TRUE(answer("commZD", "0"));
+        } else if (end == End::lost) {
+            ASSERT_TRUE(answer("commZD", "1"));
+            ASSERT_TRUE(http->answerPending(
+                "/selFeedback?", support::Answer::failing(platform::net::FailureKind::TimedOut)));
+            loop->runUntilIdle();
+        } else {
+            for (int ask = 0; ask < 6; ++ask) {
+                if (ask % 3 == 0) {
+                    ASSERT_TRUE(answer("commZD", "1")) << ask;
+                } else {
+                    loop->advance(std::chrono::seconds(6));
+                }
+                ASSERT_TRUE(answer("selFeedback", "0")) << ask;
+            }
+            EXPECT_EQ(bannerText(), "发送指令失败，请稍后再试，或检查终端是否正常");
+        }
+        EXPECT_EQ(row(), "APP提醒") << static_cast<int>(end);
+        EXPECT_FALSE(hudShown());
+        toggle(screen->switchZD());
+        toggle(screen->switchZD());
+        EXPECT_NE(query("commZD").find("par=APP&"), std::string::npos) << query("commZD");
+    }
+}
+
+// The settings tab of a device in its container; the user leaves the tab and comes back.
+class OrderVCSettingsTabTest : public OrderVCCommandsFixture {
+protected:
+    void openTab(CarFields fields) {
+        registerScreens(platform::ui::controllerRegistry());
+        fields.emplace_back(Car::sn, kSn);
+        car = std::make_shared<Car>(carWith(fields));
+        tabs = std::make_shared<CustomTabBar>(car, "42", std::vector<std::shared_ptr<Car>>{car}, 1);
+        nav->pushViewController(tabs, false);
+        loop->runUntilIdle();
+        ASSERT_TRUE(driver.tapTag(112));
+        loop->runUntilIdle();
+        screen = std::dynamic_pointer_cast<OrderVC>(tabs->viewControllers()[2]);
+        ASSERT_TRUE(screen);
+        settleReads();
+        trackingReadsFind("0");
+        screen->tableView()->layoutIfNeeded();
+    }
+    void tabRoundTrip() {
+        ASSERT_TRUE(driver.tapTag(110));
+        loop->runUntilIdle();
+        ASSERT_TRUE(driver.tapTag(112));
+        loop->runUntilIdle();
+        settleReads();
+        trackingReadsFind("0");
+    }
+    // Answers the device reads of the tracking tab, and any of the settings tab still waiting.
+    void trackingReadsFind(const std::string& result) {
+        while (http->answerPending("/selTerGZ?", {200, "text/xml", "<GPS><result>" + result + "</result></GPS>"})) {
+        }
+        loop->runUntilIdle();
+    }
+
+    std::shared_ptr<Car> car;
+    std::shared_ptr<CustomTabBar> tabs;
+    platform::ui::UiDriver driver{window};
+};
+
+// The work mode of an awake VE03V+, which takes it at once; the device is re-read after it, and a
+// re-read asked before the command answers late.
+TEST_F(OrderVCSettingsTabTest, TheWorkModeRowRedrawsFromTheNewestReRead) {
+    openTab({{Car::model, "VE03V+"}, {Car::carstate, "静止"}, {Car::state, "1"}});
+    ASSERT_EQ(screen->workingModeLab()->text(), "实时定位");
+    screen->getInfoRefresh();
+    tapSetting("工作模式");
+    screen->btnClickde(34);
+    ASSERT_TRUE(dialog()->pressButton("确定"));
+    ASSERT_TRUE(answer("commGZ", "1"));
+    EXPECT_EQ(bannerText(), "更新成功");
+    EXPECT_EQ(screen->workingModeLab()->text(), "6小时更新一次");
+    ASSERT_TRUE(http->answerNewest("/selTerGZ?", {200, "text/xml",
+                                                  "<GPS><result>1</result><item><model>VE03V+</model>"
+                                                  "<commstate>3</commstate><gztime>6</gztime></item></GPS>"}));
+    loop->runUntilIdle();
+    ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>VE03V+</model><commstate>1</commstate></item>"));
+    tabRoundTrip();
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->workingModeLab()->text(), "6小时更新一次");
+    tapSetting("工作模式");
+    EXPECT_EQ(screen->dialogs().workType(), 6) << "the dialog opens on the mode the service took";
+}
+
+// The listen mode of an awake device (owner number set) is saved and taken by the service.
+class OrderVCListenModeTest : public OrderVCSettingsTabTest {
+protected:
+    void SetUp() override {
+        openTab(awake());
+        ASSERT_EQ(listenRow(), "关闭监听");
+    }
+    void chooseListening(const std::string& mode) {
+        tapSetting("远程监听");
+        answer("selCheckedZD", "0");
+        pick(mode);
+        ASSERT_TRUE(alert());
+        alert()->pressButton("确定");
+        ASSERT_EQ(sent("commJT"), commands + 1);
+        ++commands;
+    }
+    std::string listenRow() const { return screen->monitorModeLab()->text(); }
+
+    std::size_t commands = 0;
+};
+
+TEST_F(OrderVCListenModeTest, ASavedListenModeIsWhatTheTabShowsWhenItComesBack) {
+    chooseListening("任意号码监听");
+    ASSERT_TRUE(answer("commJT", "1"));
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    ASSERT_TRUE(answer("commUpStat", "1"));
+    EXPECT_NE(query("commUpStat").find("name=JTMSTWO"), std::string::npos);
+    EXPECT_EQ(listenRow(), "任意号码监听");
+    EXPECT_EQ(car->integer(Car::stat) & 0x300000, 0x200000) << "the device's record holds the stored state";
+    tabRoundTrip();
+    EXPECT_EQ(listenRow(), "任意号码监听");
+    tapSetting("远程监听");
+    pick("仅车主号码监听");
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message(), "监听状态将从任意号码监听切换到仅车主号码监听");
+}
+
+// A mode picked while the command is on its way and not confirmed is not the one stored.
+TEST_F(OrderVCListenModeTest, TheModeStoredIsTheOneSent) {
+    chooseListening("任意号码监听");
+    ASSERT_TRUE(answer("commJT", "1"));
+    tapSetting("远程监听");
+    pick("仅车主号码监听");
+    ASSERT_TRUE(alert());
+    alert()->pressButton("取消");
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    EXPECT_NE(query("commUpStat").find("name=JTMSTWO&"), std::string::npos) << query("commUpStat");
+    ASSERT_TRUE(answer("commUpStat", "1"));
+    EXPECT_EQ(listenRow(), "任意号码监听");
+}
+
+// A re-read of the device asked before the choice answers before or after the store: it never
+// undoes the mode the service took.
+TEST_F(OrderVCListenModeTest, AReReadAskedBeforeTheChoiceNeverUndoesIt) {
+    const std::string before = "<item><stat>4194304</stat></item>";
+    for (const bool beforeTheStore : {true, false}) {
+        screen->getInfoRefresh();
+        chooseListening(beforeTheStore ? "任意号码监听" : "仅车主号码监听");
+        const std::string chosen = beforeTheStore ? "任意号码监听" : "仅车主号码监听";
+        ASSERT_TRUE(answer("commJT", "1"));
+        ASSERT_TRUE(answer("selFeedback", "1"));
+        if (beforeTheStore) {
+            ASSERT_TRUE(answer("selTerGZ", "1", before));
+        }
+        ASSERT_TRUE(answer("commUpStat", "1"));
+        if (!beforeTheStore) {
+            ASSERT_TRUE(answer("selTerGZ", "1", before));
+        }
+        EXPECT_EQ(listenRow(), chosen) << beforeTheStore;
+        tabRoundTrip();
+        EXPECT_EQ(listenRow(), chosen) << beforeTheStore;
+    }
+}
+
+// A listen mode the service never stored goes back to the one it holds.
+TEST_F(OrderVCListenModeTest, AListenModeTheServiceDidNotStoreGoesBack) {
+    struct Case {
+        const char* name;
+        std::string method, result;  // "" for a transport failure
+    };
+    for (const Case& c : {Case{"refused", "commJT", "0"}, Case{"store refused", "commUpStat", "0"},
+                          Case{"store lost", "commUpStat", ""}}) {
+        chooseListening("仅车主号码监听");
+        if (c.method == "commUpStat") {
+            ASSERT_TRUE(answer("commJT", "1"));
+            ASSERT_TRUE(answer("selFeedback", "1"));
+        }
+        if (c.result.empty()) {
+            ASSERT_TRUE(http->answerPending("/" + c.method + "?",
+                                            support::Answer::failing(platform::net::FailureKind::TimedOut)));
+            loop->runUntilIdle();
+        } else {
+            ASSERT_TRUE(answer(c.method, c.result));
+        }
+        EXPECT_EQ(listenRow(), "关闭监听") << c.name;
+        tabRoundTrip();
+        EXPECT_EQ(listenRow(), "关闭监听") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tracker::testing_commands

@@ -229,7 +229,7 @@ TEST_F(PaymentKitReturnTest, AnOutcomeThatIsNoStatusIsNamedAtStartAndPaysNothing
     const Case cases[] = {{"abc", "4000"}, {"", "4000"}, {std::string(100000, '9'), "4000"}, {"90000", "4000"},
                           {" 8000 ", "8000"}, {"\t6001", "6001"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("'" + c.outcome.substr(0, 10) + "'");
+        SCOPED_TRACE(::testing::Message() << "'" << c.outcome.substr(0, 10) << "'");
         const std::map<std::string, std::string> variables{
             {"TRACKER_CONFIG_DIR", keyFolder.string()},
             {"TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE", keyFile.string()},

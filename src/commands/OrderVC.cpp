@@ -31,6 +31,7 @@ void OrderVC::viewDidLoad() {
     alarms_->setDelegate(weakSelf<AlarmExchangeDelegate>());
     dialogs_->setDelegate(weakSelf<CommandDialogsDelegate>());
     listenMode_.watch([this](const std::string& text) { setLabel(monitorModeLab_, text); });
+    ownerNumber_.watch([this](const std::string& number) { setLabel(phoneNumberLab_, number); });
     navigationItem().setTitle("命令设置");
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
@@ -56,7 +57,7 @@ void OrderVC::buildRowTable() {
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
     const std::string sim = car_->get(Car::sim).value_or("");
     str_ = CommandRows::simPrefix(sim);
-    phone_ = rows.phone();
+    ownerNumber_.read(asked, rows.phone());
     setupArr_ = rows.allSetupTitles();
     orderArr_ = rows.orderTitles();
     if (!rows.isVibrationModel()) return;
@@ -230,7 +231,7 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
     std::shared_ptr<Label> value;
     if (title == "车主号码" || title == "SOS号码") {
         value = valueLabel(phoneNumberLab_, false);
-        value->setText(phone_);
+        value->setText(ownerNumber_.value());
     } else if (title == "远程监听") {
         value = valueLabel(monitorModeLab_, false);
         value->setText(listenMode_.value());
@@ -353,6 +354,7 @@ void OrderVC::refreshAnswer(platform::RequestCounter::Ticket refresh, RecordTick
     if (answer.result() != "1" || !refreshes_.isLatest(refresh)) return;
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
+    ownerNumber_.read(asked, CommandRows(*car_).phone());
 }
 
 }  // namespace tracker

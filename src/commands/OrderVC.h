@@ -106,7 +106,8 @@ public:
     const std::string& contentTag2() const { return contentTag2_; }
     // The listen mode text: as the service stores it, or the user's choice on its way.
     const ValueRecord<std::string>& listenMode() const { return listenMode_; }
-    const std::string& markPhoneStr() const { return markPhoneStr_; }
+    // The owner number: as the service holds it, or the user's number on its way.
+    const ValueRecord<std::string>& ownerNumber() const { return ownerNumber_; }
     // The dialogs, their fields and choices.
     CommandDialogs& dialogs() { return *dialogs_; }
 
@@ -175,11 +176,20 @@ private:
     void workModeAnswer(const GpsEnvelope& answer);
     void sleepAnswer(const GpsEnvelope& answer);
     void restartAnswer(const GpsEnvelope& answer);
-    void ownerNumberAnswer(const GpsEnvelope& answer);
+    // An owner number on its way: the number and type its command sent, and when that went out.
+    struct OwnerNumberStore {
+        std::string number, type;
+        RecordTicket sent;
+    };
+    void ownerNumberAnswer(const OwnerNumberStore& store, const GpsEnvelope& answer);
     void remoteCutAnswer(const GpsEnvelope& answer);
     void powerCutAlarmAnswer(const GpsEnvelope& answer);
     void listenAnswer(const GpsEnvelope& answer);
-    void ownerNumberStoreAnswer(const GpsEnvelope& answer);
+    // Stores on the service the number the owner-number command of `store` sent.
+    void storeOwnerNumber(const OwnerNumberStore& store);
+    void ownerNumberStoreAnswer(const OwnerNumberStore& store, const GpsEnvelope& answer);
+    // The command or the store of `store` was refused or lost: the number the service holds comes back.
+    void ownerNumberRefused(const OwnerNumberStore& store);
     // The answer of the state `name` stored for the command that went out at `sent`.
     void stateStoreAnswer(const GpsEnvelope& answer, const std::string& name, RecordTicket sent);
     void stateStoreFailed(const std::string& name, RecordTicket sent);
@@ -202,8 +212,6 @@ private:
     void setWorkModeLabel();
     void setWorkTypeLabel();
     void setLabel(const std::shared_ptr<platform::ui::Label>& label, const std::string& text) const;
-    // The owner number as the service now has it, kept for the row's next redraw.
-    void showOwnerNumber(const std::string& number);
     std::string listenStateName() const;
 
     void startPoll(const std::string& feedbackName);
@@ -269,7 +277,7 @@ private:
     int boundflag_ = 0;
     std::vector<std::string> setupArr_, orderArr_, titleArr_, stuArray_, stu2Array_;
     int flagstu_ = -1;
-    std::string phone_;
+    ValueRecord<std::string> ownerNumber_;
     std::string str_;
     int threeWorkTime_ = 0;
     std::shared_ptr<platform::ui::TableView> tableView_;
@@ -288,7 +296,6 @@ private:
     ValueRecord<std::string> listenMode_;
     // Only the newest WeChat check sends its vibration command; only the newest re-read is taken.
     platform::RequestCounter weChatChecks_, refreshes_;
-    std::string markPhoneStr_;
     int tags_ = 0;
     int flagZD_ = 0;
 

@@ -67,11 +67,19 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else if (url == "commCQ") {
         send({{"sn", sn}, {"issend", issend}}, &OrderVC::restartAnswer);
     } else if (url == "commSOS") {
-        send({{"sn", sn}, {"tel", mode}, {"type", type}, {"issend", issend}}, &OrderVC::ownerNumberAnswer);
+        const OwnerNumberStore store{mode, type, pending_.sent};
+        request(
+            url, {{"sn", sn}, {"tel", mode}, {"type", type}, {"issend", issend}}, sn,
+            [store](OrderVC& screen, const GpsEnvelope& answer) { screen.ownerNumberAnswer(store, answer); },
+            [store](OrderVC& screen) { screen.ownerNumberRefused(store); });
     } else if (url == "commYL") {
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::remoteCutAnswer);
     } else if (url == "commUpTel") {
-        send({{"sn", sn}, {"tel", pending_.content}, {"type", type}}, &OrderVC::ownerNumberStoreAnswer);
+        const OwnerNumberStore store{pending_.content, type, pending_.sent};
+        request(
+            url, {{"sn", sn}, {"tel", store.number}, {"type", type}}, sn,
+            [store](OrderVC& screen, const GpsEnvelope& answer) { screen.ownerNumberStoreAnswer(store, answer); },
+            [store](OrderVC& screen) { screen.ownerNumberRefused(store); });
     } else if (url == "commDD") {
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::powerCutAlarmAnswer);
     } else if (url == "commJT") {
@@ -118,11 +126,6 @@ void OrderVC::showSavedOrUpdated() const { Banner::showInfo(dormant() ? kSaved :
 
 void OrderVC::setLabel(const std::shared_ptr<Label>& label, const std::string& text) const {
     if (label) label->setText(text);
-}
-
-void OrderVC::showOwnerNumber(const std::string& number) {
-    phone_ = number;
-    setLabel(phoneNumberLab_, number);
 }
 
 void OrderVC::showWeChatPrompt() {
@@ -241,10 +244,24 @@ void OrderVC::restartAnswer(const GpsEnvelope& answer) {
     if (keptForDormantDevice(answer, "commCQ", "", &OrderVC::commandFailed)) Banner::showInfo(kSaved);
 }
 
-void OrderVC::ownerNumberAnswer(const GpsEnvelope& answer) {
-    if (!keptForDormantDevice(answer, "commSOS", pending_.type, &OrderVC::commandFailed)) return;
-    showOwnerNumber(markPhoneStr_);
-    loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
+void OrderVC::ownerNumberAnswer(const OwnerNumberStore& store, const GpsEnvelope& answer) {
+    if (answer.result() != "1") {
+        ownerNumberRefused(store);
+        return;
+    }
+    if (keptForDormantDevice(answer, "commSOS", store.type, &OrderVC::commandFailed)) storeOwnerNumber(store);
+}
+
+// The store follows the command that sent the number, not a number confirmed since.
+void OrderVC::storeOwnerNumber(const OwnerNumberStore& store) {
+    pending_.content = store.number;
+    pending_.sent = store.sent;
+    loadDataWithPar("", store.type, "", "", "", "", "commUpTel");
+}
+
+void OrderVC::ownerNumberRefused(const OwnerNumberStore& store) {
+    commandFailed();
+    ownerNumber_.putBack(store.sent);
 }
 
 void OrderVC::remoteCutAnswer(const GpsEnvelope& answer) {
@@ -276,15 +293,15 @@ void OrderVC::listenAnswer(const GpsEnvelope& answer) {
     loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
 }
 
-void OrderVC::ownerNumberStoreAnswer(const GpsEnvelope& answer) {
-    AppHelper::removeHUD();
+void OrderVC::ownerNumberStoreAnswer(const OwnerNumberStore& store, const GpsEnvelope& answer) {
     if (answer.result() != "1" && answer.result() != "3") {
-        Banner::showError(kSendFailed);
+        ownerNumberRefused(store);
         return;
     }
+    AppHelper::removeHUD();
     showSavedOrUpdated();
+    ownerNumber_.confirm(store.sent, store.number);
     getInfoRefresh();
-    showOwnerNumber(markPhoneStr_);
 }
 
 void OrderVC::stateStoreAnswer(const GpsEnvelope& answer, const std::string& name, RecordTicket sent) {
@@ -404,7 +421,6 @@ void OrderVC::feedbackReplied() {
     } else if (urls == "commXM" || urls == "commCQ") {
         Banner::showInfo(kUpdated);
     } else if (urls == "commSOS") {
-        showOwnerNumber(markPhoneStr_);
         const bool cleared = pending_.content.empty();
         for (platform::ui::Control* control : {static_cast<platform::ui::Control*>(switchZD().get()),
                                                static_cast<platform::ui::Control*>(switchDD().get()),
@@ -413,7 +429,7 @@ void OrderVC::feedbackReplied() {
                                                static_cast<platform::ui::Control*>(btn2_.get())}) {
             if (control) control->setEnabled(!cleared);
         }
-        loadDataWithPar("", pending_.type, "", "", "", "", "commUpTel");
+        storeOwnerNumber({pending_.content, pending_.type, pending_.sent});
     } else if (urls == "commYL") {
         pending_.name = pending_.type == "HF" ? "YLHF" : "YLDY";
         getnewStateWithName(pending_.name, "");

@@ -55,7 +55,7 @@ void OrderVC::overspeedAnswered(bool confirmed, const std::string& limit) {
 }
 
 void OrderVC::contactConfirmed(const std::string& phone, const std::string& email) {
-    const std::string owner = QNBUTL::trim(phone_);
+    const std::string owner = QNBUTL::trim(ownerNumber_.value());
     const bool ownerRow = std::find_if(setupArr_.begin(), setupArr_.end(), [](const std::string& title) {
                               return title == "车主号码" || title == "SOS号码";
                           }) != setupArr_.end();
@@ -64,14 +64,20 @@ void OrderVC::contactConfirmed(const std::string& phone, const std::string& emai
         AlarmSettings::validateMobile(phone)) {
         const std::string sn = car_->get(Car::sn).value_or("");
         const std::string type = CommandDialogRules::ownerNumberType(*car_);
+        ownerNumber_.change(phone);
+        const RecordTicket sent = recordTicket();
         request(
             "commSOS",
             {{"sn", sn}, {"tel", phone}, {"type", type}, {"issend", CommandDelivery::judgeIssend(*car_, "commSOS")}},
             sn,
-            [phone](OrderVC& screen, const GpsEnvelope& answer) {
-                if (answer.result() == "1") screen.showOwnerNumber(phone);
+            [phone, sent](OrderVC& screen, const GpsEnvelope& answer) {
+                if (answer.result() == "1") {
+                    screen.ownerNumber_.confirm(sent, phone);
+                } else {
+                    screen.ownerNumber_.putBack(sent);
+                }
             },
-            [](OrderVC&) {});
+            [sent](OrderVC& screen) { screen.ownerNumber_.putBack(sent); });
     }
     alarms_->contactConfirmed(phone, email);
 }
@@ -90,8 +96,8 @@ void OrderVC::ownerNumberConfirmed(const std::string& number) {
     pending_.type = number.empty() ? "QC" : CommandDialogRules::ownerNumberType(*car_);
     pending_.isSend = judgeIssend();
     pending_.content = number;
+    ownerNumber_.change(number);
     loadDataWithPar("", pending_.type, pending_.isSend, number, "", "", "commSOS");
-    markPhoneStr_ = number;
 }
 
 // Anything but a cut confirmed with the password leaves the device as it is, and its switch with it.

@@ -125,6 +125,7 @@ void OrderVC::commandTaken() {
 void OrderVC::putCommandBack() {
     if (pending_.urls == "commZD") alarms_->settings().markStr.putBack(pending_.sent);
     if (pending_.urls == "commJT") listenMode_.putBack(pending_.sent);
+    if (pending_.urls == "commSOS") ownerNumber_.putBack(pending_.sent);
     const auto command = commandSwitch();
     if (!command || !switches_[command->which].putBack(pending_.sent)) return;
     if (command->which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));

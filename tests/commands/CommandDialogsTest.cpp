@@ -97,7 +97,7 @@ TEST_F(CommandDialogsTest, AnInvalidOwnerNumberIsRefusedAndTheDialogAlwaysCounts
     dialog()->pressButton("确定");
     EXPECT_EQ(bannerText(), "您输入的号码有误！");
     EXPECT_EQ(sent("commSOS"), 0u);
-    EXPECT_EQ(screen->markPhoneStr(), "");
+    EXPECT_EQ(screen->ownerNumber().value(), "13900000000") << "the number shown stays";
     EXPECT_EQ(screen->tags(), OrderVC::kNoSwitchTag);
 
     toggle(screen->switchDD());

@@ -6,6 +6,7 @@
 #include "app/CustomTabBar.h"
 #include "app/ScreenRegistry.h"
 #include "commands/AlarmDialogs.h"
+#include "commands/SpeedCell.h"
 #include "platform/ui/UiDriver.h"
 
 namespace tracker::testing_commands {
@@ -280,6 +281,166 @@ TEST_F(OrderVCListenModeTest, AListenModeTheServiceDidNotStoreGoesBack) {
         EXPECT_EQ(listenRow(), "关闭监听") << c.name;
         tabRoundTrip();
         EXPECT_EQ(listenRow(), "关闭监听") << c.name;
+    }
+}
+
+// The owner number of a device: stored through its dialog (the command, then the store on the
+// service) or set from the alarm contact's phone while there is none.
+class OrderVCOwnerNumberTest : public OrderVCSettingsTabTest {
+protected:
+    static constexpr const char* kHeld = "13900000000";
+    static constexpr const char* kNew = "13800138000";
+    static constexpr const char* kNewer = "13700137000";
+
+    void SetUp() override {}
+    void openWith(const std::string& number, const char* carstate = "静止") {
+        replaceScreen();
+        openTab(awake({{Car::comm, number}, {Car::carstate, carstate}}));
+        ASSERT_EQ(ownerRow(), number);
+    }
+    void storeNumber(const std::string& number) {
+        tapSetting("车主号码");
+        ASSERT_TRUE(dialog());
+        screen->dialogs().phoneTf()->setText(number);
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+    }
+    void contactPhone(const std::string& phone) {
+        tapSetting("提醒方式");
+        ASSERT_TRUE(dialog());
+        screen->dialogs().cell()->phoneLabel()->setText(phone);
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+        ASSERT_TRUE(answer("remindME", "1"));
+    }
+    // The command answered as `result` ("" for a transport failure); the newest of several first
+    // where `newest`.
+    void answerWith(const std::string& method, const std::string& result, bool newest = false) {
+        const support::Answer given =
+            result.empty() ? support::Answer::failing(platform::net::FailureKind::TimedOut)
+                           : support::Answer{200, "text/xml", "<GPS><result>" + result + "</result></GPS>"};
+        ASSERT_TRUE(newest ? http->answerNewest("/" + method + "?", given) : http->answerPending("/" + method + "?", given))
+            << method;
+        loop->runUntilIdle();
+    }
+    void reReadFinds(const std::string& number) {
+        ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>GT02D</model><sosnumber>" + number + "</sosnumber></item>"));
+    }
+    // The row as the tab shows it when the user comes back, and the number its dialog opens on.
+    void expectShownAfterARoundTrip(const std::string& number, const std::string& at) {
+        EXPECT_EQ(ownerRow(), number) << at;
+        tabRoundTrip();
+        screen->tableView()->reloadData();
+        screen->tableView()->layoutIfNeeded();
+        EXPECT_EQ(ownerRow(), number) << at;
+        tapSetting("车主号码");
+        ASSERT_TRUE(dialog());
+        EXPECT_EQ(screen->dialogs().phoneTf()->text(), number) << at;
+        dialog()->close();
+    }
+    std::string telSent(const std::string& method, std::size_t index) const {
+        const auto sentTo = http->requestsTo("/" + method + "?");
+        if (index >= sentTo.size()) return "none";
+        const std::string& query = sentTo[index].query;
+        const auto at = query.find("tel=");
+        return at == std::string::npos ? "none" : query.substr(at + 4, query.find('&', at) - at - 4);
+    }
+    std::string ownerRow() const { return screen->phoneNumberLab()->text(); }
+};
+
+// A re-read asked before the store answers while the command is out, after the device's reply,
+// or after the store: it never brings the old number back.
+TEST_F(OrderVCOwnerNumberTest, AReReadAskedBeforeTheStoreNeverBringsBackTheOldNumber) {
+    enum class ReadAnswers { whileCommandOut, beforeStoreAnswer, afterStoreAnswer };
+    for (const ReadAnswers when : {ReadAnswers::whileCommandOut, ReadAnswers::beforeStoreAnswer,
+                                   ReadAnswers::afterStoreAnswer}) {
+        const std::string at = "case " + std::to_string(static_cast<int>(when));
+        openWith(kHeld);
+        screen->getInfoRefresh();
+        storeNumber(kNew);
+        if (when == ReadAnswers::whileCommandOut) reReadFinds(kHeld);
+        answerWith("commSOS", "1");
+        answerWith("selFeedback", "1");
+        if (when == ReadAnswers::beforeStoreAnswer) reReadFinds(kHeld);
+        EXPECT_EQ(telSent("commUpTel", 0), kNew) << at;
+        answerWith("commUpTel", "1");
+        if (when == ReadAnswers::afterStoreAnswer) reReadFinds(kHeld);
+        reReadFinds(kNew);
+        expectShownAfterARoundTrip(kNew, at);
+    }
+}
+
+// A contact's phone sets the owner number and the user stores another through the dialog before
+// the contact's command answers; the two commands answer in either order.
+TEST_F(OrderVCOwnerNumberTest, ANumberStoredAfterTheContactsStandsWhicheverAnswersFirst) {
+    for (const bool contactFirst : {true, false}) {
+        const std::string at = contactFirst ? "contact answers first" : "contact answers last";
+        openWith("");
+        contactPhone(kNew);
+        ASSERT_EQ(sent("commSOS"), 1u) << at;
+        storeNumber(kNewer);
+        ASSERT_EQ(sent("commSOS"), 2u) << at;
+        if (contactFirst) answerWith("commSOS", "1");
+        answerWith("commSOS", "1", true);
+        answerWith("selFeedback", "1");
+        EXPECT_EQ(telSent("commUpTel", 0), kNewer) << at;
+        answerWith("commUpTel", "1");
+        if (!contactFirst) answerWith("commSOS", "1");
+        EXPECT_EQ(ownerRow(), kNewer) << at;
+        reReadFinds(kNewer);
+        expectShownAfterARoundTrip(kNewer, at);
+    }
+}
+
+// Two numbers stored through the dialog of a dormant device, each command kept and its number
+// stored: each store sends its own command's number, and the newer number stands, in every order
+// of the answers.
+TEST_F(OrderVCOwnerNumberTest, TheNewerOfTwoStoredNumbersStandsAndEachStoreSendsItsOwn) {
+    for (const bool olderCommandFirst : {true, false}) {
+        for (const bool olderStoreFirst : {true, false}) {
+            const std::string at = std::string(olderCommandFirst ? "older command" : "newer command") +
+                                   " first, " + (olderStoreFirst ? "older store" : "newer store") + " first";
+            openWith(kHeld, "休眠");
+            storeNumber(kNew);
+            storeNumber(kNewer);
+            answerWith("commSOS", "1", !olderCommandFirst);
+            answerWith("commSOS", "1");
+            const std::size_t older = olderCommandFirst ? 0 : 1;
+            EXPECT_EQ(telSent("commUpTel", older), kNew) << at;
+            EXPECT_EQ(telSent("commUpTel", 1 - older), kNewer) << at;
+            const bool olderStoreSentFirst = olderCommandFirst;
+            answerWith("commUpTel", "1", olderStoreFirst != olderStoreSentFirst);
+            answerWith("commUpTel", "1");
+            EXPECT_EQ(ownerRow(), kNewer) << at;
+            expectShownAfterARoundTrip(kNewer, at);
+        }
+    }
+}
+
+// A number the device or the service refused, or whose answer was lost, goes back to the one the
+// service holds.
+TEST_F(OrderVCOwnerNumberTest, ANumberTheServiceDidNotTakeGoesBack) {
+    struct Case {
+        const char* name;
+        bool asleep;
+        std::string method, result;  // the answer that ends it; "" for a transport failure
+    };
+    for (const Case& c : {Case{"command refused", false, "commSOS", "0"}, Case{"command lost", false, "commSOS", ""},
+                          Case{"reply lost", false, "selFeedback", ""}, Case{"store refused", false, "commUpTel", "0"},
+                          Case{"store lost", false, "commUpTel", ""},
+                          Case{"kept, store refused", true, "commUpTel", "0"}}) {
+        openWith(kHeld, c.asleep ? "休眠" : "静止");
+        storeNumber(kNew);
+        if (c.method != "commSOS") answerWith("commSOS", "1");
+        if (c.method == "commUpTel" && !c.asleep) answerWith("selFeedback", "1");
+        answerWith(c.method, c.result);
+        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
+        EXPECT_FALSE(hudShown()) << c.name;
+        expectShownAfterARoundTrip(kHeld, c.name);
+    }
+    for (const std::string result : {"0", ""}) {
+        openWith("");
+        contactPhone(kNew);
+        answerWith("commSOS", result);
+        expectShownAfterARoundTrip("", std::string("contact's command ") + (result.empty() ? "lost" : "refused"));
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(OrderVCSwitchesTest, EachSwitchAndDialogSendsItsCommand) {
          },
          "commJT", "issend=0" + sn + "&type=MSTWO", OrderVC::kNoSwitchTag},
     });
-    EXPECT_EQ(screen->markPhoneStr(), "");
+    EXPECT_EQ(screen->ownerNumber().value(), "");
     EXPECT_EQ(screen->pending().types, "GB");
 }
 
@@ -86,7 +86,7 @@ TEST_F(OrderVCSwitchesTest, OwnerNumberTypeAndTheSleepButtonFollowTheModel) {
     openAll({{Car::model, "KV203"}, {Car::carstate, "静止"}, {Car::ctrl, "4"}});
     run({{"KV203 owner number", [&] { confirmOwnerNumber("13800000000"); }, "commSOS",
           "issend=0" + sn + "&tel=13800000000&type=SZ203", OrderVC::kNoSwitchTag}});
-    EXPECT_EQ(screen->markPhoneStr(), "13800000000");
+    EXPECT_EQ(screen->ownerNumber().value(), "13800000000");
 }
 
 TEST_F(OrderVCSwitchesTest, TheZA03DSleepButtonSendsTheModeChosenOnItsRow) {

@@ -28,8 +28,9 @@ fi
 failed=0
 for i in "${!examples[@]}"; do
     example="${examples[$i]}"
-    command="${example//build\/release\//$build/}"
-    command="${command//\/tmp\//$work/}"
+    # /tmp first: the build folder may itself lie under /tmp.
+    command="${example//\/tmp\//$work/}"
+    command="${command//build\/release\//$build/}"
     command="${command%./run.sh}\"$root/scripts/start-program.sh\" \"$build\""
     mkdir "$work/config-$i"
     status=0

@@ -69,10 +69,10 @@ public:
     // unless the user changed it again since. True where the value moved.
     bool putBack(RecordTicket sent) {
         if (!before_ || sent < changedAt_) return false;
-        const Value back = std::move(*before_);
-        before_.reset();
-        if (back == value_) return false;
-        stand(back);
+        std::optional<Value> back;
+        back.swap(before_);
+        if (*back == value_) return false;
+        stand(*back);
         return true;
     }
     // The latest change was called off or failed before any save of it went out.

@@ -8,6 +8,7 @@
 
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/ConfigFile.h"
+#include "platform/core/CoordinateText.h"
 #include "platform/core/KeyFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Seam.h"
@@ -31,10 +32,14 @@ bool isPartnerOrEmpty(std::string_view value) {
            (value.size() == 16 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
+// Empty is a phone without a fix.
+bool isPositionOrEmpty(std::string_view value) { return value.empty() || parseCoordinate(value); }
+
 // A bad outcome must not pay, whatever the default is.
 constexpr Settings::TextRule kPaymentOutcome{isPaymentOutcome, "one of 9000, 8000, 6001 and 4000", "4000",
                                              "every order is refused (4000)"};
 constexpr Settings::TextRule kPartner{isPartnerOrEmpty, "16 digits", "", "not used: payment refuses to start"};
+constexpr Settings::TextRule kPosition{isPositionOrEmpty, "LATITUDE,LONGITUDE in degrees", "", "the phone has no fix"};
 
 constexpr std::array<Settings::Definition, 26> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
@@ -61,7 +66,7 @@ constexpr std::array<Settings::Definition, 26> kDefinitions{{
     {"http_answer_limit", Kind::Bytes, "33554432", 1024, 1024 * 1024 * 1024},
     // Larger than any phone's photo; the most is the largest picture that can be drawn at all.
     {"picture_pixel_limit", Kind::Pixels, "40000000", 1024, 32767LL * 32767},
-    {"phone_location", Kind::Text, "22.5431,113.9364"},
+    {"phone_location", Kind::Text, "22.5431,113.9364", 0, 0, &kPosition},
     {"screen_scale", Kind::Text, "2"},
     {"shell_clock", Kind::Text, "real"},
 }};

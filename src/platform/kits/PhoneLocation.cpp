@@ -1,9 +1,8 @@
 #include "platform/kits/PhoneLocation.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
+#include "platform/core/CoordinateText.h"
 #include "platform/core/Seam.h"
 #include "platform/core/Settings.h"
 
@@ -16,36 +15,12 @@ constinit Seam<PhoneLocation> seam;
 PhoneLocation& phoneLocation() {
     return seam.get([] {
         auto phone = std::make_shared<PhoneLocation>();
-        phone->setPosition(PhoneLocation::parsePosition(settings().value("phone_location")));
+        phone->setPosition(parseCoordinate(settings().value("phone_location")));
         return phone;
     });
 }
 
 void installPhoneLocation(std::shared_ptr<PhoneLocation> location) { seam.install(std::move(location)); }
-
-namespace {
-
-std::optional<double> number(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-}  // namespace
-
-std::optional<Coordinate> PhoneLocation::parsePosition(std::string_view text) {
-    const auto comma = text.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const auto latitude = number(text.substr(0, comma));
-    const auto longitude = number(text.substr(comma + 1));
-    if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) return std::nullopt;
-    return Coordinate{*latitude, *longitude};
-}
 
 template <class Call>
 void PhoneLocation::tell(Call call) {

@@ -33,10 +33,6 @@ public:
         return status_ == AuthorizationStatus::AuthorizedAlways || status_ == AuthorizationStatus::AuthorizedWhenInUse;
     }
 
-    // "LATITUDE,LONGITUDE" in degrees, as the setting phone_location gives it; none for anything
-    // else or a position off the earth.
-    static std::optional<Coordinate> parsePosition(std::string_view text);
-
     // Held weakly; a listener that has gone is dropped.
     void addListener(const std::weak_ptr<PhoneLocationListener>& listener);
 

@@ -70,7 +70,8 @@ TEST_F(SettingsTest, FileOverridesDefaultsAndEnvironmentOverridesFile) {
 TEST_F(SettingsTest, EverySettingHasItsOwnEnvironmentVariable) {
     // Those that take only some values get one of them.
     const std::map<std::string_view, std::string> taken{{"merchant_partner", "2088000000000001"},
-                                                         {"payment_kit_outcome", "6001"}};
+                                                         {"payment_kit_outcome", "6001"},
+                                                         {"phone_location", "-33.86,151.2"}};
     const auto textOf = [&](std::string_view name) {
         const auto it = taken.find(name);
         return it == taken.end() ? "from-env-" + std::string(name) : it->second;
@@ -158,6 +159,7 @@ TEST_F(SettingsTest, TextOutsideItsValuesIsReportedAndActsAsNothing) {
     };
     const std::string refused = "every order is refused (4000)";
     const std::string unused = "not used: payment refuses to start";
+    const std::string noFix = "the phone has no fix";
     const Case cases[] = {
         {"payment_kit_outcome", "abc", "4000", refused},
         {"payment_kit_outcome", "", "4000", refused},
@@ -167,9 +169,12 @@ TEST_F(SettingsTest, TextOutsideItsValuesIsReportedAndActsAsNothing) {
         {"merchant_partner", "208800000000001", "", unused},
         {"merchant_partner", "20880000000000012", "", unused},
         {"merchant_partner", "2088 00000000001", "", unused},
+        {"phone_location", "abc", "", noFix},
+        {"phone_location", "95,200", "", noFix},
     };
     const std::map<std::string, std::string> good{{"payment_kit_outcome", "6001"},
-                                                  {"merchant_partner", "2088000000000001"}};
+                                                  {"merchant_partner", "2088000000000001"},
+                                                  {"phone_location", "-33.86,151.2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " = '" + c.value.substr(0, 20) + "'");
         const std::string variable = Settings::environmentName(c.name);

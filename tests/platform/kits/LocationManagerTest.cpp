@@ -80,13 +80,5 @@ TEST_F(LocationManagerTest, ADeniedStartFailsAndEveryPermissionChangeIsToldEvenW
     installPhoneServices(std::make_shared<PhoneServicesStandin>());
 }
 
-TEST(PhoneLocationTest, ThePositionSettingIsLatitudeCommaLongitude) {
-    EXPECT_EQ(PhoneLocation::parsePosition("22.5431,113.9364"), (Coordinate{22.5431, 113.9364}));
-    EXPECT_EQ(PhoneLocation::parsePosition(" -33.86 , 151.2 "), (Coordinate{-33.86, 151.2}));
-    for (const char* bad : {"", "22.5", "22.5,", ",113", "91,0", "0,181", "a,b", "1,2,3", "nan,1"}) {
-        EXPECT_FALSE(PhoneLocation::parsePosition(bad)) << bad;
-    }
-}
-
 }  // namespace
 }  // namespace platform::kits

@@ -64,7 +64,7 @@ ReplayBars ReplayBars::build(View& container, View& card, const Options& options
     container.addSubview(bars.buttomBarView);
     View& info = *bars.buttomBarView;
     const Color black = Color::black();
-    addLabel(info, {20, 5, 100, 25}, options.deviceName, 15, black);
+    bars.nameLab = addLabel(info, {20, 5, 100, 25}, options.deviceName, 15, black);
     addLabel(info, {w / 2 - 20, 5, 40, 25}, "时间:", 15, black);
     bars.timeLab = addLabel(info, {w / 2 + 20, 5, 150, 25}, kLoadingValue, 15, black);
     if (options.lurkScreen) {

@@ -38,6 +38,7 @@ struct ReplayBars {
     std::shared_ptr<platform::ui::Button> btnPlay;
     std::shared_ptr<platform::ui::Button> btnPause;  // the again button
     std::array<std::shared_ptr<platform::ui::Button>, 5> btnlevel;
+    std::shared_ptr<platform::ui::Label> nameLab;
     std::shared_ptr<platform::ui::Label> timeLab;
     std::shared_ptr<platform::ui::Label> speedLab;
     std::shared_ptr<platform::ui::Label> milLab;  // list screen only

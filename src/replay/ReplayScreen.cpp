@@ -163,6 +163,8 @@ void ReplayScreen::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     mapView_->viewWillAppear();
     mapView_->setDelegate(weakSelf<platform::map::MapViewDelegate>());
+    // A screen pushed meanwhile may have saved a new name into the device record.
+    bars_.nameLab->setText(deviceName());
     if (timer_ && timer_->isValid()) {
         timer_->setFireDate(platform::Timer::distantPast());
         showRunning();
@@ -606,11 +608,15 @@ void ReplayScreen::getValueChanged() {
 
 void ReplayScreen::tap() { view1_->setHidden(true); }
 
+std::string ReplayScreen::deviceName() const {
+    return car_ ? car_->get(Car::tName).value_or(std::string()) : std::string();
+}
+
 void ReplayScreen::infoBarViewShow() {
     ReplayBars::Options options;
     options.lurkScreen = twin_.lurks;
     options.boundsFlag = boundsFlag_;
-    options.deviceName = car_ ? car_->get(Car::tName).value_or(std::string()) : std::string();
+    options.deviceName = deviceName();
     bars_ = ReplayBars::build(*view(), *view2_, options);
     std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
     bars_.slider->addTarget(ControlEvent::ValueChanged, [weak](platform::ui::Control&) {

@@ -112,6 +112,8 @@ public:
 
     // The bars and the card's labels, once when the screen loads.
     void infoBarViewShow();
+    // The name the device record holds now.
+    std::string deviceName() const;
     // The statistics of a newly loaded track into the card.
     void infoBarValueShow(const Track& track);
     // Puts a loaded track on the map; drawing its end starts the replay.

@@ -8,7 +8,9 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
+#include "shared/SavedDeviceInfo.h"
 #include "ReplayScreenFixture.h"
 
 namespace tracker {
@@ -329,6 +331,31 @@ TEST_F(ReplayScreenTest, NovbtnReachesOnlyTheShownReplayTabOfTheContainerOnTop) 
     platform::notificationCenter().post("novbtn");
     loop->runUntilIdle();
     EXPECT_EQ(replayTab->alertViewPlay(), chooser);
+}
+
+// The device renamed on the container's information tab while the replay tab is loaded: the
+// replay's info bar shows the new name once the tab is back.
+TEST_F(ReplayScreenTest, TheInfoBarShowsANameSavedWhileTheTabWasAway) {
+    auto car = device();
+    auto replayTab = std::make_shared<HistoryVC>();
+    replayTab->setCar(car);
+    auto container = std::make_shared<platform::ui::TabBarController>();
+    container->setViewControllers({std::make_shared<platform::ui::ViewController>(), replayTab});
+    container->setSelectedIndex(1);
+    open(container);
+    ASSERT_TRUE(replayTab->isViewLoaded());
+    const auto nameLabel = [&] {
+        return std::dynamic_pointer_cast<platform::ui::Label>(replayTab->bars().buttomBarView->subviews().front());
+    };
+    ASSERT_TRUE(nameLabel());
+    EXPECT_EQ(nameLabel()->text(), "小电驴");
+
+    container->setSelectedIndex(0);
+    loop->runUntilIdle();
+    SavedDeviceInfo{kSn, "大电驴", "", "", ""}.writeInto(*car);
+    container->setSelectedIndex(1);
+    loop->runUntilIdle();
+    EXPECT_EQ(nameLabel()->text(), "大电驴");
 }
 
 }  // namespace

@@ -418,13 +418,7 @@ bool ConsoleShell::pickRowShowing(UiDriver& driver, const std::string& text) {
         notes_.push_back(std::to_string(rows.size()) + " rows show \"" + text + "\" (" + joined(names, ", ") +
                          "): took the first, " + names.front());
     }
-    return tapRow(driver, *rows.front());
-}
-
-bool ConsoleShell::tapRow(UiDriver& driver, const TableViewCell& row) {
-    if (tapWhereSeen(driver, row)) return true;
-    say("\"" + rowName(row) + "\" cannot be tapped now" + whyNoTap(driver, row, true));
-    return false;
+    return tapWhereSeen(driver, *rows.front(), rowName(*rows.front()));
 }
 
 bool ConsoleShell::slide(UiDriver& driver, std::string_view rest) {
@@ -529,7 +523,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!position) return pickRowShowing(driver, unquoted(rest));
         const auto cell = driver.scrollRowIntoView(*position);
         if (!cell) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
-        return tapRow(driver, *cell);
+        return tapWhereSeen(driver, *cell, rowName(*cell));
     } else if (command == "alert") {
         return pressOverlayButton(unquoted(rest));
     } else if (command == "pick") {
@@ -580,26 +574,28 @@ bool ConsoleShell::tap(UiDriver& driver, const std::string& name) {
         view = views.front();
         if (views.size() > 1) notes_.push_back(severalShowing(name, views, *view));
     }
-    const auto refused = [&](bool whereSeen) {
-        say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, *view, whereSeen));
+    const auto refused = [&] {
+        say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, *view, false));
         return false;
     };
     // A segment is tapped by its title: the control found is the whole row of segments.
     if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) {
         const auto& items = segments->items();
         const auto index = std::find(items.begin(), items.end(), name) - items.begin();
-        return driver.chooseSegment(segments, static_cast<int>(index)) || refused(false);
+        return driver.chooseSegment(segments, static_cast<int>(index)) || refused();
     }
     // A marker is touched as the map picks it, whatever of its callout lies over it.
     const bool whereSeen = byLook && !std::dynamic_pointer_cast<platform::map::AnnotationView>(view);
-    if (whereSeen) return tapWhereSeen(driver, *view) || refused(true);
-    return driver.tap(view) || refused(false);
+    if (whereSeen) return tapWhereSeen(driver, *view, name);
+    return driver.tap(view) || refused();
 }
 
-bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view) {
+bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::string& name) {
     const auto part = driver.visiblePart(view);
     auto touched = part ? driver.hitTest(part->center()) : nullptr;
-    return touched && driver.tap(touched);
+    if (touched && driver.tap(touched)) return true;
+    say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, view, true));
+    return false;
 }
 
 std::string ConsoleShell::whyNoTap(const UiDriver& driver, const View& view, bool whereSeen) {
@@ -718,11 +714,7 @@ bool ConsoleShell::pressOverlayButton(const std::string& button) {
         const auto caption = index < 0 ? driver.find([&](const View& v) {
             return v.isDescendantOf(*view) && UiDriver::shownText(v) == button;
         }) : nullptr;
-        if (caption) {
-            if (tapWhereSeen(driver, *caption)) return true;
-            say("\"" + button + "\" cannot be tapped now" + whyNoTap(driver, *caption, true));
-            return false;
-        }
+        if (caption) return tapWhereSeen(driver, *caption, button);
         say("no button \"" + button + "\" (" + joined(titles, " | ") + ")");
         return false;
     }

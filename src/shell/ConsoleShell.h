@@ -99,8 +99,8 @@ private:
     // ": it is disabled", ": a finger there lands on …".
     static std::string whyNoTap(const platform::ui::UiDriver& driver, const platform::ui::View& view, bool whereSeen);
     // A finger on the middle of what shows of the view: the topmost view there that takes touches
-    // gets the tap.
-    static bool tapWhereSeen(platform::ui::UiDriver& driver, const platform::ui::View& view);
+    // (a row's button, say) gets the tap. When none does, says why, calling the view `name`.
+    bool tapWhereSeen(platform::ui::UiDriver& driver, const platform::ui::View& view, const std::string& name);
     // False when the command could not be done (the reason is printed).
     bool runCommand(const std::string& command, std::string_view rest);
     bool tap(platform::ui::UiDriver& driver, const std::string& name);
@@ -109,8 +109,6 @@ private:
     // The buttons that may open a picker: those that stand beside a label as its value.
     static std::string pickerOpeners(const platform::ui::UiDriver& driver);
     bool pickRowShowing(platform::ui::UiDriver& driver, const std::string& text);
-    // A finger on the middle of the row: what covers it there (its button) gets the tap.
-    bool tapRow(platform::ui::UiDriver& driver, const platform::ui::TableViewCell& row);
     bool slide(platform::ui::UiDriver& driver, std::string_view rest);
     // "camera FILE" or "photo FILE".
     bool showPicture(platform::ui::UiDriver& driver, const std::string& command, std::string_view rest);

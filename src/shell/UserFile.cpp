@@ -64,7 +64,7 @@ UserFile UserFile::read(const std::filesystem::path& path, std::size_t maxBytes)
 
 std::string UserFile::problemReplacing(const std::filesystem::path& path) {
     struct stat status {};
-    // The link itself, not what it points to: a link is replaced, never followed.
+    // The link itself, not what it points to: a link is refused, never followed.
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno == ENOENT) return {};
         return std::string("cannot be looked at (") + std::strerror(errno) + ")";

@@ -17,7 +17,6 @@
 #include "navigation/Navigation.h"
 #include "platform/core/FileKeychain.h"
 #include "platform/core/FilePreferences.h"
-#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/CurlHttp.h"
@@ -33,10 +32,7 @@ namespace {
 // A piped script may run on a manual clock: its waits then cost no time. A person at a terminal
 // always has real time.
 bool manualClockFor(bool terminal) {
-    const std::string clock = platform::settings().value("shell_clock");
-    if (clock == "manual") return !terminal;
-    if (clock != "real") platform::log("settings: shell_clock needs real or manual; the shell keeps real time");
-    return false;
+    return platform::settings().value("shell_clock") == "manual" && !terminal;
 }
 
 std::shared_ptr<platform::net::CurlHttp> installSeams(bool manualClock, const platform::net::CurlOptions& curlOptions) {
@@ -49,17 +45,12 @@ std::shared_ptr<platform::net::CurlHttp> installSeams(bool manualClock, const pl
     auto transport = std::make_shared<platform::net::CurlHttp>(curlOptions);
     platform::net::installHttp(transport);
 
-    // The screen's pixels a point, for the pictures of the screen.
+    // The screen's pixels a point, for the pictures of the screen; the settings take no other
+    // value than a number from 1 to 4.
     const std::string scaleText = platform::settings().value("screen_scale");
-    double scale = 0;
-    const auto [end, error] = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), scale);
-    if (error == std::errc() && end == scaleText.data() + scaleText.size() && scale >= 1 && scale <= 4) {
-        platform::ui::Screen screen = platform::ui::screen();
-        screen.scale = scale;
-        platform::ui::installScreen(screen);
-    } else {
-        platform::log("settings: screen_scale needs a number from 1 to 4; the screen keeps its scale");
-    }
+    platform::ui::Screen screen = platform::ui::screen();
+    std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), screen.scale);
+    platform::ui::installScreen(screen);
     return transport;
 }
 

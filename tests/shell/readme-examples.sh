@@ -28,9 +28,10 @@ fi
 failed=0
 for i in "${!examples[@]}"; do
     example="${examples[$i]}"
-    # /tmp first: the build folder may itself lie under /tmp.
-    command="${example//\/tmp\//$work/}"
-    command="${command//build\/release\//$build/}"
+    # /tmp first: the build folder may itself lie under /tmp. The folders are quoted, so that an
+    # '&' in them stays itself rather than standing for the text replaced.
+    command="${example//\/tmp\//"$work"/}"
+    command="${command//build\/release\//"$build"/}"
     command="${command%./run.sh}\"$root/scripts/start-program.sh\" \"$build\""
     mkdir "$work/config-$i"
     status=0

@@ -35,11 +35,21 @@ bool isPartnerOrEmpty(std::string_view value) {
 // Empty is a phone without a fix.
 bool isPositionOrEmpty(std::string_view value) { return value.empty() || parseCoordinate(value); }
 
+bool isScale(std::string_view value) {
+    double scale = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+    return error == std::errc() && end == value.data() + value.size() && scale >= 1 && scale <= 4;
+}
+
+bool isClock(std::string_view value) { return value == "real" || value == "manual"; }
+
 // A bad outcome must not pay, whatever the default is.
 constexpr Settings::TextRule kPaymentOutcome{isPaymentOutcome, "one of 9000, 8000, 6001 and 4000", "4000",
                                              "every order is refused (4000)"};
 constexpr Settings::TextRule kPartner{isPartnerOrEmpty, "16 digits", "", "not used: payment refuses to start"};
 constexpr Settings::TextRule kPosition{isPositionOrEmpty, "LATITUDE,LONGITUDE in degrees", "", "the phone has no fix"};
+constexpr Settings::TextRule kScale{isScale, "a number from 1 to 4", "2", "the screen keeps a scale of 2"};
+constexpr Settings::TextRule kClock{isClock, "real or manual", "real", "the shell keeps real time"};
 
 constexpr std::array<Settings::Definition, 26> kDefinitions{{
     {"service_host", Kind::Text, "127.0.0.1:8080"},
@@ -67,8 +77,8 @@ constexpr std::array<Settings::Definition, 26> kDefinitions{{
     // Larger than any phone's photo; the most is the largest picture that can be drawn at all.
     {"picture_pixel_limit", Kind::Pixels, "40000000", 1024, 32767LL * 32767},
     {"phone_location", Kind::Text, "22.5431,113.9364", 0, 0, &kPosition},
-    {"screen_scale", Kind::Text, "2"},
-    {"shell_clock", Kind::Text, "real"},
+    {"screen_scale", Kind::Text, "2", 0, 0, &kScale},
+    {"shell_clock", Kind::Text, "real", 0, 0, &kClock},
 }};
 
 const Settings::Definition* find(std::string_view name) {

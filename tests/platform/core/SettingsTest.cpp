@@ -71,7 +71,9 @@ TEST_F(SettingsTest, EverySettingHasItsOwnEnvironmentVariable) {
     // Those that take only some values get one of them.
     const std::map<std::string_view, std::string> taken{{"merchant_partner", "2088000000000001"},
                                                          {"payment_kit_outcome", "6001"},
-                                                         {"phone_location", "-33.86,151.2"}};
+                                                         {"phone_location", "-33.86,151.2"},
+                                                  {"screen_scale", "1.5"},
+                                                  {"shell_clock", "manual"}};
     const auto textOf = [&](std::string_view name) {
         const auto it = taken.find(name);
         return it == taken.end() ? "from-env-" + std::string(name) : it->second;
@@ -171,10 +173,15 @@ TEST_F(SettingsTest, TextOutsideItsValuesIsReportedAndActsAsNothing) {
         {"merchant_partner", "2088 00000000001", "", unused},
         {"phone_location", "abc", "", noFix},
         {"phone_location", "95,200", "", noFix},
+        {"screen_scale", "5", "2", "the screen keeps a scale of 2"},
+        {"screen_scale", "2x", "2", "the screen keeps a scale of 2"},
+        {"shell_clock", "manul", "real", "the shell keeps real time"},
     };
     const std::map<std::string, std::string> good{{"payment_kit_outcome", "6001"},
                                                   {"merchant_partner", "2088000000000001"},
-                                                  {"phone_location", "-33.86,151.2"}};
+                                                  {"phone_location", "-33.86,151.2"},
+                                                  {"screen_scale", "1.5"},
+                                                  {"shell_clock", "manual"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " = '" + c.value.substr(0, 20) + "'");
         const std::string variable = Settings::environmentName(c.name);

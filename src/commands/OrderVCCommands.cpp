@@ -2,7 +2,6 @@
 
 #include "commands/CommandDelivery.h"
 #include "commands/CommandRows.h"
-#include "commands/CommandStates.h"
 #include "commands/CommandTexts.h"
 #include "commands/SignedRequest.h"
 #include "commands/WxbdVC.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/NavigationController.h"
 #include "service/form/GpsApiClient.h"
+#include "service/records/CommandStates.h"
 #include "util/AppHelper.h"
 #include "util/StringExtensions.h"
 

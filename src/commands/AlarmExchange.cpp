@@ -103,13 +103,18 @@ void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method
         }
         GpsApiClient::Params sent = params;
         sent.emplace_back(flag.name, AlarmExchange::flag(*held));
+        const bool adds = !*held;
+        if (adds) (settings_.*flag.record).adding();
         save(
             method, std::move(sent),
             [taken, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
                 (exchange.settings_.*record).saved(at);
                 taken(exchange, host, at);
             },
-            failed);
+            [failed, adds, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
+                failed(exchange, host, at);
+                if (adds) (exchange.settings_.*record).notAdded();
+            });
     });
 }
 

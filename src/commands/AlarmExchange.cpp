@@ -166,7 +166,6 @@ void AlarmExchange::channelRead(AlarmExchangeDelegate& screen, RecordTicket aske
     logServerFault(answer, "selCheckedZD");
     // The user may be ticking channels in an alarm mode dialog while the read comes back.
     settings_.channelRead(answer, screen.choosingChannels(), asked);
-    screen.showChannels(settings_.markStr.value());
 }
 
 void AlarmExchange::chooseChannels(bool iot) {

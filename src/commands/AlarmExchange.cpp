@@ -103,13 +103,18 @@ void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method
         }
         GpsApiClient::Params sent = params;
         sent.emplace_back(flag.name, AlarmExchange::flag(*held));
+        const bool adds = !*held;
+        if (adds) (settings_.*flag.record).adding();
         save(
             method, std::move(sent),
             [taken, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
                 (exchange.settings_.*record).saved(at);
                 taken(exchange, host, at);
             },
-            failed);
+            [failed, adds, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
+                failed(exchange, host, at);
+                if (adds) (exchange.settings_.*record).notAdded();
+            });
     });
 }
 
@@ -161,7 +166,6 @@ void AlarmExchange::channelRead(AlarmExchangeDelegate& screen, RecordTicket aske
     logServerFault(answer, "selCheckedZD");
     // The user may be ticking channels in an alarm mode dialog while the read comes back.
     settings_.channelRead(answer, screen.choosingChannels(), asked);
-    screen.showChannels(settings_.markStr.value());
 }
 
 void AlarmExchange::chooseChannels(bool iot) {

@@ -77,7 +77,6 @@ int OrderVC::judgeindex() const {
 }
 
 void OrderVC::viewWillAppear(bool) {
-    setLabel(monitorModeLab_, listenMode_.value());
     alarms_->judgePhoneNum();
     alarms_->judgewl();
     alarms_->judgeqy();

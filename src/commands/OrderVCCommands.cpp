@@ -2,7 +2,6 @@
 
 #include "commands/CommandDelivery.h"
 #include "commands/CommandRows.h"
-#include "commands/CommandStates.h"
 #include "commands/CommandTexts.h"
 #include "commands/SignedRequest.h"
 #include "commands/WxbdVC.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/NavigationController.h"
 #include "service/form/GpsApiClient.h"
+#include "service/records/CommandStates.h"
 #include "util/AppHelper.h"
 #include "util/StringExtensions.h"
 
@@ -165,7 +165,6 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
         if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchedOn) storeChannels();
         Banner::showInfo(kSaved);
     }
-    setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
 }
 
 void OrderVC::setWorkModeLabel() {
@@ -315,7 +314,6 @@ void OrderVC::stateStoreAnswer(const GpsEnvelope& answer, const std::string& nam
         listenMode_.confirm(sent, CommandRows::listenModeText(car_->integer(Car::stat)));
     }
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
     if (zdName_ == "ZD" && alarms_->settings().flags.wx && wxbd_ == "0") showWeChatPrompt();
 }
 
@@ -329,7 +327,6 @@ void OrderVC::channelStoreAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") return;
     getInfoRefresh();
     showSavedOrUpdated();
-    setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
 }
 
 void OrderVC::weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer) {
@@ -402,7 +399,6 @@ void OrderVC::feedbackReplied() {
     if (urls == "commZD") {
         zdName_ = "ZD";
         if (CommandDelivery::storesVibrationState(*car_)) {
-            setLabel(vibrationAlarmLab_, alarms_->settings().markStr.value());
             pending_.name = pending_.types == "GB" ? "ZDGB" : "ZDKQ";
             getnewStateWithName(pending_.name, pending_.pars);
         } else if (alarms_->settings().flags.wx && wxbd_ == "0") {

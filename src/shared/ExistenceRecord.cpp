@@ -1,6 +1,7 @@
 #include "shared/ExistenceRecord.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tracker {
@@ -17,6 +18,12 @@ void ExistenceRecord::read(RecordTicket asked, std::optional<bool> held) {
 void ExistenceRecord::saved(RecordTicket sent) {
     knownAt_ = std::max(knownAt_, sent);
     held_ = true;
+    adding_ = false;
+    settle();
+}
+
+void ExistenceRecord::notAdded() {
+    adding_ = false;
     settle();
 }
 
@@ -26,10 +33,15 @@ void ExistenceRecord::whenKnown(Use use) {
 }
 
 void ExistenceRecord::settle() {
-    if (!held_ && reading_ > 0) return;
-    // A use may ask for the record again; it waits for the next read.
+    // A use may ask for the record again, or send an add that the uses after it wait for.
     auto ready = std::exchange(waiting_, {});
-    for (auto& use : ready) use(held_);
+    for (auto use = ready.begin(); use != ready.end(); ++use) {
+        if (!known()) {
+            waiting_.insert(waiting_.begin(), std::make_move_iterator(use), std::make_move_iterator(ready.end()));
+            return;
+        }
+        (*use)(held_);
+    }
 }
 
 }  // namespace tracker

@@ -123,6 +123,38 @@ TEST_F(OrderVCRecordFlagsTest, AReadOfOldStateLeavesTheRecordASaveAdded) {
     }
 }
 
+// Two saves of a record the service does not hold, the second made while the first, which adds
+// it, is on its way: the second waits and then updates what the first added, or adds in its place
+// where the first was refused.
+TEST_F(OrderVCRecordFlagsTest, ASecondSaveWaitsForTheFirstThatAddsTheRecord) {
+    struct Pair {
+        const char* name;
+        std::string read, first, second;
+        std::function<void()> make, makeNext;
+        std::string flag;
+    };
+    const std::vector<Pair> pairs = {
+        {"contact, then overspeed", "selCS", "remindME", "upOrAddCS", [this] { storeContact(); },
+         [this] { overspeedOn(); }, "iscs"},
+        {"area, then another", "selQY", "upOrAddQY", "upOrAddQY",
+         [this] { screen->alarmExchange().areaChoice("上海", "上海", ""); },
+         [this] { screen->alarmExchange().areaChoice("北京", "北京", ""); }, "isqy"},
+    };
+    for (const auto& pair : pairs) {
+        for (const bool taken : {true, false}) {
+            const std::string at = std::string(pair.name) + (taken ? ", first taken" : ", first refused");
+            openWaiting();
+            ASSERT_TRUE(answer(pair.read, "0")) << at;
+            pair.make();
+            ASSERT_EQ(sent(pair.first), 1u) << at;
+            pair.makeNext();
+            EXPECT_EQ(sent(pair.second), pair.first == pair.second ? 1u : 0u) << at << ": the add is on its way";
+            ASSERT_TRUE(answer(pair.first, taken ? "1" : "0")) << at;
+            ASSERT_TRUE(sends(pair.second, pair.flag + (taken ? "=1&" : "=0&"))) << at << ": " << query(pair.second);
+        }
+    }
+}
+
 // A read that fails or answers a fault tells nothing: the save waiting for it fails as a refused
 // save does, and the next try asks again.
 TEST_F(OrderVCRecordFlagsTest, AReadThatTellsNothingFailsTheWaitingSave) {

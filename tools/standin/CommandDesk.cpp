@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "service/records/CommandStates.h"
+
 namespace tracker::standin {
 
 namespace {
@@ -123,29 +125,8 @@ CommandDesk::Answer CommandDesk::feedback(const Params& params) {
 }
 
 CommandDesk::Answer CommandDesk::storeState(const Params& params, DemoDevice& device) {
-    struct Bits {
-        std::string_view name;
-        long long set;
-        long long cleared;
-    };
-    static constexpr std::array<Bits, 9> kStateBits = {{
-        {"ZDKQ", 0x20000 | 0x400000, 0},
-        {"ZDGB", 0, 0x20000 | 0x400000 | 0x800000},
-        {"DDKQ", 0x40000, 0},
-        {"DDGB", 0, 0x40000},
-        {"YLDY", 0x4, 0},
-        {"YLHF", 0, 0x4},
-        {"JTMSONE", 0x100000, 0x200000},
-        {"JTMSTWO", 0x200000, 0x100000},
-        {"JTGB", 0, 0x100000 | 0x200000},
-    }};
-    const std::string name = param(params, "name");
-    auto bits = std::find_if(kStateBits.begin(), kStateBits.end(), [&](const Bits& b) { return b.name == name; });
-    if (bits == kStateBits.end()) return {"1", {}};
     std::string& stat = field(device.fields, "stat");
-    long long value = std::atoll(stat.c_str());
-    value = (value | bits->set) & ~bits->cleared;
-    stat = std::to_string(value);
+    stat = std::to_string(CommandStates::stored(param(params, "name"), std::atoll(stat.c_str())));
     return {"1", {}};
 }
 

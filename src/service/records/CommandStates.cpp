@@ -1,4 +1,4 @@
-#include "commands/CommandStates.h"
+#include "service/records/CommandStates.h"
 
 #include <algorithm>
 #include <array>

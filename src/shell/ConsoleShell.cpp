@@ -71,6 +71,7 @@ constexpr const char* kHelp =
     "  more                  load more rows of the table\n"
     "  wait SECONDS          let time pass\n"
     "  snap FILE             write a picture of the screen (PNG), new or over a regular file\n"
+    "                        you may write, keeping its mode\n"
     "  camera FILE           show a picture (PNG) to the running camera as its whole view\n"
     "  photo FILE            choose a picture (PNG) in the open photo picker\n"
     "  help                  list the commands\n"
@@ -120,6 +121,32 @@ std::optional<double> decimal(std::string_view s) {
     std::istringstream number{std::string(trimmed(s))};
     if (!(number >> value) || !number.eof() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// The day of a text "yyyy-MM-dd" and nothing more, at the time of day of `at`; none for another
+// text. Whether it is a day of the calendar is the picker's to say.
+std::optional<DateFields> writtenDay(std::string_view text, DateFields at) {
+    const auto digits = [&](std::size_t from, std::size_t count) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (!year || !month || !day) return std::nullopt;
+    at.year = *year;
+    at.month = *month;
+    at.day = *day;
+    return at;
+}
+
+std::string dayText(const DateFields& day) {
+    char text[40];  // room for any int in every field
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
+    return text;
 }
 
 // The largest picture file the camera and the album take: far above any phone photo.
@@ -366,13 +393,18 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
         return false;
     }
     if (auto date = std::dynamic_pointer_cast<DatePicker>(shown)) {
-        DateFields fields = date->dateFields();
         const std::string text = unquoted(rest);
-        if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &fields.year, &fields.month, &fields.day) != 3) {
-            say("pick takes a date yyyy-MM-dd on this picker");
+        const std::string days = " (" + dayText(date->firstDay()) + " to " + dayText(date->lastDay()) + ")";
+        const auto fields = writtenDay(text, date->dateFields());
+        if (!fields) {
+            say("pick takes a date yyyy-MM-dd on this picker" + days);
             return false;
         }
-        date->setDateFields(fields);
+        if (!date->offersDay(*fields)) {
+            say("no \"" + text + "\" on this picker" + days);
+            return false;
+        }
+        date->setDateFields(*fields);
     } else {
         auto list = std::static_pointer_cast<PickerView>(shown);
         std::vector<int> before;
@@ -551,7 +583,11 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
             return fail(quoted(file.string()) + ": " + problem + "; snap writes only over a regular file");
         }
         const auto picture = Renderer::picture(*keyWindow(), screen().scale);
-        if (!picture || !picture->writePng(file)) return fail("cannot write " + quoted(file.string()));
+        const auto png = picture ? picture->pngData() : std::nullopt;
+        if (!png) return fail("cannot draw the screen into " + quoted(file.string()));
+        if (const auto why = UserFile::write(file, *png); !why.empty()) {
+            return fail("cannot write " + quoted(file.string()) + " (" + why + ")");
+        }
         say(std::filesystem::absolute(file).string() + ": " + std::to_string(picture->pixelWidth()) + " x " +
             std::to_string(picture->pixelHeight()) + " pixels");
     } else if (command == "camera" || command == "photo") {

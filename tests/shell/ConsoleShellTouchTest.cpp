@@ -8,6 +8,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomDialog.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -199,6 +200,46 @@ TEST_F(ConsoleShellPickTest, APickThatFailsMovesNoWheel) {
     EXPECT_THAT(run("show\n"), HasSubstr("picker: 湖南 / 株洲市\n"));
 
     EXPECT_THAT(run("pick 广东 深圳市\n"), HasSubstr("~ picker: 广东 / 深圳市\n"));
+}
+
+// Only a day of the calendar that the date picker offers is taken: any other text moves no wheel,
+// and the refusal names the days the picker offers.
+TEST_F(ConsoleShellPickTest, ADateThatIsNoDayOfThePickerMovesNothing) {
+    auto picker = std::make_shared<DatePicker>();
+    picker->setDatePickerMode(DatePicker::Mode::Date);
+    picker->setDateFields({2015, 3, 8, 8, 30, 0});
+    picker->show();
+    const auto before = picker->date();
+    const std::string wheelDays = " (1900-01-01 to 2199-12-31)\n";
+    const std::string noDate = "pick takes a date yyyy-MM-dd on this picker" + wheelDays;
+    struct Case {
+        std::string text;
+        std::string refusal;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"2015-02-30", "no \"2015-02-30\" on this picker" + wheelDays},
+             {"2015-02-29", "no \"2015-02-29\" on this picker" + wheelDays},
+             {"2015-13-01", "no \"2015-13-01\" on this picker" + wheelDays},
+             {"2015-03-00", "no \"2015-03-00\" on this picker" + wheelDays},
+             {"9999-12-31", "no \"9999-12-31\" on this picker" + wheelDays},
+             {"1899-12-31", "no \"1899-12-31\" on this picker" + wheelDays},
+             {"15-03-10", noDate},
+             {"2015-3-10", noDate},
+             {"+015-03-10", noDate},
+             {"2015-03-10 08:00", noDate},
+             {"2015-03-10x", noDate},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(run("pick " + c.text + "\n"), "> pick " + c.text + "\n" + c.refusal);
+        EXPECT_EQ(picker->date(), before);
+    }
+
+    picker->setMinimumDate(DatePicker::fromFields({2015, 3, 1, 12, 0, 0}));
+    picker->setMaximumDate(DatePicker::fromFields({2016, 2, 29, 12, 0, 0}));
+    EXPECT_EQ(run("pick 2016-03-01\n"), "> pick 2016-03-01\nno \"2016-03-01\" on this picker (2015-03-01 to 2016-02-29)\n");
+    EXPECT_EQ(picker->date(), before);
+    EXPECT_THAT(run("pick 2016-02-29\n"), HasSubstr("~ date: 2016-02-29 08:30:00\n"));
+    EXPECT_THAT(run("pick 2015-03-01\n"), HasSubstr("~ date: 2015-03-01 12:00:00\n"));
 }
 
 // The sheet below the screen is neither shown nor reached; its rising and lowering are told as it

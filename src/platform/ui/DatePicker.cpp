@@ -1,7 +1,9 @@
 #include "platform/ui/DatePicker.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 #include "platform/ui/PickerToolbar.h"
 
@@ -10,10 +12,39 @@ namespace platform::ui {
 DatePicker::DatePicker(Rect frame)
     : Control(frame), date_(std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now())) {}
 
+namespace {
+
+// The years of the wheels of a picker without a minimum or maximum: any date a person picks, and
+// well within what the clock can count.
+constexpr DateFields kFirstWheelDay{1900, 1, 1, 0, 0, 0};
+constexpr DateFields kLastWheelDay{2199, 12, 31, 23, 59, 59};
+
+auto dayOrder(const DateFields& f) { return std::tie(f.year, f.month, f.day); }
+
+}  // namespace
+
+DatePicker::Date DatePicker::earliest() const { return min_.value_or(fromFields(kFirstWheelDay)); }
+
+DatePicker::Date DatePicker::latest() const { return max_.value_or(fromFields(kLastWheelDay)); }
+
 DatePicker::Date DatePicker::clamp(Date d) const {
-    if (min_ && d < *min_) d = *min_;
-    if (max_ && d > *max_) d = *max_;
+    if (d < earliest()) d = earliest();
+    if (d > latest()) d = latest();
     return d;
+}
+
+DateFields DatePicker::firstDay() const { return toFields(earliest()); }
+
+DateFields DatePicker::lastDay() const { return toFields(latest()); }
+
+bool DatePicker::offersDay(const DateFields& day) const {
+    const std::chrono::year_month_day calendar{std::chrono::year(day.year),
+                                               std::chrono::month(static_cast<unsigned>(day.month)),
+                                               std::chrono::day(static_cast<unsigned>(day.day))};
+    if (!calendar.ok()) return false;
+    const auto first = firstDay();
+    const auto last = lastDay();
+    return dayOrder(first) <= dayOrder(day) && dayOrder(day) <= dayOrder(last);
 }
 
 void DatePicker::setDate(Date d, bool) { date_ = clamp(d); }

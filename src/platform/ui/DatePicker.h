@@ -22,8 +22,9 @@ struct DateFields {
     bool operator==(const DateFields&) const = default;
 };
 
-// Picks a date, a time or both. The date stays within the minimum and maximum; value-changed is
-// sent for a user pick only. Shown at the bottom of the window its done button reports the date
+// Picks a date, a time or both. The date stays within the minimum and maximum, or where the
+// picker has none, within the years its wheels run over (1900 to 2199); value-changed is sent for
+// a user pick only. Shown at the bottom of the window its done button reports the date
 // as "yyyy-MM-dd HH:mm:ss" in local time.
 class DatePicker : public Control {
 public:
@@ -42,6 +43,12 @@ public:
     void setMinimumDate(std::optional<Date> d);
     const std::optional<Date>& maximumDate() const { return max_; }
     void setMaximumDate(std::optional<Date> d);
+    // The first and the last day the picker offers (the days of its earliest and latest date).
+    DateFields firstDay() const;
+    DateFields lastDay() const;
+    // Whether the year, month and day of the fields name a day of the calendar from the first day
+    // to the last.
+    bool offersDay(const DateFields& day) const;
 
     void userPick(Date d);
 
@@ -57,6 +64,8 @@ public:
 
 private:
     Date clamp(Date d) const;
+    Date earliest() const;
+    Date latest() const;
 
     Mode mode_ = Mode::DateAndTime;
     Date date_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tracker::shell {
 
@@ -19,6 +20,11 @@ struct UserFile {
     // device, a pipe, a link: anything but a regular file); empty when nothing or a regular file
     // is there.
     static std::string problemReplacing(const std::filesystem::path& path);
+    // Writes the bytes as `cp` does: a new file gets the mode the user's umask leaves of 0666, a
+    // regular file there keeps its mode and owner and is refused when its permission bits that
+    // apply to the user (owner, group or others) do not let them write it, even to root. Empty
+    // when written, else why not (the system's reason).
+    static std::string write(const std::filesystem::path& path, std::string_view bytes);
 };
 
 }  // namespace tracker::shell

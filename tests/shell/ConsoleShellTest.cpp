@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <climits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -424,6 +425,48 @@ TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
     EXPECT_EQ(target.str(), "kept");
     EXPECT_THAT(run("snap " + (folder / "old.png").string() + "\n"), HasSubstr("old.png: 640 x 1136 pixels\n"));
     EXPECT_TRUE(Image::fromFile(folder / "old.png"));
+    fs::remove_all(folder);
+}
+
+// A picture is written as cp writes a file: a new one gets the mode the umask leaves, one there
+// keeps its mode, one whose mode does not let the user write it stays as it was (root is held to
+// the mode too), a name as long as the system allows is taken, and a failed write says why.
+TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("snap-modes-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto modeOf = [](const fs::path& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    const fs::path readOnly = folder / "read-only.png";
+    const fs::path ownerOnly = folder / "owner-only.png";
+    const fs::path fresh = folder / "new.png";
+    const fs::path longest = folder / (std::string(NAME_MAX - 4, 'a') + ".png");
+    std::ofstream(readOnly) << "kept";
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    std::ofstream(ownerOnly) << "replaced";
+    ASSERT_EQ(::chmod(ownerOnly.c_str(), 0600), 0);
+
+    const mode_t umaskBefore = ::umask(027);
+    const std::string transcript = run("snap " + readOnly.string() + "\nsnap " + ownerOnly.string() + "\nsnap " +
+                                       fresh.string() + "\nsnap " + longest.string() + "\n");
+    ::umask(umaskBefore);
+
+    EXPECT_THAT(transcript, HasSubstr("cannot write \"" + readOnly.string() + "\" (Permission denied)\n"));
+    std::stringstream kept;
+    kept << std::ifstream(readOnly).rdbuf();
+    EXPECT_EQ(kept.str(), "kept");
+    EXPECT_EQ(modeOf(readOnly), 0444u);
+    EXPECT_TRUE(Image::fromFile(ownerOnly));
+    EXPECT_EQ(modeOf(ownerOnly), 0600u);
+    EXPECT_TRUE(Image::fromFile(fresh));
+    EXPECT_EQ(modeOf(fresh), 0640u);
+    EXPECT_THAT(transcript, HasSubstr(longest.string() + ": 640 x 1136 pixels\n"));
+    EXPECT_TRUE(Image::fromFile(longest));
+    EXPECT_THAT(run("snap /nonexistent/folder/x.png\n"),
+                HasSubstr("cannot write \"/nonexistent/folder/x.png\" (No such file or directory)\n"));
     fs::remove_all(folder);
 }
 

@@ -21,6 +21,21 @@ bool moveAside(const std::filesystem::path& file, const std::filesystem::path& k
     return true;
 }
 
+// NAME.broken, else the first of NAME.broken.1, NAME.broken.2, ... that nothing takes: each
+// damaged original is kept. Called under the folder's lock, so no program sharing the folder takes
+// the name meanwhile.
+std::filesystem::path freeBrokenName(const std::filesystem::path& file) {
+    auto kept = file;
+    kept += ".broken";
+    const auto first = kept;
+    struct stat st {};
+    for (int copy = 1; ::lstat(kept.c_str(), &st) == 0; ++copy) {
+        kept = first;
+        kept += "." + std::to_string(copy);
+    }
+    return kept;
+}
+
 }  // namespace
 
 FieldLinesFile::FieldLinesFile(std::filesystem::path file, AtomicFile writer, std::string_view kind,
@@ -78,8 +93,7 @@ bool FieldLinesFile::store(const std::vector<FieldLines::Row>& rows) {
 
 bool FieldLinesFile::keepOriginal() {
     if (!damagedText_ && !unread_) return true;
-    auto kept = file_;
-    kept += ".broken";
+    const auto kept = freeBrokenName(file_);
     const bool ok = damagedText_ ? writer_.write(kept, *damagedText_, 0600) : moveAside(file_, kept);
     if (!ok) return false;
     log(kind_ + ": the earlier " + file_.string() + " is kept as " + kept.string());

@@ -17,8 +17,8 @@ namespace platform {
 // A missing file holds no records. Of a damaged file every whole row is read and each bad line
 // logged by number; a file that is not a regular file, too large, or (when the records are
 // secrets) not to be trusted (see ConfigFile::readTrusted), is not used, with a log line.
-// Whatever was not read whole is kept beside the file as NAME.broken, owner-only, before the
-// first store replaces it. Changes are made under the folder's lock on the file as it is then,
+// Whatever was not read whole is kept beside the file as NAME.broken (NAME.broken.1, .2, ... when
+// that is taken), owner-only, before the first store replaces it. Changes are made under the folder's lock on the file as it is then,
 // so programs sharing the folder keep each other's records.
 class FieldLinesFile {
 public:

@@ -102,6 +102,28 @@ TEST_F(FileKeychainTest, OneBadLineKeepsTheOtherItemsAndLeavesTheOriginalAsBroke
     EXPECT_EQ(reloaded.get("id", "id"), "42");
 }
 
+// Every damaged keychain is kept, the second and third beside the first: a damaged one read in
+// part, another, and one not to be trusted, moved aside whole.
+TEST_F(FileKeychainTest, EachDamagedOriginalIsKeptUnderANameOfItsOwn) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string first = "tracker keychain 1\nuser\tuser\talice\nbad line\n";
+    const std::string second = "tracker keychain 1\nuser\tuser\tbob\nanother bad line\n";
+    const std::string third = "tracker keychain 1\nuser\tuser\tcarol\n";
+    writeFile(file, first);
+    EXPECT_TRUE(FileKeychain(file).set("pwd", "pwd", "new"));
+    writeFile(file, second);
+    EXPECT_TRUE(FileKeychain(file).set("pwd", "pwd", "new"));
+    writeFile(file, third);
+    ::chmod(file.c_str(), 0602);
+    EXPECT_TRUE(FileKeychain(file).set("pwd", "pwd", "new"));
+
+    EXPECT_EQ(readFile(file.string() + ".broken"), first);
+    EXPECT_EQ(readFile(file.string() + ".broken.1"), second);
+    EXPECT_EQ(readFile(file.string() + ".broken.2"), third);
+    EXPECT_EQ(modeOf(file.string() + ".broken.2"), 0600u);
+    EXPECT_NE(log.text().find("is kept as " + file.string() + ".broken.2"), std::string::npos) << log.text();
+}
+
 TEST_F(FileKeychainTest, LinesEndedByCarriageReturnAndNewlineAreRead) {
     std::filesystem::create_directories(file.parent_path());
     writeFile(file, "tracker keychain 1\r\nuser\tuser\talice\r\npwd\tpwd\tends in\\r\r\n");

@@ -2,37 +2,50 @@
 #include <stdlib.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 
 namespace {
 
-const std::filesystem::path& folder() {
-    static const std::filesystem::path made = [] {
+// A configuration folder of its own for one input, gone with it, so that no run leaves one behind
+// in the temporary folder however it ends between inputs.
+class ConfigFolder {
+public:
+    ConfigFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tracker-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) abort();
-        std::atexit([] { std::filesystem::remove_all(folder()); });
-        platform::setLogSink([](std::string_view) {});
-        return std::filesystem::path(pattern);
-    }();
-    return made;
-}
+        path_ = pattern;
+    }
+    ~ConfigFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ConfigFolder(const ConfigFolder&) = delete;
+    ConfigFolder& operator=(const ConfigFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto file = platform::Settings::fileIn(folder());
+    platform::setLogSink([](std::string_view) {});
+    const ConfigFolder folder;
+    const auto file = platform::Settings::fileIn(folder.path());
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    const auto settings = platform::Settings::load([](const std::string& name) -> std::optional<std::string> {
-        if (name == "TRACKER_CONFIG_DIR") return folder().string();
+    const auto settings = platform::Settings::load([&folder](const std::string& name) -> std::optional<std::string> {
+        if (name == "TRACKER_CONFIG_DIR") return folder.path().string();
         return std::nullopt;
     });
     for (const auto& d : platform::Settings::definitions()) {

@@ -17,10 +17,13 @@
 #include "navigation/Navigation.h"
 #include "platform/core/FileKeychain.h"
 #include "platform/core/FilePreferences.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
+#include "platform/kits/PaymentKeyFiles.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/ui/ControllerRegistry.h"
+#include "platform/ui/ImageStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shell/ConsoleShell.h"
@@ -54,6 +57,15 @@ std::shared_ptr<platform::net::CurlHttp> installSeams(bool manualClock, const pl
     return transport;
 }
 
+// Without its manifest every image is missing: buttons show no picture and snap draws none.
+void reportMissingResources() {
+    const auto& images = platform::ui::ImageStore::shared();
+    if (images.listed()) return;
+    platform::log("resources: no images.manifest in " + images.folder().string() +
+                  ", so no image is shown; set TRACKER_RESOURCES to the folder that holds it (resources in the "
+                  "source tree)");
+}
+
 // A person at a terminal: lines are read on a thread of their own, so that answers and timers
 // keep arriving on the main loop while nobody types.
 void runInteractive(tracker::shell::ConsoleShell& shell) {
@@ -79,6 +91,8 @@ int main(int argc, char** argv) {
     if (auto status = tracker::shell::ProgramUsage::answer(arguments, std::cout, std::cerr)) return *status;
 
     platform::installSettings(platform::Settings::load());
+    platform::kits::reportPaymentKeyFiles(platform::settings());
+    reportMissingResources();
     const bool terminal = isatty(STDIN_FILENO) != 0;
     const bool manualClock = manualClockFor(terminal);
     // Not held here: the transport must go when it is uninstalled at the end.

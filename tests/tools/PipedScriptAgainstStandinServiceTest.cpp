@@ -109,6 +109,39 @@ TEST_F(PipedScriptAgainstStandinServiceTest, HelpAndVersionAnswerWithoutStarting
     }
 }
 
+// A build that lies outside the source tree finds the images of the tree it was built from; a
+// resource folder without its manifest is named at start-up with the variable that sets it.
+TEST_F(PipedScriptAgainstStandinServiceTest, TheProgramFindsItsImagesWhereverItsBuildLies) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = fs::path(::testing::TempDir()) / ("tracker-elsewhere-" + std::to_string(::getpid()));
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere / "tools");
+    const fs::path copy = elsewhere / "tools" / "tracker";
+    std::error_code linked;
+    fs::create_hard_link(program(), copy, linked);
+    if (linked) fs::copy_file(program(), copy);
+
+    const ProgramRun found = runProgram(loginScript("demo", "demo123") + "wait 3\n", {}, {{"TRACKER_RESOURCES", ""}}, copy);
+    EXPECT_EQ(found.output.find("no view named"), std::string::npos) << found.output;
+    EXPECT_NE(found.output.find("[LogonVC > HomeVC]"), std::string::npos) << found.output;
+    EXPECT_EQ(found.output.find("TRACKER_RESOURCES"), std::string::npos) << found.output;
+
+    const ProgramRun lost = runProgram("show\n", {}, {{"TRACKER_RESOURCES", elsewhere.string()}});
+    const auto named = lost.output.find("resources: no images.manifest in " + elsewhere.string() +
+                                        ", so no image is shown; set TRACKER_RESOURCES");
+    EXPECT_NE(named, std::string::npos) << lost.output;
+    EXPECT_LT(named, lost.output.find("> show")) << lost.output;
+    fs::remove_all(elsewhere);
+}
+
+// A payment key file that cannot serve is named at start-up, before anything is paid.
+TEST_F(PipedScriptAgainstStandinServiceTest, APaymentKeyFileThatCannotServeIsNamedAtStartUp) {
+    const ProgramRun run = runProgram("show\n", {}, {{"TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE", "/nonexistent/public.pem"}});
+    const auto named = run.output.find("settings: payment_kit_public_key_file holds no public key");
+    EXPECT_NE(named, std::string::npos) << run.output;
+    EXPECT_LT(named, run.output.find("> show")) << run.output;
+}
+
 TEST_F(PipedScriptAgainstStandinServiceTest, AnHourOfWaitingOnTheManualClockTakesNoTimeAndMissesNoRefresh) {
     const auto started = std::chrono::steady_clock::now();
     const ProgramRun run = runProgram(loginScript("solo", "secret2") + "wait 3600\n");

@@ -123,9 +123,11 @@ protected:
     // Runs the program as a person does with a piped script: the script on its standard input, its
     // settings pointing at this stand-in service and a configuration folder of its own, its clock
     // a manual one (unless the extra environment says otherwise). The output
-    // holds standard output and standard error, in the order they were written.
+    // holds standard output and standard error, in the order they were written. `executable` is
+    // the program of this build, or a copy of it elsewhere.
     ProgramRun runProgram(const std::string& script, const std::vector<std::string>& arguments = {},
-                          const std::map<std::string, std::string>& extraEnvironment = {}) const {
+                          const std::map<std::string, std::string>& extraEnvironment = {},
+                          const std::filesystem::path& executable = program()) const {
         namespace fs = std::filesystem;
         const fs::path folder = fs::path(::testing::TempDir()) /
                                 ("tracker-piped-" + std::to_string(::getpid()) + "-" +
@@ -162,7 +164,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder / "out").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::string path = program().string();
+        std::string path = executable.string();
         std::vector<std::string> words{path};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;

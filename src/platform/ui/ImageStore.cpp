@@ -12,17 +12,22 @@ namespace {
 
 constexpr const char* kManifest = "images.manifest";
 
+bool holdsManifest(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / kManifest, ec);
+}
+
+// The folder named by TRACKER_RESOURCES; else the first "resources" holding a manifest above the
+// program, for a build inside the source tree; else the source tree's own, wherever the build lies.
 std::filesystem::path locateResources() {
     if (const char* env = std::getenv("TRACKER_RESOURCES"); env && *env) return env;
     std::error_code ec;
     auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec) return "resources";
-    for (; !dir.empty(); dir = dir.parent_path()) {
-        auto candidate = dir / "resources";
-        if (std::filesystem::exists(candidate / kManifest, ec)) return candidate;
+    for (; !ec && !dir.empty(); dir = dir.parent_path()) {
+        if (holdsManifest(dir / "resources")) return dir / "resources";
         if (dir == dir.root_path()) break;
     }
-    return "resources";
+    return TRACKER_SOURCE_RESOURCES;
 }
 
 std::shared_ptr<ImageStore>& installed() {
@@ -35,6 +40,7 @@ std::shared_ptr<ImageStore>& installed() {
 ImageStore::ImageStore(std::filesystem::path folder) : folder_(std::move(folder)) {
     std::ifstream in(folder_ / kManifest);
     std::string line;
+    listed_ = in.is_open();
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) names_.insert(line);

@@ -25,12 +25,15 @@ public:
     explicit ImageStore(std::filesystem::path folder);
 
     // The program's store: the folder named by TRACKER_RESOURCES, else the first "resources"
-    // folder holding a manifest found above the executable.
+    // folder holding a manifest found above the executable, else the resources of the source
+    // tree the program was built from.
     static ImageStore& shared();
     // Replaces the program's store (tests point it at a folder of their own).
     static void install(std::shared_ptr<ImageStore> store);
 
     const std::filesystem::path& folder() const { return folder_; }
+    // Whether the folder has a manifest to read: without one the store holds no image.
+    bool listed() const { return listed_; }
 
     // The manifest name of the image, or none when there is no such image.
     std::optional<std::string> imageNamed(std::string_view name) const;
@@ -56,6 +59,7 @@ private:
     const std::shared_ptr<const NamedImage>& decoded(const std::string& name) const;
 
     std::filesystem::path folder_;
+    bool listed_ = false;
     std::set<std::string, std::less<>> names_;
     mutable std::mutex decodedLock_;
     mutable std::map<std::string, std::shared_ptr<const NamedImage>, std::less<>> decoded_;

@@ -46,5 +46,16 @@ TEST(StandinReplayTrackTest, EachFixIsReportedAtItsOwnTimeSoTheRideHasItsOneStop
     }
 }
 
+// Only a moment of the calendar written in the service's form is a time: no day that does not
+// exist, no field written short, nothing after it.
+TEST(StandinReplayTrackTest, OnlyAMomentOfTheCalendarIsATime) {
+    EXPECT_EQ(ReplayTrack::parseTime("2016/02/29 23:59:59"), 1456790399);
+    for (const char* text : {"2015/02/29 00:00:00", "2015/02/30 00:00:00", "2015/13/01 00:00:00", "2015/00/10 00:00:00",
+                             "2015/03/10 24:00:00", "2015/ 3/10 00:00:00", "+015/03/10 00:00:00", "15/03/10 00:00:00",
+                             "2015-03-10 00:00:00", "2015/03/10 00:00:00x"}) {
+        EXPECT_EQ(ReplayTrack::parseTime(text), std::nullopt) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tracker::standin

@@ -1,6 +1,8 @@
 #include "standin/ReplayTrack.h"
 
+#include <chrono>
 #include <cstdio>
+#include <string_view>
 
 namespace tracker::standin {
 
@@ -61,19 +63,21 @@ void writeShortDay(std::string& out, const ReplayTrack::Origin& origin, std::tim
 }  // namespace
 
 std::optional<std::time_t> ReplayTrack::parseTime(const std::string& text) {
-    std::tm parts{};
-    char tail = 0;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d/%2d/%2d %2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
-                                         &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &tail) != 6) {
-        return std::nullopt;
+    // Digits where the pattern has them, the separators where it has them: nothing else.
+    constexpr std::string_view kPattern = "dddd/dd/dd dd:dd:dd";
+    if (text.size() != kPattern.size()) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return std::nullopt;
     }
-    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
-        parts.tm_min > 59 || parts.tm_sec > 59) {
-        return std::nullopt;
-    }
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    return timegm(&parts);
+    const auto number = [&text](std::size_t at, std::size_t count) { return std::stoi(text.substr(at, count)); };
+    const std::chrono::year_month_day day{std::chrono::year(number(0, 4)),
+                                          std::chrono::month(static_cast<unsigned>(number(5, 2))),
+                                          std::chrono::day(static_cast<unsigned>(number(8, 2)))};
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!day.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    const auto midnight = std::chrono::sys_days(day).time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(midnight).count() + hour * 3600 + minute * 60 + second;
 }
 
 void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t start, std::time_t end) {

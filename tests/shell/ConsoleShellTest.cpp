@@ -457,7 +457,7 @@ TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     EXPECT_THAT(transcript, HasSubstr("cannot write \"" + readOnly.string() + "\" (Permission denied)\n"));
     std::stringstream kept;
     kept << std::ifstream(readOnly).rdbuf();
-    EXPECT_EQ(kept.str(), "kept");
+    EXPECT_TRUE(kept.str() == "kept") << "the read-only file was replaced";
     EXPECT_EQ(modeOf(readOnly), 0444u);
     EXPECT_TRUE(Image::fromFile(ownerOnly));
     EXPECT_EQ(modeOf(ownerOnly), 0600u);

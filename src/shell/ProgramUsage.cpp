@@ -47,7 +47,8 @@ std::string ProgramUsage::text() {
         "\n"
         "environment:\n"
         "  TRACKER_CONFIG_DIR         the configuration folder\n"
-        "  TRACKER_RESOURCES          the folder of images.manifest and the images\n"
+        "  TRACKER_RESOURCES          the folder of images.manifest and the images (else the first\n"
+        "                             resources folder above the program, else the source tree's)\n"
         "  TRACKER_HOME               the program's home folder (else $XDG_DATA_HOME/tracker)\n"
         "  TRACKER_<SETTING>          a setting, overriding the settings file:\n";
     const auto definitions = platform::Settings::definitions();

@@ -306,14 +306,40 @@ TEST_F(ConsoleShellTest, MistakesAreReportedAndTheShellGoesOn) {
         "more\n"
         "wait soon\n"
         "wait -1\n"
+        "press 登录\n"
         "tap 登录\n");
     for (const char* message : {"unknown command \"fly\"", "no view named \"注册\"", "no view named \"#99\"",
                                 "no view named \"no such field\"", "no row \"3 7\"", "no alert is shown",
                                 "no back button", "no table that loads more",
-                                "wait takes a number of seconds"}) {
+                                "wait takes a number of seconds (0 to 3600)",
+                                "\"登录\" cannot be pressed now: it answers no press and hold"}) {
         EXPECT_THAT(transcript, HasSubstr(message));
     }
     EXPECT_THAT(transcript, HasSubstr("banner (error): 请输入您的账号"));
+}
+
+// A command given nothing to act on says what it takes; one given words it takes none of
+// refuses them, quit too, and the shell goes on.
+TEST_F(ConsoleShellTest, ACommandSaysWhatItTakes) {
+    const std::string transcript = run(
+        "tap\n"
+        "row\n"
+        "press \"\"\n"
+        "type\n"
+        "alert\n"
+        "back now\n"
+        "help me\n"
+        "quit now\n"
+        "tap 登录\n");
+    for (const char* message : {"> tap\ntap takes a view: #TAG, its identifier or what it shows\n",
+                                "> row\nrow takes a row: SECTION ROW, SECTION.ROW or a text it shows\n",
+                                "press takes a view", "> type\ntype takes a field and a text\n",
+                                "> alert\nalert takes a button's title or index\n", "> back now\nback takes no words\n",
+                                "> help me\nhelp takes no words\n", "> quit now\nquit takes no words\n"}) {
+        EXPECT_THAT(transcript, HasSubstr(message));
+    }
+    EXPECT_THAT(transcript, Not(HasSubstr("no view named")));
+    EXPECT_THAT(transcript, HasSubstr("> tap 登录\nbanner (error): 请输入您的账号\n"));
 }
 
 TEST_F(ConsoleShellTest, AnAlertButtonMayBeNamedByIndexAndAWrongOneListsTheChoices) {

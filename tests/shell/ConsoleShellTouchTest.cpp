@@ -202,7 +202,7 @@ TEST_F(ConsoleShellPickTest, APickThatFailsMovesNoWheel) {
 }
 
 // The sheet below the screen is neither shown nor reached; its rising and lowering are told as it
-// comes into view and leaves it.
+// comes into view and leaves it. Its picker of one wheel takes one text, not two.
 TEST_F(ConsoleShellPickTest, ASheetBelowTheScreenIsNeitherShownNorTouched) {
     const std::string lowered = run(
         "show\n"
@@ -217,6 +217,7 @@ TEST_F(ConsoleShellPickTest, ASheetBelowTheScreenIsNeitherShownNorTouched) {
 
     EXPECT_EQ(run("tap 请选择\n"
                   "wait 1\n"
+                  "pick demo_fleet demo_shop\n"
                   "pick demo_fleet\n"
                   "wait 1\n"),
               "> tap 请选择\n"
@@ -224,6 +225,8 @@ TEST_F(ConsoleShellPickTest, ASheetBelowTheScreenIsNeitherShownNorTouched) {
               "> wait 1\n"
               "+ button: 完成\n"
               "+ picker: demo_shop\n"
+              "> pick demo_fleet demo_shop\n"
+              "pick takes a text for each wheel that turns, 1 on this picker\n"
               "> pick demo_fleet\n"
               "~ button: demo_fleet #2\n"
               "~ picker: demo_fleet\n"

@@ -588,6 +588,7 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::string text = unquoted(rest);
         auto view = typingTarget(driver, name);
         if (!view) return fail("no view named " + quoted(name));
+        if (!entryField(view)) return fail("cannot type into " + quoted(name) + ": it is no field");
         if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name) + coverNote(driver, view.get()));
     } else if (command == "row") {
         const auto position = rowPosition(rest);
@@ -753,9 +754,11 @@ std::string ConsoleShell::echoed(std::string_view line) const {
     std::string_view rest = line;
     if (takeToken(rest) != "type" || !keyWindow()) return std::string(line);
     std::string_view text = rest;
-    auto field = entryField(typingTarget(UiDriver(keyWindow()), takeToken(text)));
-    // A field not found may well be the password field misnamed: its text is not shown either.
-    if (field && !field->isSecureTextEntry()) return std::string(line);
+    const auto target = typingTarget(UiDriver(keyWindow()), takeToken(text));
+    const auto field = entryField(target);
+    // Nothing found may well be the password field misnamed: its text is not shown either.
+    // Anything else that is found (a plain field, a label, a button) is no password field.
+    if (target && !(field && field->isSecureTextEntry())) return std::string(line);
     return std::string(line.substr(0, line.size() - text.size())) + TextField::secureText(unquoted(text));
 }
 

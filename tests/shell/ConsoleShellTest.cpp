@@ -239,17 +239,20 @@ TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
 }
 
 // The password typed into a secure field shows as its dots in the transcript, also when the field
-// is misnamed, and nothing of it reaches the log.
+// is misnamed, and nothing of it reaches the log; text typed at anything else reads as typed.
 TEST_F(ConsoleShellTest, APasswordEchoesAsDots) {
     platform::LogCapture log;
     const std::string transcript = run(
         "type 请输入密码 \"s3cret 密码\"\n"
-        "type 请输入密 s3cret\n");
+        "type 请输入密 s3cret\n"
+        "type 登录 demo\n");
     EXPECT_EQ(transcript,
               "> type 请输入密码 •••••••••\n"
               "~ field: ••••••••• (placeholder 请输入密码)\n"
               "> type 请输入密 ••••••\n"
-              "no view named \"请输入密\"\n");
+              "no view named \"请输入密\"\n"
+              "> type 登录 demo\n"
+              "cannot type into \"登录\": it is no field\n");
     EXPECT_THAT(log.text(), ::testing::Not(HasSubstr("s3cret")));
 }
 

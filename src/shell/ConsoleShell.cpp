@@ -163,16 +163,9 @@ bool holds(const OverlayLines& overlays, const std::pair<std::weak_ptr<const Vie
     });
 }
 
-// The view the window holds that the view is on: its screen, or an overlay over it.
-const View* layerOf(const View& view) {
-    const View* layer = &view;
-    while (layer->superview() && layer->superview()->superview()) layer = layer->superview();
-    return layer;
-}
-
 // What a finger lands on, as the transcript names it.
 std::string touchedName(const View& view) {
-    if (auto line = describeOverlay(*layerOf(view))) return *line;
+    if (auto line = describeOverlay(*UiDriver::layerOf(view))) return *line;
     if (auto line = describeView(const_cast<View&>(view))) return *line;
     for (const View* u = &view; u; u = u->superview()) {
         if (dynamic_cast<const NavigationBar*>(u)) return "the navigation bar";
@@ -228,7 +221,8 @@ std::string lookAlikeName(const View& view) {
 std::vector<std::shared_ptr<View>> inTappingOrder(const UiDriver& driver, std::vector<std::shared_ptr<View>> views) {
     const auto& layers = driver.window()->subviews();
     auto depth = [&layers](const View& view) {
-        return std::find_if(layers.begin(), layers.end(), [&view](const auto& l) { return l.get() == layerOf(view); }) -
+        const View* layer = UiDriver::layerOf(view);
+        return std::find_if(layers.begin(), layers.end(), [layer](const auto& l) { return l.get() == layer; }) -
                layers.begin();
     };
     std::stable_sort(views.begin(), views.end(), [&depth](const auto& a, const auto& b) {

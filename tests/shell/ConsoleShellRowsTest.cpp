@@ -116,7 +116,8 @@ TEST_F(ConsoleShellRowsTest, ARowUnderTheBarIsLiftedAndTappedClearOfIt) {
 TEST_F(ConsoleShellRowsTest, ARowTheBarCoversWhereverItGoesIsRefused) {
     open(std::make_shared<ListUnderBarScreen>(140));
     const std::string transcript = run("row 0.7\n");
-    EXPECT_THAT(transcript, HasSubstr("\"row 0.7\" cannot be tapped now: wherever it shows, a finger lands on button: <image addTerminal.png> #4\n"))
+    EXPECT_THAT(transcript, HasSubstr("\"row 0.7\" cannot be tapped now: wherever it shows, a finger lands on "
+                                      "button: <image addTerminal.png> #4\n"))
         << transcript;
     EXPECT_EQ(list->chosen, std::vector<int>{});
     EXPECT_EQ(list->barPresses, std::vector<int>{});

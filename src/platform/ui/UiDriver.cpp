@@ -98,23 +98,16 @@ std::shared_ptr<View> entryOf(const std::shared_ptr<View>& view) {
     return view;
 }
 
-// The view the window holds that the view is in: its screen or its overlay.
-const View* layerOf(const View& v) {
-    const View* u = &v;
-    while (u->superview() && u->superview()->superview()) u = u->superview();
-    return u;
-}
-
 // A label sits on a field's row when its middle is within the field's height, and left of the
 // field when it starts further left. A toast or banner passing over the row labels nothing.
 std::optional<std::string> labelAmong(const std::vector<std::shared_ptr<View>>& views, const View& field) {
     const Rect at = UiDriver::frameInWindow(field);
-    const View* layer = layerOf(field);
+    const View* layer = UiDriver::layerOf(field);
     const Label* nearest = nullptr;
     double nearestX = 0;
     for (const auto& v : views) {
         auto* label = dynamic_cast<const Label*>(v.get());
-        if (!label || label->text().empty() || layerOf(*label) != layer) continue;
+        if (!label || label->text().empty() || UiDriver::layerOf(*label) != layer) continue;
         const Rect frame = UiDriver::frameInWindow(*label);
         const double middle = frame.y + frame.height / 2;
         if (middle < at.y || middle > at.y + at.height || frame.x >= at.x) continue;
@@ -164,6 +157,12 @@ TableView* enclosingTable(const View& v) {
 }  // namespace
 
 UiDriver::UiDriver(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+
+const View* UiDriver::layerOf(const View& view) {
+    const View* u = &view;
+    while (u->superview() && u->superview()->superview()) u = u->superview();
+    return u;
+}
 
 Rect UiDriver::frameInWindow(const View& v) {
     Rect r = v.frame();

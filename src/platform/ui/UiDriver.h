@@ -68,6 +68,8 @@ public:
     // off the window, or outside a view that clips it, is out of sight and left out (what is in it
     // may still show, unless the view clips).
     std::vector<std::shared_ptr<View>> visibleViews() const;
+    // The view the window holds that the view is in: its screen, or an overlay over it.
+    static const View* layerOf(const View& view);
     // The view's frame in the window's coordinates.
     static Rect frameInWindow(const View& view);
     // Reading order: top to bottom, then left to right.

@@ -664,7 +664,15 @@ bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::s
     const auto shows = driver.visiblePart(view);
     const auto reachable = row ? driver.reachablePart(view, row) : shows;
     auto touched = reachable ? driver.hitTest(reachable->center()) : nullptr;
-    if (touched && driver.tap(touched)) return true;
+    if (touched && driver.tap(touched)) {
+        // Another view than the one named took the touch (a button over a caption): say which.
+        const View& named = row ? *row : view;
+        if (!touched->isDescendantOf(named) && !named.isDescendantOf(*touched)) {
+            notes_.push_back("a finger on \"" + name + "\" lands on " +
+                             describeView(*touched).value_or(touchedName(*touched)));
+        }
+        return true;
+    }
     if (shows && !reachable && coverNote(driver, &view).empty()) {
         const auto over = driver.hitTest(shows->center());
         say("\"" + name + "\" cannot be tapped now: wherever it shows, a finger lands on " +

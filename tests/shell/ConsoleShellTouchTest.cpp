@@ -69,7 +69,8 @@ protected:
 };
 
 // A text is tapped where a finger on it lands: the button over a row's caption takes the tap, from
-// `tap` and from `alert` alike; a caption on a panel presses the panel; a refusal says why.
+// `tap` and from `alert` alike, and the transcript names it; a caption on a panel presses the
+// panel; a refusal says why.
 TEST_F(ConsoleShellTouchTest, ATextIsTappedWhereAFingerOnItLands) {
     const std::string screen = run("tap 我的位置\ntap 确认充值\n");
     EXPECT_EQ(chooser->panelPresses, 1) << screen;
@@ -83,6 +84,8 @@ TEST_F(ConsoleShellTouchTest, ATextIsTappedWhereAFingerOnItLands) {
         "tap 我的位置\n"
         "alert 明日回放\n");
     EXPECT_EQ(chooser->rows, (std::vector<int>{104, 102})) << transcript;
+    EXPECT_THAT(transcript, HasSubstr("> tap 自定义回放\na finger on \"自定义回放\" lands on button:  #104\n"));
+    EXPECT_THAT(transcript, HasSubstr("> alert 昨天回放\na finger on \"昨天回放\" lands on button:  #102\n"));
     EXPECT_THAT(transcript, HasSubstr("> tap 回放时间\n\"回放时间\" cannot be tapped now: it answers no tap\n"));
     EXPECT_THAT(transcript, HasSubstr("> tap 我的位置\n\"我的位置\" cannot be tapped now: covered by dialog {取  消}\n"));
     EXPECT_THAT(transcript, HasSubstr("> alert 明日回放\nno button \"明日回放\" (取  消)\n"));

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <istream>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Joined.h"
@@ -52,14 +54,16 @@ constexpr const char* kHelp =
     "  show [X]              print the screen, or the view X and what is inside it\n"
     "  tap X                 tap a view (#TAG, its identifier with or without @, text, title,\n"
     "                        placeholder or image; on a map, a marker's image or title; a segment\n"
-    "                        by its title); a text or image is tapped where a finger on it lands;\n"
-    "                        when several views show it, it names them all\n"
+    "                        by its title); a text or image is tapped where a finger on it lands,\n"
+    "                        a row's text as row taps the row; of several views showing it, the\n"
+    "                        first in reading order (an alert's first), all of them named\n"
     "  tap map               tap the map away from its markers\n"
     "  press X               press and hold a view (as tap finds it)\n"
     "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
-    "  row SECTION ROW       tap a table row by position, where a finger on its middle lands;\n"
-    "                        also SECTION.ROW, as show prints it\n"
-    "  row TEXT              tap the first table row showing TEXT, in reading order\n"
+    "  row SECTION ROW       tap a table row by position, also SECTION.ROW as show prints it: the\n"
+    "                        row is scrolled as far up as the table lets it and tapped where no\n"
+    "                        bar over the table covers it\n"
+    "  row TEXT              tap the first table row showing TEXT, in the order of the rows\n"
     "  alert BUTTON          press a button of the alert, sheet or dialog on top (or a dialog's\n"
     "                        caption over an untitled button)\n"
     "  pick TEXT...          on the picker shown, choose a date (yyyy-MM-dd) or a text per wheel,\n"
@@ -69,7 +73,7 @@ constexpr const char* kHelp =
     "  back                  press what the navigation bar shows on its left (back or its left item)\n"
     "  pull                  pull the table to refresh\n"
     "  more                  load more rows of the table\n"
-    "  wait SECONDS          let time pass\n"
+    "  wait SECONDS          let time pass (0 to 3600 seconds)\n"
     "  snap FILE             write a picture of the screen (PNG), new or over a regular file\n"
     "                        you may write, keeping its mode\n"
     "  camera FILE           show a picture (PNG) to the running camera as its whole view\n"
@@ -188,9 +192,7 @@ bool holds(const OverlayLines& overlays, const std::pair<std::weak_ptr<const Vie
 
 // What a finger lands on, as the transcript names it.
 std::string touchedName(const View& view) {
-    const View* layer = &view;
-    while (layer->superview() && layer->superview()->superview()) layer = layer->superview();
-    if (auto line = describeOverlay(*layer)) return *line;
+    if (auto line = describeOverlay(*UiDriver::layerOf(view))) return *line;
     if (auto line = describeView(const_cast<View&>(view))) return *line;
     for (const View* u = &view; u; u = u->superview()) {
         if (dynamic_cast<const NavigationBar*>(u)) return "the navigation bar";
@@ -210,21 +212,55 @@ std::string choicesOf(PickerView& list, int column) {
 }
 
 // A row as show prints its position: "row 0.2".
+std::string rowName(IndexPath ip) { return "row " + std::to_string(ip.section) + "." + std::to_string(ip.row); }
+
 std::string rowName(const TableViewCell& cell) {
     auto* table = dynamic_cast<TableView*>(cell.superview());
     const auto ip = table ? table->indexPathForCell(cell) : std::nullopt;
-    return ip ? "row " + std::to_string(ip->section) + "." + std::to_string(ip->row) : std::string("a row");
+    return ip ? rowName(*ip) : std::string("a row");
+}
+
+// The row that is the view or shows it.
+const TableViewCell* rowHolding(const View& view) {
+    for (const View* u = &view; u; u = u->superview()) {
+        if (auto* cell = dynamic_cast<const TableViewCell*>(u)) return cell;
+    }
+    return nullptr;
+}
+
+// Scrolls the row as far up as its table lets it, clear of what lies over the table's lower part.
+void liftRow(UiDriver& driver, const TableViewCell& row) {
+    auto* table = dynamic_cast<TableView*>(row.superview());
+    const auto ip = table ? table->indexPathForCell(row) : std::nullopt;
+    if (!ip) return;
+    driver.scrollRowIntoView(*ip, std::static_pointer_cast<TableView>(table->shared_from_this()),
+                             TableViewScrollPosition::Top);
 }
 
 // A view as the transcript names it among others that look alike: its row, else its line.
 std::string lookAlikeName(const View& view) {
-    for (const View* u = &view; u; u = u->superview()) {
-        if (auto* cell = dynamic_cast<const TableViewCell*>(u)) return rowName(*cell);
-    }
+    if (const auto* row = rowHolding(view)) return rowName(*row);
     return describeView(const_cast<View&>(view)).value_or(touchedName(view));
 }
 
-// "2 views show "围栏报警" (row 0.2, row 1.4): took row 1.4", the views in reading order.
+// Of several views that look alike, the one a tap takes comes first: the topmost layer (an alert
+// over the screen) first, and on it the first in reading order.
+std::vector<std::shared_ptr<View>> inTappingOrder(const UiDriver& driver, std::vector<std::shared_ptr<View>> views) {
+    const auto& layers = driver.window()->subviews();
+    auto depth = [&layers](const View& view) {
+        const View* layer = UiDriver::layerOf(view);
+        return std::find_if(layers.begin(), layers.end(), [layer](const auto& l) { return l.get() == layer; }) -
+               layers.begin();
+    };
+    std::stable_sort(views.begin(), views.end(), [&depth](const auto& a, const auto& b) {
+        const auto depthA = depth(*a);
+        const auto depthB = depth(*b);
+        return depthA != depthB ? depthA > depthB : UiDriver::readsBefore(*a, *b);
+    });
+    return views;
+}
+
+// "2 views show "围栏报警" (row 0.2, row 1.4): took row 0.2", the views in reading order.
 std::string severalShowing(const std::string& name, std::vector<std::shared_ptr<View>> views, const View& taken) {
     std::stable_sort(views.begin(), views.end(),
                      [](const auto& a, const auto& b) { return UiDriver::readsBefore(*a, *b); });
@@ -353,13 +389,14 @@ bool ConsoleShell::execute(std::string_view line) {
     }
     std::string_view rest = line;
     const std::string command = takeToken(rest);
-    if (command == "quit" || command == "exit") return false;
+    if ((command == "quit" || command == "exit") && rest.empty()) return false;
     if (!keyWindow()) {
         say("no window is shown");
         return true;
     }
     if (!told_) told_ = std::make_unique<Snapshot>(snapshot());
     notes_.clear();
+    flashes_.clear();
     lastLook_ = told_->overlays;
     inCommand_ = true;
     const bool done = runCommand(command, rest);
@@ -408,7 +445,17 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
     } else {
         auto list = std::static_pointer_cast<PickerView>(shown);
         std::vector<int> before;
-        for (int column = 0; column < list->numberOfComponents(); ++column) before.push_back(list->selectedRowInComponent(column));
+        int turning = 0;
+        for (int column = 0; column < list->numberOfComponents(); ++column) {
+            before.push_back(list->selectedRowInComponent(column));
+            if (list->numberOfRowsInComponent(column) > 1) ++turning;
+        }
+        int words = 0;
+        for (std::string_view left = rest; !takeToken(left).empty();) ++words;
+        if (words > turning) {
+            say("pick takes a text for each wheel that turns, " + std::to_string(turning) + " on this picker");
+            return false;
+        }
         for (int column = 0; column < list->numberOfComponents(); ++column) {
             // A wheel of one row has nothing to choose.
             if (list->numberOfRowsInComponent(column) <= 1) continue;
@@ -439,18 +486,23 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
 }
 
 bool ConsoleShell::pickRowShowing(UiDriver& driver, const std::string& text) {
-    const auto rows = driver.rowsShowing(text);
+    const auto rows = driver.tableRowsShowing(text);
     if (rows.empty()) {
         say("no row \"" + text + "\"" + coverNote(driver));
         return false;
     }
     if (rows.size() > 1) {
         std::vector<std::string> names;
-        for (const auto& row : rows) names.push_back(rowName(*row));
+        for (const auto& row : rows) names.push_back(rowName(row.indexPath));
         notes_.push_back(std::to_string(rows.size()) + " rows show \"" + text + "\" (" + joined(names, ", ") +
                          "): took the first, " + names.front());
     }
-    return tapWhereSeen(driver, *rows.front(), rowName(*rows.front()));
+    const auto cell = driver.scrollRowIntoView(rows.front().indexPath, rows.front().table);
+    if (!cell) {
+        say("no row \"" + text + "\"" + coverNote(driver));
+        return false;
+    }
+    return tapWhereSeen(driver, *cell, rowName(rows.front().indexPath));
 }
 
 bool ConsoleShell::slide(UiDriver& driver, std::string_view rest) {
@@ -524,6 +576,19 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         return false;
     };
     auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
+    static const std::set<std::string, std::less<>> wordless{"quit", "exit", "help", "back", "pull", "more"};
+    if (wordless.contains(command) && !rest.empty()) return fail(command + " takes no words");
+    // What each command that acts on something takes, when it is given nothing.
+    static const std::map<std::string, std::string, std::less<>> needs{
+        {"tap", "a view: #TAG, its identifier or what it shows"},
+        {"press", "a view: #TAG, its identifier or what it shows"},
+        {"type", "a field and a text"},
+        {"row", "a row: SECTION ROW, SECTION.ROW or a text it shows"},
+        {"alert", "a button's title or index"},
+    };
+    if (const auto need = needs.find(command); need != needs.end() && unquoted(rest).empty()) {
+        return fail(command + " takes " + need->second);
+    }
     if (command == "show") {
         if (trimmed(rest).empty()) {
             out_ << screenText();
@@ -543,17 +608,18 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::string name = unquoted(rest);
         auto view = findView(driver, name);
         if (!view) return fail("no view named " + quoted(name));
-        if (!driver.longPress(view)) return fail(quoted(name) + " cannot be pressed now" + coverNote(driver, view.get()));
+        if (!driver.longPress(view)) return fail(quoted(name) + " cannot be pressed now" + whyNoPress(driver, *view));
     } else if (command == "type") {
         const std::string name = takeToken(rest);
         const std::string text = unquoted(rest);
         auto view = typingTarget(driver, name);
         if (!view) return fail("no view named " + quoted(name));
+        if (!entryField(view)) return fail("cannot type into " + quoted(name) + ": it is no field");
         if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name) + coverNote(driver, view.get()));
     } else if (command == "row") {
         const auto position = rowPosition(rest);
         if (!position) return pickRowShowing(driver, unquoted(rest));
-        const auto cell = driver.scrollRowIntoView(*position);
+        const auto cell = driver.scrollRowIntoView(*position, nullptr, TableViewScrollPosition::Top);
         if (!cell) return fail("no row " + quoted(unquoted(rest)) + coverNote(driver));
         return tapWhereSeen(driver, *cell, rowName(*cell));
     } else if (command == "alert") {
@@ -611,7 +677,7 @@ bool ConsoleShell::tap(UiDriver& driver, const std::string& name) {
         if (views.size() > 1) notes_.push_back(severalShowing(name, views, *view));
     }
     const auto refused = [&] {
-        say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, *view, false));
+        say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, *view, nullptr, false));
         return false;
     };
     // A segment is tapped by its title: the control found is the whole row of segments.
@@ -627,18 +693,35 @@ bool ConsoleShell::tap(UiDriver& driver, const std::string& name) {
 }
 
 bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::string& name) {
-    const auto part = driver.visiblePart(view);
-    auto touched = part ? driver.hitTest(part->center()) : nullptr;
-    if (touched && driver.tap(touched)) return true;
-    say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, view, true));
+    // A row, and what a row shows, is lifted as far up as its table lets it and touched where
+    // nothing drawn over the table (a bar) takes the finger.
+    const TableViewCell* row = rowHolding(view);
+    if (row) liftRow(driver, *row);
+    const auto shows = driver.visiblePart(view);
+    const auto reachable = row ? driver.reachablePart(view, row) : shows;
+    auto touched = reachable ? driver.hitTest(reachable->center()) : nullptr;
+    if (touched && driver.tap(touched)) {
+        // Another view than the one named took the touch (a button over a caption): say which.
+        const View& named = row ? *row : view;
+        if (!touched->isDescendantOf(named) && !named.isDescendantOf(*touched)) {
+            notes_.push_back("a finger on \"" + name + "\" lands on " +
+                             describeView(*touched).value_or(touchedName(*touched)));
+        }
+        return true;
+    }
+    if (shows && !reachable && coverNote(driver, &view).empty()) {
+        const auto over = driver.hitTest(shows->center());
+        say("\"" + name + "\" cannot be tapped now: wherever it shows, a finger lands on " +
+            (over ? touchedName(*over) : std::string("what lies over it")));
+        return false;
+    }
+    say("\"" + name + "\" cannot be tapped now" + whyNoTap(driver, view, touched.get(), true));
     return false;
 }
 
-std::string ConsoleShell::whyNoTap(const UiDriver& driver, const View& view, bool whereSeen) {
+std::string ConsoleShell::whyNoTap(const UiDriver& driver, const View& view, const View* touched, bool whereSeen) {
     if (auto note = coverNote(driver, &view); !note.empty()) return note;
-    std::shared_ptr<View> touched;
-    if (const auto part = driver.visiblePart(view); part && whereSeen) touched = driver.hitTest(part->center());
-    const View* target = touched ? touched.get() : &view;
+    const View* target = touched ? touched : &view;
     const bool ownTouch = target == &view || target->isDescendantOf(view) || view.isDescendantOf(*target);
     for (const View* u = target; u; u = u->superview()) {
         auto* control = dynamic_cast<const Control*>(u);
@@ -650,6 +733,11 @@ std::string ConsoleShell::whyNoTap(const UiDriver& driver, const View& view, boo
     if (whereSeen && !touched) return ": it is out of sight";
     if (!ownTouch) return ": a finger there lands on " + touchedName(*target) + ", which answers no tap";
     return ": it answers no tap";
+}
+
+std::string ConsoleShell::whyNoPress(const UiDriver& driver, const View& view) {
+    if (auto note = coverNote(driver, &view); !note.empty()) return note;
+    return ": it answers no press and hold";
 }
 
 std::shared_ptr<View> ConsoleShell::findView(const UiDriver& driver, const std::string& name) const {
@@ -694,7 +782,7 @@ std::vector<std::shared_ptr<View>> ConsoleShell::everyByLook(const UiDriver& dri
         [&name](const View& v) { return UiDriver::showsImage(v, name + ".png"); },
     };
     for (const auto& look : looks) {
-        if (auto views = driver.findEvery(look); !views.empty()) return views;
+        if (auto views = driver.findEvery(look); !views.empty()) return inTappingOrder(driver, std::move(views));
     }
     if (auto marker = findMarker(driver, name)) return {marker};
     return {};
@@ -704,9 +792,11 @@ std::string ConsoleShell::echoed(std::string_view line) const {
     std::string_view rest = line;
     if (takeToken(rest) != "type" || !keyWindow()) return std::string(line);
     std::string_view text = rest;
-    auto field = entryField(typingTarget(UiDriver(keyWindow()), takeToken(text)));
-    // A field not found may well be the password field misnamed: its text is not shown either.
-    if (field && !field->isSecureTextEntry()) return std::string(line);
+    const auto target = typingTarget(UiDriver(keyWindow()), takeToken(text));
+    const auto field = entryField(target);
+    // Nothing found may well be the password field misnamed: its text is not shown either.
+    // Anything else that is found (a plain field, a label, a button) is no password field.
+    if (target && !(field && field->isSecureTextEntry())) return std::string(line);
     return std::string(line.substr(0, line.size() - text.size())) + TextField::secureText(unquoted(text));
 }
 
@@ -807,8 +897,8 @@ void ConsoleShell::lookAtOverlays() {
     auto now = overlaysNow();
     for (const auto& overlay : lastLook_) {
         if (!holds(now, overlay) && !holds(told_->overlays, overlay)) {
-            notes_.push_back(overlay.second);
-            notes_.push_back("gone: " + overlay.second);
+            flashes_.push_back(overlay.second);
+            flashes_.push_back("gone: " + overlay.second);
         }
     }
     lastLook_ = std::move(now);
@@ -830,7 +920,8 @@ void ConsoleShell::reportChanges(bool sayWhenNothing) {
     lookAtOverlays();
     Snapshot after = snapshot();
     const Snapshot& before = *told_;
-    std::vector<std::string> lines = notes_;
+    // What the command had to say of itself ("2 views show …") is no change.
+    std::vector<std::string> lines = flashes_;
     for (auto& report : std::exchange(kitReports_, {})) lines.push_back(std::move(report));
     // A new screen is named; what it shows is for show. On the same screen each line that
     // changed is told.
@@ -858,6 +949,7 @@ void ConsoleShell::reportChanges(bool sayWhenNothing) {
         }
     }
     if (lines.empty() && sayWhenNothing) lines.emplace_back("(nothing changed)");
+    lines.insert(lines.begin(), notes_.begin(), notes_.end());
     for (const auto& l : lines) say(l);
     *told_ = std::move(after);
 }

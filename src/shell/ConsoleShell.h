@@ -33,7 +33,9 @@ namespace tracker::shell {
 // each line of the description that changed ("+", "-", "~", see lineChanges); any alert, banner,
 // HUD or toast that appeared (again) or went; and what the phone's kits did meanwhile (calls, the
 // pasteboard, badges). "tap" by a text or an image, and "row", tap where a finger on it would
-// land; a tap by a text that several views show names them all. Text from the screens and kits is
+// land; a row, and a text in a row, is first scrolled as far up as its table lets it and touched
+// where no bar over the table covers it. Of several views that show a text, tap and row take the
+// first in reading order and name them all. Text from the screens and kits is
 // printed with its control characters escaped (visibleText).
 // "snap" writes a PNG of the screen at the screen's scale and prints its path and pixel size; it
 // takes the place of nothing but a regular file.
@@ -84,7 +86,8 @@ private:
     std::shared_ptr<platform::ui::View> findByHandle(const platform::ui::UiDriver& driver, const std::string& name) const;
     // By what it shows (text, title, placeholder, image) or a marker: a finger goes where it is seen.
     std::shared_ptr<platform::ui::View> findByLook(const platform::ui::UiDriver& driver, const std::string& name) const;
-    // Every view that looks so, the one findByLook takes first.
+    // Every view that looks so, the one findByLook and tap take first: on the topmost layer (an
+    // alert over the screen), the first in reading order.
     static std::vector<std::shared_ptr<platform::ui::View>> everyByLook(const platform::ui::UiDriver& driver,
                                                                         const std::string& name);
     std::shared_ptr<platform::ui::View> findView(const platform::ui::UiDriver& driver, const std::string& name) const;
@@ -95,11 +98,17 @@ private:
     // Why the view (by default the top screen) cannot be touched, when something drawn over the
     // whole screen takes the touch.
     static std::string coverNote(const platform::ui::UiDriver& driver, const platform::ui::View* view = nullptr);
-    // Why a tap on the view (at its middle, when `whereSeen`) did nothing: ": covered by …",
-    // ": it is disabled", ": a finger there lands on …".
-    static std::string whyNoTap(const platform::ui::UiDriver& driver, const platform::ui::View& view, bool whereSeen);
+    // Why a tap on the view (where it is seen, when `whereSeen`: `touched` is what the finger
+    // there landed on) did nothing: ": covered by …", ": it is disabled", ": a finger there lands
+    // on …".
+    static std::string whyNoTap(const platform::ui::UiDriver& driver, const platform::ui::View& view,
+                                const platform::ui::View* touched, bool whereSeen);
+    // Why a press and hold on the view did nothing: what covers it, or that it answers none.
+    static std::string whyNoPress(const platform::ui::UiDriver& driver, const platform::ui::View& view);
     // A finger on the middle of what shows of the view: the topmost view there that takes touches
-    // (a row's button, say) gets the tap. When none does, says why, calling the view `name`.
+    // (a row's button, say) gets the tap. A row, or a view in one, is first scrolled as far up as
+    // its table lets it, and touched on the largest part no view over the table (a bar) covers.
+    // When nothing takes the tap, says why, calling the view `name`.
     bool tapWhereSeen(platform::ui::UiDriver& driver, const platform::ui::View& view, const std::string& name);
     // False when the command could not be done (the reason is printed).
     bool runCommand(const std::string& command, std::string_view rest);
@@ -120,6 +129,8 @@ private:
     Options options_;
     // What the command itself has to report, ahead of what changed on the screen.
     std::vector<std::string> notes_;
+    // The overlays that came and went during the command.
+    std::vector<std::string> flashes_;
     // What the kits reported during the command.
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;

@@ -5,6 +5,7 @@
 #include "platform/core/Settings.h"
 #include "platform/kits/DeviceInfo.h"
 #include "shell/ConsoleShell.h"
+#include "shell/VisibleText.h"
 
 namespace tracker::shell {
 
@@ -24,7 +25,8 @@ std::optional<int> ProgramUsage::answer(std::span<const std::string_view> argume
     }
     // The first argument the program cannot take: after a known option, any other at all.
     const std::string_view unknown = help || version ? arguments[1] : option;
-    err << "tracker: unknown " << (unknown.starts_with('-') ? "option" : "argument") << " \"" << unknown << "\"\n"
+    err << "tracker: unknown " << (unknown.starts_with('-') ? "option" : "argument") << " \"" << visibleText(unknown)
+        << "\"\n"
         << "usage: tracker [--help | --version]\n";
     return 2;
 }

@@ -187,12 +187,19 @@ TEST_F(ConsoleShellControlsTest, ARowIsTappedWhereAFingerOnItLands) {
 }
 
 // A switch in a row shows its tag, the handle that reaches it; a text several views show is
-// tapped on one of them, all named.
-TEST_F(ConsoleShellControlsTest, ASwitchInARowShowsItsTagAndATapOnAnAmbiguousTextNamesEveryView) {
+// tapped on the first in reading order, as row takes it, all named; a tap that then changes
+// nothing says so.
+TEST_F(ConsoleShellControlsTest, ASwitchInARowShowsItsTagAndATapOnAnAmbiguousTextTakesTheFirst) {
     EXPECT_THAT(run("show\n"), HasSubstr("row 1.0: 围栏报警 | <off #6>\n"));
     EXPECT_EQ(run("tap #6\n"), "> tap #6\n~ row 1.0: 围栏报警 | <on #6>\n");
-    EXPECT_THAT(run("tap 围栏报警\n"),
-                HasSubstr("> tap 围栏报警\n2 views show \"围栏报警\" (row 0.1, row 1.0): took row 1.0\n"));
+    EXPECT_EQ(run("tap 围栏报警\ntap 围栏报警\n"),
+              "> tap 围栏报警\n"
+              "2 views show \"围栏报警\" (row 0.1, row 1.0): took row 0.1\n"
+              "~ row 0.1: 围栏报警 [selected]\n"
+              "> tap 围栏报警\n"
+              "2 views show \"围栏报警\" (row 0.1, row 1.0): took row 0.1\n"
+              "(nothing changed)\n");
+    EXPECT_EQ(fence->selected, (std::vector<IndexPath>{{0, 1}, {0, 1}}));
     EXPECT_THAT(run("tap 提醒方式\n"), Not(HasSubstr("views show")));
 }
 

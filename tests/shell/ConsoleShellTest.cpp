@@ -240,17 +240,20 @@ TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
 }
 
 // The password typed into a secure field shows as its dots in the transcript, also when the field
-// is misnamed, and nothing of it reaches the log.
+// is misnamed, and nothing of it reaches the log; text typed at anything else reads as typed.
 TEST_F(ConsoleShellTest, APasswordEchoesAsDots) {
     platform::LogCapture log;
     const std::string transcript = run(
         "type 请输入密码 \"s3cret 密码\"\n"
-        "type 请输入密 s3cret\n");
+        "type 请输入密 s3cret\n"
+        "type 登录 demo\n");
     EXPECT_EQ(transcript,
               "> type 请输入密码 •••••••••\n"
               "~ field: ••••••••• (placeholder 请输入密码)\n"
               "> type 请输入密 ••••••\n"
-              "no view named \"请输入密\"\n");
+              "no view named \"请输入密\"\n"
+              "> type 登录 demo\n"
+              "cannot type into \"登录\": it is no field\n");
     EXPECT_THAT(log.text(), ::testing::Not(HasSubstr("s3cret")));
 }
 
@@ -307,14 +310,40 @@ TEST_F(ConsoleShellTest, MistakesAreReportedAndTheShellGoesOn) {
         "more\n"
         "wait soon\n"
         "wait -1\n"
+        "press 登录\n"
         "tap 登录\n");
     for (const char* message : {"unknown command \"fly\"", "no view named \"注册\"", "no view named \"#99\"",
                                 "no view named \"no such field\"", "no row \"3 7\"", "no alert is shown",
                                 "no back button", "no table that loads more",
-                                "wait takes a number of seconds"}) {
+                                "wait takes a number of seconds (0 to 3600)",
+                                "\"登录\" cannot be pressed now: it answers no press and hold"}) {
         EXPECT_THAT(transcript, HasSubstr(message));
     }
     EXPECT_THAT(transcript, HasSubstr("banner (error): 请输入您的账号"));
+}
+
+// A command given nothing to act on says what it takes; one given words it takes none of
+// refuses them, quit too, and the shell goes on.
+TEST_F(ConsoleShellTest, ACommandSaysWhatItTakes) {
+    const std::string transcript = run(
+        "tap\n"
+        "row\n"
+        "press \"\"\n"
+        "type\n"
+        "alert\n"
+        "back now\n"
+        "help me\n"
+        "quit now\n"
+        "tap 登录\n");
+    for (const char* message : {"> tap\ntap takes a view: #TAG, its identifier or what it shows\n",
+                                "> row\nrow takes a row: SECTION ROW, SECTION.ROW or a text it shows\n",
+                                "press takes a view", "> type\ntype takes a field and a text\n",
+                                "> alert\nalert takes a button's title or index\n", "> back now\nback takes no words\n",
+                                "> help me\nhelp takes no words\n", "> quit now\nquit takes no words\n"}) {
+        EXPECT_THAT(transcript, HasSubstr(message));
+    }
+    EXPECT_THAT(transcript, Not(HasSubstr("no view named")));
+    EXPECT_THAT(transcript, HasSubstr("> tap 登录\nbanner (error): 请输入您的账号\n"));
 }
 
 TEST_F(ConsoleShellTest, AnAlertButtonMayBeNamedByIndexAndAWrongOneListsTheChoices) {

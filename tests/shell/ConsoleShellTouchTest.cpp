@@ -70,7 +70,8 @@ protected:
 };
 
 // A text is tapped where a finger on it lands: the button over a row's caption takes the tap, from
-// `tap` and from `alert` alike; a caption on a panel presses the panel; a refusal says why.
+// `tap` and from `alert` alike, and the transcript names it; a caption on a panel presses the
+// panel; a refusal says why.
 TEST_F(ConsoleShellTouchTest, ATextIsTappedWhereAFingerOnItLands) {
     const std::string screen = run("tap 我的位置\ntap 确认充值\n");
     EXPECT_EQ(chooser->panelPresses, 1) << screen;
@@ -84,6 +85,8 @@ TEST_F(ConsoleShellTouchTest, ATextIsTappedWhereAFingerOnItLands) {
         "tap 我的位置\n"
         "alert 明日回放\n");
     EXPECT_EQ(chooser->rows, (std::vector<int>{104, 102})) << transcript;
+    EXPECT_THAT(transcript, HasSubstr("> tap 自定义回放\na finger on \"自定义回放\" lands on button:  #104\n"));
+    EXPECT_THAT(transcript, HasSubstr("> alert 昨天回放\na finger on \"昨天回放\" lands on button:  #102\n"));
     EXPECT_THAT(transcript, HasSubstr("> tap 回放时间\n\"回放时间\" cannot be tapped now: it answers no tap\n"));
     EXPECT_THAT(transcript, HasSubstr("> tap 我的位置\n\"我的位置\" cannot be tapped now: covered by dialog {取  消}\n"));
     EXPECT_THAT(transcript, HasSubstr("> alert 明日回放\nno button \"明日回放\" (取  消)\n"));
@@ -243,7 +246,7 @@ TEST_F(ConsoleShellPickTest, ADateThatIsNoDayOfThePickerMovesNothing) {
 }
 
 // The sheet below the screen is neither shown nor reached; its rising and lowering are told as it
-// comes into view and leaves it.
+// comes into view and leaves it. Its picker of one wheel takes one text, not two.
 TEST_F(ConsoleShellPickTest, ASheetBelowTheScreenIsNeitherShownNorTouched) {
     const std::string lowered = run(
         "show\n"
@@ -258,6 +261,7 @@ TEST_F(ConsoleShellPickTest, ASheetBelowTheScreenIsNeitherShownNorTouched) {
 
     EXPECT_EQ(run("tap 请选择\n"
                   "wait 1\n"
+                  "pick demo_fleet demo_shop\n"
                   "pick demo_fleet\n"
                   "wait 1\n"),
               "> tap 请选择\n"
@@ -265,6 +269,8 @@ TEST_F(ConsoleShellPickTest, ASheetBelowTheScreenIsNeitherShownNorTouched) {
               "> wait 1\n"
               "+ button: 完成\n"
               "+ picker: demo_shop\n"
+              "> pick demo_fleet demo_shop\n"
+              "pick takes a text for each wheel that turns, 1 on this picker\n"
               "> pick demo_fleet\n"
               "~ button: demo_fleet #2\n"
               "~ picker: demo_fleet\n"

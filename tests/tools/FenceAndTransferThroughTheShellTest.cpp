@@ -69,7 +69,7 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
         {"tap 完成", "no view named \"完成\"\n"},
         {"wait 1", "+ button: 取消\n+ button: 完成\n+ picker: demo_shop #101\n"},
         // Its 完成 sets the row and lowers the sheet out of sight.
-        {"pick demo_fleet", "~ row 0.2: 接受账户： | demo_fleet\n"},
+        {"pick demo_fleet", "~ row 0.2: 接受账户： | demo_fleet #2\n"},
         {"wait 1", "- button: 取消\n- button: 完成\n- picker: demo_fleet #101\n"},
         {"back", "[LogonVC > HomeVC > TrackingVC]\n"},
         {"back", "screen: 设备列表  [LogonVC > HomeVC]\n"},

@@ -55,6 +55,17 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptReadsTheSameEachRun) {
     EXPECT_EQ(after(first, "wait 1").rfind("> wait 1\n(nothing changed)\n", 0), 0u) << first;
 }
 
+// The device list's last rows lie under its bottom bar: show marks the row the bar hides, and
+// row lifts the last row clear of the bar and opens it rather than what the bar holds there.
+TEST_F(PipedScriptAgainstStandinServiceTest, TheListsLastRowIsTappedClearOfTheBottomBar) {
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nshow\nrow 0.7\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(after(run.output, "show").find("| 货车一号 | 潜伏未定位 [covered]\n"), std::string::npos) << run.output;
+    const std::string tapped = after(run.output, "row 0.7");
+    EXPECT_NE(tapped.find("alert [tag 1001]: 温馨提示"), std::string::npos) << run.output;
+    EXPECT_EQ(tapped.find("添加设备"), std::string::npos) << run.output;
+}
+
 TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen) {
     const ProgramRun run = runProgram(loginScript("demo", "nope1") + "wait 3\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -186,9 +186,11 @@ std::string cellText(const std::vector<std::shared_ptr<View>>& views, const Tabl
         if (auto* image = dynamic_cast<ImageView*>(v.get())) {
             if (image->image()) part = "<image " + *image->image() + ">";
         } else if (auto* button = dynamic_cast<Button*>(v.get())) {
-            part = buttonText(*button);
+            // With its tag, as a switch: the handle a script presses it by.
+            const std::string text = buttonText(*button) + tagSuffix(*button);
+            part = text.starts_with(' ') ? text.substr(1) : text;
         } else if (auto* field = dynamic_cast<TextField*>(v.get()); field && field->isSecureTextEntry()) {
-            part = field->displayedText();
+            part = field->text().empty() ? field->placeholder() : std::optional<std::string>(field->displayedText());
         } else if (auto* sw = dynamic_cast<Switch*>(v.get())) {
             // With its tag: the handle a script reaches the switch by.
             part = (sw->isOn() ? "<on" : "<off") + tagSuffix(*sw) + ">";
@@ -244,6 +246,8 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             if (!ip) continue;
             out << "  row " << ip->section << "." << ip->row << ": " << cellText(views, *cell);
             if (cell->isSelected()) out << " [selected]";
+            // Shown, but under what is drawn over it (a bar over the table's lower part).
+            if (!driver.reachablePart(*cell, *cell, views)) out << " [covered]";
             out << "\n";
             continue;
         }

@@ -281,11 +281,13 @@ Rect TableView::rectForRowAtIndexPath(IndexPath ip) {
     return {0, tops[r], frame().width, tops[r + 1] - tops[r]};
 }
 
-void TableView::scrollToRowAtIndexPath(IndexPath ip, bool animated) {
+void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition position, bool animated) {
     const Rect row = rectForRowAtIndexPath(ip);
     if (!validRow(ip)) return;
     double y = contentOffset().y;
-    if (row.y < y || row.height > frame().height) {
+    if (position == TableViewScrollPosition::Top) {
+        y = std::max(0.0, std::min(row.y, contentSize().height - frame().height));
+    } else if (row.y < y || row.height > frame().height) {
         y = row.y;
     } else if (row.maxY() > y + frame().height) {
         y = row.maxY() - frame().height;

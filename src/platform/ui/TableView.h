@@ -49,6 +49,9 @@ public:
 };
 
 enum class TableViewStyle { Plain, Grouped };
+// Where a scroll to a row leaves it: as little moved as brings it into view, or as far up as the
+// content lets it go.
+enum class TableViewScrollPosition { None, Top };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
 
 // Rows in sections, asked from a data source. Only the rows in view (the frame's height from the
@@ -110,8 +113,10 @@ public:
     std::vector<std::shared_ptr<TableViewCell>> visibleCells();
     // Where the row sits in the content; empty for a row that does not exist.
     Rect rectForRowAtIndexPath(IndexPath ip);
-    // Scrolls as little as brings the whole row into view (its top, when it is taller than the view).
-    void scrollToRowAtIndexPath(IndexPath ip, bool animated = false);
+    // Scrolls as little as brings the whole row into view (its top, when it is taller than the view),
+    // or, at Top, until the row's top meets the view's top or the content's end meets its bottom.
+    void scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition position = TableViewScrollPosition::None,
+                                bool animated = false);
 
     // A pooled cell of the identifier (prepared for reuse), else a new one of the class registered
     // for it, else null.

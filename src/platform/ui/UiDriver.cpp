@@ -98,23 +98,16 @@ std::shared_ptr<View> entryOf(const std::shared_ptr<View>& view) {
     return view;
 }
 
-// The view the window holds that the view is in: its screen or its overlay.
-const View* layerOf(const View& v) {
-    const View* u = &v;
-    while (u->superview() && u->superview()->superview()) u = u->superview();
-    return u;
-}
-
 // A label sits on a field's row when its middle is within the field's height, and left of the
 // field when it starts further left. A toast or banner passing over the row labels nothing.
 std::optional<std::string> labelAmong(const std::vector<std::shared_ptr<View>>& views, const View& field) {
     const Rect at = UiDriver::frameInWindow(field);
-    const View* layer = layerOf(field);
+    const View* layer = UiDriver::layerOf(field);
     const Label* nearest = nullptr;
     double nearestX = 0;
     for (const auto& v : views) {
         auto* label = dynamic_cast<const Label*>(v.get());
-        if (!label || label->text().empty() || layerOf(*label) != layer) continue;
+        if (!label || label->text().empty() || UiDriver::layerOf(*label) != layer) continue;
         const Rect frame = UiDriver::frameInWindow(*label);
         const double middle = frame.y + frame.height / 2;
         if (middle < at.y || middle > at.y + at.height || frame.x >= at.x) continue;
@@ -135,6 +128,25 @@ bool namesLabel(std::string_view name, std::string_view label) {
     return false;
 }
 
+// What is left of the pieces where the cover does not lie, each cut into the bands above and
+// below the cover and the parts beside it.
+std::vector<Rect> uncovered(const std::vector<Rect>& pieces, const Rect& cover) {
+    std::vector<Rect> out;
+    for (const Rect& p : pieces) {
+        if (!intersects(p, cover)) {
+            out.push_back(p);
+            continue;
+        }
+        if (cover.y > p.y) out.push_back({p.x, p.y, p.width, cover.y - p.y});
+        if (cover.maxY() < p.maxY()) out.push_back({p.x, cover.maxY(), p.width, p.maxY() - cover.maxY()});
+        const double top = std::max(p.y, cover.y);
+        const double height = std::min(p.maxY(), cover.maxY()) - top;
+        if (cover.x > p.x) out.push_back({p.x, top, cover.x - p.x, height});
+        if (cover.maxX() < p.maxX()) out.push_back({cover.maxX(), top, p.maxX() - cover.maxX(), height});
+    }
+    return out;
+}
+
 TableView* enclosingTable(const View& v) {
     for (View* u = v.superview(); u; u = u->superview()) {
         if (auto* t = dynamic_cast<TableView*>(u)) return t;
@@ -145,6 +157,12 @@ TableView* enclosingTable(const View& v) {
 }  // namespace
 
 UiDriver::UiDriver(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+
+const View* UiDriver::layerOf(const View& view) {
+    const View* u = &view;
+    while (u->superview() && u->superview()->superview()) u = u->superview();
+    return u;
+}
 
 Rect UiDriver::frameInWindow(const View& v) {
     Rect r = v.frame();
@@ -215,6 +233,32 @@ std::shared_ptr<View> UiDriver::coverOver(const View& view) const {
         if (r.x <= screen.x && r.y <= screen.y && r.maxX() >= screen.maxX() && r.maxY() >= screen.maxY()) return *it;
     }
     return nullptr;
+}
+
+std::optional<Rect> UiDriver::reachablePart(const View& view, const View* within) const {
+    return reachablePart(view, within ? *within : view, visibleViews());
+}
+
+std::optional<Rect> UiDriver::reachablePart(const View& view, const View& within,
+                                            const std::vector<std::shared_ptr<View>>& views) const {
+    const auto shows = visiblePart(view);
+    auto at = std::find_if(views.begin(), views.end(), [&view](const auto& v) { return v.get() == &view; });
+    if (!shows || at == views.end()) return std::nullopt;
+    // Overlays over the whole screen are told apart (coverOver): here only the screen's own views.
+    const View* layer = layerOf(view);
+    std::vector<Rect> pieces{*shows};
+    // Later in screen order is drawn above.
+    for (auto it = at + 1; it != views.end() && !pieces.empty(); ++it) {
+        const View& above = **it;
+        if (above.isDescendantOf(within) || layerOf(above) != layer || !touchable(above) ||
+            !intersects(frameInWindow(above), *shows)) {
+            continue;
+        }
+        if (const auto cover = visiblePart(above)) pieces = uncovered(pieces, *cover);
+    }
+    if (pieces.empty()) return std::nullopt;
+    return *std::max_element(pieces.begin(), pieces.end(),
+                             [](const Rect& a, const Rect& b) { return a.width * a.height < b.width * b.height; });
 }
 
 std::shared_ptr<View> UiDriver::find(const std::function<bool(const View&)>& match) const {
@@ -454,10 +498,11 @@ bool UiDriver::selectRow(IndexPath ip, std::shared_ptr<TableView> table) {
     return tap(scrollRowIntoView(ip, std::move(table)));
 }
 
-std::shared_ptr<TableViewCell> UiDriver::scrollRowIntoView(IndexPath ip, std::shared_ptr<TableView> table) {
+std::shared_ptr<TableViewCell> UiDriver::scrollRowIntoView(IndexPath ip, std::shared_ptr<TableView> table,
+                                                           TableViewScrollPosition position) {
     table = tableOrTop(std::move(table));
     if (!table) return nullptr;
-    table->scrollToRowAtIndexPath(ip);
+    table->scrollToRowAtIndexPath(ip, position);
     return table->cellForRowAtIndexPath(ip);
 }
 
@@ -480,6 +525,34 @@ std::vector<std::shared_ptr<TableViewCell>> UiDriver::rowsShowing(std::string_vi
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return readsBefore(*a, *b); });
+    return rows;
+}
+
+std::vector<UiDriver::TableRow> UiDriver::tableRowsShowing(std::string_view text) {
+    auto tables = findAll<TableView>();
+    std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return readsBefore(*a, *b); });
+    std::vector<TableRow> rows;
+    for (const auto& table : tables) {
+        if (!usable<TableView>(table, *this)) continue;
+        const Point kept = table->contentOffset();
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+                const IndexPath ip{section, row};
+                table->scrollToRowAtIndexPath(ip);
+                const auto cell = table->cellForRowAtIndexPath(ip);
+                const auto sight = visiblePart(*table);
+                if (!cell || !sight) continue;
+                const Rect at = frameInWindow(*cell);
+                std::vector<std::shared_ptr<View>> shown;
+                collect(cell, {at.x - cell->frame().x, at.y - cell->frame().y}, *sight, shown);
+                if (std::any_of(shown.begin(), shown.end(), [text](const auto& v) { return shownText(*v) == text; })) {
+                    rows.push_back({table, ip});
+                }
+            }
+        }
+        if (table->contentOffset() != kept) table->setContentOffset(kept);
+        table->layoutIfNeeded();
+    }
     return rows;
 }
 

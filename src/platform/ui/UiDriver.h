@@ -68,6 +68,8 @@ public:
     // off the window, or outside a view that clips it, is out of sight and left out (what is in it
     // may still show, unless the view clips).
     std::vector<std::shared_ptr<View>> visibleViews() const;
+    // The view the window holds that the view is in: its screen, or an overlay over it.
+    static const View* layerOf(const View& view);
     // The view's frame in the window's coordinates.
     static Rect frameInWindow(const View& view);
     // Reading order: top to bottom, then left to right.
@@ -80,6 +82,13 @@ public:
     // The topmost view drawn over the whole window above this one that takes touches (a loading
     // overlay, an alert): touches meant for the view land on it. Null when none covers the view.
     std::shared_ptr<View> coverOver(const View& view) const;
+    // The largest piece of what shows of the view where a finger lands on `within` (the view, by
+    // default, or what holds it, as a row holds its texts) or on what is inside it: the views of
+    // its screen drawn over it that take touches (a bar over a table's lower rows) cut the rest
+    // away. None when they cover all of it. `views` are the visible views, when already at hand.
+    std::optional<Rect> reachablePart(const View& view, const View* within = nullptr) const;
+    std::optional<Rect> reachablePart(const View& view, const View& within,
+                                      const std::vector<std::shared_ptr<View>>& views) const;
 
     // Touches.
     bool tap(const std::shared_ptr<View>& view);
@@ -113,13 +122,23 @@ public:
     // Tables: the given one, or the topmost visible table. The row is scrolled into view, then
     // touched.
     bool selectRow(IndexPath ip, std::shared_ptr<TableView> table = nullptr);
-    // The row's cell, scrolled into view as a finger scrolls before it touches; null when there
-    // is no such row, or no table to scroll.
-    std::shared_ptr<TableViewCell> scrollRowIntoView(IndexPath ip, std::shared_ptr<TableView> table = nullptr);
+    // The row's cell, scrolled into view as a finger scrolls before it touches (at Top as far up
+    // as the table lets it, clear of what lies over the table's lower part); null when there is
+    // no such row, or no table to scroll.
+    std::shared_ptr<TableViewCell> scrollRowIntoView(IndexPath ip, std::shared_ptr<TableView> table = nullptr,
+                                                     TableViewScrollPosition position = TableViewScrollPosition::None);
     // The first row in view, in reading order, whose cell shows the text.
     bool selectRowWithText(std::string_view text);
     // The cells in view showing the text, in reading order (top to bottom, then left to right).
     std::vector<std::shared_ptr<TableViewCell>> rowsShowing(std::string_view text) const;
+    struct TableRow {
+        std::shared_ptr<TableView> table;
+        IndexPath indexPath;
+    };
+    // Every row showing the text in the tables in view, in view or not: each table is read from
+    // its first row to its last, as a finger scrolls through it, and left where it was. The tables
+    // in reading order, the rows of each in their order.
+    std::vector<TableRow> tableRowsShowing(std::string_view text);
     bool pullToRefresh(std::shared_ptr<TableView> table = nullptr);
     bool loadMore(std::shared_ptr<TableView> table = nullptr);
 

@@ -22,6 +22,15 @@ bool resultCode(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// The part at fault between the two texts. Appended, not added up: the optimised build warns of
+// an overlap that cannot happen in a sum of a literal and a string.
+std::string faultOf(std::string_view before, std::string_view part, std::string_view after) {
+    std::string fault(before);
+    fault.append(part);
+    fault.append(after);
+    return fault;
+}
+
 }  // namespace
 
 std::variant<AnswerRule, std::string> AnswerRule::fromOption(std::string_view option, std::string_view value) {
@@ -37,7 +46,7 @@ std::variant<AnswerRule, std::string> AnswerRule::fromOption(std::string_view op
     if (const auto mark = target.find('#'); mark != std::string_view::npos) {
         const std::string_view number = target.substr(mark + 1);
         const auto call = wholeNumber<std::size_t>(number);
-        if (!call || *call == 0) return "#" + std::string(number) + " is no call number; the first call is #1";
+        if (!call || *call == 0) return faultOf("#", number, " is no call number; the first call is #1");
         rule.call = *call;
         target = target.substr(0, mark);
     }
@@ -47,7 +56,7 @@ std::variant<AnswerRule, std::string> AnswerRule::fromOption(std::string_view op
     if (wait) {
         const auto milliseconds = wholeNumber<unsigned>(argument);
         if (!milliseconds) {
-            return "\"" + std::string(argument) + "\" is no number of milliseconds (0 to 4294967295)";
+            return faultOf("\"", argument, "\" is no number of milliseconds (0 to 4294967295)");
         }
         rule.wait = std::chrono::milliseconds(*milliseconds);
         rule.moment = option == "--delay" ? Moment::BeforeHandling : Moment::AfterHandling;
@@ -58,7 +67,7 @@ std::variant<AnswerRule, std::string> AnswerRule::fromOption(std::string_view op
         return rule;
     }
     if (!resultCode(argument)) {
-        return "\"" + std::string(argument) + "\" is no result code: digits, a minus and digits, or drop";
+        return faultOf("\"", argument, "\" is no result code: digits, a minus and digits, or drop");
     }
     rule.action = Action::Answer;
     rule.code = argument;

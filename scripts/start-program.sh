@@ -28,6 +28,15 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
         TRACKER_MAP_ACCESS_KEY="$(random_key 24)"
         export TRACKER_MAP_ACCESS_KEY
     fi
+    # TRACKER_STANDIN_OPTIONS: options of the stand-in, e.g. "--hold selCS=5000 --fail commYL=drop".
+    # With them its notes of the calls they act on come on standard error.
+    read -ra standin_options <<<"${TRACKER_STANDIN_OPTIONS:-}"
+    for word in "${standin_options[@]}"; do
+        if [ "$word" = --port-file ]; then
+            echo "run.sh: TRACKER_STANDIN_OPTIONS may not hold --port-file: run.sh reads the stand-in's port from a file of its own" >&2
+            exit 2
+        fi
+    done
     work="$(mktemp -d)"
     if [ -z "${TRACKER_MERCHANT_PARTNER:-}" ] && ! configured merchant_partner; then
         # A throwaway merchant: an owner-only key pair for the run, the payment kit checking
@@ -40,9 +49,6 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
         export TRACKER_MERCHANT_PRIVATE_KEY_FILE="$work/merchant.pem"
         export TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE="$work/merchant-public.pem"
     fi
-    # TRACKER_STANDIN_OPTIONS: options of the stand-in, e.g. "--hold selCS=5000 --fail commYL=drop".
-    # With them its notes of the calls they act on come on standard error.
-    read -ra standin_options <<<"${TRACKER_STANDIN_OPTIONS:-}"
     if [ "${#standin_options[@]}" -eq 0 ]; then exec 3>"$work/standin.log"; else exec 3>&2; fi
     "$build"/tools/tracker-standin --port-file "$work/port" "${standin_options[@]}" 2>&3 3>&- &
     exec 3>&-

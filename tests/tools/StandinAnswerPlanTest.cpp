@@ -18,11 +18,13 @@ namespace {
 using standin::AnswerRule;
 using standin::Moment;
 
+// A value not of its option's form is refused naming the part at fault, so that a user sees what
+// to mend; a result code is only what the service could answer.
 TEST(StandinAnswerRule, ReadsTheCommandLineOptions) {
     struct Case {
         const char* option;
         const char* value;
-        std::optional<AnswerRule> rule;
+        std::variant<AnswerRule, std::string> rule;
     };
     const auto rule = [](std::string method, std::size_t call, AnswerRule::Action action, Moment moment, int ms,
                          std::string code) {
@@ -35,28 +37,40 @@ TEST(StandinAnswerRule, ReadsTheCommandLineOptions) {
         {"--fail", "upOrAddCS#3=500", rule("upOrAddCS", 3, Answer, Moment::BeforeHandling, 0, "500")},
         {"--fail", "getTerminalBySnB=-1", rule("getTerminalBySnB", 0, Answer, Moment::BeforeHandling, 0, "-1")},
         {"--fail", "commYL=drop", rule("commYL", 0, Drop, Moment::BeforeHandling, 0, "")},
-        {"--hold", "selCS", std::nullopt},
-        {"--hold", "=100", std::nullopt},
-        {"--hold", "selCS#0=100", std::nullopt},
-        {"--hold", "selCS#x=100", std::nullopt},
-        {"--delay", "selCS=-5", std::nullopt},
-        {"--delay", "selCS=1.5", std::nullopt},
-        {"--fail", "selCS=", std::nullopt},
-        {"--drop", "selCS=1", std::nullopt},
+        {"--hold", "selCS", "no = in it; the form is METHOD[#N]=MS"},
+        {"--hold", "=100", "the method is missing; the form is METHOD[#N]=MS"},
+        {"--hold", "selCS#0=100", "#0 is no call number; the first call is #1"},
+        {"--hold", "selCS#x=100", "#x is no call number; the first call is #1"},
+        {"--hold", "selCS=abc", "\"abc\" is no number of milliseconds (0 to 4294967295)"},
+        {"--delay", "selCS=-5", "\"-5\" is no number of milliseconds (0 to 4294967295)"},
+        {"--delay", "selCS=1.5", "\"1.5\" is no number of milliseconds (0 to 4294967295)"},
+        {"--delay", "selCS=4294967296", "\"4294967296\" is no number of milliseconds (0 to 4294967295)"},
+        {"--fail", "selCS=", "\"\" is no result code: digits, a minus and digits, or drop"},
+        {"--fail", "selCS=ok", "\"ok\" is no result code: digits, a minus and digits, or drop"},
+        {"--fail", "selCS=-", "\"-\" is no result code: digits, a minus and digits, or drop"},
+        {"--fail", "selCS=1 ", "\"1 \" is no result code: digits, a minus and digits, or drop"},
+        {"--fail", "selCS=Drop", "\"Drop\" is no result code: digits, a minus and digits, or drop"},
+        {"--fail", "selCS", "no = in it; the form is METHOD[#N]=CODE or METHOD[#N]=drop"},
+        {"--drop", "selCS=1", "no such option --drop"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);
         const auto parsed = AnswerRule::fromOption(c.option, c.value);
-        ASSERT_EQ(parsed.has_value(), c.rule.has_value());
-        if (!parsed) continue;
-        EXPECT_EQ(parsed->method, c.rule->method);
-        EXPECT_EQ(parsed->call, c.rule->call);
-        EXPECT_EQ(parsed->action, c.rule->action);
-        if (parsed->action == Wait) {
-            EXPECT_EQ(parsed->moment, c.rule->moment);
+        ASSERT_EQ(parsed.index(), c.rule.index());
+        if (const auto* fault = std::get_if<std::string>(&parsed)) {
+            EXPECT_EQ(*fault, std::get<std::string>(c.rule));
+            continue;
         }
-        EXPECT_EQ(parsed->wait, c.rule->wait);
-        EXPECT_EQ(parsed->code, c.rule->code);
+        const auto& got = std::get<AnswerRule>(parsed);
+        const auto& wanted = std::get<AnswerRule>(c.rule);
+        EXPECT_EQ(got.method, wanted.method);
+        EXPECT_EQ(got.call, wanted.call);
+        EXPECT_EQ(got.action, wanted.action);
+        if (got.action == Wait) {
+            EXPECT_EQ(got.moment, wanted.moment);
+        }
+        EXPECT_EQ(got.wait, wanted.wait);
+        EXPECT_EQ(got.code, wanted.code);
     }
 }
 

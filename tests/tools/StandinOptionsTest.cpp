@@ -41,7 +41,14 @@ TEST(StandinOptions, RefusesWhatItCannotActOnNamingIt) {
         {"--dealy selCS=5", "unknown option --dealy", true},
         {"selCS=5", "unknown option selCS=5", true},
         {"--hold selCS=5 --delay", "--delay wants a value", true},
-        {"--delay selCS", "not understood: --delay selCS", true},
+        {"--delay selCS", "--delay selCS: no = in it; the form is METHOD[#N]=MS", true},
+        {"--hold selCS=abc", "--hold selCS=abc: \"abc\" is no number of milliseconds (0 to 4294967295)", true},
+        {"--fail selCS#0=1", "--fail selCS#0=1: #0 is no call number; the first call is #1", true},
+        {"--fail selCS=fine", "--fail selCS=fine: \"fine\" is no result code: digits, a minus and digits, or drop",
+         true},
+        {"--help --bogus", "unknown option --bogus", true},
+        {"--bogus --help", "unknown option --bogus", true},
+        {"--port-file a --hold selCS=1 --port-file b", "--port-file b: --port-file is given twice", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -68,7 +75,7 @@ TEST(StandinOptions, TakesRulesForServedMethodsOfBothRoutes) {
     EXPECT_EQ(options->rules[0].method, "selCS");
     EXPECT_EQ(options->rules[1].method, "commYL");
     EXPECT_EQ(options->rules[2].method, "addter");
-    const auto help = StandinOptions::parse(words("--help --whatever"));
+    const auto help = StandinOptions::parse(words("--hold selCS=1 --help"));
     ASSERT_TRUE(std::holds_alternative<StandinOptions>(help));
     EXPECT_TRUE(std::get<StandinOptions>(help).help);
 }

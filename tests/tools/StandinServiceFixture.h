@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/core/MemoryKeychain.h"
@@ -105,8 +106,8 @@ protected:
     // Makes the stand-in answer as the command-line option would, e.g. ("--fail", "commYL=drop").
     void answerAs(std::string_view option, std::string_view value) {
         auto rule = standin::AnswerRule::fromOption(option, value);
-        ASSERT_TRUE(rule) << option << ' ' << value;
-        service.answers().add(std::move(*rule));
+        ASSERT_TRUE(std::holds_alternative<standin::AnswerRule>(rule)) << option << ' ' << value;
+        service.answers().add(std::move(std::get<standin::AnswerRule>(rule)));
     }
 
     // What the program printed on its standard output, and how it ended.

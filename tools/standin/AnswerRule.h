@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tracker::standin {
 
@@ -30,9 +30,10 @@ struct AnswerRule {
     }
 
     // The rule of a command-line option: `--delay` and `--hold` take METHOD[#N]=MS (before and
-    // after handling), `--fail` takes METHOD[#N]=CODE or METHOD[#N]=drop. None when the option or
-    // its value is not of that form.
-    static std::optional<AnswerRule> fromOption(std::string_view option, std::string_view value);
+    // after handling), `--fail` takes METHOD[#N]=CODE or METHOD[#N]=drop, a CODE being a result
+    // as the service answers them: digits, or a minus and digits ("-1"). When the option or a
+    // part of its value is not of that form, what is wrong with it, e.g. "#0 is no call number".
+    static std::variant<AnswerRule, std::string> fromOption(std::string_view option, std::string_view value);
     // What it does to a call, e.g. "held 5000 ms after handling".
     std::string description() const;
 };

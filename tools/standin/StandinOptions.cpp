@@ -63,7 +63,7 @@ std::variant<StandinOptions, StandinOptions::Refusal> StandinOptions::parse(
         const std::string_view option = arguments[i];
         if (option == "--help") {
             options.help = true;
-            return options;
+            continue;
         }
         if (std::find(kValueOptions.begin(), kValueOptions.end(), option) == kValueOptions.end()) {
             return Refusal{"unknown option " + std::string(option)};
@@ -72,17 +72,20 @@ std::variant<StandinOptions, StandinOptions::Refusal> StandinOptions::parse(
         const std::string_view value = arguments[++i];
         const std::string given = std::string(option) + " " + std::string(value);
         if (option == "--port-file") {
+            // A second one would leave whoever waits on the first without the port.
+            if (!options.portFile.empty()) return Refusal{given + ": --port-file is given twice"};
             options.portFile = value;
             continue;
         }
         auto rule = AnswerRule::fromOption(option, value);
-        if (!rule) return Refusal{"not understood: " + given};
-        if (!served(rule->method)) {
-            return Refusal{given + ": the stand-in serves no method " + rule->method + "; the closest it serves is " +
-                               std::string(closestMethod(rule->method)),
+        if (const auto* fault = std::get_if<std::string>(&rule)) return Refusal{given + ": " + *fault};
+        const std::string& method = std::get<AnswerRule>(rule).method;
+        if (!served(method)) {
+            return Refusal{given + ": the stand-in serves no method " + method + "; the closest it serves is " +
+                               std::string(closestMethod(method)),
                            false};
         }
-        options.rules.push_back(std::move(*rule));
+        options.rules.push_back(std::move(std::get<AnswerRule>(rule)));
     }
     return options;
 }

@@ -21,10 +21,11 @@ struct StandinOptions {
     std::vector<AnswerRule> rules;
     bool help = false;
 
-    // The arguments after the program's name. An option word it does not know, an option without
-    // its value, a value not of its option's form, and a method the stand-in does not serve are
-    // refused, named; the last with the served method closest to it, so that a rule never waits
-    // silently for calls that cannot come.
+    // The arguments after the program's name. An option word it does not know (beside --help
+    // too), an option without its value, a value not of its option's form (naming the part at
+    // fault), a second port file and a method the stand-in does not serve are refused; the last
+    // with the served method closest to it, so that a rule never waits silently for calls that
+    // cannot come.
     static std::variant<StandinOptions, Refusal> parse(const std::vector<std::string_view>& arguments);
     // The served method most like `method`: one differing only in case, else the fewest edits away.
     static std::string_view closestMethod(std::string_view method);

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+
+#include "standin/ConnectionThreads.h"
 
 namespace tracker::standin {
 
@@ -27,12 +31,12 @@ ReceivedRequest received(const httplib::Request& request) {
     return out;
 }
 
-// Closes the server's end of the connection a request came on; httplib keeps the socket to itself,
-// so it is found by its two ports.
-void dropConnection(const httplib::Request& request) {
-    const std::filesystem::path descriptors = "/proc/self/fd";
+// The first of this process's IPv4 sockets bound to `localPort` for which `chosen` holds, or -1.
+// httplib keeps its sockets to itself, so they are found by their ports. A socket that is not
+// connected has a peer port of 0.
+int findSocket(int localPort, const std::function<bool(int fd, int peerPort)>& chosen) {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         int fd = -1;
         const std::string name = entry.path().filename().string();
         if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
@@ -41,14 +45,30 @@ void dropConnection(const httplib::Request& request) {
         socklen_t localSize = sizeof local;
         socklen_t peerSize = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET ||
-            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) {
+            ntohs(local.sin_port) != localPort) {
             continue;
         }
-        if (ntohs(local.sin_port) == request.local_port && ntohs(peer.sin_port) == request.remote_port) {
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
+        const int peerPort = getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 ? ntohs(peer.sin_port) : 0;
+        if (chosen(fd, peerPort)) return fd;
     }
+    return -1;
+}
+
+// Closes the server's end of the connection a request came on.
+void dropConnection(const httplib::Request& request) {
+    const int fd = findSocket(request.local_port, [&](int, int peerPort) { return peerPort == request.remote_port; });
+    if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+// httplib listens with a queue of five connections; beyond them a burst of clients would have
+// their connects dropped, and retried only a second later.
+void lengthenListenQueue(int port) {
+    const int fd = findSocket(port, [](int candidate, int) {
+        int accepting = 0;
+        socklen_t size = sizeof accepting;
+        return getsockopt(candidate, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) == 0 && accepting;
+    });
+    if (fd >= 0) listen(fd, SOMAXCONN);
 }
 
 Reply notFound() {
@@ -65,6 +85,7 @@ StandinServer::StandinServer(Recording recording)
     : recording_(recording), server_(std::make_unique<httplib::Server>()) {
     // One request per connection, so that stopping never waits for an idle client.
     server_->set_keep_alive_max_count(1);
+    server_->new_task_queue = [] { return new ConnectionThreads; };
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         const ReceivedRequest in = received(request);
         if (recording_ == Recording::On) {
@@ -126,8 +147,12 @@ bool StandinServer::start() {
         std::lock_guard lock(mutex_);
         stopped_ = false;
     }
+    server_->set_read_timeout(idleTimeout_);
+    const auto idleSeconds = std::chrono::ceil<std::chrono::seconds>(idleTimeout_);
+    server_->set_keep_alive_timeout(std::max<std::time_t>(1, idleSeconds.count()));
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
+    lengthenListenQueue(port_);
     listenEnded_ = false;
     thread_ = std::thread([this] {
         server_->listen_after_bind();
@@ -160,6 +185,8 @@ void StandinServer::endListening() {
 }
 
 void StandinServer::keepConnectionsOpen() { server_->set_keep_alive_max_count(100); }
+
+void StandinServer::setIdleTimeout(std::chrono::milliseconds timeout) { idleTimeout_ = timeout; }
 
 void StandinServer::onStop(std::function<void()> action) {
     std::lock_guard lock(mutex_);

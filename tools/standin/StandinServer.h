@@ -53,7 +53,8 @@ enum class Recording { On, Off };
 
 // An HTTP server on 127.0.0.1 and a free port, for wire tests and the stand-in service. Routes
 // are chosen by the longest matching path prefix; a request no route takes gets 404. It serves
-// one request per connection unless told to keep connections open.
+// one request per connection unless told to keep connections open. Each connection has a thread
+// of its own, so an answer held back or a silent client delays no other connection.
 class StandinServer {
 public:
     explicit StandinServer(Recording recording = Recording::On);
@@ -71,8 +72,11 @@ public:
     void route(std::string pathPrefix, Reply reply);
 
     // Before start(): connections stay open between requests, as a real service keeps them.
-    // Stopping then waits for a client that holds one idle (a few seconds at most).
+    // Stopping then waits for a client that holds one idle (the idle time-out at most).
     void keepConnectionsOpen();
+    // Before start(): how long a client may leave a request unfinished before its connection is
+    // closed. An open connection waits as long for its next request, in whole seconds (at least one).
+    void setIdleTimeout(std::chrono::milliseconds timeout);
     // Runs first thing in stop(), e.g. to end what handlers wait for.
     void onStop(std::function<void()> action);
 
@@ -93,6 +97,7 @@ private:
     std::thread thread_;
     std::atomic<bool> listenEnded_ = false;
     int port_ = 0;
+    std::chrono::milliseconds idleTimeout_{std::chrono::seconds(2)};
 
     mutable std::mutex mutex_;
     std::condition_variable stopping_;

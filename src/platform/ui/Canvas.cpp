@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/ui/ImageStore.h"
+#include "platform/ui/PlaceholderImage.h"
 #include "platform/ui/RoundedRect.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -97,6 +98,14 @@ void Canvas::text(std::string_view text, const Font& font, const Color& color, c
 void Canvas::drawBackdrop(std::string_view name, const Rect& rect) {
     if (const auto flat = ImageStore::shared().flatColorOf(name)) {
         fill(rect, *flat);
+    } else if (const auto& picture = image(name)) {
+        drawImage(*picture, rect);
+    }
+}
+
+void Canvas::drawStretched(std::string_view name, const Rect& rect) {
+    if (ImageStore::shared().flatColorOf(name)) {
+        PlaceholderImage::paintPanel(*this, name, rect);
     } else if (const auto& picture = image(name)) {
         drawImage(*picture, rect);
     }

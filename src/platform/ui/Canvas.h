@@ -53,6 +53,9 @@ public:
     // The store's image of the name stretched into the rectangle behind what is drawn over it: a
     // placeholder is its flat colour there, so that its name is not printed across that content.
     void drawBackdrop(std::string_view name, const Rect& rect);
+    // The store's image of the name stretched into the rectangle as a picture on its own: a
+    // placeholder is painted at that size, its label whole, not its square pulled out of shape.
+    void drawStretched(std::string_view name, const Rect& rect);
 
 private:
     void setSource(const Color& color, Point origin);

@@ -40,23 +40,25 @@ void drawSwitch(Canvas& canvas, Switch& control) {
     canvas.strokeCircle(knob, radius - 2, kKnobEdge, 0.5);
 }
 
+// The thumb travels within the slider's frame, its edges at the frame's ends at the range's ends.
 void drawSlider(Canvas& canvas, Slider& slider) {
     const Rect bounds = slider.bounds();
     constexpr double kThumbRadius = 14;
+    const std::optional<Image> knob;
+    const auto& thumb = slider.thumbImage() ? canvas.image(*slider.thumbImage()) : knob;
+    const double half = thumb ? thumb->size().width / 2 : kThumbRadius;
     const double span = slider.maximumValue() - slider.minimumValue();
     const double fraction = span > 0 ? (slider.value() - slider.minimumValue()) / span : 0;
-    const double left = kThumbRadius;
-    const double right = std::max(left, bounds.width - kThumbRadius);
+    const double left = std::min(half, bounds.width / 2);
+    const double right = std::max(left, bounds.width - half);
     const double x = left + (right - left) * fraction;
     const double y = bounds.height / 2;
     canvas.line({left, y}, {x, y}, slider.minimumTrackTintColor().value_or(systemBlue()), 2);
     canvas.line({x, y}, {right, y}, slider.maximumTrackTintColor().value_or(Color::rgb255(182, 182, 182)), 2);
-    if (slider.thumbImage()) {
-        if (const auto& thumb = canvas.image(*slider.thumbImage())) {
-            const Size size = thumb->size();
-            canvas.drawImage(*thumb, {x - size.width / 2, y - size.height / 2, size.width, size.height});
-            return;
-        }
+    if (thumb) {
+        const Size size = thumb->size();
+        canvas.drawImage(*thumb, {x - size.width / 2, y - size.height / 2, size.width, size.height});
+        return;
     }
     canvas.fillCircle({x, y}, kThumbRadius, Color::white());
     canvas.strokeCircle({x, y}, kThumbRadius, kKnobEdge, 0.5);

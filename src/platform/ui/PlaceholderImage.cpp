@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Canvas.h"
@@ -19,6 +21,19 @@ constexpr int kPixels = 64;
 constexpr double kCornerPixels = 10;
 constexpr double kLargestFont = 14;
 constexpr double kSmallestFont = 6;
+// A panel too small for a label of this size shows none: its colour tells it apart.
+constexpr double kSmallestPanelFont = 10;
+const Color kLabelColor = Color::rgb(0.12, 0.12, 0.12);
+
+// The largest font from `largest` down to `smallest`, a point at a time, in which the label fits
+// the room; none when it fits in none.
+std::optional<Font> fittedFont(const std::string& label, const Rect& room, double largest, double smallest) {
+    const double step = largest / kLargestFont;
+    for (Font font = Font::system(largest); font.size >= smallest - 1e-9; font.size -= step) {
+        if (TextMeasure::sizeOf(label, font, {room.width, 0}).height <= room.height) return font;
+    }
+    return std::nullopt;
+}
 
 // FNV-1a: the same number for the same name on every machine and run.
 std::uint32_t stableHash(std::string_view text) {
@@ -117,13 +132,19 @@ std::optional<Image> PlaceholderImage::make(std::string_view name) {
         canvas.fill(square, color, kCornerPixels / scale);
         // The label keeps to the lower part, so the square's colour still shows in the middle.
         const Rect room{2, side * 0.55, side - 4, side * 0.45 - 2};
-        Font font = Font::system(kLargestFont / scale);
-        while (font.size > kSmallestFont / scale &&
-               TextMeasure::sizeOf(label, font, {room.width, 0}).height > room.height) {
-            font.size -= 1 / scale;
-        }
-        canvas.text(label, font, Color::rgb(0.12, 0.12, 0.12), room, TextAlignment::Center, 0);
+        const Font font = fittedFont(label, room, kLargestFont / scale, kSmallestFont / scale)
+                              .value_or(Font::system(kSmallestFont / scale));
+        canvas.text(label, font, kLabelColor, room, TextAlignment::Center, 0);
     });
+}
+
+void PlaceholderImage::paintPanel(Canvas& canvas, std::string_view name, const Rect& rect) {
+    canvas.fill(rect, colorOf(name));
+    const std::string label = labelOf(name);
+    const Rect room{rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4};
+    if (const auto font = fittedFont(label, room, kLargestFont, kSmallestPanelFont)) {
+        canvas.text(label, *font, kLabelColor, room, TextAlignment::Center, 0);
+    }
 }
 
 }  // namespace platform::ui

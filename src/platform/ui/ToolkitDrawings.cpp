@@ -49,7 +49,14 @@ void drawLabel(Canvas& canvas, Label& label) {
             font.size *= std::max(kMinimumFontScale, bounds.width / needed);
         }
     }
-    canvas.text(label.text(), font, label.textColor(), bounds, label.textAlignment(), label.numberOfLines());
+    Rect area = bounds;
+    // A label of as many lines as it needs shows them all, those beyond its height spread evenly
+    // above and below it.
+    if (label.numberOfLines() == 0) {
+        const double needed = TextMeasure::sizeOf(label.text(), font, {bounds.width, 0}).height;
+        if (needed > bounds.height) area = {bounds.x, bounds.y - (needed - bounds.height) / 2, bounds.width, needed};
+    }
+    canvas.text(label.text(), font, label.textColor(), area, label.textAlignment(), label.numberOfLines());
 }
 
 // Where an image of the size goes in the bounds for the mode.
@@ -81,47 +88,58 @@ bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
 }
 
+bool shown(const View& view) { return !view.isHidden() && view.alpha() > 0; }
+
 bool showsText(const View& view) {
-    if (view.isHidden() || !(view.alpha() > 0)) return false;
+    if (!shown(view)) return false;
     if (const auto* label = dynamic_cast<const Label*>(&view)) return !label->text().empty();
     if (const auto* button = dynamic_cast<const Button*>(&view)) return !button->currentTitle().value_or("").empty();
     return false;
 }
 
-// Text is drawn over the view: by a subview of its own, or by a later one of its superview's
-// across its frame.
-bool underText(const View& view) {
+// A view the test holds for is drawn over the view: a subview of its own, or a later one of its
+// superview's across its frame.
+bool drawnOver(const View& view, bool (*test)(const View&)) {
     const auto& own = view.subviews();
-    if (std::any_of(own.begin(), own.end(), [](const auto& v) { return showsText(*v); })) return true;
+    if (std::any_of(own.begin(), own.end(), [&](const auto& v) { return test(*v); })) return true;
     const View* parent = view.superview();
     if (!parent) return false;
     const auto& siblings = parent->subviews();
     auto after = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &view; });
     if (after == siblings.end()) return false;
     return std::any_of(std::next(after), siblings.end(),
-                       [&](const auto& s) { return showsText(*s) && overlaps(s->frame(), view.frame()); });
+                       [&](const auto& s) { return test(*s) && overlaps(s->frame(), view.frame()); });
 }
 
-// An image stretched out of its shape, or stretched under text, is a backdrop.
+bool underText(const View& view) { return drawnOver(view, showsText); }
+
+// An image stretched under text is a backdrop, and so is one stretched out of its shape under
+// other views; out of its shape with nothing over it, it is the picture itself.
 void drawImageView(Canvas& canvas, ImageView& view) {
     if (const auto& picture = view.picture()) {
         canvas.drawImage(*picture, placed(picture->size(), view.bounds(), view.contentMode()));
         return;
     }
-    const auto shown = view.displayedImage();
-    if (!shown) return;
-    const auto& image = canvas.image(*shown);
+    const auto name = view.displayedImage();
+    if (!name) return;
+    const auto& image = canvas.image(*name);
     if (!image) return;
     const Rect into = placed(image->size(), view.bounds(), view.contentMode());
-    if (outOfShape(image->size(), into) || (stretched(image->size(), into) && underText(view))) {
-        canvas.drawBackdrop(*shown, into);
+    if (stretched(image->size(), into) && underText(view)) {
+        canvas.drawBackdrop(*name, into);
+    } else if (outOfShape(image->size(), into)) {
+        if (drawnOver(view, shown)) {
+            canvas.drawBackdrop(*name, into);
+        } else {
+            canvas.drawStretched(*name, into);
+        }
     } else {
         canvas.drawImage(*image, into);
     }
 }
 
-// A button shows its background image stretched (a backdrop under its image or title), then its
-// image and title side by side in the middle. A system button's title without a colour takes the system tint; a custom one's is white
+// A button shows its background image stretched (a backdrop under its image or title, the picture
+// itself when alone), then its image and title side by side in the middle. A system button's title without a colour takes the system tint; a custom one's is white
 // on a filled button and the system blue on a bare one.
 void drawButton(Canvas& canvas, Button& button) {
     const Rect bounds = button.bounds();
@@ -132,6 +150,8 @@ void drawButton(Canvas& canvas, Button& button) {
         if (const auto& background = canvas.image(*name)) {
             if (stretched(background->size(), bounds) && (image || !title.empty())) {
                 canvas.drawBackdrop(*name, bounds);
+            } else if (outOfShape(background->size(), bounds)) {
+                canvas.drawStretched(*name, bounds);
             } else {
                 canvas.drawImage(*background, bounds);
             }

@@ -19,6 +19,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/ViewController.h"
 #include "support/KeyWindowFixture.h"
 #include "support/PixelExpectations.h"
@@ -197,6 +198,33 @@ TEST(RendererTest, ControlsShowTheirValues) {
     EXPECT_GT(countPixels(*picture, {0, 90, 320, 36}, inked), 50) << "the date in the middle band";
 }
 
+// A thumb picture wider than the default knob keeps within the slider's frame at both ends of the
+// range, so that it covers nothing beside the slider.
+TEST(RendererTest, ASliderThumbPictureStaysWithinTheSlidersFrame) {
+    const std::string thumb = "history_slider.png";
+    const auto size = ImageStore::shared().image(thumb)->size();
+    ASSERT_GT(size.width, 28) << "wider than the default knob";
+    const Color colour = ImageStore::shared().image(thumb)->pixel(static_cast<int>(size.width / 2), 8);
+    auto root = filledView({0, 0, 320, size.height}, kWhite);
+    auto slider = std::make_shared<Slider>(Rect{60, 0, 200, size.height});
+    slider->setThumbImage(thumb);
+    root->addSubview(slider);
+    auto isThumb = [&](const Color& c) {
+        return std::abs(c.red - colour.red) + std::abs(c.green - colour.green) + std::abs(c.blue - colour.blue) < 0.03;
+    };
+    for (const double value : {0.0, 1.0}) {
+        SCOPED_TRACE(value);
+        slider->setValue(value);
+        const auto picture = Renderer::picture(*root, 1);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(countPixels(*picture, {0, 0, 60, size.height}, isThumb) +
+                      countPixels(*picture, {260, 0, 60, size.height}, isThumb),
+                  0);
+        const Rect end{value == 0 ? 60 : 260 - size.width, 0, size.width, size.height};
+        EXPECT_GT(countPixels(*picture, end, isThumb), 0) << "the thumb at the range's end";
+    }
+}
+
 TEST(RendererTest, SecureFieldShowsNoTypedCharacter) {
     auto pictureOf = [](const std::string& text, bool secure) {
         auto field = std::make_shared<TextField>(Rect{0, 0, 120, 30});
@@ -321,6 +349,51 @@ TEST(RendererTest, APlaceholderStretchedBehindTextOrOutOfShapePrintsNoName) {
     EXPECT_EQ(countPixels(*picture, {0, 0, 230, 60}, notFlat), 0) << "the image view, left of its label";
     EXPECT_EQ(countPixels(*picture, {0, 60, 100, 40}, notFlat), 0) << "the button, left of its title";
     EXPECT_EQ(countPixels(*picture, {0, 102, 300, 14}, notFlat), 0) << "the band";
+}
+
+// Alone, a placeholder out of its square's shape is the picture itself: a bar the width of a
+// version picture shows its label, and a button of a background image alone shows its label
+// whole in its middle, not its square's label pulled across the button.
+TEST(RendererTest, APlaceholderOutOfShapeWithNothingOverItShowsItsLabelWhole) {
+    const std::string version = "软件版本.png";
+    const std::string account = "注销账户.png";
+    ASSERT_TRUE(ImageStore::shared().flatColorOf(version) && ImageStore::shared().flatColorOf(account));
+    auto root = filledView({0, 0, 300, 130}, kWhite);
+    root->addSubview(std::make_shared<ImageView>(Rect{50, 10, 200, 50}, version));
+    auto button = std::make_shared<Button>(Rect{30, 75, 240, 45});
+    button->setBackgroundImage(account);
+    root->addSubview(button);
+    const auto picture = Renderer::picture(*root, 2);
+    ASSERT_TRUE(picture);
+    auto dark = [](const Color& c) { return c.alpha > 0.5 && c.red < 0.3 && c.green < 0.3 && c.blue < 0.3; };
+    EXPECT_GT(countPixels(*picture, {200, 20, 200, 100}, dark), 100) << "the version picture's label";
+    EXPECT_GT(countPixels(*picture, {200, 150, 200, 90}, dark), 100) << "the button's label in its middle";
+    EXPECT_EQ(countPixels(*picture, {60, 150, 60, 90}, dark) + countPixels(*picture, {480, 150, 60, 90}, dark), 0)
+        << "the button's ends: its label is not stretched across it";
+}
+
+// A label of as many lines as it needs in a frame lower than its lines shows every line: as much
+// text as in a frame tall enough for them.
+TEST(RendererTest, ALabelOfAsManyLinesAsItNeedsShowsThemAll) {
+    const std::string text(120, 'W');
+    auto makeLabel = [&](double height) {
+        auto label = std::make_shared<Label>(Rect{0, 100, 300, height}, text);
+        label->setFont(Font::system(15));
+        label->setNumberOfLines(0);
+        return label;
+    };
+    const double needed = TextMeasure::sizeOf(text, Font::system(15), {300, 0}).height;
+    ASSERT_GT(needed, 70) << "more lines than the low frame holds";
+    int inked[2] = {};
+    for (const int tall : {0, 1}) {
+        auto root = filledView({0, 0, 300, 300}, kWhite);
+        root->addSubview(makeLabel(tall ? needed + 20 : 70));
+        const auto picture = Renderer::picture(*root, 1);
+        ASSERT_TRUE(picture);
+        inked[tall] = countPixels(*picture, root->frame(), [](const Color& c) { return c.red < 0.5; });
+    }
+    EXPECT_GT(inked[1], 0);
+    EXPECT_NEAR(inked[0], inked[1], inked[1] / 20) << "the low label's text, against the tall one's";
 }
 
 class ScreenPictureTest : public support::KeyWindowFixture {};

@@ -21,6 +21,7 @@
 #include "service/clients/ASIServiceResult.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SavedDeviceInfo.h"
 #include "util/QNBUTL.h"
 
 namespace tracker {
@@ -143,17 +144,18 @@ void HomeVC::getListDataServer() {
                                 {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
     auto screen = self();
     const auto ticket = listRequests_.next();
+    const RecordTicket asked = recordTicket();
     GpsApiClient::requestMethod(
         "selTerList", std::move(params),
-        [screen, ticket](GpsEnvelope envelope) {
-            if (screen->listRequests_.isLatest(ticket)) screen->listAnswer(envelope);
+        [screen, ticket, asked](GpsEnvelope envelope) {
+            if (screen->listRequests_.isLatest(ticket)) screen->listAnswer(envelope, asked);
         },
         [screen, ticket](platform::net::Error) {
             if (screen->listRequests_.isLatest(ticket)) Banner::showError(kNetworkError);
         });
 }
 
-void HomeVC::listAnswer(const GpsEnvelope& envelope) {
+void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     const auto& result = envelope.result();
     if (result == "0") {
         // No devices (any more): a device moved away must not stay on screen.
@@ -177,6 +179,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope) {
     if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
     homeList_ = std::move(homeArr);
+    keepAcceptedEdits(asked);
     // The list is in name order again, so the next sort press sorts by time and says so.
     isDesc_ = false;
 
@@ -233,8 +236,9 @@ void HomeVC::getListSort() {
     auto request = ASIServiceHTTPRequest::requestWithArgs(args);
     auto screen = self();
     const auto ticket = listRequests_.next();
+    const RecordTicket asked = recordTicket();
     request->success(
-        [screen, request, ticket, byTime] {
+        [screen, request, ticket, byTime, asked] {
             platform::ui::GifHud::dismiss();
             // A reload asked after the sort answers for the list: this answer is no longer wanted.
             if (!screen->listRequests_.isLatest(ticket)) return;
@@ -244,7 +248,7 @@ void HomeVC::getListSort() {
                 return;
             }
             result->xmlParse().setDataSource(result->filterXml());
-            screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"), byTime);
+            screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"), byTime, asked);
         },
         [screen, ticket] {
             platform::ui::GifHud::dismiss();
@@ -252,7 +256,7 @@ void HomeVC::getListSort() {
         });
 }
 
-void HomeVC::sortAnswer(const SoapResult& result, bool byTime) {
+void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked) {
     const auto* cars = std::get_if<CarList>(&result);
     // An answer without the result element is a broken answer, not an account without devices.
     if (!cars) {
@@ -260,10 +264,17 @@ void HomeVC::sortAnswer(const SoapResult& result, bool byTime) {
         return;
     }
     homeList_ = *cars;
+    keepAcceptedEdits(asked);
     isDesc_ = byTime;
     isBinding_ = homeList_.empty();
     if (isBinding_) showBindingPrompt();
     homeTable_->reloadData();
+}
+
+void HomeVC::keepAcceptedEdits(RecordTicket asked) {
+    for (const auto& car : homeList_) {
+        if (car) SavedDeviceInfo::keepOver(car->get(Car::sn).value_or(std::string()), asked, *car);
+    }
 }
 
 void HomeVC::showBindingPrompt() {

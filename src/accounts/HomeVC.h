@@ -12,6 +12,7 @@
 #include "platform/ui/TextField.h"
 #include "service/records/GpsEnvelope.h"
 #include "service/soap/XmlParseHelper.h"
+#include "shared/ValueRecord.h"
 
 namespace tracker {
 
@@ -78,9 +79,11 @@ private:
     // The list's own touches on the table: separators, a clear footer, pull-to-refresh, load-more.
     void setUpTable();
     void showSortItem();
-    void listAnswer(const GpsEnvelope& envelope);
+    void listAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // A list in time order where `byTime`, else in name order.
-    void sortAnswer(const SoapResult& result, bool byTime);
+    void sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked);
+    // A device edit accepted after the list was asked for stays over the list's old values.
+    void keepAcceptedEdits(RecordTicket asked);
     void showBindingPrompt();
     // Stores the number of shown devices under the preference "count".
     static void saveUserID(const std::string& count);

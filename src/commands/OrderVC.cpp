@@ -36,6 +36,7 @@ void OrderVC::viewDidLoad() {
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
     if (!car_) car_ = std::make_shared<Car>();
+    savedEdits_.observe(car_->get(Car::sn).value_or(""), [this](const SavedDeviceInfo& saved) { saved.writeInto(*car_); });
     alarms_->judgeZD();
 
     const auto& shown = platform::ui::screen();
@@ -352,6 +353,7 @@ void OrderVC::getInfoRefresh() {
 void OrderVC::refreshAnswer(platform::RequestCounter::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer) {
     if (answer.result() != "1" || !refreshes_.isLatest(refresh)) return;
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
+    savedEdits_.keepOver(asked, *car_);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
     ownerNumber_.read(asked, CommandRows(*car_).phone());
 }

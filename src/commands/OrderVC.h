@@ -22,6 +22,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
+#include "shared/AcceptedDeviceEdit.h"
 
 namespace tracker {
 
@@ -273,6 +274,9 @@ private:
 
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
+    // A re-read replaces car_: an edit of the device accepted anywhere is written into it, and
+    // stays over a re-read asked before it.
+    AcceptedDeviceEdit savedEdits_;
     std::string wxbd_;
     int boundflag_ = 0;
     std::vector<std::string> setupArr_, orderArr_, titleArr_, stuArray_, stu2Array_;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "platform/core/Observation.h"
@@ -12,14 +11,15 @@
 namespace tracker {
 
 // The accepted edits of one device as a screen of that device hears them. A read the screen asked
-// before it heard the newest edit may still answer with the values from before it: keepOver writes
-// the edit over such an answer, so that the edit stays the device's record whichever comes last.
+// before the newest edit was accepted may still answer with the values from before it: keepOver
+// writes the edit over such an answer, so that the edit stays the device's record whichever comes
+// last.
 class AcceptedDeviceEdit {
 public:
     using Heard = std::function<void(const SavedDeviceInfo&)>;
 
     AcceptedDeviceEdit() = default;
-    // Its observer refers to it by address: it is neither copied nor moved.
+    // A copy would hear each edit twice.
     AcceptedDeviceEdit(const AcceptedDeviceEdit&) = delete;
     AcceptedDeviceEdit& operator=(const AcceptedDeviceEdit&) = delete;
 
@@ -29,8 +29,7 @@ public:
     void keepOver(RecordTicket asked, Car& answer) const;
 
 private:
-    std::optional<SavedDeviceInfo> newest_;
-    RecordTicket heardAt_ = 0;
+    std::string sn_;
     platform::Observation observation_;
 };
 

@@ -1,5 +1,6 @@
 #include "shared/SavedDeviceInfo.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/NotificationCenter.h"
@@ -17,6 +18,9 @@ struct Device {
     ValueRecord<SavedDeviceInfo> values;
     // When the newest save the service took went out.
     RecordTicket newestTaken = 0;
+    // That save, and when its acceptance came.
+    std::optional<SavedDeviceInfo> accepted;
+    RecordTicket acceptedAt = 0;
 };
 
 Device& device(const std::string& sn) {
@@ -42,10 +46,17 @@ bool SavedDeviceInfo::taken(RecordTicket sent) const {
     saved.values.confirm(sent, *this);
     if (sent < saved.newestTaken) return false;
     saved.newestTaken = sent;
+    saved.accepted = *this;
+    saved.acceptedAt = recordTicket();
     return true;
 }
 
 void SavedDeviceInfo::refused(RecordTicket sent) const { device(sn).values.putBack(sent); }
+
+void SavedDeviceInfo::keepOver(const std::string& sn, RecordTicket asked, Car& answer) {
+    const auto& saved = device(sn);
+    if (saved.accepted && asked < saved.acceptedAt) saved.accepted->writeInto(answer);
+}
 
 void SavedDeviceInfo::writeInto(Car& car) const {
     car.set(Car::tName, tname);

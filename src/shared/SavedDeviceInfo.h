@@ -34,6 +34,9 @@ struct SavedDeviceInfo {
     bool taken(RecordTicket sent) const;
     // The service refused this edit, sent at `sent`: the device's values go back to what it took.
     void refused(RecordTicket sent) const;
+    // A read of the device `sn` asked at `asked` brought `answer`: an edit the service took since
+    // stays the device's values over it.
+    static void keepOver(const std::string& sn, RecordTicket asked, Car& answer);
     void writeInto(Car& car) const;
     void post() const;
     // What a posted notice carries.

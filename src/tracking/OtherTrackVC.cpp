@@ -254,14 +254,15 @@ void OtherTrackVC::viewWillDisappear(bool /*animated*/) {
 void OtherTrackVC::getInfoDataServer() {
     GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
     auto tab = self();
+    const auto ticket = liveAnswers_.next();
     // A failed refresh keeps what the tab shows.
     GpsApiClient::requestMethod(
-        "selTerGZ", std::move(params), [tab](GpsEnvelope envelope) { tab->liveAnswer(envelope); },
+        "selTerGZ", std::move(params), [tab, ticket](GpsEnvelope envelope) { tab->liveAnswer(envelope, ticket); },
         [](platform::net::Error) {});
 }
 
-void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope) {
-    if (envelope.result() != "1") return;
+void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket) {
+    if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(ticket)) return;
     for (const auto& item : envelope.items()) {
         car_ = Car::carWithItem(item, Car::Answer::liveTab);
         loadData();

@@ -239,14 +239,16 @@ void TrackingVC::viewWillDisappear(bool /*animated*/) {
 void TrackingVC::getInfoDataServer() {
     GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
     auto screen = self();
+    const auto ticket = liveAnswers_.next();
     const RecordTicket asked = recordTicket();
     GpsApiClient::requestMethod(
-        "selTerGZ", std::move(params), [screen, asked](GpsEnvelope envelope) { screen->liveAnswer(envelope, asked); },
+        "selTerGZ", std::move(params),
+        [screen, ticket, asked](GpsEnvelope envelope) { screen->liveAnswer(envelope, ticket, asked); },
         [](platform::net::Error) { platform::ui::Banner::showError(kNetworkError); });
 }
 
-void TrackingVC::liveAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
-    if (envelope.result() != "1" || envelope.items().empty()) return;
+void TrackingVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked) {
+    if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(ticket)) return;
     // Only the last record counts: the others are not built.
     car_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
     savedEdits_.keepOver(asked, *car_);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/NewerAnswers.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/map/LocationService.h"
@@ -163,7 +164,7 @@ private:
     void buildRouteMode();
     void menuToggled(bool open);
     void startRefresh();
-    void liveAnswer(const GpsEnvelope& envelope, RecordTicket asked);
+    void liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked);
     // The marker and the callout from the current record.
     void drawCar();
     // The map follows the device, refreshing and drawing it, except in route mode.
@@ -195,6 +196,8 @@ private:
     std::string SNT_;
 
     std::string sn_;
+    // The live reads: an answer older than the one drawn moves nothing.
+    platform::NewerAnswers liveAnswers_;
     // An edit of the device accepted on another screen: its number is the one the device is woken by.
     AcceptedDeviceEdit savedEdits_;
     std::optional<std::string> temStr_;

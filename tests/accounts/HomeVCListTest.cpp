@@ -11,6 +11,7 @@
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/PullToRefreshView.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SavedDeviceInfo.h"
 
 namespace tracker::testing_home {
 namespace {
@@ -222,6 +223,41 @@ std::vector<Device> devicesNamed(const std::vector<std::string>& names) {
 }
 
 // Back on the list its reload goes out, and the user sorts before it answers: the sort stands
+// A device renamed on another screen while a reload or a sort of the list is out: the list keeps
+// the new name over the old one those bring, so a device opened from it carries the new name; a
+// reload asked after the rename shows what the service holds.
+TEST_F(HomeVCSort, ARenameAcceptedWhileTheListIsAskedForStandsOverItsAnswer) {
+    const std::string renamedSn = "358000000000";
+    for (const bool sort : {false, true}) {
+        SCOPED_TRACE(sort ? "a sort out" : "a reload out");
+        nav->popToRootViewControllerAnimated(false);
+        home = std::make_shared<HomeVC>();
+        open();
+        answerList(devicesNamed({"甲", "乙"}));
+        if (sort) {
+            pressSort();
+        } else {
+            pullToRefresh();
+        }
+        const SavedDeviceInfo renamed{renamedSn, sort ? "丁" : "丙", "", "", ""};
+        ASSERT_TRUE(renamed.taken(renamed.send()));
+        renamed.post();
+        if (sort) {
+            answerSort({200, "text/xml",
+                        sortAnswer("<getTerminalBResult><TerminalList><Terminal><tName>甲</tName><sn>" + renamedSn +
+                                   "</sn></Terminal><Terminal><tName>乙</tName><sn>358000000001</sn></Terminal>"
+                                   "</TerminalList></getTerminalBResult>")});
+        } else {
+            answerList(devicesNamed({"甲", "乙"}));
+        }
+        EXPECT_EQ(shownNames(), (std::vector<std::string>{sort ? "丁" : "丙", "乙"}));
+
+        pullToRefresh();
+        answerList(devicesNamed({"戊", "乙"}));
+        EXPECT_EQ(shownNames(), (std::vector<std::string>{"戊", "乙"}));
+    }
+}
+
 // whichever answer arrives first, and the banner names the order shown, also after a reload.
 TEST_F(HomeVCSort, ASortPressedWhileTheReloadIsOutStandsInEitherOrderOfTheAnswers) {
     for (const bool reloadFirst : {false, true}) {

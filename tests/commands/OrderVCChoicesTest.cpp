@@ -7,6 +7,8 @@
 #include "app/ScreenRegistry.h"
 #include "commands/AlarmDialogs.h"
 #include "commands/SpeedCell.h"
+#include "devices/EditMessageViewController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiDriver.h"
 
 namespace tracker::testing_commands {
@@ -441,6 +443,52 @@ TEST_F(OrderVCOwnerNumberTest, ANumberTheServiceDidNotTakeGoesBack) {
         contactPhone(kNew);
         answerWith("commSOS", result);
         expectShownAfterARoundTrip("", std::string("contact's command ") + (result.empty() ? "lost" : "refused"));
+    }
+}
+
+// The device renamed on the container's edit screen while the settings tab holds it.
+class OrderVCRenameTest : public OrderVCSettingsTabTest {
+protected:
+    void rename(const std::string& name) {
+        tabs->editDeviceMessage();
+        auto edit = std::dynamic_pointer_cast<EditMessageViewController>(nav->topViewController());
+        ASSERT_TRUE(edit);
+        std::shared_ptr<platform::ui::TextField> field;
+        for (const auto& view : edit->tablev_detail()->cellForRowAtIndexPath({0, 0})->contentView()->subviews()) {
+            if (auto found = std::dynamic_pointer_cast<platform::ui::TextField>(view)) field = found;
+        }
+        ASSERT_TRUE(driver.typeText(field, name));
+        ASSERT_TRUE(driver.tapText("保存"));
+        ASSERT_TRUE(alert()->pressButton("确定"));
+        ASSERT_TRUE(answer("upTerInfo", "1"));
+        ASSERT_EQ(nav->topViewController(), tabs);
+        settleReads();
+    }
+    void reReadFinds(const std::string& name) {
+        ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>GT02D</model><sn>" + std::string(kSn) + "</sn><tname>" +
+                                            name + "</tname><t_id>7</t_id><vip_id>1001</vip_id></item>"));
+    }
+};
+
+// Each alarm save sends the name the service took last, whether the tab's re-read of the device
+// answered before the rename or, asked before it, answers after it with the old name.
+TEST_F(OrderVCRenameTest, TheAlarmSavesSendTheNameTakenLastWhicheverAnswersFirst) {
+    for (const bool reReadFirst : {true, false}) {
+        const std::string at = reReadFirst ? "re-read answered first" : "re-read answered last";
+        replaceScreen();
+        openTab(awake({{Car::tName, "car7"}, {Car::t_id, "7"}, {Car::vip_id, "1001"}}));
+        screen->getInfoRefresh();
+        if (reReadFirst) reReadFinds("car7");
+        rename("car8");
+        if (!reReadFirst) reReadFinds("car7");
+        screen->alarmExchange().loadPhoneandemail("13912345678", "");
+        ASSERT_TRUE(answer("remindME", "1")) << at;
+        screen->alarmExchange().loadDataWithIscs();
+        screen->alarmExchange().loadDataWithIsqy();
+        for (const char* method : {"remindME", "upOrAddCS", "upOrAddQY"}) {
+            ASSERT_EQ(sent(method), 1u) << at << ' ' << method;
+            EXPECT_NE(query(method).find("&tname=car8&"), std::string::npos) << at << ' ' << query(method);
+        }
     }
 }
 

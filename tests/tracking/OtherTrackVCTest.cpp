@@ -236,5 +236,33 @@ TEST_F(OtherTrackVCTest, AnAddressSetsThePanelHeightAndAnEmptyOneKeepsIt) {
     EXPECT_EQ(tab->runview()->frame().height, tall);
 }
 
+// Two live reads out at once, answering in either order: the marker and the panel end at the newer
+// read's fix and time, and an older answer arriving after the newer one changes nothing.
+TEST_F(OtherTrackVCTest, OnlyTheNewestLiveAnswerMovesTheMarker) {
+    open();
+    const auto answerOf = [](const char* lat, const char* time) {
+        return gps("1", tabItem(std::string("<lat>") + lat + "</lat><gpstime>" + time + "</gpstime>"));
+    };
+    for (const bool newerFirst : {true, false}) {
+        SCOPED_TRACE(newerFirst ? "the newer answers first" : "the older answers first");
+        const char* newerLat = newerFirst ? "22.57" : "22.59";
+        const char* newerTime = newerFirst ? "2015/06/01 08:00:10" : "2015/06/01 08:00:30";
+        const auto older = answerOf(newerFirst ? "22.56" : "22.58", newerFirst ? "2015/06/01 08:00:00" : "2015/06/01 08:00:20");
+        if (!newerFirst) {
+            tab->getInfoDataServer();
+            tab->getInfoDataServer();
+        }
+        for (const bool newer : {newerFirst, !newerFirst}) {
+            ASSERT_TRUE(newer ? http->answerNewest("selTerGZ", answerOf(newerLat, newerTime))
+                              : http->answerPending("selTerGZ", older));
+            loop->runUntilIdle();
+        }
+        ASSERT_TRUE(markerShown());
+        EXPECT_EQ(tab->pointAnnotation()->coordinate(), (Coordinate{std::stod(newerLat), 113.96}));
+        EXPECT_EQ(tab->mapView()->centerCoordinate(), (Coordinate{std::stod(newerLat), 113.96}));
+        EXPECT_EQ(tab->runview()->time()->text(), newerTime);
+    }
+}
+
 }  // namespace
 }  // namespace tracker::testing_tracking

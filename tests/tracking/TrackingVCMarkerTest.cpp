@@ -105,5 +105,35 @@ TEST_F(TrackingVCMarkerTest, SelectingTheMarkerBringsTheHiddenBubbleBack) {
     EXPECT_EQ(tracking->calloutMapAnnotation(), anchor);
 }
 
+// Two live reads out at once, answering in either order: the marker and the bubble end at the
+// newer read's fix and time, and an older answer arriving after the newer one moves nothing.
+TEST_F(TrackingVCMarkerTest, OnlyTheNewestLiveAnswerMovesTheMarker) {
+    struct Fix {
+        const char* lat;
+        const char* lon;
+        const char* time;
+    };
+    const auto answerOf = [](const Fix& fix) {
+        return gps("1", liveItem(fix.lat, fix.lon, std::string("<gpstime>") + fix.time + "</gpstime>"));
+    };
+    for (const bool newerFirst : {true, false}) {
+        SCOPED_TRACE(newerFirst ? "the newer answers first" : "the older answers first");
+        const Fix older = newerFirst ? Fix{"22.6", "114.0", "2015/06/01 08:00:00"} : Fix{"22.8", "114.2", "2015/06/01 08:00:20"};
+        const Fix newer = newerFirst ? Fix{"22.7", "114.1", "2015/06/01 08:00:10"} : Fix{"22.9", "114.3", "2015/06/01 08:00:30"};
+        tracking->getInfoDataServer();
+        tracking->getInfoDataServer();
+        for (const bool newest : {newerFirst, !newerFirst}) {
+            ASSERT_TRUE(newest ? http->answerNewest("selTerGZ", answerOf(newer))
+                               : http->answerPending("selTerGZ", answerOf(older)));
+            loop->runUntilIdle();
+        }
+        const platform::Coordinate at{std::stod(newer.lat), std::stod(newer.lon)};
+        EXPECT_EQ(tracking->pointAnnotation()->coordinate(), at);
+        EXPECT_EQ(tracking->mapView()->centerCoordinate(), at);
+        ASSERT_TRUE(bubble());
+        EXPECT_EQ(bubble()->busInfoView()->timeLabel()->text(), std::string("时间:") + newer.time);
+    }
+}
+
 }  // namespace
 }  // namespace tracker::testing_tracking

@@ -262,6 +262,10 @@ TEST_F(TrackingVCWaysOutTest, ANumberSavedMeanwhileIsTheOneTheSleepingDeviceIsRe
         SCOPED_TRACE(liveFirst ? "the live answer first" : "the save first");
         tracking = std::make_shared<TrackingVC>("v1", kGivenSn);
         nav->popToRootViewControllerAnimated(false);
+        // The former screen's reads end here, so that each answer below reaches this screen.
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
         for (const auto& alert : platform::ui::AlertView::visibleAlerts()) alert->dismiss();
         phoneServices->clear();
         openWith("休眠", "GT02D", "1064000000001");

@@ -139,9 +139,14 @@ TEST_F(OrderVCChannelChoiceTest, AChannelReadServedBeforeTheChannelStoreNeverUnd
         ASSERT_TRUE(dialog());
         dialog()->pressButton("取消");
         for (const bool read : {readFirst, !readFirst}) {
-            ASSERT_TRUE(read ? answer("selCheckedZD", "1", "<item><checked>APP</checked></item>")
-                             : answer("commUpCarID", "1"))
-                << at;
+            if (read) {
+                ASSERT_TRUE(http->answerNewest("/selCheckedZD?", {200, "text/xml",
+                                                                  "<GPS><result>1</result><item><checked>APP</checked>"
+                                                                  "</item></GPS>"}));
+                loop->runUntilIdle();
+            } else {
+                ASSERT_TRUE(answer("commUpCarID", "1")) << at;
+            }
             EXPECT_EQ(row(), "APP、短信") << at;
         }
         EXPECT_EQ(bannerText(), "更新成功") << at;

@@ -66,9 +66,8 @@ void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer, Existen
     if (told) (settings_.*told).asked();
     request(
         method, {{"sn", sn}, {"t_id", car.get(Car::t_id).value_or("")}}, sn,
-        [onAnswer, asked, told](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+        [onAnswer, asked](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
             (exchange.*onAnswer)(host, asked, answer);
-            if (told) (exchange.settings_.*told).read(asked, AlarmSettings::stored(answer));
         },
         [asked, told](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
             readFailed(exchange, host);

@@ -51,8 +51,8 @@ public:
     void judgeZD();
     // The saves. Each sends the records' values and, refused or failed, puts back what it changed.
     // A save that adds or updates a record sends whether the service holds it; until a read has
-    // told, the save waits under its HUD for the read (asking one where none is on its way), and
-    // fails where the reads end without telling.
+    // answered, the save waits under its HUD for the read (asking one where none is on its way),
+    // and fails where every read on its way was lost.
     void loadDataWithIscs();
     // Saves the contact typed, texts under two characters as none.
     void loadPhoneandemail(const std::string& tel, const std::string& email);
@@ -88,7 +88,7 @@ private:
     void request(const std::string& method, GpsApiClient::Params params, const std::string& subject, Answer onAnswer,
                  Failure onFailure);
     // The reads by the device's number, each answer with the point it was asked at; `told` is the
-    // record whose existence the read's result tells, if any.
+    // record whose existence the read's answer tells, if any (a lost read tells nothing).
     using Existence = ExistenceRecord AlarmSettings::*;
     void read(const std::string& method, ReadAnswer onAnswer, Existence told = nullptr);
     // A save signed by the device's id; `taken` runs on "1", `failed` on any other answer or a

@@ -26,11 +26,6 @@ long long wholeDegrees(const std::optional<std::string>& text) { return text ? s
 
 bool AlarmSettings::fills(const GpsEnvelope& answer) { return answer.result() == "0" || answer.result() == "1"; }
 
-std::optional<bool> AlarmSettings::stored(const GpsEnvelope& answer) {
-    if (!fills(answer)) return std::nullopt;
-    return answer.result() == "1";
-}
-
 void AlarmSettings::overspeedRead(const GpsEnvelope& answer, RecordTicket asked) {
     if (fills(answer)) {
         contact.read(asked, {blankAsEmpty(lastText(answer, "tel")), blankAsEmpty(lastText(answer, "email"))});
@@ -38,6 +33,7 @@ void AlarmSettings::overspeedRead(const GpsEnvelope& answer, RecordTicket asked)
         speed.read(asked, characters(limit) < 2 ? std::string("0") : limit);
         csKG = lastText(answer, "aco");
     }
+    isia.read(asked, answer.result() != "0");
 }
 
 void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
@@ -48,7 +44,11 @@ void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
 }
 
 void AlarmSettings::areaRead(const GpsEnvelope& answer, RecordTicket asked) {
-    if (!fills(answer)) return;
+    if (!fills(answer)) {
+        isqy.read(asked, isqy.held() ? std::nullopt : std::optional(true));
+        return;
+    }
+    isqy.read(asked, answer.result() == "1");
     const std::string name = lastText(answer, "platename");
     std::string shown = areaDisplay(name);
     if (characters(shown) < 2) shown.clear();

@@ -63,9 +63,9 @@ struct AlarmSettings {
 
     // Whether a read's result carries settings ("0" none stored yet, "1" stored).
     static bool fills(const GpsEnvelope& answer);
-    // Whether a read found the record stored; none for a result that does not tell.
-    static std::optional<bool> stored(const GpsEnvelope& answer);
-    // The reads, asked at `asked`.
+    // The reads, asked at `asked`. Each answer tells whether the service holds the record it reads:
+    // the alarm record is held on any answer but "0", a fault included; an area read that answers
+    // a fault leaves what is known, and holds the area record where nothing is.
     void overspeedRead(const GpsEnvelope& answer, RecordTicket asked);
     void geofenceRead(const GpsEnvelope& answer);
     void areaRead(const GpsEnvelope& answer, RecordTicket asked);

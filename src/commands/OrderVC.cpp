@@ -32,6 +32,7 @@ void OrderVC::viewDidLoad() {
     dialogs_->setDelegate(weakSelf<CommandDialogsDelegate>());
     listenMode_.watch([this](const std::string& text) { setLabel(monitorModeLab_, text); });
     ownerNumber_.watch([this](const std::string& number) { setLabel(phoneNumberLab_, number); });
+    workMode_.watch([this](const WorkMode&) { setLabel(workingModeLab_, workModeText()); });
     navigationItem().setTitle("命令设置");
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
@@ -59,6 +60,7 @@ void OrderVC::buildRowTable() {
     const std::string sim = car_->get(Car::sim).value_or("");
     str_ = CommandRows::simPrefix(sim);
     ownerNumber_.read(asked, rows.phone());
+    workMode_.read(asked, WorkMode::of(*car_));
     setupArr_ = rows.allSetupTitles();
     orderArr_ = rows.orderTitles();
     if (!rows.isVibrationModel()) return;
@@ -241,7 +243,7 @@ void OrderVC::buildSettingsRow(platform::ui::TableViewCell& cell, const std::str
         if (!channels.empty()) value->setText(channels);
     } else if (title == "工作模式") {
         value = valueLabel(workingModeLab_, true);
-        value->setText(CommandRows(*car_).workModeText(threeWorkTime_));
+        value->setText(workModeText());
     } else if (title == "休眠省电") {
         value = valueLabel(dormancyModelLab_, false);
     } else if (title == "区域报警") {
@@ -323,7 +325,11 @@ void OrderVC::openAlarmContactDialog() {
     dialogs_->openAlarmContactDialog(contact.tel, contact.email);
 }
 
-void OrderVC::openWorkModeDialog() { dialogs_->openWorkModeDialog(*car_, threeWorkTime_, pending_.time); }
+void OrderVC::openWorkModeDialog() {
+    dialogs_->openWorkModeDialog(workMode_.value().on(*car_), threeWorkTime_, pending_.time);
+}
+
+std::string OrderVC::workModeText() { return CommandRows(workMode_.value().on(*car_)).workModeText(threeWorkTime_); }
 
 void OrderVC::showListPicker(std::vector<std::string> items, int tag) {
     removePicker();
@@ -356,6 +362,7 @@ void OrderVC::refreshAnswer(platform::RequestCounter::Ticket refresh, RecordTick
     savedEdits_.keepOver(asked, *car_);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
     ownerNumber_.read(asked, CommandRows(*car_).phone());
+    workMode_.read(asked, WorkMode::of(*car_));
 }
 
 }  // namespace tracker

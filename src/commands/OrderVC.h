@@ -11,6 +11,7 @@
 #include "commands/CommandDialogs.h"
 #include "commands/FeedbackPoll.h"
 #include "commands/SwitchRecord.h"
+#include "commands/WorkMode.h"
 #include "navigation/ContainerHandOver.h"
 #include "platform/core/RequestCounter.h"
 #include "platform/ui/AlertView.h"
@@ -109,6 +110,8 @@ public:
     const ValueRecord<std::string>& listenMode() const { return listenMode_; }
     // The owner number: as the service holds it, or the user's number on its way.
     const ValueRecord<std::string>& ownerNumber() const { return ownerNumber_; }
+    // The work mode: as the service holds it, or the user's mode on its way.
+    const ValueRecord<WorkMode>& workMode() const { return workMode_; }
     // The dialogs, their fields and choices.
     CommandDialogs& dialogs() { return *dialogs_; }
 
@@ -191,10 +194,6 @@ private:
     void ownerNumberStoreAnswer(const OwnerNumberStore& store, const GpsEnvelope& answer);
     // The command or the store of `store` was refused or lost: the number the service holds comes back.
     void ownerNumberRefused(const OwnerNumberStore& store);
-    // The answer of the state `name` stored for the command that went out at `sent`.
-    void stateStoreAnswer(const GpsEnvelope& answer, const std::string& name, RecordTicket sent);
-    void stateStoreFailed(const std::string& name, RecordTicket sent);
-    void channelStoreAnswer(const GpsEnvelope& answer);
     // The vibration command `check` waited for, with its par, type and delivery mode.
     struct WeChatCheck {
         platform::RequestCounter::Ticket ticket;
@@ -209,9 +208,8 @@ private:
     void showSavedOrUpdated() const;
     void showWeChatPrompt();
     void storeChannels();
-    // After an accepted work mode: a long-standby device by its interval, the others by workType.
-    void setWorkModeLabel();
-    void setWorkTypeLabel();
+    // Stores the work mode's state where the device's model keeps it (an H1).
+    void storeWorkModeState();
     void setLabel(const std::shared_ptr<platform::ui::Label>& label, const std::string& text) const;
     std::string listenStateName() const;
 
@@ -235,13 +233,42 @@ private:
         bool on;
     };
     std::optional<SwitchCommand> commandSwitch() const;
+    // A taken command and what it changed, with the values it sent, for the stores that follow it:
+    // the state store holds its switch, listen mode or work mode, the channel store its channels.
+    // Its outcome is told once: when the last store has answered, or at the first one that failed.
+    struct CommandOutcome {
+        struct Stores {
+            int out = 0;
+            bool failed = false;
+        };
+        std::string urls;
+        std::optional<SwitchCommand> switched;
+        std::string channels;
+        WorkMode workMode;
+        RecordTicket sent = 0;
+        std::shared_ptr<Stores> stores = std::make_shared<Stores>();
+    };
+    // Whether a store of the state name, or of the channels, of the command taken last follows it.
+    bool storesState() const;
+    bool storesChannels() const;
     // The command in flight was taken (kept for a dormant device, or carried out): the values it
-    // sent become what the service holds.
+    // sent become what the service holds, except those a store that follows holds until it answers.
     void commandTaken();
+    // A store of `outcome` answered, taken or not: what it holds becomes what the service took, or
+    // goes back to what the service holds.
+    void stateStored(const CommandOutcome& outcome, const std::string& name, bool taken);
+    void channelsStored(const CommandOutcome& outcome, bool taken);
+    // The outcome a store about to go out settles, counted among its stores out.
+    CommandOutcome storing();
+    void storeAnswered(const CommandOutcome& outcome, bool taken);
+    // A command whose outcome a store follows is reported by its stores.
+    bool reportedByStores() const { return storesState() || storesChannels(); }
     // The command in flight was refused, lost or never carried out: what it changed goes back.
     void putCommandBack();
     void toggleChannel(int tag);
+    // The work mode dialog and row, from the work mode the service holds or the user's on its way.
     void openWorkModeDialog();
+    std::string workModeText();
     void listenChosen(const std::string& choice);
 
     // What the dialogs report.
@@ -298,6 +325,8 @@ private:
     std::string zdName_;
     std::string contentTag2_;
     ValueRecord<std::string> listenMode_;
+    ValueRecord<WorkMode> workMode_;
+    CommandOutcome taken_;
     // Only the newest WeChat check sends its vibration command; only the newest re-read is taken.
     platform::RequestCounter weChatChecks_, refreshes_;
     int tags_ = 0;

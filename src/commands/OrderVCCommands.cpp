@@ -85,13 +85,21 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else if (url == "commJT") {
         send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
     } else if (url == "commUpStat") {
-        const RecordTicket sent = pending_.sent;
+        const CommandOutcome outcome = storing();
         request(
             url, {{"sn", sn}, {"name", name}, {"par", par}}, sn,
-            [name, sent](OrderVC& screen, const GpsEnvelope& answer) { screen.stateStoreAnswer(answer, name, sent); },
-            [name, sent](OrderVC& screen) { screen.stateStoreFailed(name, sent); });
+            [name, outcome](OrderVC& screen, const GpsEnvelope& answer) {
+                screen.stateStored(outcome, name, answer.result() == "1");
+            },
+            [name, outcome](OrderVC& screen) { screen.stateStored(outcome, name, false); });
     } else if (url == "commUpCarID") {
-        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::channelStoreAnswer);
+        const CommandOutcome outcome = storing();
+        request(
+            url, {{"sn", sn}, {"name", name}, {"par", par}}, sn,
+            [outcome](OrderVC& screen, const GpsEnvelope& answer) {
+                screen.channelsStored(outcome, answer.result() == "1");
+            },
+            [outcome](OrderVC& screen) { screen.channelsStored(outcome, false); });
     } else if (url == "selWXBD") {
         const WeChatCheck check{weChatChecks_.next(), par, type, issend};
         request(
@@ -155,65 +163,46 @@ void OrderVC::vibrationAnswer(const GpsEnvelope& answer) {
     } else {
         commandTaken();
         // The command sent, not a switch redrawn since, says what the device was told.
-        const bool switchedOn = pending_.types == "KQ";
-        pending_.name = switchedOn ? "ZDKQ" : "ZDGB";
+        pending_.name = pending_.types == "KQ" ? "ZDKQ" : "ZDGB";
         AppHelper::removeHUD();
         if (CommandDelivery::storesVibrationState(*car_)) {
             zdName_ = "ZD";
             getnewStateWithName(pending_.name, pending_.pars);
         }
-        if (CommandDelivery::meetsChannelStoreCondition(*car_) && switchedOn) storeChannels();
-        Banner::showInfo(kSaved);
+        if (storesChannels()) storeChannels();
+        if (!reportedByStores()) Banner::showInfo(kSaved);
     }
 }
 
-void OrderVC::setWorkModeLabel() {
-    if (car_->get(Car::model) == "ZE03Dudiz") {
-        const long long t = std::atoll(pending_.time.c_str());
-        std::string text;
-        if (pending_.mode == "2") {
-            text = t <= 71 ? pending_.time + "小时更新一次" : std::to_string(t / 24) + "天更新一次";
-        } else {
-            text = t <= 59 ? pending_.time + "分钟更新一次" : std::to_string(t / 60) + "小时更新一次";
-        }
-        setLabel(workingModeLab_, text);
-        return;
-    }
-    setWorkTypeLabel();
-}
-
-void OrderVC::setWorkTypeLabel() {
-    if (dialogs_->workType() == 99) {
-        setLabel(workingModeLab_, "实时定位");
-    } else if (dialogs_->workType() == 1 || dialogs_->workType() == 3 || dialogs_->workType() == 6 || dialogs_->workType() == 12 || dialogs_->workType() == 24) {
-        setLabel(workingModeLab_, std::to_string(dialogs_->workType()) + "小时更新一次");
-    }
-}
-
+// The row shows the work mode on its way from the dialog's 确定 on, so an accepted command leaves it.
 void OrderVC::workModeAnswer(const GpsEnvelope& answer) {
     if (answer.result() != "1") {
-        commandFailed();
+        sendFailed();
         return;
     }
-    const std::string model = car_->get(Car::model).value_or("");
     if (!dormant()) {
         if (flagZD_ != 1 && CommandDelivery::takesWorkModeAtOnce(*car_)) {
             AppHelper::removeHUD();
+            commandTaken();
             Banner::showInfo(kUpdated);
         } else {
             startPoll(CommandDelivery::feedbackName(*car_, "commGZ", ""));
         }
     } else {
         AppHelper::removeHUD();
-        if (model == "H1") {
-            pending_.name = "GZ";
-            pending_.pars = dialogs_->workType() == 99 ? "1" : "3";
-            getnewStateWithName("GZ", pending_.pars);
-        }
-        Banner::showInfo(kSaved);
+        commandTaken();
+        storeWorkModeState();
+        if (!reportedByStores()) Banner::showInfo(kSaved);
     }
-    setWorkModeLabel();
     getInfoRefresh();
+}
+
+// The state of the command sent, not of a choice made in the dialog since.
+void OrderVC::storeWorkModeState() {
+    if (!storesState()) return;
+    pending_.name = "GZ";
+    pending_.pars = pending_.mode == "1" ? "1" : "3";
+    getnewStateWithName("GZ", pending_.pars);
 }
 
 void OrderVC::sleepAnswer(const GpsEnvelope& answer) {
@@ -303,30 +292,63 @@ void OrderVC::ownerNumberStoreAnswer(const OwnerNumberStore& store, const GpsEnv
     getInfoRefresh();
 }
 
-void OrderVC::stateStoreAnswer(const GpsEnvelope& answer, const std::string& name, RecordTicket sent) {
-    if (answer.result() != "1") {
-        if (CommandStates::isListenState(name)) listenMode_.putBack(sent);
-        return;
-    }
+void OrderVC::stateStored(const CommandOutcome& outcome, const std::string& name, bool taken) {
     // The device record holds the state as the service now does, for this screen and the next.
-    car_->set(Car::stat, std::to_string(CommandStates::stored(name, car_->integer(Car::stat))));
+    if (taken) car_->set(Car::stat, std::to_string(CommandStates::stored(name, car_->integer(Car::stat))));
     if (CommandStates::isListenState(name)) {
-        listenMode_.confirm(sent, CommandRows::listenModeText(car_->integer(Car::stat)));
+        if (taken) {
+            listenMode_.confirmAnswered(outcome.sent, CommandRows::listenModeText(car_->integer(Car::stat)));
+        } else {
+            listenMode_.putBack(outcome.sent);
+        }
     }
-    showSavedOrUpdated();
-    if (zdName_ == "ZD" && alarms_->settings().flags.wx && wxbd_ == "0") showWeChatPrompt();
+    if (outcome.switched) {
+        ValueRecord<bool>& switched = switches_[outcome.switched->which];
+        if (taken) {
+            switched.confirmAnswered(outcome.sent, outcome.switched->on);
+        } else if (switched.putBack(outcome.sent) && outcome.switched->which == CommandSwitch::vibration) {
+            showVibrationRow(switches_.isOn(CommandSwitch::vibration));
+        }
+    }
+    if (outcome.urls == "commGZ") {
+        if (taken) {
+            workMode_.confirmAnswered(outcome.sent, outcome.workMode);
+        } else {
+            workMode_.putBack(outcome.sent);
+        }
+    }
+    storeAnswered(outcome, taken);
+    if (taken && zdName_ == "ZD" && alarms_->settings().flags.wx && wxbd_ == "0") showWeChatPrompt();
 }
 
-// A state store runs without the indicator, so its failure leaves the indicator alone.
-void OrderVC::stateStoreFailed(const std::string& name, RecordTicket sent) {
-    Banner::showError(kSendFailed);
-    if (CommandStates::isListenState(name)) listenMode_.putBack(sent);
+void OrderVC::channelsStored(const CommandOutcome& outcome, bool taken) {
+    ValueRecord<std::string>& channels = alarms_->settings().markStr;
+    if (taken) {
+        channels.confirmAnswered(outcome.sent, outcome.channels);
+        getInfoRefresh();
+    } else {
+        channels.putBack(outcome.sent);
+    }
+    storeAnswered(outcome, taken);
 }
 
-void OrderVC::channelStoreAnswer(const GpsEnvelope& answer) {
-    if (answer.result() != "1") return;
-    getInfoRefresh();
-    showSavedOrUpdated();
+// Stores that go out together tell one outcome; one sent after the others have answered tells its own.
+OrderVC::CommandOutcome OrderVC::storing() {
+    if (taken_.stores->out == 0) taken_.stores = std::make_shared<CommandOutcome::Stores>();
+    ++taken_.stores->out;
+    return taken_;
+}
+
+// The stores run without the indicator, so their answers leave it alone.
+void OrderVC::storeAnswered(const CommandOutcome& outcome, bool taken) {
+    CommandOutcome::Stores& stores = *outcome.stores;
+    --stores.out;
+    if (!taken) {
+        if (!stores.failed) Banner::showError(kSendFailed);
+        stores.failed = true;
+    } else if (stores.out == 0 && !stores.failed) {
+        showSavedOrUpdated();
+    }
 }
 
 void OrderVC::weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer) {
@@ -404,16 +426,11 @@ void OrderVC::feedbackReplied() {
         } else if (alarms_->settings().flags.wx && wxbd_ == "0") {
             showWeChatPrompt();
         }
-        showSavedOrUpdated();
-        if (CommandDelivery::meetsChannelStoreCondition(*car_) && pending_.types == "KQ") storeChannels();
+        if (!reportedByStores()) showSavedOrUpdated();
+        if (storesChannels()) storeChannels();
     } else if (urls == "commGZ") {
-        if (car_->get(Car::model) == "H1") {
-            pending_.name = "GZ";
-            pending_.pars = dialogs_->workType() == 99 ? "1" : "3";
-            getnewStateWithName("GZ", pending_.pars);
-        }
-        setWorkTypeLabel();
-        Banner::showInfo(kUpdated);
+        storeWorkModeState();
+        if (!reportedByStores()) Banner::showInfo(kUpdated);
     } else if (urls == "commXM" || urls == "commCQ") {
         Banner::showInfo(kUpdated);
     } else if (urls == "commSOS") {

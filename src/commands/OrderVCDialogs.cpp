@@ -124,6 +124,7 @@ void OrderVC::workModeAnswered(bool confirmed) {
     }
     pending_.mode = choice->mode;
     pending_.time = choice->time;
+    workMode_.change(WorkMode::commanded(*car_, choice->mode, choice->time));
     loadDataWithPar("", "", pending_.isSend, pending_.mode, pending_.time, "", "commGZ");
 }
 

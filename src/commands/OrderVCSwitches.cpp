@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/AlarmDialogs.h"
+#include "commands/CommandDelivery.h"
 #include "commands/CommandRows.h"
 #include "commands/WorkModeOptions.h"
 #include "platform/ui/Banner.h"
@@ -113,11 +114,25 @@ std::optional<OrderVC::SwitchCommand> OrderVC::commandSwitch() const {
     return std::nullopt;
 }
 
+bool OrderVC::storesState() const {
+    const std::string& urls = taken_.urls;
+    if (urls == "commZD") return CommandDelivery::storesVibrationState(*car_);
+    if (urls == "commGZ") return car_->get(Car::model) == "H1";
+    return urls == "commYL" || urls == "commDD" || urls == "commJT";
+}
+
+bool OrderVC::storesChannels() const {
+    return taken_.urls == "commZD" && pending_.types == "KQ" && CommandDelivery::meetsChannelStoreCondition(*car_);
+}
+
 void OrderVC::commandTaken() {
-    if (const auto command = commandSwitch()) switches_[command->which].confirm(pending_.sent, command->on);
-    if (pending_.urls == "commZD") {
-        ValueRecord<std::string>& channels = alarms_->settings().markStr;
-        channels.confirm(pending_.sent, channels.value());
+    taken_ = {pending_.urls, commandSwitch(), alarms_->settings().markStr.value(), workMode_.value(), pending_.sent};
+    if (!storesState()) {
+        if (taken_.switched) switches_[taken_.switched->which].confirm(taken_.sent, taken_.switched->on);
+        if (taken_.urls == "commGZ") workMode_.confirm(taken_.sent, taken_.workMode);
+    }
+    if (taken_.urls == "commZD" && !storesChannels()) {
+        alarms_->settings().markStr.confirm(taken_.sent, taken_.channels);
     }
 }
 
@@ -126,6 +141,7 @@ void OrderVC::putCommandBack() {
     if (pending_.urls == "commZD") alarms_->settings().markStr.putBack(pending_.sent);
     if (pending_.urls == "commJT") listenMode_.putBack(pending_.sent);
     if (pending_.urls == "commSOS") ownerNumber_.putBack(pending_.sent);
+    if (pending_.urls == "commGZ") workMode_.putBack(pending_.sent);
     const auto command = commandSwitch();
     if (!command || !switches_[command->which].putBack(pending_.sent)) return;
     if (command->which == CommandSwitch::vibration) showVibrationRow(switches_.isOn(CommandSwitch::vibration));

@@ -65,6 +65,13 @@ public:
         before_.reset();
         stand(value);
     }
+    // A save of several steps that went out at `sent` was taken as `value` with the answer of its
+    // last step, just now. A read asked before that answer may have been served before the service
+    // took the save, so none moves the value any more.
+    void confirmAnswered(RecordTicket sent, const Value& value) {
+        confirm(sent, value);
+        knownAt_ = recordTicket();
+    }
     // A save that went out at `sent` failed: the value goes back to what the service last took,
     // unless the user changed it again since. True where the value moved.
     bool putBack(RecordTicket sent) {

@@ -141,15 +141,15 @@ TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {
         std::string result, items;
         std::string label, phone, email;
         bool switchOn;
-        std::optional<bool> stored;  // none: the result does not tell
+        bool stored;
     };
     const std::vector<Case> cases = {
         {"1", item({{"tel", "13912345678"}, {"email", " \n"}, {"spe", "5"}, {"aco", "1"}}), "0km/h", "13912345678", "",
          true, true},
         {"1", item({{"tel", ""}, {"email", "a@b.cn"}, {"spe", "80"}, {"aco", "0"}}), "80km/h", "", "a@b.cn", false, true},
         {"0", "", "0km/h", "", "", false, false},
-        {"500", item({{"spe", "90"}, {"aco", "1"}}), "", "", "", false, std::nullopt},
-        {"9", "", "", "", "", false, std::nullopt},
+        {"500", item({{"spe", "90"}, {"aco", "1"}}), "", "", "", false, true},
+        {"9", "", "", "", "", false, true},
     };
     for (const auto& c : cases) {
         reopen(kPlain);

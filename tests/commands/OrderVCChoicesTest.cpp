@@ -123,6 +123,78 @@ TEST_F(OrderVCChannelChoiceTest, AChoiceTheDeviceNeverTookGoesBack) {
     }
 }
 
+// A choice carried out by the device, its state store and its channel store on their way. The row is
+// tapped meanwhile, and the channel read comes back before or after the channel store's answer,
+// with the channels the service held before it: the choice stays, and switching off sends it.
+TEST_F(OrderVCChannelChoiceTest, AChannelReadServedBeforeTheChannelStoreNeverUndoesTheChoice) {
+    for (const bool readFirst : {true, false}) {
+        const std::string at = readFirst ? "read answers first" : "store answers first";
+        replaceScreen();
+        SetUp();
+        choose(AlarmDialogs::kSmsTag);
+        ASSERT_TRUE(answer("selWXBD", "1"));
+        ASSERT_TRUE(answer("commZD", "1"));
+        ASSERT_TRUE(answer("selFeedback", "1"));
+        ASSERT_EQ(sent("commUpCarID"), 1u) << at;
+        ASSERT_TRUE(answer("commUpStat", "1"));
+        tapSetting("提醒方式");
+        ASSERT_TRUE(dialog());
+        dialog()->pressButton("取消");
+        for (const bool read : {readFirst, !readFirst}) {
+            if (read) {
+                ASSERT_TRUE(http->answerNewest("/selCheckedZD?", {200, "text/xml",
+                                                                  "<GPS><result>1</result><item><checked>APP</checked>"
+                                                                  "</item></GPS>"}));
+                loop->runUntilIdle();
+            } else {
+                ASSERT_TRUE(answer("commUpCarID", "1")) << at;
+            }
+            EXPECT_EQ(row(), "APP、短信") << at;
+        }
+        EXPECT_EQ(bannerText(), "更新成功") << at;
+        toggle(screen->switchZD());
+        EXPECT_NE(query("commZD").find("par=APP%2CMSG&"), std::string::npos) << at << ": " << query("commZD");
+        EXPECT_NE(query("commZD").find("type=GB"), std::string::npos) << at;
+        ASSERT_TRUE(answer("commZD", "1"));
+        ASSERT_TRUE(answer("selFeedback", "1"));
+        EXPECT_NE(query("commUpStat").find("name=ZDGB&par=APP%2CMSG&"), std::string::npos) << at << ": "
+                                                                                        << query("commUpStat");
+    }
+}
+
+// The channel store refused or lost, answering before or after the state store: the row goes back
+// to the channels the service holds and the user is told, never that it was updated.
+TEST_F(OrderVCChannelChoiceTest, AChannelStoreTheServiceDidNotTakePutsBackItsChannelsAndSaysSo) {
+    for (const bool lost : {false, true}) {
+        for (const bool channelsFirst : {true, false}) {
+            const std::string at = std::string(lost ? "lost" : "refused") + (channelsFirst ? ", first" : ", last");
+            replaceScreen();
+            SetUp();
+            choose(AlarmDialogs::kSmsTag);
+            ASSERT_TRUE(answer("selWXBD", "1"));
+            ASSERT_TRUE(answer("commZD", "1"));
+            ASSERT_TRUE(answer("selFeedback", "1"));
+            EXPECT_NE(bannerText(), "更新成功") << at << ": the stores tell";
+            for (const bool channels : {channelsFirst, !channelsFirst}) {
+                if (!channels) {
+                    ASSERT_TRUE(answer("commUpStat", "1")) << at;
+                } else if (lost) {
+                    ASSERT_TRUE(http->answerPending("/commUpCarID?",
+                                                    support::Answer::failing(platform::net::FailureKind::TimedOut)));
+                    loop->runUntilIdle();
+                } else {
+                    ASSERT_TRUE(answer("commUpCarID", "0")) << at;
+                }
+            }
+            EXPECT_EQ(row(), "APP提醒") << at;
+            EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << at;
+            EXPECT_FALSE(hudShown()) << at;
+            toggle(screen->switchZD());
+            EXPECT_NE(query("commZD").find("par=APP&"), std::string::npos) << at << ": " << query("commZD");
+        }
+    }
+}
+
 // The settings tab of a device in its container; the user leaves the tab and comes back.
 class OrderVCSettingsTabTest : public OrderVCCommandsFixture {
 protected:
@@ -184,6 +256,122 @@ TEST_F(OrderVCSettingsTabTest, TheWorkModeRowRedrawsFromTheNewestReRead) {
     EXPECT_EQ(screen->workingModeLab()->text(), "6小时更新一次");
     tapSetting("工作模式");
     EXPECT_EQ(screen->dialogs().workType(), 6) << "the dialog opens on the mode the service took";
+}
+
+// The work mode of an offline H1 (real-time positioning), saved as one hour: the command is kept
+// for the device, its state stored and the device re-read.
+class OrderVCWorkModeTest : public OrderVCSettingsTabTest {
+protected:
+    void SetUp() override {
+        openTab({{Car::model, "H1"}, {Car::carstate, "离线"}, {Car::state, "1"}, {Car::ctrl, "4"}});
+        ASSERT_EQ(workRow(), "实时定位");
+    }
+    void chooseHourly() {
+        tapSetting("工作模式");
+        ASSERT_TRUE(dialog());
+        screen->btnClickde(32);
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+        ASSERT_NE(query("commGZ").find("mode=3&"), std::string::npos) << query("commGZ");
+        ASSERT_TRUE(answer("commGZ", "1"));
+    }
+    // The dialog opens on the option of `workType` and sends it as it stands.
+    void expectDialogOn(int workType, const std::string& at) {
+        tapSetting("工作模式");
+        ASSERT_TRUE(dialog());
+        EXPECT_EQ(screen->dialogs().workType(), workType) << at;
+        const std::size_t before = sent("commGZ");
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+        ASSERT_EQ(sent("commGZ"), before + 1) << at;
+        const std::string expected = workType == 99 ? "mode=1&" : "mode=3&";
+        EXPECT_NE(query("commGZ").find(expected), std::string::npos) << at << ": " << query("commGZ");
+        EXPECT_NE(query("commGZ").find(workType == 99 ? "time=" : "time=" + std::to_string(workType)),
+                  std::string::npos)
+            << at;
+    }
+    std::string workRow() const { return screen->workingModeLab()->text(); }
+
+    const std::string before = "<item><model>H1</model><carstate>离线</carstate><commstate>1</commstate></item>";
+};
+
+// The re-read after the command answers before or after the state store, with the device as it
+// was before: the row and the dialog keep the hour saved.
+TEST_F(OrderVCWorkModeTest, TheDialogOpensOnTheModeSavedLastWhateverTheReReadBrings) {
+    for (const bool readFirst : {true, false}) {
+        const std::string at = readFirst ? "read answers first" : "store answers first";
+        replaceScreen();
+        SetUp();
+        chooseHourly();
+        EXPECT_EQ(workRow(), "1小时更新一次") << at;
+        ASSERT_EQ(sent("commUpStat"), 1u) << at;
+        EXPECT_NE(query("commUpStat").find("name=GZ&par=3&"), std::string::npos) << at << ": " << query("commUpStat");
+        for (const bool read : {readFirst, !readFirst}) {
+            ASSERT_TRUE(read ? answer("selTerGZ", "1", before) : answer("commUpStat", "1")) << at;
+            EXPECT_EQ(workRow(), "1小时更新一次") << at;
+        }
+        EXPECT_EQ(bannerText(), "命令已保存，唤醒设备后执行") << at;
+        expectDialogOn(1, at);
+    }
+}
+
+// An awake H1 stores the state once the device has replied: the state of the command sent, not of
+// an option tapped in the dialog meanwhile.
+TEST_F(OrderVCWorkModeTest, TheStateStoredIsThatOfTheCommandSent) {
+    replaceScreen();
+    openTab({{Car::model, "H1"}, {Car::carstate, "静止"}, {Car::state, "1"}, {Car::ctrl, "4"}});
+    chooseHourly();
+    tapSetting("工作模式");
+    screen->btnClickde(31);
+    ASSERT_TRUE(dialog()->pressButton("取消"));
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    ASSERT_EQ(sent("commUpStat"), 1u);
+    EXPECT_NE(query("commUpStat").find("name=GZ&par=3&"), std::string::npos) << query("commUpStat");
+}
+
+// A work mode the service did not take goes back to the one it holds, and the user is told.
+TEST_F(OrderVCWorkModeTest, AWorkModeTheServiceDidNotTakeGoesBack) {
+    struct Case {
+        const char* name;
+        std::string method, result;  // "" for a transport failure
+    };
+    for (const Case& c : {Case{"refused", "commGZ", "0"}, Case{"store refused", "commUpStat", "0"},
+                          Case{"store lost", "commUpStat", ""}}) {
+        replaceScreen();
+        SetUp();
+        tapSetting("工作模式");
+        screen->btnClickde(32);
+        ASSERT_TRUE(dialog()->pressButton("确定"));
+        if (c.method == "commUpStat") {
+            ASSERT_TRUE(answer("commGZ", "1"));
+        }
+        if (c.result.empty()) {
+            ASSERT_TRUE(http->answerPending("/" + c.method + "?",
+                                            support::Answer::failing(platform::net::FailureKind::TimedOut)));
+            loop->runUntilIdle();
+        } else {
+            ASSERT_TRUE(answer(c.method, c.result));
+        }
+        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
+        EXPECT_EQ(workRow(), "实时定位") << c.name;
+        expectDialogOn(99, c.name);
+    }
+}
+
+// The schedule of a long-standby device opens on the interval saved last, before the device is
+// read again, and takes its time.
+TEST_F(OrderVCSettingsTabTest, TheScheduleOpensOnTheIntervalSavedLast) {
+    openTab({{Car::model, "ZE03Dudiz"}, {Car::carstate, "静止"}, {Car::state, "2"}, {Car::gztime03ddj, "1小时"}});
+    tapSetting("工作模式");
+    ASSERT_TRUE(screen->dialogs().threeDayView());
+    EXPECT_EQ(screen->dialogs().threeDayView()->chosenTag(), 57);
+    screen->dialogs().newWorkClick(61);
+    ASSERT_TRUE(dialog()->pressButton("确定"));
+    ASSERT_TRUE(answer("commGZ", "1"));
+    EXPECT_EQ(bannerText(), "更新成功");
+    EXPECT_EQ(screen->workingModeLab()->text(), "3天更新一次");
+    screen->pending().time.clear();
+    tapSetting("工作模式");
+    EXPECT_EQ(screen->dialogs().threeDayView()->chosenTag(), 61);
+    EXPECT_EQ(screen->pending().time, "72");
 }
 
 // The listen mode of an awake device (owner number set) is saved and taken by the service.
@@ -260,6 +448,24 @@ TEST_F(OrderVCListenModeTest, AReReadAskedBeforeTheChoiceNeverUndoesIt) {
     }
 }
 
+// A re-read asked while the state store is on its way, served before the service stored it,
+// answers before or after the store: the mode stays.
+TEST_F(OrderVCListenModeTest, AReReadAskedWhileTheStoreIsOutNeverUndoesIt) {
+    for (const bool readFirst : {true, false}) {
+        const std::string chosen = readFirst ? "任意号码监听" : "仅车主号码监听";
+        chooseListening(chosen);
+        ASSERT_TRUE(answer("commJT", "1"));
+        ASSERT_TRUE(answer("selFeedback", "1"));
+        screen->getInfoRefresh();
+        for (const bool read : {readFirst, !readFirst}) {
+            ASSERT_TRUE(read ? answer("selTerGZ", "1", "<item><stat>4194304</stat></item>") : answer("commUpStat", "1"));
+            EXPECT_EQ(listenRow(), chosen) << readFirst;
+        }
+        tabRoundTrip();
+        EXPECT_EQ(listenRow(), chosen) << readFirst;
+    }
+}
+
 // A listen mode the service never stored goes back to the one it holds.
 TEST_F(OrderVCListenModeTest, AListenModeTheServiceDidNotStoreGoesBack) {
     struct Case {
@@ -281,6 +487,7 @@ TEST_F(OrderVCListenModeTest, AListenModeTheServiceDidNotStoreGoesBack) {
             ASSERT_TRUE(answer(c.method, c.result));
         }
         EXPECT_EQ(listenRow(), "关闭监听") << c.name;
+        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
         tabRoundTrip();
         EXPECT_EQ(listenRow(), "关闭监听") << c.name;
     }

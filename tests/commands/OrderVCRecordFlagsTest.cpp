@@ -155,32 +155,57 @@ TEST_F(OrderVCRecordFlagsTest, ASecondSaveWaitsForTheFirstThatAddsTheRecord) {
     }
 }
 
-// A read that fails or answers a fault tells nothing: the save waiting for it fails as a refused
-// save does, and the next try asks again.
-TEST_F(OrderVCRecordFlagsTest, AReadThatTellsNothingFailsTheWaitingSave) {
+// A lost read tells nothing: the save waiting for it fails as a refused save does, and the next
+// try asks again.
+TEST_F(OrderVCRecordFlagsTest, ALostReadFailsTheWaitingSave) {
     for (const auto& save : saves()) {
-        for (const bool lost : {true, false}) {
-            const std::string at = std::string(save.name) + (lost ? ", read lost" : ", read answers 500");
-            openWaiting();
-            save.make();
-            if (lost) {
-                ASSERT_TRUE(http->answerPending("/" + save.read + "?",
-                                                support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
-                loop->runUntilIdle();
-            } else {
-                ASSERT_TRUE(answer(save.read, "500")) << at;
-            }
-            EXPECT_EQ(sent(save.method), 0u) << at;
-            EXPECT_FALSE(hudShown()) << at;
-            EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << at;
-            EXPECT_TRUE(save.putBack()) << at;
+        const std::string at = save.name;
+        openWaiting();
+        save.make();
+        ASSERT_TRUE(http->answerPending("/" + save.read + "?",
+                                        support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
+        loop->runUntilIdle();
+        EXPECT_EQ(sent(save.method), 0u) << at;
+        EXPECT_FALSE(hudShown()) << at;
+        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << at;
+        EXPECT_TRUE(save.putBack()) << at;
 
-            save.make();
-            EXPECT_EQ(sent(save.read), 2u) << at << ": asked again";
-            ASSERT_TRUE(answer(save.read, "1")) << at;
-            EXPECT_TRUE(sends(save.method, save.flag + "=1&")) << at;
+        save.make();
+        EXPECT_EQ(sent(save.read), 2u) << at << ": asked again";
+        ASSERT_TRUE(answer(save.read, "1")) << at;
+        EXPECT_TRUE(sends(save.method, save.flag + "=1&")) << at;
+    }
+}
+
+// A read that answers a fault has answered: the save waiting for it goes out, telling the service
+// it holds the record, and a save made later sends the same without asking again.
+TEST_F(OrderVCRecordFlagsTest, AReadAnsweringAFaultHoldsTheRecordAndTheSaveGoesOut) {
+    for (const auto& save : saves()) {
+        for (const std::string fault : {"500", "9"}) {
+            for (const bool waiting : {true, false}) {
+                const std::string at = std::string(save.name) + ", " + fault + (waiting ? ", save waiting" : ", save after");
+                openWaiting();
+                if (waiting) save.make();
+                ASSERT_TRUE(answer(save.read, fault)) << at;
+                if (!waiting) save.make();
+                EXPECT_EQ(sent(save.read), 1u) << at;
+                ASSERT_TRUE(sends(save.method, save.flag + "=1&")) << at;
+                ASSERT_TRUE(answer(save.method, "1")) << at;
+                EXPECT_EQ(bannerText(), "更新成功") << at;
+                EXPECT_FALSE(hudShown()) << at;
+            }
         }
     }
+}
+
+// An area read that answers a fault after one that found no area leaves the area to be added.
+TEST_F(OrderVCRecordFlagsTest, AnAreaReadAnsweringAFaultKeepsWhatAnEarlierOneFound) {
+    openWaiting();
+    ASSERT_TRUE(answer("selQY", "0"));
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(answer("selQY", "500"));
+    screen->alarmExchange().areaChoice("上海", "上海", "");
+    EXPECT_TRUE(sends("upOrAddQY", "isqy=0&")) << query("upOrAddQY");
 }
 
 }  // namespace

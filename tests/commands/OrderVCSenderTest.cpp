@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"RemoteCutAsleep", kAsleep, "commYL", "DY", "1", std::nullopt, false, {"commUpStat"}, {}},
         AnswerCase{"ListenAsleep", kAsleep, "commJT", "GB", "1", std::nullopt, false, {"commUpStat"}, {}},
         AnswerCase{"OwnerNumberAsleep", kAsleep, "commSOS", "SZ", "1", std::nullopt, false, {"commUpTel"}, {}},
-        AnswerCase{"WorkModeH1Asleep", {{Car::model, "H1"}, {Car::carstate, "潜伏"}}, "commGZ", "", "1", kSaved,
-                   false, {"commUpStat", "selTerGZ"}, {}},
+        AnswerCase{"WorkModeH1Asleep", {{Car::model, "H1"}, {Car::carstate, "潜伏"}}, "commGZ", "", "1",
+                   std::nullopt, false, {"commUpStat", "selTerGZ"}, {}},
         AnswerCase{"WorkModeLongStandbyAwake", {{Car::model, "DU03RE"}, {Car::carstate, "静止"}}, "commGZ", "", "1",
                    "更新成功", false, {"selTerGZ"}, {}},
         AnswerCase{"VibrationOfflineZI06R", {{Car::model, "ZI06R"}, {Car::carstate, "离线"}}, "commZD", "KQ", "1",
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"VibrationAsleepChannelStore",
                    {{Car::model, "GT06C"}, {Car::version, "06"}, {Car::ctrl, "131088"}, {Car::stat, "131072"},
                     {Car::carstate, "休眠"}},
-                   "commZD", "KQ", "1", kSaved, false, {"commUpCarID"}, {"commUpStat"}},
+                   "commZD", "KQ", "1", std::nullopt, false, {"commUpCarID"}, {"commUpStat"}},
         AnswerCase{"VibrationAsleepOldVersion",
                    {{Car::model, "GT06C"}, {Car::version, "05"}, {Car::ctrl, "131088"}, {Car::stat, "4194304"},
                     {Car::carstate, "休眠"}},
@@ -115,11 +115,11 @@ TEST_F(OrderVCSenderTest, StateStoresRunWithoutTheIndicator) {
     open(kAsleep);
     screen->getnewStateWithName("DDKQ", "");
     EXPECT_FALSE(hudShown());
+    ASSERT_TRUE(answer("commUpStat", "0"));
+    EXPECT_EQ(bannerText(), kFailed) << "the user is told the state was not stored";
+    screen->getnewStateWithName("DDKQ", "");
     ASSERT_TRUE(answer("commUpStat", "1"));
     EXPECT_EQ(bannerText(), kSaved);
-    screen->getnewStateWithName("DDKQ", "");
-    ASSERT_TRUE(answer("commUpStat", "0"));
-    EXPECT_EQ(bannerText(), kSaved) << "a refused store shows nothing of its own";
     screen->getnewStateWithName("DDKQ", "");
     ASSERT_TRUE(
         http->answerPending("/commUpStat?", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));

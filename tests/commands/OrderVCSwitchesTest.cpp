@@ -165,6 +165,10 @@ TEST_F(OrderVCSwitchesTest, WorkModesAndTheScheduleSendTheirModeAndTime) {
 TEST_F(OrderVCSwitchesTest, TheScheduleSendsTheSetOfTheChosenButton) {
     openAll({{Car::model, "ZE03Dudiz"}, {Car::carstate, "静止"}, {Car::state, "2"}});
     const std::string issend = "issend=" + CommandDelivery::judgeIssend(*screen->car(), "commGZ");
+    tapSetting("工作模式");
+    dialog()->pressButton("确定");
+    EXPECT_EQ(bannerText(), "请选择工作模式") << "a timing text of the device that matches no button";
+    EXPECT_EQ(sent("commGZ"), 0u);
     auto choose = [&](int button, int segment) {
         tapSetting("工作模式");
         ASSERT_TRUE(screen->dialogs().threeDayView());
@@ -179,9 +183,7 @@ TEST_F(OrderVCSwitchesTest, TheScheduleSendsTheSetOfTheChosenButton) {
          OrderVC::kNoSwitchTag},
     });
     tapSetting("工作模式");
-    dialog()->pressButton("确定");
-    EXPECT_EQ(bannerText(), "请选择工作模式") << "a timing text of the device that matches no button";
-    EXPECT_EQ(sent("commGZ"), 3u);
+    EXPECT_EQ(screen->dialogs().threeDayView()->chosenTag(), 53) << "the interval sent last";
 }
 
 TEST_F(OrderVCSwitchesTest, TheVibrationRowComesBackAtItsPlaceAndNeverTwice) {

@@ -31,6 +31,13 @@ protected:
         tapSetting("工作模式");
         ASSERT_TRUE(screen->dialogs().threeDayView());
     }
+    // The device read again finds `state` and `timing`.
+    void reReadFinds(const std::string& state, const std::string& timing) {
+        screen->getInfoRefresh();
+        ASSERT_TRUE(answer("selTerGZ", "1",
+                           "<item><model>ZE03Dudiz</model><carstate>静止</carstate><commstate>" + state +
+                               "</commstate><gztime03ddj>" + timing + "</gztime03ddj></item>"));
+    }
     int segment() const { return screen->dialogs().threeDayView()->JinjiOrQianfu()->selectedSegmentIndex(); }
     std::optional<int> chosen() const { return screen->dialogs().threeDayView()->chosenTag(); }
 };
@@ -64,11 +71,11 @@ TEST_F(ThreeDayAlertTest, TheDevicesTimingChoosesItsSegmentAndButton) {
 TEST_F(ThreeDayAlertTest, ATimingWithoutUnitKeepsTheLastIntervalAndTime) {
     openSchedule("1", "30分钟");
     EXPECT_EQ(chosen(), 53);
-    screen->car()->set(Car::gztime03ddj, "30");
+    reReadFinds("1", "30");
     openAgain();
     EXPECT_EQ(screen->threeWorkTime(), 30);
     EXPECT_EQ(chosen(), 53);
-    screen->car()->set(Car::state, "2");
+    reReadFinds("2", "30");
     openAgain();
     EXPECT_EQ(chosen(), std::nullopt);
     EXPECT_EQ(screen->pending().time, "30") << "the time of the earlier opening";

@@ -31,6 +31,24 @@ TEST_F(ValueRecordTest, ALateReadAskedBeforeTheChangeNeverUndoesIt) {
     EXPECT_EQ(drawn, "elsewhere");
 }
 
+// A save of several steps: a read asked while its later steps were out may have been served before
+// the service took it, and answers after the last step did.
+TEST_F(ValueRecordTest, AReadAskedBeforeTheLastStepAnsweredNeverUndoesTheSave) {
+    record.change("chosen");
+    const RecordTicket sent = recordTicket();
+    const RecordTicket asked = recordTicket();
+    record.confirmAnswered(sent, "chosen");
+    EXPECT_FALSE(record.read(asked, "stored"));
+    EXPECT_EQ(drawn, "chosen");
+    EXPECT_TRUE(record.read(recordTicket(), "elsewhere")) << "a read asked afterwards is news";
+
+    record.change("first");
+    const RecordTicket first = recordTicket();
+    record.change("second");
+    record.confirmAnswered(first, "first");
+    EXPECT_EQ(drawn, "second") << "a change made since stays shown";
+}
+
 TEST_F(ValueRecordTest, OfTwoReadsTheNewerStands) {
     const RecordTicket older = recordTicket();
     const RecordTicket newer = recordTicket();

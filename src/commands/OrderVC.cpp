@@ -7,6 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "shared/DeviceFence.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -36,6 +37,8 @@ void OrderVC::viewDidLoad() {
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
     if (!car_) car_ = std::make_shared<Car>();
+    // The fence alarm is the device's, whichever screen sets it.
+    switches_.share(CommandSwitch::geofence, DeviceFence::alarmOf(DeviceFence::of(car_->get(Car::t_id).value_or(""))));
     alarms_->judgeZD();
 
     const auto& shown = platform::ui::screen();

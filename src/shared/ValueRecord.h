@@ -26,6 +26,8 @@ public:
     explicit ValueRecord(Value value) : value_(std::move(value)) {}
 
     const Value& value() const { return value_; }
+    // Whether a read, a change or a save has set the value since the record was made.
+    bool known() const { return knownAt_ != 0 || changedAt_ != 0; }
 
     // A read asked at `asked` answered `value`. Dropped where the user changed the value, or a newer
     // read or save answered, since it was asked. With a change on its way the change stays shown and

@@ -51,10 +51,11 @@ public:
     }
     // A save that went out at `sent` was taken as `value`. A change made after it stays shown; a
     // change made after it and already put back leaves the value to this save, unless something
-    // newer is known.
+    // newer is known. The service may have served a read asked while the save was on its way
+    // before it applied the save, so such a read, answering now or later, is older than the save.
     void confirm(RecordTicket sent, const Value& value) {
         const bool newest = sent >= knownAt_;
-        knownAt_ = std::max(knownAt_, sent);
+        knownAt_ = recordTicket();
         if (sent < changedAt_) {
             if (!newest) return;
             if (before_) {

@@ -22,8 +22,9 @@ namespace tracker {
 // Edits a device's circular geofence: reads the stored fence, resizes it with the slider and the
 // one-metre buttons, pins it to the device on reset, and saves it with the device's fence alarm
 // (with the device's raw position read live when the record given lacks it). A save waits for any
-// other save of the device's fence on its way. The radius and the centre are records: an
-// opening read that answers after the user moved one of them leaves that one as the user set it.
+// other save of the device's fence on its way, and the editor starts from such a save. The radius
+// and the centre are records: an opening read that answers after the user moved one of them
+// leaves that one as the user set it.
 class WeilanMapVC : public platform::ui::ViewController, public platform::map::MapViewDelegate {
 public:
     static constexpr long kDefaultRadius = 600;
@@ -84,11 +85,11 @@ private:
     std::shared_ptr<WeilanMapVC> self();
     void buildBarButtons();
     void readAnswer(const GpsEnvelope& envelope, RecordTicket asked);
-    // Sends the fence the user saved with the device's fence alarm as it stands now; `done` once
-    // its answer or failure is in.
-    void sendFence(const RawCentre& centre, long radius, SaveSequence::Done done);
-    // The answer to the save sent at `sent` with the alarm code `aco`.
-    void saveAnswer(const GpsEnvelope& envelope, RecordTicket sent, const std::string& aco);
+    // Sends the fence as the user saved it, with the device's fence alarm as it stands now; `done`
+    // once its answer or failure is in.
+    void sendFence(const FenceShape& shape, SaveSequence::Done done);
+    // The answer to the save of `shape` sent at `sent` with the alarm code `aco`.
+    void saveAnswer(const GpsEnvelope& envelope, const FenceShape& shape, RecordTicket sent, const std::string& aco);
     // One request of the save: no other save starts until `answer` has it (the screen stays until
     // then) or the failure banner shows.
     void sendWhileSaving(const char* method, GpsApiClient::Params params,

@@ -31,6 +31,22 @@ TEST_F(ValueRecordTest, ALateReadAskedBeforeTheChangeNeverUndoesIt) {
     EXPECT_EQ(drawn, "elsewhere");
 }
 
+// The service may serve a read asked while a save is on its way before it applies the save.
+TEST_F(ValueRecordTest, AReadAskedWhileASaveIsOnItsWayNeverUndoesItWhicheverAnswersFirst) {
+    for (const bool readFirst : {true, false}) {
+        record.change("typed");
+        const RecordTicket sent = recordTicket();
+        const RecordTicket asked = recordTicket();
+        if (readFirst) record.read(asked, "stored");
+        record.confirm(sent, "typed");
+        if (!readFirst) {
+            EXPECT_FALSE(record.read(asked, "stored"));
+        }
+        EXPECT_EQ(drawn, "typed") << (readFirst ? "read first" : "save first");
+        record.read(recordTicket(), "stored");
+    }
+}
+
 TEST_F(ValueRecordTest, OfTwoReadsTheNewerStands) {
     const RecordTicket older = recordTicket();
     const RecordTicket newer = recordTicket();

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/CommandStates.h"
+#include "shared/SaveSequence.h"
 #include "util/AppHelper.h"
 #include "util/StringExtensions.h"
 
@@ -86,12 +87,13 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
     } else if (url == "commUpStat") {
         const RecordTicket sent = pending_.sent;
-        request(
-            url, {{"sn", sn}, {"name", name}, {"par", par}}, sn,
+        storeInTurn(
+            "state", std::string(CommandStates::stateOf(name)), url, {{"sn", sn}, {"name", name}, {"par", par}},
             [name, sent](OrderVC& screen, const GpsEnvelope& answer) { screen.stateStoreAnswer(answer, name, sent); },
             [name, sent](OrderVC& screen) { screen.stateStoreFailed(name, sent); });
     } else if (url == "commUpCarID") {
-        send({{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::channelStoreAnswer);
+        storeInTurn("channels", name, url, {{"sn", sn}, {"name", name}, {"par", par}}, &OrderVC::channelStoreAnswer,
+                    &OrderVC::sendFailed);
     } else if (url == "selWXBD") {
         const WeChatCheck check{weChatChecks_.next(), par, type, issend};
         request(
@@ -104,6 +106,17 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else {
         AppHelper::removeHUD();
     }
+}
+
+void OrderVC::storeInTurn(const std::string& record, const std::string& kind, const std::string& method,
+                          Params params, AnswerHandler onAnswer, FailureHandler onFailure) {
+    const std::string sn = car_->get(Car::sn).value_or("");
+    // The stores outlive the screen: a screen opened meanwhile sends its own after them.
+    SaveSequence::of(record + ":" + sn)
+        ->submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
+                         onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](SaveSequence::Done done) {
+            signedRequest<OrderVC>(screen, method, params, sn, onAnswer, onFailure, std::move(done));
+        });
 }
 
 void OrderVC::getnewStateWithName(const std::string& name, const std::string& par) {

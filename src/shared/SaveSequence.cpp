@@ -1,6 +1,5 @@
 #include "shared/SaveSequence.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "shared/SharedByKey.h"

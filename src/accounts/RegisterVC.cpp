@@ -11,6 +11,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
+#include "shared/SaveSequence.h"
 #include "shared/StoredLogin.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
@@ -242,12 +243,22 @@ void RegisterVC::send(const std::string& name, const std::string& password, cons
     auto args = std::make_shared<ASIServiceArgs>();
     args->setMethodName(methodName_);
     args->setSoapParams(registerParams(name, password, email, phone, ip, parent));
+    auto self = std::static_pointer_cast<RegisterVC>(shared_from_this());
+    // No overlay covers the form: adds of one account go out one at a time, in the order of the taps.
+    SaveSequence::of("account:" + name)->submit(methodName_, [self, args, name, password](SaveSequence::Done done) {
+        self->sendAdd(args, name, password, std::move(done));
+    });
+}
+
+void RegisterVC::sendAdd(const std::shared_ptr<ASIServiceArgs>& args, const std::string& name,
+                         const std::string& password, SaveSequence::Done done) {
     auto request = ASIServiceHTTPRequest::requestWithArgs(args);
     std::weak_ptr<ASIServiceHTTPRequest> weakRequest = request;
     // The name and password are those of the request, whatever the form holds when it answers.
     auto self = std::static_pointer_cast<RegisterVC>(shared_from_this());
     request->success(
-        [self, weakRequest, name, password] {
+        [self, weakRequest, name, password, done] {
+            done();
             AppHelper::removeHUD();
             auto request = weakRequest.lock();
             if (!request) return;
@@ -265,7 +276,8 @@ void RegisterVC::send(const std::string& name, const std::string& password, cons
                 platform::ui::Banner::showError("用户注册失败！");
             }
         },
-        [] {
+        [done] {
+            done();
             AppHelper::removeHUD();
             platform::ui::Banner::showError(kNetworkFailure);
         });

@@ -12,6 +12,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "service/soap/ASIServiceArgs.h"
+#include "shared/SaveSequence.h"
 
 namespace tracker {
 
@@ -91,6 +92,9 @@ private:
     void resetMainView();
     void moveUpOnShortScreen();
     void send(const std::string& name, const std::string& password, const std::string& email, const std::string& phone);
+    // Sends the add of the account `name`; `done` once its answer or failure is in.
+    void sendAdd(const std::shared_ptr<ASIServiceArgs>& args, const std::string& name, const std::string& password,
+                 SaveSequence::Done done);
     static std::shared_ptr<platform::ui::TextField> fieldOf(const platform::ui::View& cell);
 
     Form form_;

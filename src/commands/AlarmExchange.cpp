@@ -6,6 +6,7 @@
 #include "commands/SignedRequest.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Banner.h"
+#include "shared/DeviceFence.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -149,8 +150,9 @@ void AlarmExchange::overspeedRead(AlarmExchangeDelegate& screen, RecordTicket as
 void AlarmExchange::geofenceRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer) {
     logServerFault(answer, "selWL");
     settings_.geofenceRead(answer);
-    if (AlarmSettings::fills(answer) && settings_.wlKG == "1") {
-        screen.alarmSwitches()[CommandSwitch::geofence].read(asked, true);
+    // Only an answer that carries the fence tells its alarm.
+    if (AlarmSettings::fills(answer) && !answer.items().empty()) {
+        screen.alarmSwitches()[CommandSwitch::geofence].read(asked, settings_.wlKG == "1");
     }
 }
 
@@ -243,32 +245,44 @@ void AlarmExchange::saveContact(const AlarmContact& contact, bool thenGeofenceEd
 void AlarmExchange::judgeButton() {
     auto screen = delegate_.lock();
     if (!screen) return;
-    const bool on = screen->alarmSwitches().isOn(CommandSwitch::geofence);
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
-    const RecordTicket sent = recordTicket();
-    request(
-        "upBtnWL", {{"t_id", id}, {"aco", flag(on)}}, id,
-        [sent, on](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-            exchange.fenceAlarmSaved(host, sent, on, answer);
-        },
-        [sent](AlarmExchange&, AlarmExchangeDelegate& host) {
-            Banner::showError(kNetworkError);
-            host.alarmSwitches()[CommandSwitch::geofence].putBack(sent);
-        });
+    auto fence = DeviceFence::of(id);
+    // Sends the switch as it stands when the save goes out, after any save of the fence on its way.
+    fence->saves().submit("alarm", [exchange = weak_from_this(), fence, id](SaveSequence::Done done) {
+        const bool on = fence->alarm().value();
+        const RecordTicket sent = recordTicket();
+        // The fence, not the screen, takes the outcome: the switch is the device's on every screen.
+        signedRequest<DeviceFence>(
+            fence, "upBtnWL", {{"t_id", id}, {"aco", flag(on)}}, id,
+            [exchange, fence, sent, on, done](DeviceFence&, const GpsEnvelope& answer) {
+                fenceAlarmSaved(*fence, sent, on, answer, exchange);
+                done();
+            },
+            [exchange, fence, sent, done](DeviceFence&) {
+                if (tellsItsScreen(exchange)) Banner::showError(kNetworkError);
+                fence->alarm().putBack(sent);
+                done();
+            });
+    });
 }
 
-void AlarmExchange::fenceAlarmSaved(AlarmExchangeDelegate& screen, RecordTicket sent, bool on,
-                                    const GpsEnvelope& answer) {
+bool AlarmExchange::tellsItsScreen(const std::weak_ptr<AlarmExchange>& exchange) {
+    auto living = exchange.lock();
+    return living && !living->delegate_.expired();
+}
+
+void AlarmExchange::fenceAlarmSaved(DeviceFence& fence, RecordTicket sent, bool on, const GpsEnvelope& answer,
+                                    const std::weak_ptr<AlarmExchange>& exchange) {
     logServerFault(answer, "upBtnWL");
-    ValueRecord<bool>& alarm = screen.alarmSwitches()[CommandSwitch::geofence];
+    const bool told = tellsItsScreen(exchange);
     if (answer.result() == "1") {
-        Banner::showInfo("指令下发成功");
-        alarm.confirm(sent, on);
+        if (told) Banner::showInfo("指令下发成功");
+        fence.alarm().confirm(sent, on);
         return;
     }
     // "500" or an unknown answer saved nothing either: the switch must not claim otherwise.
-    Banner::showError("指令下发失败");
-    alarm.putBack(sent);
+    if (told) Banner::showError("指令下发失败");
+    fence.alarm().putBack(sent);
 }
 
 void AlarmExchange::loadDataWithIsqy() {

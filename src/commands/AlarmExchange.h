@@ -15,6 +15,8 @@
 
 namespace tracker {
 
+class DeviceFence;
+
 // What the alarm settings ask of the screen that shows them.
 class AlarmExchangeDelegate {
 public:
@@ -114,7 +116,10 @@ private:
     void channelRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
     // Sends the contact; once the service has it, the settings keep it.
     void saveContact(const AlarmContact& contact, bool thenGeofenceEditor);
-    void fenceAlarmSaved(AlarmExchangeDelegate& screen, RecordTicket sent, bool on, const GpsEnvelope& answer);
+    // Whether the exchange, and the screen it belongs to, still live to tell an outcome.
+    static bool tellsItsScreen(const std::weak_ptr<AlarmExchange>& exchange);
+    static void fenceAlarmSaved(DeviceFence& fence, RecordTicket sent, bool on, const GpsEnvelope& answer,
+                                const std::weak_ptr<AlarmExchange>& exchange);
     static std::string flag(bool on) { return on ? "1" : "0"; }
 
     std::weak_ptr<AlarmExchangeDelegate> delegate_;

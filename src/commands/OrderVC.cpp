@@ -7,6 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "shared/DeviceFence.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -38,6 +39,8 @@ void OrderVC::viewDidLoad() {
     joinContainer();
     if (!car_) car_ = std::make_shared<Car>();
     savedEdits_.observe(car_->get(Car::sn).value_or(""), [this](const SavedDeviceInfo& saved) { saved.writeInto(*car_); });
+    // The fence alarm is the device's, whichever screen sets it.
+    switches_.share(CommandSwitch::geofence, DeviceFence::alarmOf(DeviceFence::of(car_->get(Car::t_id).value_or(""))));
     alarms_->judgeZD();
 
     const auto& shown = platform::ui::screen();

@@ -168,6 +168,10 @@ private:
     using FailureHandler = std::function<void(OrderVC&)>;
     void request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                  FailureHandler onFailure);
+    // A store of the device's `record` ("state" bits, "channels") after its stores on their way, one
+    // at a time in the order of the commands; of two waiting of one `kind` only the newer goes.
+    void storeInTurn(const std::string& record, const std::string& kind, const std::string& method, Params params,
+                     AnswerHandler onAnswer, FailureHandler onFailure);
     void commandFailed();
     // A command that did not go out, or whose poll failed: what it changed goes back as well.
     void sendFailed();

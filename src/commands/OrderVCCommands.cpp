@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/CommandStates.h"
+#include "shared/SaveSequence.h"
 #include "util/AppHelper.h"
 #include "util/StringExtensions.h"
 
@@ -86,16 +87,16 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
     } else if (url == "commUpStat") {
         const CommandOutcome outcome = storing();
-        request(
-            url, {{"sn", sn}, {"name", name}, {"par", par}}, sn,
+        storeInTurn(
+            "state", std::string(CommandStates::stateOf(name)), url, {{"sn", sn}, {"name", name}, {"par", par}},
             [name, outcome](OrderVC& screen, const GpsEnvelope& answer) {
                 screen.stateStored(outcome, name, answer.result() == "1");
             },
             [name, outcome](OrderVC& screen) { screen.stateStored(outcome, name, false); });
     } else if (url == "commUpCarID") {
         const CommandOutcome outcome = storing();
-        request(
-            url, {{"sn", sn}, {"name", name}, {"par", par}}, sn,
+        storeInTurn(
+            "channels", name, url, {{"sn", sn}, {"name", name}, {"par", par}},
             [outcome](OrderVC& screen, const GpsEnvelope& answer) {
                 screen.channelsStored(outcome, answer.result() == "1");
             },
@@ -112,6 +113,17 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else {
         AppHelper::removeHUD();
     }
+}
+
+void OrderVC::storeInTurn(const std::string& record, const std::string& kind, const std::string& method,
+                          Params params, AnswerHandler onAnswer, FailureHandler onFailure) {
+    const std::string sn = car_->get(Car::sn).value_or("");
+    // The stores outlive the screen: a screen opened meanwhile sends its own after them.
+    SaveSequence::of(record + ":" + sn)
+        ->submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
+                         onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](SaveSequence::Done done) {
+            signedRequest<OrderVC>(screen, method, params, sn, onAnswer, onFailure, std::move(done));
+        });
 }
 
 void OrderVC::getnewStateWithName(const std::string& name, const std::string& par) {
@@ -297,7 +309,7 @@ void OrderVC::stateStored(const CommandOutcome& outcome, const std::string& name
     if (taken) car_->set(Car::stat, std::to_string(CommandStates::stored(name, car_->integer(Car::stat))));
     if (CommandStates::isListenState(name)) {
         if (taken) {
-            listenMode_.confirmAnswered(outcome.sent, CommandRows::listenModeText(car_->integer(Car::stat)));
+            listenMode_.confirm(outcome.sent, CommandRows::listenModeText(car_->integer(Car::stat)));
         } else {
             listenMode_.putBack(outcome.sent);
         }
@@ -305,14 +317,14 @@ void OrderVC::stateStored(const CommandOutcome& outcome, const std::string& name
     if (outcome.switched) {
         ValueRecord<bool>& switched = switches_[outcome.switched->which];
         if (taken) {
-            switched.confirmAnswered(outcome.sent, outcome.switched->on);
+            switched.confirm(outcome.sent, outcome.switched->on);
         } else if (switched.putBack(outcome.sent) && outcome.switched->which == CommandSwitch::vibration) {
             showVibrationRow(switches_.isOn(CommandSwitch::vibration));
         }
     }
     if (outcome.urls == "commGZ") {
         if (taken) {
-            workMode_.confirmAnswered(outcome.sent, outcome.workMode);
+            workMode_.confirm(outcome.sent, outcome.workMode);
         } else {
             workMode_.putBack(outcome.sent);
         }
@@ -324,7 +336,7 @@ void OrderVC::stateStored(const CommandOutcome& outcome, const std::string& name
 void OrderVC::channelsStored(const CommandOutcome& outcome, bool taken) {
     ValueRecord<std::string>& channels = alarms_->settings().markStr;
     if (taken) {
-        channels.confirmAnswered(outcome.sent, outcome.channels);
+        channels.confirm(outcome.sent, outcome.channels);
         getInfoRefresh();
     } else {
         channels.putBack(outcome.sent);

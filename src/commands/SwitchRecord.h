@@ -15,9 +15,12 @@ namespace tracker {
 // Once a row is built the record keeps its switch view showing what it holds.
 class SwitchRecord {
 public:
-    ValueRecord<bool>& operator[](CommandSwitch which) { return entry(which).record; }
-    const ValueRecord<bool>& operator[](CommandSwitch which) const { return entry(which).record; }
-    bool isOn(CommandSwitch which) const { return entry(which).record.value(); }
+    ValueRecord<bool>& operator[](CommandSwitch which) { return *entry(which).record; }
+    const ValueRecord<bool>& operator[](CommandSwitch which) const { return *entry(which).record; }
+    bool isOn(CommandSwitch which) const { return entry(which).record->value(); }
+
+    // The switch shows and sets `record`, which other screens share, from now on.
+    void share(CommandSwitch which, std::shared_ptr<ValueRecord<bool>> record);
 
     // The row's switch view, or null before its row is first built.
     const std::shared_ptr<platform::ui::Switch>& view(CommandSwitch which) const { return entry(which).view; }
@@ -26,7 +29,7 @@ public:
 
 private:
     struct Entry {
-        ValueRecord<bool> record;
+        std::shared_ptr<ValueRecord<bool>> record = std::make_shared<ValueRecord<bool>>();
         std::shared_ptr<platform::ui::Switch> view;
     };
 

@@ -12,6 +12,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SaveSequence.h"
 #include "shared/SavedDeviceInfo.h"
 #include "shared/ValueRecord.h"
 #include "util/AppHelper.h"
@@ -188,6 +189,16 @@ void EditMessageViewController::getUpdateInfo() {
     std::weak_ptr<EditMessageViewController> weak =
         std::static_pointer_cast<EditMessageViewController>(shared_from_this());
     const RecordTicket sent = saved.send();
+    // A device's edits go out one at a time, in the order they were saved on any of its edit screens.
+    SaveSequence::of("deviceInfo:" + saved.sn)
+        ->submit("upTerInfo", [weak, car = car_, tid, saved, sent](SaveSequence::Done done) {
+            sendInfo(weak, car, tid, saved, sent, std::move(done));
+        });
+}
+
+void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewController>& weak,
+                                         const std::shared_ptr<Car>& car, const std::string& tid,
+                                         const SavedDeviceInfo& saved, RecordTicket sent, SaveSequence::Done done) {
     GpsApiClient::requestMethod(
         "upTerInfo",
         {{"t_id", tid},
@@ -196,7 +207,8 @@ void EditMessageViewController::getUpdateInfo() {
          {"simpwd", saved.simpwd},
          {"bz", saved.chepai},
          {"jm", GpsApiClient::jmWithFields({tid})}},
-        [weak, car = car_, saved, sent](GpsEnvelope envelope) {
+        [weak, car, saved, sent, done](GpsEnvelope envelope) {
+            done();
             const auto& result = envelope.result();
             if (result == "1") {
                 // The opener's record becomes what the service took, so its next edit and call
@@ -215,7 +227,8 @@ void EditMessageViewController::getUpdateInfo() {
             saved.refused(sent);
             platform::ui::Banner::showError(result == "3" ? "终端名重复" : "修改失败");
         },
-        [saved, sent](platform::net::Error) {
+        [saved, sent, done](platform::net::Error) {
+            done();
             saved.refused(sent);
             platform::ui::Banner::showError(kNetworkFailure);
         });

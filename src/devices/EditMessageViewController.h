@@ -10,6 +10,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
+#include "shared/SaveSequence.h"
+#include "shared/SavedDeviceInfo.h"
 
 namespace tracker {
 
@@ -60,6 +62,11 @@ private:
     // Tells the service the number changes; the answer is not used.
     void getUpateChange();
     void getUpdateInfo();
+    // Sends the edit `saved` of the device `car`, made at `sent`; the answer reaches the screen while
+    // it lives, and the opener's record whether or not.
+    static void sendInfo(const std::weak_ptr<EditMessageViewController>& weak, const std::shared_ptr<Car>& car,
+                         const std::string& tid, const SavedDeviceInfo& saved, RecordTicket sent,
+                         SaveSequence::Done done);
 
     std::shared_ptr<Car> car_;
     std::string tname_;

@@ -1,22 +1,12 @@
 #include "shared/SaveSequence.h"
 
-#include <algorithm>
-#include <map>
 #include <utility>
+
+#include "shared/SharedByKey.h"
 
 namespace tracker {
 
-std::shared_ptr<SaveSequence> SaveSequence::of(const std::string& key) {
-    static std::map<std::string, std::weak_ptr<SaveSequence>, std::less<>> sequences;
-    std::erase_if(sequences, [](const auto& entry) { return entry.second.expired(); });
-    auto& slot = sequences[key];
-    auto sequence = slot.lock();
-    if (!sequence) {
-        sequence = std::make_shared<SaveSequence>();
-        slot = sequence;
-    }
-    return sequence;
-}
+std::shared_ptr<SaveSequence> SaveSequence::of(const std::string& key) { return sharedByKey<SaveSequence>(key); }
 
 void SaveSequence::submit(const std::string& kind, Send send) {
     std::erase_if(waiting_, [&](const Waiting& waiting) { return waiting.kind == kind; });

@@ -26,6 +26,8 @@ public:
     explicit ValueRecord(Value value) : value_(std::move(value)) {}
 
     const Value& value() const { return value_; }
+    // Whether a read, a change or a save has set the value since the record was made.
+    bool known() const { return knownAt_ != 0 || changedAt_ != 0; }
 
     // A read asked at `asked` answered `value`. Dropped where the user changed the value, or a newer
     // read or save answered, since it was asked. With a change on its way the change stays shown and
@@ -49,10 +51,11 @@ public:
     }
     // A save that went out at `sent` was taken as `value`. A change made after it stays shown; a
     // change made after it and already put back leaves the value to this save, unless something
-    // newer is known.
+    // newer is known. The service may have served a read asked while the save was on its way
+    // before it applied the save, so such a read, answering now or later, is older than the save.
     void confirm(RecordTicket sent, const Value& value) {
         const bool newest = sent >= knownAt_;
-        knownAt_ = std::max(knownAt_, sent);
+        knownAt_ = recordTicket();
         if (sent < changedAt_) {
             if (!newest) return;
             if (before_) {
@@ -64,13 +67,6 @@ public:
         }
         before_.reset();
         stand(value);
-    }
-    // A save of several steps that went out at `sent` was taken as `value` with the answer of its
-    // last step, just now. A read asked before that answer may have been served before the service
-    // took the save, so none moves the value any more.
-    void confirmAnswered(RecordTicket sent, const Value& value) {
-        confirm(sent, value);
-        knownAt_ = recordTicket();
     }
     // A save that went out at `sent` failed: the value goes back to what the service last took,
     // unless the user changed it again since. True where the value moved.

@@ -63,6 +63,7 @@ double WeilanMapVC::zoomFor(long radius) {
 
 void WeilanMapVC::viewDidLoad() {
     const auto& screenSize = platform::ui::screen().size;
+    fence_ = DeviceFence::of(car_ ? textOr(car_->get(Car::t_id)) : std::string());
     navigationItem().setTitleView(AppHelper::setTitleView(car_ ? textOr(car_->get(Car::tName)) : std::string()));
     mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, screenSize.width, screenSize.height - 64});
     mapView_->setZoomLevel(kOpeningZoom);
@@ -158,10 +159,18 @@ void WeilanMapVC::readAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     if (result != "0" && result != "1") return;
     resultstr_ = result;
     for (const auto& item : envelope.items()) weilan_ = WeiLan::withItem(item);
+    if (!envelope.items().empty()) fence_->alarm().read(asked, textOr(weilan_->aco) == "1");
+    std::optional<FenceShape> stored;
     if (TextNumber::leadingInteger(resultstr_) != 0 && weilan_ && isUsable(*weilan_)) {
-        radius_.read(asked, static_cast<long>(TextNumber::leadingInteger(weilan_->rad)));
-        centre_.read(asked, StoredCentre{{TextNumber::leadingNumber(weilan_->lat), TextNumber::leadingNumber(weilan_->lon)},
-                                         rawCentre(weilan_->latitude, weilan_->longitude)});
+        stored = FenceShape{{TextNumber::leadingNumber(weilan_->lat), TextNumber::leadingNumber(weilan_->lon)},
+                            textOr(weilan_->latitude), textOr(weilan_->longitude),
+                            static_cast<long>(TextNumber::leadingInteger(weilan_->rad))};
+    }
+    // A save of the fence on its way, or taken since the read was asked, stands over the read.
+    fence_->shape().read(asked, stored);
+    if (const auto& shape = fence_->shape().value()) {
+        radius_.read(asked, shape->radius);
+        centre_.read(asked, StoredCentre{shape->shown, rawCentre(shape->latitude, shape->longitude)});
     }
     initWeilan();
 }
@@ -245,14 +254,41 @@ void WeilanMapVC::saveWeilan() {
         platform::ui::Banner::showError(kSaveRefused);
         return;
     }
+    saving_ = true;
+    // Waits for any save of the device's fence on its way.
+    const FenceShape shape{fenceCentre(), centre->latitude, centre->longitude, radius()};
+    fence_->saves().submit("fence", [screen = self(), shape](SaveSequence::Done done) {
+        screen->sendFence(shape, std::move(done));
+    });
+}
+
+void WeilanMapVC::sendFence(const FenceShape& shape, SaveSequence::Done done) {
     const std::string tId = car_ ? textOr(car_->get(Car::t_id)) : std::string();
+    // The alarm as the user last set it on any screen, or as the service last told; as the fence
+    // was read only where nothing told it.
+    const ValueRecord<bool>& alarm = fence_->alarm();
+    const std::string aco = alarm.known() ? (alarm.value() ? "1" : "0") : weilan_ ? textOr(weilan_->aco) : std::string();
     GpsApiClient::Params params{{"t_id", tId},
-                                {"lat", centre->latitude},
-                                {"lon", centre->longitude},
-                                {"rad", std::to_string(radius())},
-                                {"aco", weilan_ ? textOr(weilan_->aco) : std::string()},
+                                {"lat", shape.latitude},
+                                {"lon", shape.longitude},
+                                {"rad", std::to_string(shape.radius)},
+                                {"aco", aco},
                                 {"jm", GpsApiClient::jmWithFields({tId})}};
-    sendWhileSaving("upWL", std::move(params), &WeilanMapVC::saveAnswer, kNetworkError);
+    fence_->shape().change(shape);
+    const RecordTicket sent = recordTicket();
+    auto screen = self();
+    GpsApiClient::requestMethod(
+        "upWL", std::move(params),
+        [screen, shape, sent, aco, done](GpsEnvelope envelope) {
+            screen->saveAnswer(envelope, shape, sent, aco);
+            done();
+        },
+        [screen, sent, done](platform::net::Error) {
+            screen->saving_ = false;
+            screen->fence_->shape().putBack(sent);
+            platform::ui::Banner::showError(kNetworkError);
+            done();
+        });
 }
 
 void WeilanMapVC::sendWhileSaving(const char* method, GpsApiClient::Params params,
@@ -285,13 +321,17 @@ void WeilanMapVC::liveRecordAnswer(const GpsEnvelope& envelope) {
     saveWeilan();
 }
 
-void WeilanMapVC::saveAnswer(const GpsEnvelope& envelope) {
+void WeilanMapVC::saveAnswer(const GpsEnvelope& envelope, const FenceShape& shape, RecordTicket sent,
+                             const std::string& aco) {
     saving_ = false;
     if (envelope.result() == "1") {
+        fence_->shape().confirm(sent, shape);
+        if (!aco.empty()) fence_->alarm().confirm(sent, aco == "1");
         QNBUTL::alert("围栏设置成功");
         pop();
         return;
     }
+    fence_->shape().putBack(sent);
     platform::ui::Banner::showError(envelope.result() == "0" ? kSaveRefused : kNetworkError);
 }
 

@@ -14,14 +14,17 @@
 #include "service/records/Car.h"
 #include "service/records/WeiLan.h"
 #include "shared/CustomPointAnnotation.h"
+#include "shared/DeviceFence.h"
 #include "shared/ValueRecord.h"
 
 namespace tracker {
 
 // Edits a device's circular geofence: reads the stored fence, resizes it with the slider and the
-// one-metre buttons, pins it to the device on reset, and saves it (with the device's raw
-// position read live when the record given lacks it). The radius and the centre are records: an
-// opening read that answers after the user moved one of them leaves that one as the user set it.
+// one-metre buttons, pins it to the device on reset, and saves it with the device's fence alarm
+// (with the device's raw position read live when the record given lacks it). A save waits for any
+// other save of the device's fence on its way, and the editor starts from such a save. The radius
+// and the centre are records: an opening read that answers after the user moved one of them
+// leaves that one as the user set it.
 class WeilanMapVC : public platform::ui::ViewController, public platform::map::MapViewDelegate {
 public:
     static constexpr long kDefaultRadius = 600;
@@ -82,7 +85,11 @@ private:
     std::shared_ptr<WeilanMapVC> self();
     void buildBarButtons();
     void readAnswer(const GpsEnvelope& envelope, RecordTicket asked);
-    void saveAnswer(const GpsEnvelope& envelope);
+    // Sends the fence as the user saved it, with the device's fence alarm as it stands now; `done`
+    // once its answer or failure is in.
+    void sendFence(const FenceShape& shape, SaveSequence::Done done);
+    // The answer to the save of `shape` sent at `sent` with the alarm code `aco`.
+    void saveAnswer(const GpsEnvelope& envelope, const FenceShape& shape, RecordTicket sent, const std::string& aco);
     // One request of the save: no other save starts until `answer` has it (the screen stays until
     // then) or the failure banner shows.
     void sendWhileSaving(const char* method, GpsApiClient::Params params,
@@ -104,8 +111,10 @@ private:
     // or the user reset it there.
     ValueRecord<std::optional<StoredCentre>> centre_;
     std::optional<std::string> resultstr_;
-    // The fence as read; its code `aco` goes with every save.
+    // The fence as read; its code `aco` goes with a save while nothing else told the alarm.
     std::optional<WeiLan> weilan_;
+    // The device's fence alarm, which the command screen switches too, and the order of its saves.
+    std::shared_ptr<DeviceFence> fence_;
     bool saving_ = false;
     std::shared_ptr<platform::map::MapView> mapView_;
     std::shared_ptr<platform::map::Circle> circle_;

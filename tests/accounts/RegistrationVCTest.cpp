@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,37 @@ TEST_F(RegistrationVCTest, EmailChecksFollowTheOthers) {
     ASSERT_TRUE(driver.tapText("下一步"));
     EXPECT_EQ(bannerText(), "邮箱地址不能为空！");
     EXPECT_TRUE(http->requests().empty());
+}
+
+// No wait indicator covers this form: a second tap waits for the first add's answer, so the
+// service gets the adds of one account in the order of the taps, and the first one taken is the
+// account. Each is told.
+TEST_F(RegistrationVCTest, ASecondTapWaitsForTheFirstAddOfTheAccount) {
+    openForm("AddUser");
+    fillFour();
+    fill({{kEmail, "name@host.cn"}});
+    ASSERT_TRUE(driver.tapText("下一步"));
+    loop->runUntilIdle();
+    ASSERT_TRUE(driver.tapText("下一步"));
+    loop->runUntilIdle();
+    const auto adds = [this] {
+        return std::count_if(http->requests().begin(), http->requests().end(), [](const auto& request) {
+            return request.body.find("<AddUser ") != std::string::npos;
+        });
+    };
+    ASSERT_EQ(adds(), 1) << "the second add waits";
+    const auto answer = [this](const char* result) {
+        return http->answerPending("127.0.0.1", {200, "text/xml", soapAnswer("AddUser", std::string("<Login><Result>") +
+                                                                                       result + "</Result></Login>")});
+    };
+    ASSERT_TRUE(answer("True"));
+    loop->runUntilIdle();
+    EXPECT_EQ(bannerText(), "用户注册成功！");
+    ASSERT_EQ(adds(), 2);
+    ASSERT_TRUE(answer("False"));
+    loop->runUntilIdle();
+    EXPECT_EQ(bannerText(), "用户注册失败！");
+    EXPECT_EQ(StoredLogin::password(), "abc12");
 }
 
 TEST_F(RegistrationVCTest, SubAccountSendsEmailAndParentWithoutAWaitIndicator) {

@@ -169,24 +169,21 @@ TEST_F(OrderVCLateAnswersTest, TheGeofenceAlarmEndsAsSavedWhicheverAnswerComesFi
     }
 }
 
-// The fence alarm on, switched off and on again before either answer; both are refused, in either
-// order: the switch ends on, as the service holds it, never on a value passed through on the way.
+// The fence alarm on, switched off and on again before either answer: the second save waits for
+// the first's. Both are refused: the switch ends on, as the service holds it, never on a value
+// passed through on the way.
 TEST_F(OrderVCLateAnswersTest, TwoRefusedFenceAlarmSavesLeaveTheSwitchAsTheServiceHoldsIt) {
-    for (const bool offAnswersFirst : {true, false}) {
-        const std::string at = offAnswersFirst ? "off refused first" : "on refused first";
-        openStored(kContact, kFenceOn, kAreaOff, false);
-        ASSERT_TRUE(screen->switchWL()->isOn()) << at;
-        screen->switchWL()->userToggle();
-        screen->switchWL()->userToggle();
-        ASSERT_EQ(sent("upBtnWL"), 2u) << at;
-        const std::string off = "/upBtnWL?aco=0&", on = "/upBtnWL?aco=1&";
-        for (const std::string& save : {offAnswersFirst ? off : on, offAnswersFirst ? on : off}) {
-            ASSERT_TRUE(http->answerPending(save, {200, "text/xml", "<GPS><result>0</result></GPS>"})) << at;
-            loop->runUntilIdle();
-        }
-        EXPECT_EQ(bannerText(), "指令下发失败") << at;
-        EXPECT_TRUE(screen->switchWL()->isOn()) << at;
+    openStored(kContact, kFenceOn, kAreaOff, false);
+    ASSERT_TRUE(screen->switchWL()->isOn());
+    screen->switchWL()->userToggle();
+    screen->switchWL()->userToggle();
+    for (const std::string aco : {"aco=0&", "aco=1&"}) {
+        ASSERT_EQ(http->requestsTo("/upBtnWL?" + aco).size(), 1u) << aco;
+        ASSERT_TRUE(answer("upBtnWL", "0")) << aco;
+        EXPECT_TRUE(screen->switchWL()->isOn()) << aco;
     }
+    EXPECT_EQ(sent("upBtnWL"), 2u);
+    EXPECT_EQ(bannerText(), "指令下发失败");
 }
 
 // A save refused or lost puts back every value it changed, shown where the user saw it change.

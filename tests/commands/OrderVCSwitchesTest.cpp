@@ -374,6 +374,26 @@ TEST_F(OrderVCSwitchRedrawTest, ASecondTapBeforeTheAnswerSendsTheOtherCommandNot
     EXPECT_FALSE(screen->switchZD()->isOn());
 }
 
+// A dormant device's power-cut alarm switched on and, once the indicator has gone, off again while
+// the first state store is on its way: the second store waits for the first's answer, so the
+// service ends holding the alarm off, as the switch shows.
+TEST_F(OrderVCSwitchRedrawTest, TheStatesOfTwoCommandsAreStoredInTheirOrder) {
+    openAfresh({{Car::model, "RI02D"}, {Car::ctrl, "262164"}, {Car::stat, "0"}, {Car::carstate, "休眠"}});
+    toggle(screen->switchDD());
+    ASSERT_TRUE(answer("commDD", "1"));
+    ASSERT_EQ(stored("commUpStat"), std::vector<std::string>{"DDKQ"});
+    ASSERT_FALSE(hudShown()) << "the store goes out without the indicator";
+    relayout();
+    toggle(screen->switchDD());
+    ASSERT_TRUE(answer("commDD", "1"));
+    EXPECT_EQ(stored("commUpStat"), std::vector<std::string>{"DDKQ"}) << "the second store waits";
+    ASSERT_TRUE(answer("commUpStat", "1"));
+    EXPECT_EQ(stored("commUpStat"), (std::vector<std::string>{"DDKQ", "DDGB"}));
+    ASSERT_TRUE(answer("commUpStat", "1"));
+    EXPECT_FALSE(screen->switchDD()->isOn());
+    EXPECT_EQ(screen->car()->integer(Car::stat) & 0x40000, 0);
+}
+
 TEST_F(OrderVCSwitchRedrawTest, TheAlarmModeDialogSendsTheChannelsOfASwitchTurnedOnWhileDormant) {
     openAfresh({{Car::model, "RI02D"}, {Car::ctrl, "262164"}, {Car::stat, "0"}, {Car::carstate, "休眠"}});
     toggle(screen->switchZD());

@@ -192,25 +192,26 @@ TEST_F(EditMessageViewControllerTest, TheChangeNoticeCarriesTheImeiAndItsFailure
     EXPECT_EQ(bannerText(), "加载失败，网络通讯异常");
 }
 
-// "保存" pressed twice with a change between: of the two saves the service takes, the newer one
-// stays the device's record whichever answer comes last, and a failed newer one leaves the older.
-TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerTakenStaysTheRecordInEitherOrder) {
+// "保存" pressed twice with a change between: the second save waits for the first's answer, so the
+// service ends holding the newer edit, and it stays the device's record; a newer one refused or
+// lost leaves what the service took before.
+TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerGoesOutAfterTheOlderAndStaysTheRecord) {
     struct Case {
         const char* what;
-        bool newerAnswersFirst;
-        support::Answer newer;
+        support::Answer older, newer;
         std::string remark;  // the record's afterwards
     };
     const std::vector<Case> cases = {
-        {"older answers first", false, gps("1"), "second"},
-        {"newer answers first", true, gps("1"), "second"},
-        {"newer fails first", true, failing(), "first"},
-        {"newer refused last", false, gps("0"), "first"},
+        {"both taken", gps("1"), gps("1"), "second"},
+        {"older refused", gps("0"), gps("1"), "second"},
+        {"newer fails", gps("1"), failing(), "first"},
+        {"newer refused", gps("1"), gps("0"), "first"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         nav->popToRootViewControllerAnimated(false);
         prefs->remove("SIM");
+        http->clearRequests();
         auto screen = openEdit("13800000000");
         auto car = screen->car();
         ASSERT_TRUE(driver.typeText(field(*screen, 2), "first"));
@@ -221,15 +222,10 @@ TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerTakenStaysTheRecordInEit
         confirmSave();
         while (http->answerPending("/soap", soap("upChange", "1"))) {
         }
-        if (c.newerAnswersFirst) {
-            ASSERT_TRUE(http->answerPending("bz=second", c.newer));
-            loop->runUntilIdle();
-            ASSERT_TRUE(http->answerPending("bz=first", gps("1")));
-        } else {
-            ASSERT_TRUE(http->answerPending("bz=first", gps("1")));
-            loop->runUntilIdle();
-            ASSERT_TRUE(http->answerPending("bz=second", c.newer));
-        }
+        ASSERT_EQ(http->requestsTo("/upTerInfo?").size(), 1u) << "the newer save waits";
+        ASSERT_TRUE(http->answerPending("bz=first", c.older));
+        loop->runUntilIdle();
+        ASSERT_TRUE(http->answerPending("bz=second", c.newer));
         loop->runUntilIdle();
         const bool newerStands = c.remark == "second";
         EXPECT_EQ(car->get(Car::chepai), c.remark);
@@ -239,14 +235,14 @@ TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerTakenStaysTheRecordInEit
 }
 
 // The user goes back while a save is on its way and edits the device again: the second screen
-// starts from that save, so its own save does not send back the values from before it, whichever
-// answer comes first; a refused first save is not what a screen opened after it starts from.
+// starts from that save, and its own save goes out after that save's answer, so the service ends
+// holding both changes, whether the first save answers before or after the second is made.
 TEST_F(EditMessageViewControllerTest, AScreenOpenedWhileASaveIsOnItsWayStartsFromIt) {
-    for (const bool newerFirst : {false, true}) {
-        SCOPED_TRACE(newerFirst ? "the second save answers first" : "the first save answers first");
+    for (const bool firstAnswersEarly : {false, true}) {
+        SCOPED_TRACE(firstAnswersEarly ? "the first save answers before the second is made" : "the second waits");
         nav->popToRootViewControllerAnimated(false);
         http->clearRequests();
-        auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, newerFirst ? "868120002" : "868120003"},
+        auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, firstAnswersEarly ? "868120002" : "868120003"},
                             {Car::sim, "13800000000"}, {Car::simpwd, "1234"}});
         auto first = open(std::make_shared<EditMessageViewController>(car));
         ASSERT_TRUE(driver.typeText(field(*first, 0), "新车"));
@@ -255,14 +251,21 @@ TEST_F(EditMessageViewControllerTest, AScreenOpenedWhileASaveIsOnItsWayStartsFro
         auto second = open(std::make_shared<EditMessageViewController>(car));
         EXPECT_EQ(field(*second, 0)->text(), "新车");
         ASSERT_TRUE(driver.typeText(field(*second, 2), "r2"));
+        const auto answerFirst = [&] {
+            ASSERT_TRUE(http->answerPending("bz=&", gps("1")));
+            loop->runUntilIdle();
+        };
+        if (firstAnswersEarly) answerFirst();
         confirmSave();
+        if (!firstAnswersEarly) {
+            EXPECT_EQ(http->requestsTo("/upTerInfo?").size(), 1u);
+            answerFirst();
+        }
         const auto saves = http->requestsTo("/upTerInfo?");
         ASSERT_EQ(saves.size(), 2u);
         EXPECT_EQ(saves[1].query, expectedQuery("新车", "13800000000", "1234", "r2"));
-        for (const char* part : {newerFirst ? "bz=r2" : "bz=&", newerFirst ? "bz=&" : "bz=r2"}) {
-            ASSERT_TRUE(http->answerPending(part, gps("1")));
-            loop->runUntilIdle();
-        }
+        ASSERT_TRUE(http->answerPending("bz=r2", gps("1")));
+        loop->runUntilIdle();
         EXPECT_EQ(car->get(Car::tName), "新车");
         EXPECT_EQ(car->get(Car::chepai), "r2");
     }

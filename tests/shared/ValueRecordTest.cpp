@@ -37,7 +37,7 @@ TEST_F(ValueRecordTest, AReadAskedBeforeTheLastStepAnsweredNeverUndoesTheSave) {
     record.change("chosen");
     const RecordTicket sent = recordTicket();
     const RecordTicket asked = recordTicket();
-    record.confirmAnswered(sent, "chosen");
+    record.confirm(sent, "chosen");
     EXPECT_FALSE(record.read(asked, "stored"));
     EXPECT_EQ(drawn, "chosen");
     EXPECT_TRUE(record.read(recordTicket(), "elsewhere")) << "a read asked afterwards is news";
@@ -45,8 +45,24 @@ TEST_F(ValueRecordTest, AReadAskedBeforeTheLastStepAnsweredNeverUndoesTheSave) {
     record.change("first");
     const RecordTicket first = recordTicket();
     record.change("second");
-    record.confirmAnswered(first, "first");
+    record.confirm(first, "first");
     EXPECT_EQ(drawn, "second") << "a change made since stays shown";
+}
+
+// The service may serve a read asked while a save is on its way before it applies the save.
+TEST_F(ValueRecordTest, AReadAskedWhileASaveIsOnItsWayNeverUndoesItWhicheverAnswersFirst) {
+    for (const bool readFirst : {true, false}) {
+        record.change("typed");
+        const RecordTicket sent = recordTicket();
+        const RecordTicket asked = recordTicket();
+        if (readFirst) record.read(asked, "stored");
+        record.confirm(sent, "typed");
+        if (!readFirst) {
+            EXPECT_FALSE(record.read(asked, "stored"));
+        }
+        EXPECT_EQ(drawn, "typed") << (readFirst ? "read first" : "save first");
+        record.read(recordTicket(), "stored");
+    }
 }
 
 TEST_F(ValueRecordTest, OfTwoReadsTheNewerStands) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Coordinate.h"
+#include "shared/SaveSequence.h"
+#include "shared/ValueRecord.h"
+
+namespace tracker {
+
+// A fence as the service stores it: its centre as drawn and as a save sends it (empty where the
+// service gave none), and its radius in metres.
+struct FenceShape {
+    platform::Coordinate shown;
+    std::string latitude, longitude;
+    long radius = 0;
+    bool operator==(const FenceShape&) const = default;
+};
+
+// A device's geofence as every screen of the device shares it: the alarm switch as the user last
+// set it, on whichever screen, or as the service last took it; the stored fence, which a save on
+// its way stands for, so an editor opened meanwhile starts from it; and the one sequence that the
+// fence's saves (the alarm switch, the edited fence with its alarm) go out in, so the service ends
+// holding the last of them. A save on its way keeps the fence alive. Main loop only.
+class DeviceFence {
+public:
+    // The fence of the device whose `t_id` is `deviceId`.
+    static std::shared_ptr<DeviceFence> of(const std::string& deviceId);
+    // The fence's alarm switch, keeping its fence alive.
+    static std::shared_ptr<ValueRecord<bool>> alarmOf(const std::shared_ptr<DeviceFence>& fence);
+
+    ValueRecord<bool>& alarm() { return alarm_; }
+    // None where no usable fence is stored.
+    ValueRecord<std::optional<FenceShape>>& shape() { return shape_; }
+    SaveSequence& saves() { return *saves_; }
+
+private:
+    ValueRecord<bool> alarm_;
+    ValueRecord<std::optional<FenceShape>> shape_;
+    std::shared_ptr<SaveSequence> saves_ = std::make_shared<SaveSequence>();
+};
+
+}  // namespace tracker

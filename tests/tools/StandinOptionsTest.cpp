@@ -42,6 +42,10 @@ TEST(StandinOptions, RefusesWhatItCannotActOnNamingIt) {
         {"selCS=5", "unknown option selCS=5", true},
         {"--hold selCS=5 --delay", "--delay wants a value", true},
         {"--delay selCS", "not understood: --delay selCS", true},
+        {"--jitter 5ms", "not understood: --jitter 5ms", true},
+        {"--jitter -5", "not understood: --jitter -5", true},
+        {"--jitter 50 --seed x", "not understood: --seed x", true},
+        {"--seed 7", "--seed seeds --jitter, which is not given", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -68,6 +72,12 @@ TEST(StandinOptions, TakesRulesForServedMethodsOfBothRoutes) {
     EXPECT_EQ(options->rules[0].method, "selCS");
     EXPECT_EQ(options->rules[1].method, "commYL");
     EXPECT_EQ(options->rules[2].method, "addter");
+    EXPECT_FALSE(options->jitter);
+
+    const auto jittered = StandinOptions::parse(words("--seed 42 --jitter 250"));
+    ASSERT_TRUE(std::holds_alternative<StandinOptions>(jittered));
+    EXPECT_EQ(std::get<StandinOptions>(jittered).jitter, std::chrono::milliseconds(250));
+    EXPECT_EQ(std::get<StandinOptions>(jittered).seed, 42u);
     const auto help = StandinOptions::parse(words("--help --whatever"));
     ASSERT_TRUE(std::holds_alternative<StandinOptions>(help));
     EXPECT_TRUE(std::get<StandinOptions>(help).help);

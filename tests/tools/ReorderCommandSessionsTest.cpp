@@ -104,6 +104,45 @@ TEST_P(ReorderCommandSession, WorkModeSavedThenTheDialogReopenedAndConfirmed) {
     command("alert 取消");
 }
 
+// 绿源电动车 (offline, every command): each command is kept and its state stored at once, and the
+// next command goes out while that store is on its way: the listen mode chosen twice, the
+// power-cut alarm switched on and off, the remote cut switched on.
+TEST_P(ReorderCommandSession, KeptCommandsOneAfterAnother) {
+    constexpr const char* kSn = "868120001000004";
+    logIn();
+    openSettingsTab("绿源电动车");
+    std::size_t stores = 0;
+    const auto untilStored = [&](const std::string& what) {
+        ++stores;
+        until([&] { return received("commUpStat") >= stores; }, what);
+    };
+    command("row 远程监听");
+    command("pick 任意号码监听");
+    command("alert 确定");
+    untilStored("the first listen mode's store");
+    command("row 远程监听");
+    command("pick 仅车主号码监听");
+    command("alert 确定");
+    untilStored("the second listen mode's store");
+    command("tap #2");
+    untilStored("the power-cut alarm's store");
+    command("tap #2");
+    untilStored("the power-cut alarm's second store");
+    command("tap #3");
+    command("type #10001 demo123");
+    command("alert 确定");
+    wait(2);
+
+    const long long stat = heldStat(kSn);
+    EXPECT_EQ(stat & 0x300000, 0x100000) << "only the owner may listen, as last chosen\n" << transcript.str();
+    EXPECT_EQ(stat & 0x40000, 0) << "the power-cut alarm is off, as last set\n" << transcript.str();
+    EXPECT_EQ(stat & 0x4, 0x4) << "the cut is on\n" << transcript.str();
+    reopenSettingsTab("绿源电动车");
+    expectShown("远程监听 | 仅车主号码监听", "the reopened listen row shows the held mode");
+    expectShown("<off #2>", "the reopened power-cut switch shows the held alarm");
+    expectShown("<on #3>", "the reopened cut switch shows the held cut");
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderCommandSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 }  // namespace

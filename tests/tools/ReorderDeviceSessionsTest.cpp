@@ -120,6 +120,24 @@ TEST_P(ReorderDeviceSession, EditedTwiceInQuickSuccession) {
     expectShown("设备名称： | " + held("tname"), "the reopened device tab shows the held name");
 }
 
+// The device transferred to a sub-account from its tracking tab: the service moves it, and the
+// list no longer shows it.
+TEST_P(ReorderDeviceSession, TransferredToASubAccount) {
+    openXiaoDianLv();
+    auto receiver = watch("the receiving account", {"upTerChange"}, "vip_id", [] { return std::string("1003"); });
+    command("tap 设备转移");
+    wait(2);
+    command("tap 请选择");
+    choose(receiver, "1003");
+    command("tap 转移");
+    command("alert 确定");
+    wait(2);
+
+    EXPECT_EQ(held("parent"), "demo_shop") << "the sub-account chosen holds the device\n" << transcript.str();
+    const std::string list = shown();
+    EXPECT_EQ(list.find("| 小电驴 |"), std::string::npos) << "the list no longer shows it\n" << list;
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderDeviceSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace tracker::testing {
 inline std::vector<std::uint64_t> reorderSeeds() {
     std::vector<std::uint64_t> seeds;
     const char* given = std::getenv("TRACKER_REORDER_SEEDS");
-    std::string_view text = given && *given ? given : "7,8,9,11";
+    std::string_view text = given && *given ? given : "5,7,8,10,11";
     while (!text.empty()) {
         const auto comma = text.find(',');
         const std::string part(text.substr(0, comma));

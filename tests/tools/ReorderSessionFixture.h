@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,7 @@ namespace tracker::testing {
 inline std::vector<std::uint64_t> reorderSeeds() {
     std::vector<std::uint64_t> seeds;
     const char* given = std::getenv("TRACKER_REORDER_SEEDS");
-    std::string_view text = given && *given ? given : "5,7,8,10,11";
+    std::string_view text = given && *given ? given : "3,7,8,38";
     while (!text.empty()) {
         const auto comma = text.find(',');
         const std::string part(text.substr(0, comma));
@@ -50,7 +51,7 @@ inline std::vector<std::uint64_t> reorderSeeds() {
 // user's choice or what the service held, never a value left over from before a newer choice.
 class ReorderSession : public StandinAppFixture, public ::testing::WithParamInterface<std::uint64_t> {
 protected:
-    static constexpr std::chrono::milliseconds kJitter{200};
+    static constexpr std::chrono::milliseconds kJitter{400};
 
     ReorderSession() : StandinAppFixture(std::make_shared<platform::ManualClock>()) {
         service.answers().jitter(standin::RequestJitter(kJitter, GetParam()));

@@ -159,15 +159,14 @@ protected:
 private:
     std::size_t window() const { return windowStarts_.size(); }
     // A window ends where the session has settled: what the service holds now may be sent later,
-    // and so may the user's latest choice; nothing older.
+    // and so may the user's latest choice; nothing older. (What a request of the window itself
+    // made the service hold is no excuse for it.)
     void closeWindow() {
-        const std::size_t closing = window();
+        const std::size_t next = window() + 1;
         windowStarts_.push_back(server.requestCount());
         for (const auto& w : watches_) {
-            const std::string held = w->held();
-            w->allowed[closing].insert(held);
-            w->allowed[closing + 1].insert(held);
-            if (w->latestChoice) w->allowed[closing + 1].insert(*w->latestChoice);
+            w->allowed[next].insert(w->held());
+            if (w->latestChoice) w->allowed[next].insert(*w->latestChoice);
         }
     }
 

@@ -138,6 +138,40 @@ TEST_P(ReorderDeviceSession, TransferredToASubAccount) {
     EXPECT_EQ(list.find("| 小电驴 |"), std::string::npos) << "the list no longer shows it\n" << list;
 }
 
+// A new account registered and logged in, and a stock device bound to it under a name: the service
+// holds the account and the device, and the list shows it.
+TEST_P(ReorderDeviceSession, RegisteredThenADeviceBound) {
+    constexpr const char* kStock = "868120009000001";
+    const auto stockHeld = [this](const char* tag) {
+        for (const auto& [name, value] : service.deviceFields(kStock)) {
+            if (name == tag) return value;
+        }
+        return std::string();
+    };
+    command("tap 注册45.png");
+    command("type 账号名称 新用户_01");
+    command("type 账号密码： abc.123");
+    command("type 确认密码 abc.123");
+    command("type 联系电话 0574-83033377");
+    command("tap 下一步");
+    wait(2);
+    logIn("新用户_01", "abc.123");
+    command("alert 暂不绑定");
+    auto name = watch("the bound device's name", {"addter"}, "tname", [&] { return stockHeld("tname"); });
+    command("tap #4");
+    command("type 扫一扫添加或手动输入IMEI编号 " + std::string(kStock));
+    choose(name, "新车一号");
+    command("type 请输入设备名称:可用车牌号 新车一号");
+    command("tap 完成");
+    wait(1);
+    command("alert 确定");
+    wait(1);
+
+    EXPECT_EQ(stockHeld("tname"), "新车一号") << transcript.str();
+    EXPECT_EQ(stockHeld("parent"), "新用户_01") << transcript.str();
+    expectShown("新车一号", "the list shows the bound device");
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderDeviceSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 }  // namespace

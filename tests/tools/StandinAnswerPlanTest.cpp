@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "StandinServiceFixture.h"
 #include "service/form/GpsApiClient.h"
 #include "standin/AnswerRule.h"
+#include "standin/RequestJitter.h"
 
 namespace tracker::testing {
 namespace {
@@ -72,6 +74,29 @@ TEST(StandinAnswerRule, ReadsTheCommandLineOptions) {
         EXPECT_EQ(got.wait, wanted.wait);
         EXPECT_EQ(got.code, wanted.code);
     }
+}
+
+TEST(StandinRequestJitter, AWaitIsFixedBySeedMethodAndCallAndStaysWithinTheMost) {
+    const standin::RequestJitter jitter(std::chrono::milliseconds(300), 7);
+    std::set<long long> waits;
+    for (const char* method : {"upWL", "upBtnWL", "selWL"}) {
+        for (std::size_t call = 1; call <= 20; ++call) {
+            const auto wait = jitter.wait(method, call);
+            EXPECT_EQ(wait, standin::RequestJitter(std::chrono::milliseconds(300), 7).wait(method, call));
+            EXPECT_GE(wait.count(), 0);
+            EXPECT_LE(wait.count(), 300);
+            waits.insert(wait.count());
+        }
+    }
+    EXPECT_GT(waits.size(), 40u) << "spread over the range";
+    int differ = 0;
+    for (std::size_t call = 1; call <= 20; ++call) {
+        if (jitter.wait("upWL", call) != standin::RequestJitter(std::chrono::milliseconds(300), 8).wait("upWL", call)) {
+            ++differ;
+        }
+    }
+    EXPECT_GT(differ, 15) << "another seed, other waits";
+    EXPECT_EQ(standin::RequestJitter(std::chrono::milliseconds(0), 7).wait("upWL", 1).count(), 0);
 }
 
 // Calls of the stand-in through the program's form route and transport, its answers held back,
@@ -188,6 +213,32 @@ TEST_F(StandinAnswerPlanTest, ADroppedCallFailsTheCallerAndReachesTheServiceOnce
     const Outcome cut = finish(start("commYL", {{"sn", kSn}, {"type", "DY"}, {"jm", GpsApiClient::jmWithFields({kSn})}}));
     EXPECT_TRUE(std::holds_alternative<platform::net::Error>(cut));
     EXPECT_EQ(callsOf("commYL"), 1u);
+}
+
+// Two saves sent together under jitter: the one whose call waits longer changes the state last,
+// whichever went out first.
+TEST_F(StandinAnswerPlanTest, UnderJitterTwoSavesSentTogetherChangeTheStateInTheOrderOfTheirWaits) {
+    EXPECT_EQ(resultOf(finish(start("upOrAddCS", save("50")))), "1");
+    constexpr std::chrono::milliseconds kMost(120);
+    for (const bool firstLast : {true, false}) {
+        SCOPED_TRACE(firstLast ? "the first save waits longer" : "the second save waits longer");
+        const std::size_t next = callsOf("upOrAddCS") + 1;
+        std::uint64_t seed = 1;
+        const auto apart = [&](std::uint64_t s) {
+            const standin::RequestJitter jitter(kMost, s);
+            const auto first = jitter.wait("upOrAddCS", next), second = jitter.wait("upOrAddCS", next + 1);
+            return (firstLast ? first - second : second - first) >= std::chrono::milliseconds(60);
+        };
+        while (!apart(seed)) ++seed;
+        service.answers().jitter(standin::RequestJitter(kMost, seed));
+        auto first = start("upOrAddCS", save("60", "1"));
+        auto second = start("upOrAddCS", save("70", "1"));
+        EXPECT_EQ(resultOf(finish(first)), "1");
+        EXPECT_EQ(resultOf(finish(second)), "1");
+        EXPECT_EQ(service.alarmsOf("3").spe, firstLast ? "60" : "70");
+        service.answers().jitter(standin::RequestJitter(std::chrono::milliseconds(0), 0));
+        EXPECT_EQ(resultOf(finish(start("upOrAddCS", save("50", "1")))), "1");
+    }
 }
 
 // Stopping the service lets go of every call it holds, by a gate or for a time.

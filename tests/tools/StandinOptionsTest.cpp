@@ -49,6 +49,10 @@ TEST(StandinOptions, RefusesWhatItCannotActOnNamingIt) {
         {"--help --bogus", "unknown option --bogus", true},
         {"--bogus --help", "unknown option --bogus", true},
         {"--port-file a --hold selCS=1 --port-file b", "--port-file b: --port-file is given twice", true},
+        {"--jitter 5ms", "--jitter 5ms: \"5ms\" is no whole number", true},
+        {"--jitter -5", "--jitter -5: \"-5\" is no whole number", true},
+        {"--jitter 50 --seed x", "--seed x: \"x\" is no whole number", true},
+        {"--seed 7", "--seed seeds --jitter, which is not given", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -75,6 +79,12 @@ TEST(StandinOptions, TakesRulesForServedMethodsOfBothRoutes) {
     EXPECT_EQ(options->rules[0].method, "selCS");
     EXPECT_EQ(options->rules[1].method, "commYL");
     EXPECT_EQ(options->rules[2].method, "addter");
+    EXPECT_FALSE(options->jitter);
+
+    const auto jittered = StandinOptions::parse(words("--seed 42 --jitter 250"));
+    ASSERT_TRUE(std::holds_alternative<StandinOptions>(jittered));
+    EXPECT_EQ(std::get<StandinOptions>(jittered).jitter, std::chrono::milliseconds(250));
+    EXPECT_EQ(std::get<StandinOptions>(jittered).seed, 42u);
     const auto help = StandinOptions::parse(words("--hold selCS=1 --help"));
     ASSERT_TRUE(std::holds_alternative<StandinOptions>(help));
     EXPECT_TRUE(std::get<StandinOptions>(help).help);

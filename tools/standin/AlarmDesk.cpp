@@ -97,6 +97,11 @@ AlarmDesk::Answer AlarmDesk::save(const std::string& method, const Params& param
     return {"1", {}};
 }
 
+AlarmDesk::Record AlarmDesk::record(const std::string& tId) const {
+    auto it = records_.find(tId);
+    return it == records_.end() ? Record() : it->second;
+}
+
 CommandDesk::Item AlarmDesk::contactTags(const std::string& tId) const {
     auto it = records_.find(tId);
     if (it == records_.end()) return {};

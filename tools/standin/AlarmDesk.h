@@ -30,13 +30,18 @@ public:
     // The contact saved for the device, as the tags "tel" and "email" of a geofence read.
     CommandDesk::Item contactTags(const std::string& tId) const;
 
-private:
+    // What the service keeps for one device.
     struct Record {
         bool overspeedStored = false;
         std::string tel, email, spe, aco;
         bool areaStored = false;
         std::string plateaco, platetypes, platename;
     };
+
+    // The device's record; an empty one when nothing was saved for it.
+    Record record(const std::string& tId) const;
+
+private:
 
     Answer read(const std::string& method, DemoDevice& device) const;
     Answer save(const std::string& method, const Params& params, std::vector<DemoFence>& fences);

@@ -15,6 +15,11 @@ void AnswerPlan::reportTo(std::function<void(const std::string&)> report) {
     report_ = std::move(report);
 }
 
+void AnswerPlan::jitter(RequestJitter jitter) {
+    std::lock_guard lock(mutex_);
+    jitter_ = jitter;
+}
+
 std::shared_ptr<AnswerGate> AnswerPlan::holdNext(const std::string& method, Moment moment) {
     auto gate = std::make_shared<AnswerGate>();
     std::lock_guard lock(mutex_);
@@ -52,6 +57,7 @@ void AnswerPlan::leave(const Call& call) { holdBack(call, Moment::AfterHandling)
 void AnswerPlan::holdBack(const Call& call, Moment moment) {
     std::unique_lock lock(mutex_);
     std::chrono::milliseconds wait{0};
+    if (jitter_ && moment == Moment::BeforeHandling) wait = jitter_->wait(call.method, call.number);
     for (const auto& rule : rules_) {
         if (rule.action == AnswerRule::Action::Wait && rule.moment == moment && rule.matches(call.method, call.number)) {
             wait += rule.wait;

@@ -12,11 +12,12 @@
 
 #include "standin/AnswerGate.h"
 #include "standin/AnswerRule.h"
+#include "standin/RequestJitter.h"
 
 namespace tracker::standin {
 
-// How the stand-in service answers its calls beyond handling them: the rules given on its
-// command line and the gates tests put on single calls. It counts the calls of each method.
+// How the stand-in service answers its calls beyond handling them: the rules and the jitter given
+// on its command line and the gates tests put on single calls. It counts the calls of each method.
 // Every wait ends at once when the plan ends (the server stopping). Any thread.
 class AnswerPlan {
 public:
@@ -34,6 +35,8 @@ public:
     void reportTo(std::function<void(const std::string&)> report);
     // Holds the next call of `method`, at `moment`, until the gate is released.
     std::shared_ptr<AnswerGate> holdNext(const std::string& method, Moment moment);
+    // Lets every call wait its jitter before handling, besides what the rules say.
+    void jitter(RequestJitter jitter);
 
     // Counts a call and holds it back as long as the rules and gates say before handling.
     Call arrive(const std::string& method);
@@ -56,6 +59,7 @@ private:
     std::condition_variable ending_;
     bool ended_ = false;
     std::vector<AnswerRule> rules_;
+    std::optional<RequestJitter> jitter_;
     std::vector<GateOnCall> gates_;
     std::map<std::string, std::size_t, std::less<>> calls_;
     std::function<void(const std::string&)> report_;

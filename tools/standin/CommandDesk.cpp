@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "service/records/CommandStates.h"
+#include "standin/StoredStates.h"
 
 namespace tracker::standin {
 
@@ -126,7 +126,7 @@ CommandDesk::Answer CommandDesk::feedback(const Params& params) {
 
 CommandDesk::Answer CommandDesk::storeState(const Params& params, DemoDevice& device) {
     std::string& stat = field(device.fields, "stat");
-    stat = std::to_string(CommandStates::stored(param(params, "name"), std::atoll(stat.c_str())));
+    stat = std::to_string(StoredStates::after(param(params, "name"), std::atoll(stat.c_str())));
     return {"1", {}};
 }
 

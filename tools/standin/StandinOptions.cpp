@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <limits>
 
 #include "standin/TrackerService.h"
@@ -11,7 +12,8 @@ namespace tracker::standin {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kValueOptions = {"--port-file", "--delay", "--hold", "--fail"};
+constexpr std::array<std::string_view, 6> kValueOptions = {"--port-file", "--delay", "--hold", "--fail", "--jitter",
+                                                           "--seed"};
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
@@ -33,6 +35,13 @@ std::size_t editDistance(std::string_view from, std::string_view to) {
         std::swap(previous, current);
     }
     return previous[to.size()];
+}
+
+std::optional<std::uint64_t> wholeNumber(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 bool served(std::string_view method) {
@@ -77,6 +86,16 @@ std::variant<StandinOptions, StandinOptions::Refusal> StandinOptions::parse(
             options.portFile = value;
             continue;
         }
+        if (option == "--jitter" || option == "--seed") {
+            const auto number = wholeNumber(value);
+            if (!number) return Refusal{given + ": \"" + std::string(value) + "\" is no whole number"};
+            if (option == "--seed") {
+                options.seed = *number;
+            } else {
+                options.jitter = std::chrono::milliseconds(static_cast<long long>(*number));
+            }
+            continue;
+        }
         auto rule = AnswerRule::fromOption(option, value);
         if (const auto* fault = std::get_if<std::string>(&rule)) return Refusal{given + ": " + *fault};
         const std::string& method = std::get<AnswerRule>(rule).method;
@@ -87,6 +106,7 @@ std::variant<StandinOptions, StandinOptions::Refusal> StandinOptions::parse(
         }
         options.rules.push_back(std::move(std::get<AnswerRule>(rule)));
     }
+    if (options.seed && !options.jitter) return Refusal{"--seed seeds --jitter, which is not given"};
     return options;
 }
 

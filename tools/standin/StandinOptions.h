@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +22,9 @@ struct StandinOptions {
 
     std::string portFile;
     std::vector<AnswerRule> rules;
+    // `--jitter MS`: every call waits up to this long before handling; `--seed N` repeats a run.
+    std::optional<std::chrono::milliseconds> jitter;
+    std::optional<std::uint64_t> seed;
     bool help = false;
 
     // The arguments after the program's name. An option word it does not know (beside --help

@@ -199,6 +199,23 @@ void TrackerService::serve(StandinServer& server) {
     server.route("/", [this](const ReceivedRequest& request) { return answer(request); });
 }
 
+DeviceFields TrackerService::deviceFields(const std::string& sn) const {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(devices_.begin(), devices_.end(), [&](const DemoDevice& d) { return fieldOf(d.fields, "sn") == sn; });
+    return it == devices_.end() ? DeviceFields() : it->fields;
+}
+
+std::optional<DemoFence> TrackerService::fenceOf(const std::string& tId) const {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(fences_.begin(), fences_.end(), [&](const DemoFence& f) { return fieldOf(f, "t_id") == tId; });
+    return it == fences_.end() ? std::nullopt : std::optional<DemoFence>(*it);
+}
+
+AlarmDesk::Record TrackerService::alarmsOf(const std::string& tId) const {
+    std::lock_guard lock(mutex_);
+    return alarms_.record(tId);
+}
+
 std::vector<std::pair<std::string, std::string>> TrackerService::queryItems(std::string_view query) {
     std::vector<std::pair<std::string, std::string>> items;
     while (!query.empty()) {

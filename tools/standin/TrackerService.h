@@ -42,6 +42,12 @@ public:
     Reply answer(const ReceivedRequest& request);
     AnswerPlan& answers() { return answers_; }
 
+    // What the service holds now, for checks that screens end showing it: a device's fields (none
+    // for an unknown serial), the stored fence of a device id, the alarm settings of a device id.
+    DeviceFields deviceFields(const std::string& sn) const;
+    std::optional<DemoFence> fenceOf(const std::string& tId) const;
+    AlarmDesk::Record alarmsOf(const std::string& tId) const;
+
     // Percent-decoded "name=value" pairs of a query, in order.
     static std::vector<std::pair<std::string, std::string>> queryItems(std::string_view query);
 

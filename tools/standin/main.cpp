@@ -2,11 +2,13 @@
 // SIGTERM. It signs with the same web_key setting as the program (settings file or
 // TRACKER_WEB_KEY) and writes its times in the zone of service_utc_offset, as the program reads
 // them. With --port-file PATH it writes its port there once it serves; the other options hold
-// back, fail or drop the answers of chosen methods it serves (see --help).
+// back, fail or drop the answers of chosen methods it serves, or make every call wait a random
+// while (see --help).
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tracker-standin [--port-file PATH] [--delay METHOD[#N]=MS] [--hold METHOD[#N]=MS]\n"
-    "                       [--fail METHOD[#N]=CODE|drop] [--help]\n"
+    "                       [--fail METHOD[#N]=CODE|drop] [--jitter MS [--seed N]] [--help]\n"
     "\n"
     "Serves the stand-in tracking service on 127.0.0.1 and a free port until SIGINT or SIGTERM.\n"
     "It signs with the web_key setting (settings file or TRACKER_WEB_KEY) and writes its times in\n"
@@ -36,6 +38,11 @@ constexpr const char* kUsage =
     "  --fail METHOD[#N]=CODE    answer the result CODE (digits, or a minus and digits, as -1)\n"
     "                            without handling the call\n"
     "  --fail METHOD[#N]=drop    handle the call, then close its connection unanswered\n"
+    "  --jitter MS               wait a random time of up to MS milliseconds before handling\n"
+    "                            each call, so that calls sent close together change the\n"
+    "                            service's state in any order\n"
+    "  --seed N                  the jitter's seed: the same seed gives each call the same wait\n"
+    "                            (by default a new seed, told on standard error)\n"
     "\n"
     "METHOD is a form route method (GET /gpsAPI.asmx/METHOD) or a SOAP method the stand-in\n"
     "serves, e.g. selCS or getTerminalBySnB (case counts; another is refused); #N picks only the\n"
@@ -70,6 +77,11 @@ int main(int argc, char** argv) {
     tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"),
                                              settings.seconds("service_utc_offset"));
     for (auto& rule : options.rules) service.answers().add(std::move(rule));
+    if (options.jitter) {
+        const std::uint64_t seed = options.seed.value_or(std::random_device()());
+        service.answers().jitter(tracker::standin::RequestJitter(*options.jitter, seed));
+        std::cerr << "tracker-standin: every call waits up to " << options.jitter->count() << " ms, seed " << seed << '\n';
+    }
     service.answers().reportTo([](const std::string& note) { std::cerr << "tracker-standin: " + note + "\n"; });
     tracker::standin::StandinServer server(tracker::standin::Recording::Off);
     service.serve(server);

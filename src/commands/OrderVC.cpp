@@ -36,7 +36,9 @@ void OrderVC::viewDidLoad() {
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
     if (!car_) car_ = std::make_shared<Car>();
-    savedEdits_.observe(car_->get(Car::sn).value_or(""), [this](const SavedDeviceInfo& saved) { saved.writeInto(*car_); });
+    savedEdits_.observe(
+        car_->get(Car::sn).value_or(""), [this](const SavedDeviceInfo& saved) { saved.writeInto(*car_); },
+        [this](const DeviceTransfer& transfer) { transfer.writeInto(*car_); });
     alarms_->judgeZD();
 
     const auto& shown = platform::ui::screen();

@@ -21,7 +21,7 @@ platform::Observation observeDevice(const char* name, const std::string& sn, std
 void AcceptedDeviceEdit::observe(const std::string& sn, Heard heard, Moved moved) {
     sn_ = sn;
     edits_ = observeDevice<SavedDeviceInfo>(SavedDeviceInfo::kNotification, sn, std::move(heard));
-    transfers_ = observeDevice<DeviceTransfer>(DeviceTransfer::kNotification, sn, std::move(moved));
+    if (moved) transfers_ = observeDevice<DeviceTransfer>(DeviceTransfer::kNotification, sn, std::move(moved));
 }
 
 void AcceptedDeviceEdit::keepOver(const std::string& sn, RecordTicket asked, Car& answer) {

@@ -25,9 +25,9 @@ public:
     AcceptedDeviceEdit(const AcceptedDeviceEdit&) = delete;
     AcceptedDeviceEdit& operator=(const AcceptedDeviceEdit&) = delete;
 
-    // From now on hears the accepted edits and transfers of the device `sn` names; `heard` runs
-    // with each edit, `moved` with each transfer.
-    void observe(const std::string& sn, Heard heard, Moved moved);
+    // From now on hears the accepted edits of the device `sn` names, and where `moved` is given
+    // its accepted transfers; `heard` runs with each edit, `moved` with each transfer.
+    void observe(const std::string& sn, Heard heard, Moved moved = {});
     // `answer` is what a read asked at `asked` brought.
     void keepOver(RecordTicket asked, Car& answer) const { keepOver(sn_, asked, answer); }
     // The same for a read of the device `sn` by a screen that holds many devices.

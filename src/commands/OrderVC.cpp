@@ -58,8 +58,6 @@ void OrderVC::buildRowTable() {
     const RecordTicket asked = recordTicket();
     for (const auto& [which, on] : rows.switchStates()) switches_[which].read(asked, on);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
-    const std::string sim = car_->get(Car::sim).value_or("");
-    str_ = CommandRows::simPrefix(sim);
     ownerNumber_.read(asked, rows.phone());
     setupArr_ = rows.allSetupTitles();
     orderArr_ = rows.orderTitles();
@@ -308,7 +306,7 @@ void OrderVC::openAlarmModeDialog() {
     tags_ = 100;
     if (!rows.tapsAsChannelAlarmDevice()) {
         dialogs_->openAlarmModeDialog(CommandDialogs::kSmsAlarmModeDialogTag, alarms_->settings().flags);
-    } else if (str_ == "106") {
+    } else if (CommandRows::simPrefix(car_->get(Car::sim).value_or("")) == "106") {
         dialogs_->openAlarmModeDialog(CommandDialogs::kIotAlarmModeDialogTag, alarms_->settings().flags);
     } else {
         dialogs_->openAlarmModeDialog(CommandDialogs::kAlarmModeDialogTag, alarms_->settings().flags);

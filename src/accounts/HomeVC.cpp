@@ -21,7 +21,7 @@
 #include "service/clients/ASIServiceResult.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
-#include "shared/SavedDeviceInfo.h"
+#include "shared/AcceptedDeviceEdit.h"
 #include "util/QNBUTL.h"
 
 namespace tracker {
@@ -273,7 +273,7 @@ void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket aske
 
 void HomeVC::keepAcceptedEdits(RecordTicket asked) {
     for (const auto& car : homeList_) {
-        if (car) SavedDeviceInfo::keepOver(car->get(Car::sn).value_or(std::string()), asked, *car);
+        if (car) AcceptedDeviceEdit::keepOver(car->get(Car::sn).value_or(std::string()), asked, *car);
     }
 }
 

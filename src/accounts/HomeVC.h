@@ -82,7 +82,7 @@ private:
     void listAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // A list in time order where `byTime`, else in name order.
     void sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked);
-    // A device edit accepted after the list was asked for stays over the list's old values.
+    // A device edit or transfer accepted after the list was asked for stays over the list's old values.
     void keepAcceptedEdits(RecordTicket asked);
     void showBindingPrompt();
     // Stores the number of shown devices under the preference "count".

@@ -38,7 +38,9 @@ void OrderVC::viewDidLoad() {
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
     if (!car_) car_ = std::make_shared<Car>();
-    savedEdits_.observe(car_->get(Car::sn).value_or(""), [this](const SavedDeviceInfo& saved) { saved.writeInto(*car_); });
+    savedEdits_.observe(
+        car_->get(Car::sn).value_or(""), [this](const SavedDeviceInfo& saved) { saved.writeInto(*car_); },
+        [this](const DeviceTransfer& transfer) { transfer.writeInto(*car_); });
     // The fence alarm is the device's, whichever screen sets it.
     switches_.share(CommandSwitch::geofence, DeviceFence::alarmOf(DeviceFence::of(car_->get(Car::t_id).value_or(""))));
     alarms_->judgeZD();
@@ -60,8 +62,6 @@ void OrderVC::buildRowTable() {
     const RecordTicket asked = recordTicket();
     for (const auto& [which, on] : rows.switchStates()) switches_[which].read(asked, on);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
-    const std::string sim = car_->get(Car::sim).value_or("");
-    str_ = CommandRows::simPrefix(sim);
     ownerNumber_.read(asked, rows.phone());
     workMode_.read(asked, WorkMode::of(*car_));
     setupArr_ = rows.allSetupTitles();
@@ -311,7 +311,7 @@ void OrderVC::openAlarmModeDialog() {
     tags_ = 100;
     if (!rows.tapsAsChannelAlarmDevice()) {
         dialogs_->openAlarmModeDialog(CommandDialogs::kSmsAlarmModeDialogTag, alarms_->settings().flags);
-    } else if (str_ == "106") {
+    } else if (CommandRows::simPrefix(car_->get(Car::sim).value_or("")) == "106") {
         dialogs_->openAlarmModeDialog(CommandDialogs::kIotAlarmModeDialogTag, alarms_->settings().flags);
     } else {
         dialogs_->openAlarmModeDialog(CommandDialogs::kAlarmModeDialogTag, alarms_->settings().flags);

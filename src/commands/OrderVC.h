@@ -313,7 +313,6 @@ private:
     std::vector<std::string> setupArr_, orderArr_, titleArr_, stuArray_, stu2Array_;
     int flagstu_ = -1;
     ValueRecord<std::string> ownerNumber_;
-    std::string str_;
     int threeWorkTime_ = 0;
     std::shared_ptr<platform::ui::TableView> tableView_;
 

@@ -14,6 +14,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/DeviceTransfer.h"
 #include "util/AppHelper.h"
 
 namespace tracker {
@@ -167,7 +168,8 @@ void DeviceMoveVC::pickerViewDidSelectRowInComponent(platform::ui::PickerView&, 
 
 void DeviceMoveVC::choose(const MoveDevice& target) {
     targetID_ = target.vipID;
-    button_->setTitle(target.accoutName.value_or(std::string()));
+    targetName_ = target.accoutName.value_or(std::string());
+    button_->setTitle(targetName_);
 }
 
 void DeviceMoveVC::pickerShow() {
@@ -219,16 +221,22 @@ void DeviceMoveVC::alertView(platform::ui::AlertView& alert, int buttonIndex) {
 void DeviceMoveVC::getMoveDevice() {
     const std::string target = targetID_.value_or(std::string());
     const std::string tid = car_->get(Car::t_id).value_or(std::string());
+    const DeviceTransfer transfer{car_->get(Car::sn).value_or(std::string()), target, targetName_};
     std::weak_ptr<DeviceMoveVC> weak = std::static_pointer_cast<DeviceMoveVC>(shared_from_this());
     sendUnderOverlay("upTerChange",
                      SoapParams{{"vip_id", target}, {"t_id", tid}, {"jm", GpsApiClient::jmWithFields({target, tid})}},
-                     [weak](ASIServiceResult& result) {
+                     [weak, car = car_, transfer](ASIServiceResult& result) {
                          const auto parsed = result.xmlParse().soapMessageResultXml("upTerChange");
                          const auto* text = std::get_if<std::string>(&parsed);
                          if (!text || *text != "1") {
                              platform::ui::Banner::showError(kNetworkFailure);
                              return;
                          }
+                         // The device's new owner is its owner on the opener's record and on
+                         // every other screen of the device, so no save sends the former one.
+                         transfer.taken();
+                         transfer.writeInto(*car);
+                         transfer.post();
                          if (auto me = weak.lock()) me->pop();
                          platform::ui::Banner::showInfo("设备转移成功");
                      });

@@ -77,6 +77,7 @@ private:
     std::string accountName_;
     std::string userID_;
     std::optional<std::string> targetID_;
+    std::string targetName_;
     std::vector<std::string> nameList_;
     std::vector<MoveDevice> newlist_;
     std::shared_ptr<platform::ui::Button> button_;

@@ -134,13 +134,23 @@ void MessageVC::showRows() {
 void MessageVC::observeSavedEdits() {
     if (!car_) return;
     std::weak_ptr<MessageVC> weak = std::static_pointer_cast<MessageVC>(shared_from_this());
-    savedEdits_.observe(car_->get(Car::sn).value_or(std::string()), [weak](const SavedDeviceInfo& saved) {
-        if (auto me = weak.lock()) me->deviceSaved(saved);
-    });
+    savedEdits_.observe(
+        car_->get(Car::sn).value_or(std::string()),
+        [weak](const SavedDeviceInfo& saved) {
+            if (auto me = weak.lock()) me->deviceSaved(saved);
+        },
+        [weak](const DeviceTransfer& transfer) {
+            if (auto me = weak.lock()) me->deviceMoved(transfer);
+        });
 }
 
 void MessageVC::deviceSaved(const SavedDeviceInfo& saved) {
     saved.writeInto(*car_);
+    showRows();
+}
+
+void MessageVC::deviceMoved(const DeviceTransfer& transfer) {
+    transfer.writeInto(*car_);
     showRows();
 }
 

@@ -69,7 +69,7 @@ protected:
     virtual void recordAnswered() {}
     // An edit of this device was accepted: its values become the record's.
     virtual void deviceSaved(const SavedDeviceInfo& saved);
-    // From now on the screen takes the accepted edits of its device.
+    // From now on the screen takes the accepted edits and transfers of its device.
     void observeSavedEdits();
     // The titles and values from the record held, and a table to show them.
     void showPreliminaryRows(platform::ui::Color background, double height);
@@ -80,6 +80,8 @@ private:
     void readFailed(platform::RequestCounter::Ticket ticket);
     void answered(std::shared_ptr<Car> answer);
     void showRows();
+    // The device moved to another account: the managing account row shows it.
+    void deviceMoved(const DeviceTransfer& transfer);
     void openRecharge();
 
     Twin twin_;

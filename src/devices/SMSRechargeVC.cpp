@@ -68,6 +68,13 @@ void SMSRechargeVC::viewDidLoad() {
     if (rechargeType_ == "SMS") SMSRechargeView();
     years_ = std::string("1");
     std::weak_ptr<SMSRechargeVC> weak = std::static_pointer_cast<SMSRechargeVC>(shared_from_this());
+    savedEdits_.observe(deviceSN_, [weak](const SavedDeviceInfo& saved) {
+        auto me = weak.lock();
+        if (!me) return;
+        me->sim_ = saved.sim;
+        me->deviceName_ = saved.tname;
+        if (me->nameLab_) me->nameLab_->setText(saved.tname);
+    });
     navigationItem().setLeftBarButtonItem(DeviceBarItems::backItem([weak] {
         if (auto me = weak.lock()) me->pop();
     }));
@@ -97,9 +104,9 @@ void SMSRechargeVC::SMSRechargeView() {
     kind->setTextAlignment(platform::ui::TextAlignment::Right);
     root.addSubview(kind);
     root.addSubview(label({20, 37, 100, 30}, "设备名称：", Color::black()));
-    auto name = label({width - 120, 37, 100, 30}, deviceName_, grey);
-    name->setTextAlignment(platform::ui::TextAlignment::Right);
-    root.addSubview(name);
+    nameLab_ = label({width - 120, 37, 100, 30}, deviceName_, grey);
+    nameLab_->setTextAlignment(platform::ui::TextAlignment::Right);
+    root.addSubview(nameLab_);
     root.addSubview(label({20, 64, 100, 30}, "充值条数：", Color::black()));
     const std::array<Rect, 4> packFrames{
         Rect{width - 200, 74, 80, 38}, Rect{width - 100, 74, 80, 38}, Rect{width - 200, 124, 80, 38},

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
+#include "shared/AcceptedDeviceEdit.h"
 
 namespace tracker {
 
@@ -90,6 +91,9 @@ private:
     std::shared_ptr<platform::ui::Label> moneyLab_;
     std::shared_ptr<platform::ui::Button> payButton_;
     std::shared_ptr<platform::ui::ImageView> zhifubaoCheckboxImg_;
+    std::shared_ptr<platform::ui::Label> nameLab_;
+    // An edit of the device accepted while the screen is open: the next order carries its number.
+    AcceptedDeviceEdit savedEdits_;
 };
 
 }  // namespace tracker

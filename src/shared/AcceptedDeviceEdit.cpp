@@ -4,15 +4,29 @@
 
 namespace tracker {
 
-void AcceptedDeviceEdit::observe(const std::string& sn, Heard heard) {
-    sn_ = sn;
-    observation_ = platform::notificationCenter().observe(
-        SavedDeviceInfo::kNotification, [sn, heard = std::move(heard)](const platform::Notification& notice) {
-            const auto saved = SavedDeviceInfo::of(notice);
-            if (saved.sn == sn) heard(saved);
+namespace {
+
+// Observes `name`, running `heard` with each notice of the device `sn` as `Change` reads it.
+template <class Change>
+platform::Observation observeDevice(const char* name, const std::string& sn, std::function<void(const Change&)> heard) {
+    return platform::notificationCenter().observe(
+        name, [sn, heard = std::move(heard)](const platform::Notification& notice) {
+            const auto change = Change::of(notice);
+            if (change.sn == sn) heard(change);
         });
 }
 
-void AcceptedDeviceEdit::keepOver(RecordTicket asked, Car& answer) const { SavedDeviceInfo::keepOver(sn_, asked, answer); }
+}  // namespace
+
+void AcceptedDeviceEdit::observe(const std::string& sn, Heard heard, Moved moved) {
+    sn_ = sn;
+    edits_ = observeDevice<SavedDeviceInfo>(SavedDeviceInfo::kNotification, sn, std::move(heard));
+    if (moved) transfers_ = observeDevice<DeviceTransfer>(DeviceTransfer::kNotification, sn, std::move(moved));
+}
+
+void AcceptedDeviceEdit::keepOver(const std::string& sn, RecordTicket asked, Car& answer) {
+    SavedDeviceInfo::keepOver(sn, asked, answer);
+    DeviceTransfer::keepOver(sn, asked, answer);
+}
 
 }  // namespace tracker

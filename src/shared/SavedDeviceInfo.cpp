@@ -9,11 +9,6 @@ namespace tracker {
 
 namespace {
 
-std::string valueOf(const platform::Notification& notice, const std::string& key) {
-    auto found = notice.userInfo.find(key);
-    return found == notice.userInfo.end() ? std::string() : found->second;
-}
-
 struct Device {
     ValueRecord<SavedDeviceInfo> values;
     // When the newest save the service took went out.
@@ -71,8 +66,8 @@ void SavedDeviceInfo::post() const {
 }
 
 SavedDeviceInfo SavedDeviceInfo::of(const platform::Notification& notice) {
-    return {valueOf(notice, "sn"), valueOf(notice, "tname"), valueOf(notice, "sim"), valueOf(notice, "simpwd"),
-            valueOf(notice, "chepai")};
+    return {notice.value("sn"), notice.value("tname"), notice.value("sim"), notice.value("simpwd"),
+            notice.value("chepai")};
 }
 
 }  // namespace tracker

@@ -75,9 +75,14 @@ void TrackingVC::viewDidLoad() {
     const auto& screenSize = platform::ui::screen().size;
     sn_ = orEmpty(car_).get(Car::sn).value_or(std::string());
     std::weak_ptr<TrackingVC> heard = self();
-    savedEdits_.observe(sn_, [heard](const SavedDeviceInfo& saved) {
-        if (auto screen = heard.lock(); screen && screen->car_) saved.writeInto(*screen->car_);
-    });
+    savedEdits_.observe(
+        sn_,
+        [heard](const SavedDeviceInfo& saved) {
+            if (auto screen = heard.lock(); screen && screen->car_) saved.writeInto(*screen->car_);
+        },
+        [heard](const DeviceTransfer& transfer) {
+            if (auto screen = heard.lock(); screen && screen->car_) transfer.writeInto(*screen->car_);
+        });
     view()->setBackgroundColor(Color::white());
     if (auto nav = navigationController()) {
         if (platform::ui::screen().systemVersionNumber() >= 7) nav->navigationBar()->setTranslucent(false);

@@ -7,7 +7,10 @@
 #include "app/ScreenRegistry.h"
 #include "commands/AlarmDialogs.h"
 #include "commands/SpeedCell.h"
+#include "devices/DeviceMoveVC.h"
 #include "devices/EditMessageViewController.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiDriver.h"
 
@@ -695,6 +698,68 @@ TEST_F(OrderVCRenameTest, TheAlarmSavesSendTheNameTakenLastWhicheverAnswersFirst
         for (const char* method : {"remindME", "upOrAddCS", "upOrAddQY"}) {
             ASSERT_EQ(sent(method), 1u) << at << ' ' << method;
             EXPECT_NE(query(method).find("&tname=car8&"), std::string::npos) << at << ' ' << query(method);
+        }
+    }
+}
+
+// The device moved to a sub-account from the container while the settings tab holds it.
+class OrderVCTransferTest : public OrderVCSettingsTabTest {
+protected:
+    static constexpr const char* kSoapHost = "127.0.0.1:9090";
+
+    OrderVCTransferTest() {
+        platform::Settings values = platform::settings();
+        values.set("soap_url", std::string("http://") + kSoapHost + "/soap");
+        platform::installSettings(std::move(values));
+    }
+    bool soapAnswers(const std::string& method, const std::string& result) {
+        const bool waiting = http->answerPending(
+            kSoapHost, {200, "text/xml",
+                        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                        "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
+                            method + "Response xmlns=\"http://tempuri.org/\"><" + method + "Result>" + result + "</" +
+                            method + "Result></" + method + "Response></soap:Body></soap:Envelope>"});
+        loop->runUntilIdle();
+        return waiting;
+    }
+    void transferToFleet() {
+        platform::preferences().set("UserID", "1001");
+        tabs->intentToMove();
+        loop->runUntilIdle();
+        auto move = std::dynamic_pointer_cast<DeviceMoveVC>(nav->topViewController());
+        ASSERT_TRUE(move);
+        ASSERT_TRUE(soapAnswers("selChildVip", "<viplist><vip><vname>demo</vname><vid>1001</vid></vip>"
+                                               "<vip><vname>fleet</vname><vid>1004</vid></vip></viplist>"));
+        move->pickerShow();
+        move->getMoveDevice();
+        ASSERT_TRUE(soapAnswers("upTerChange", "1"));
+        ASSERT_EQ(nav->topViewController(), tabs);
+        settleReads();
+    }
+    void reReadFindsTheFormerOwner() {
+        ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>GT02D</model><sn>" + std::string(kSn) +
+                                                "</sn><tname>car7</tname><t_id>7</t_id><vip_id>1001</vip_id></item>"));
+    }
+};
+
+// Each alarm save sends the account the device moved to, whether the tab's re-read of the device
+// answered before the transfer or, asked before it, answers after it with the former owner.
+TEST_F(OrderVCTransferTest, TheAlarmSavesSendTheNewOwnerWhicheverAnswersFirst) {
+    for (const bool reReadFirst : {true, false}) {
+        const std::string at = reReadFirst ? "re-read answered first" : "re-read answered last";
+        replaceScreen();
+        openTab(awake({{Car::tName, "car7"}, {Car::t_id, "7"}, {Car::vip_id, "1001"}}));
+        screen->getInfoRefresh();
+        if (reReadFirst) reReadFindsTheFormerOwner();
+        transferToFleet();
+        if (!reReadFirst) reReadFindsTheFormerOwner();
+        screen->alarmExchange().loadPhoneandemail("13912345678", "");
+        ASSERT_TRUE(answer("remindME", "1")) << at;
+        screen->alarmExchange().loadDataWithIscs();
+        screen->alarmExchange().loadDataWithIsqy();
+        for (const char* method : {"remindME", "upOrAddCS", "upOrAddQY"}) {
+            ASSERT_EQ(sent(method), 1u) << at << ' ' << method;
+            EXPECT_NE(query(method).find("vip_id=1004"), std::string::npos) << at << ' ' << query(method);
         }
     }
 }

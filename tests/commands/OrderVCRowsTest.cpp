@@ -5,6 +5,7 @@
 #include "platform/ui/CustomDialog.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
+#include "shared/SavedDeviceInfo.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -95,6 +96,25 @@ TEST_F(OrderVCRowsTest, TheAlarmModeDialogFollowsTheChannelTestAndTheSim) {
         nav->popToRootViewControllerAnimated(false);
         open(c.device);
         EXPECT_EQ(tap(0, "震动报警"), c.tag) << c.tag;
+    }
+}
+
+// The dialog goes by the card the device has when the row is tapped: an IoT card's number
+// replaced by an ordinary one, by an edit the service took or as a re-read of the device finds it.
+TEST_F(OrderVCRowsTest, TheAlarmModeDialogFollowsANumberChangedSinceTheRowsWereBuilt) {
+    for (const bool edited : {true, false}) {
+        screen = std::make_shared<OrderVC>();
+        nav->popToRootViewControllerAnimated(false);
+        open({{Car::model, "RI02D"}, {Car::sim, "10640"}});
+        ASSERT_EQ(tap(0, "震动报警"), "203");
+        if (edited) {
+            SavedDeviceInfo{kSn, "", "13800", "", ""}.post();
+            loop->runUntilIdle();
+        } else {
+            screen->getInfoRefresh();
+            ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>RI02D</model><sim>13800</sim></item>"));
+        }
+        EXPECT_EQ(tap(0, "震动报警"), "202") << (edited ? "edited" : "re-read");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "DeviceScreenFixture.h"
 #include "devices/DeviceMessageViewController.h"
+#include "devices/DeviceMoveVC.h"
 #include "devices/EditMessageViewController.h"
 #include "devices/SMSRechargeVC.h"
 #include "platform/ui/ActionSheet.h"
@@ -264,6 +265,45 @@ TEST_F(MessageVCTest, AnIotCardOffersOnlyTheCopyAndNoNumberIsNotDialled) {
 // Edited while the device screen's own read is out (the user went back before the save answered):
 // the accepted name, number and remark are what the screen shows and dials, whichever of the two
 // answers comes first; reads asked later show the service's record again.
+// The device moved to a sub-account from the container while its device tab is loaded: the tab's
+// managing account row shows the receiving account, whether the tab's reads of its opening answer
+// before the transfer or after it.
+TEST_F(MessageVCTest, AnAcceptedTransferShowsTheNewManagingAccountInEitherOrder) {
+    prefs->set("UserID", "1001");
+    for (const bool readFirst : {true, false}) {
+        SCOPED_TRACE(readFirst ? "the read answers first" : "the transfer answers first");
+        nav->popToRootViewControllerAnimated(false);
+        loop->runUntilIdle();
+        auto containerCar = record("13800000000");
+        auto screen = std::make_shared<MessageVC>();
+        screen->setCar(containerCar);
+        open(screen);
+        auto move = std::make_shared<DeviceMoveVC>();
+        move->setCar(containerCar);
+        open(move);
+        ASSERT_TRUE(http->answerNewest("/soap", soap("selChildVip", "<viplist><vip><vname>demo</vname><vid>1001</vid>"
+                                                                    "</vip><vip><vname>fleet</vname><vid>1004</vid>"
+                                                                    "</vip></viplist>")));
+        loop->runUntilIdle();
+        move->pickerShow();
+        move->getMoveDevice();
+        // Both reads of the opening, the loading's and the appearing's.
+        const auto answerReads = [&] {
+            for (int read = 0; read < 2; ++read) {
+                ASSERT_TRUE(http->answerPending("/soap", soap("getTerminalBySnB", terminal("13800000000"))));
+                loop->runUntilIdle();
+            }
+        };
+        if (readFirst) answerReads();
+        ASSERT_TRUE(http->answerNewest("/soap", soap("upTerChange", "1")));
+        loop->runUntilIdle();
+        if (!readFirst) answerReads();
+        ASSERT_EQ(nav->topViewController(), screen);
+        EXPECT_EQ(screen->contentlist()[2], "fleet");
+        EXPECT_EQ(screen->car()->get(Car::vip_id), "1004");
+    }
+}
+
 TEST_F(MessageVCTest, AnAcceptedEditStaysOverAReadAskedBeforeItInEitherOrder) {
     const std::string before = terminal("13800000000", "<chepai>旧备注</chepai>");
     for (const bool pushed : {false, true}) {

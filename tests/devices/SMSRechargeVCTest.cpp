@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "DeviceScreenFixture.h"
+#include "devices/EditMessageViewController.h"
 #include "platform/core/LogCapture.h"
 #include "platform/kits/PaymentKitRecorder.h"
 #include "platform/kits/PaymentKitStandin.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/TextField.h"
 #include "support/TestKeyPair.h"
 
 namespace tracker {
@@ -118,6 +120,42 @@ TEST_F(SMSRechargeVCTest, PaysTheRegisteredOrderOnlyOnceTheServiceAccepts) {
     driver.tap(screen->payButton());
     loop->runUntilIdle();
     EXPECT_EQ(registrations().size(), 1u);
+}
+
+// The device's name and number edited on the edit screen, which the user left before the service
+// answered, and the renewal screen opened meanwhile with the values from before: after the service
+// took the edit the screen shows the new name and an order carries the new number; after it
+// refused the edit, the old ones.
+TEST_F(SMSRechargeVCTest, TheOrderCarriesTheNumberTheServiceTookLast) {
+    for (const bool taken : {true, false}) {
+        auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, "358899001122334"},
+                            {Car::sim, "1064800000001"}});
+        auto edit = open(std::make_shared<EditMessageViewController>(car));
+        const auto field = [&](int row) {
+            std::shared_ptr<platform::ui::TextField> typed;
+            for (const auto& view : edit->tablev_detail()->cellForRowAtIndexPath({0, row})->contentView()->subviews()) {
+                if (auto found = std::dynamic_pointer_cast<platform::ui::TextField>(view)) typed = found;
+            }
+            return typed;
+        };
+        ASSERT_TRUE(driver.typeText(field(0), "大车"));
+        ASSERT_TRUE(driver.typeText(field(1), "13900000009"));
+        ASSERT_TRUE(driver.tapText("保存"));
+        ASSERT_TRUE(platform::ui::AlertView::visibleAlerts().at(0)->pressButton("确定"));
+        loop->runUntilIdle();
+        nav->popViewControllerAnimated(false);
+        loop->runUntilIdle();
+        auto screen = openRecharge("1064800000001");
+        ASSERT_TRUE(http->answerPending("upTerInfo", gps(taken ? "1" : "0")));
+        loop->runUntilIdle();
+        EXPECT_TRUE(driver.findByText(taken ? "大车" : "小车")) << taken;
+        payAccepted();
+        EXPECT_NE(registrations().back().query.find(taken ? "&sim=13900000009&" : "&sim=1064800000001&"),
+                  std::string::npos)
+            << taken << ' ' << registrations().back().query;
+        nav->popViewControllerAnimated(false);
+        loop->runUntilIdle();
+    }
 }
 
 // The pack tapped while the order is on its way is not the one paid: the payment carries the

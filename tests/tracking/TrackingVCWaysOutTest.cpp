@@ -301,5 +301,43 @@ TEST_F(TrackingVCWaysOutTest, ANumberSavedMeanwhileIsTheOneTheSleepingDeviceIsRe
     }
 }
 
+// The device moved to a sub-account from the map: the command screen opened afterwards holds the
+// new owner, also where the live answer asked before the transfer comes after its acceptance.
+TEST_F(TrackingVCWaysOutTest, ADeviceMovedMeanwhileReachesTheCommandScreenWithItsNewOwnerInEitherOrder) {
+    const auto oldLive = gps("1", liveItem("22.5", "113.9", "<vip_id>1001</vip_id><parent>demo</parent>"));
+    prefs->set("UserID", "1001");
+    for (const bool liveFirst : {false, true}) {
+        SCOPED_TRACE(liveFirst ? "the live answer first" : "the transfer first");
+        tracking = std::make_shared<TrackingVC>("v1", kGivenSn);
+        nav->popToRootViewControllerAnimated(false);
+        // The former screen's reads end here, so that each answer below reaches this screen.
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+        }
+        loop->runUntilIdle();
+        openWith("行驶", "GT06", "13800000000");
+        tracking->intentToMove();
+        auto move = std::dynamic_pointer_cast<DeviceMoveVC>(top());
+        ASSERT_TRUE(move);
+        ASSERT_TRUE(http->answerPending(kSoapHost, soap("selChildVip", "<viplist><vip><vname>demo</vname><vid>1001</vid>"
+                                                                       "</vip><vip><vname>fleet</vname><vid>1004</vid>"
+                                                                       "</vip></viplist>")));
+        loop->runUntilIdle();
+        move->pickerShow();
+        move->getMoveDevice();
+        for (const bool live : {liveFirst, !liveFirst}) {
+            ASSERT_TRUE(live ? http->answerPending("selTerGZ", oldLive)
+                             : http->answerPending(kSoapHost, soap("upTerChange", "1")));
+            loop->runUntilIdle();
+        }
+        ASSERT_EQ(top(), tracking);
+
+        tracking->intentToOrder();
+        auto order = std::dynamic_pointer_cast<OrderVC>(top());
+        ASSERT_TRUE(order);
+        EXPECT_EQ(order->car()->get(Car::vip_id), "1004");
+        EXPECT_EQ(order->car()->get(Car::parent), "fleet");
+    }
+}
+
 }  // namespace
 }  // namespace tracker::testing_tracking

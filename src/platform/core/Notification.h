@@ -9,6 +9,12 @@ namespace platform {
 struct Notification {
     std::string name;
     std::map<std::string, std::string> userInfo;
+
+    // The user information under `key`; empty where it has none.
+    std::string value(const std::string& key) const {
+        auto found = userInfo.find(key);
+        return found == userInfo.end() ? std::string() : found->second;
+    }
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 
 #include "ReorderSessionFixture.h"
@@ -17,7 +18,12 @@ protected:
         }
         return "";
     }
-    long long heldStat(const char* sn) const { return std::stoll("0" + held(sn, "stat")); }
+    long long heldStat(const char* sn) const {
+        const std::string stat = held(sn, "stat");
+        long long bits = 0;
+        std::from_chars(stat.data(), stat.data() + stat.size(), bits);
+        return bits;
+    }
     std::size_t received(const std::string& method) const {
         std::size_t count = 0;
         for (const auto& request : server.requests()) count += request.path == "/gpsAPI.asmx/" + method ? 1 : 0;

@@ -31,7 +31,8 @@ std::filesystem::path freeBrokenName(const std::filesystem::path& file) {
     struct stat st {};
     for (int copy = 1; ::lstat(kept.c_str(), &st) == 0; ++copy) {
         kept = first;
-        kept += "." + std::to_string(copy);
+        kept += '.';
+        kept += std::to_string(copy);
     }
     return kept;
 }

@@ -346,13 +346,7 @@ TEST_F(OrderVCWorkModeTest, AWorkModeTheServiceDidNotTakeGoesBack) {
         if (c.method == "commUpStat") {
             ASSERT_TRUE(answer("commGZ", "1"));
         }
-        if (c.result.empty()) {
-            ASSERT_TRUE(http->answerPending("/" + c.method + "?",
-                                            support::Answer::failing(platform::net::FailureKind::TimedOut)));
-            loop->runUntilIdle();
-        } else {
-            ASSERT_TRUE(answer(c.method, c.result));
-        }
+        ASSERT_TRUE(answerOrLose(c.method, c.result));
         EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
         EXPECT_EQ(workRow(), "实时定位") << c.name;
         expectDialogOn(99, c.name);
@@ -482,13 +476,7 @@ TEST_F(OrderVCListenModeTest, AListenModeTheServiceDidNotStoreGoesBack) {
             ASSERT_TRUE(answer("commJT", "1"));
             ASSERT_TRUE(answer("selFeedback", "1"));
         }
-        if (c.result.empty()) {
-            ASSERT_TRUE(http->answerPending("/" + c.method + "?",
-                                            support::Answer::failing(platform::net::FailureKind::TimedOut)));
-            loop->runUntilIdle();
-        } else {
-            ASSERT_TRUE(answer(c.method, c.result));
-        }
+        ASSERT_TRUE(answerOrLose(c.method, c.result));
         EXPECT_EQ(listenRow(), "关闭监听") << c.name;
         EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
         tabRoundTrip();

@@ -82,6 +82,15 @@ protected:
         loop->runUntilIdle();
         return waiting;
     }
+    // Answers the oldest waiting request to `method` with `result`, or, where `result` is empty,
+    // lets it time out as a request lost on the way.
+    bool answerOrLose(const std::string& method, const std::string& result) {
+        if (!result.empty()) return answer(method, result);
+        const bool waiting = http->answerPending("/" + method + "?",
+                                                 support::Answer::failing(platform::net::FailureKind::TimedOut));
+        loop->runUntilIdle();
+        return waiting;
+    }
     // Answers the alarm settings reads of the opening: nothing stored yet.
     void settleReads() {
         for (const char* method : {"selCheckedZD", "selCS", "selWL", "selQY"}) answer(method, "0");

@@ -59,13 +59,7 @@ TEST_F(OrderVCStateStoresTest, ASwitchStaysTheUsersChangeUntilItsStateIsStored) 
                                        (result.empty() ? "lost" : result);
                 switchOver(switched, asleep);
                 EXPECT_NE(switched.view()->isOn(), wasOn) << at;
-                if (result.empty()) {
-                    ASSERT_TRUE(http->answerPending("/commUpStat?",
-                                                    support::Answer::failing(platform::net::FailureKind::TimedOut)));
-                    loop->runUntilIdle();
-                } else {
-                    ASSERT_TRUE(answer("commUpStat", result)) << at;
-                }
+                ASSERT_TRUE(answerOrLose("commUpStat", result)) << at;
                 const bool taken = result == "1";
                 EXPECT_EQ(switched.view()->isOn(), taken ? !wasOn : wasOn) << at;
                 EXPECT_EQ(bannerText(), !taken    ? "发送指令失败，网络通讯异常"

@@ -240,13 +240,7 @@ TEST_F(OrderVCSwitchesTest, ASwitchWhoseCommandFailedGoesBack) {
             const bool rowWas = vibrationRowShown();
             toggle(control);
             if (c.method == "commYL" && control->isOn()) confirmCutOff(kPassword);
-            if (c.result.empty()) {
-                ASSERT_TRUE(http->answerPending("/" + c.method + "?",
-                                                support::Answer::failing(platform::net::FailureKind::TimedOut)));
-                loop->runUntilIdle();
-            } else {
-                ASSERT_TRUE(answer(c.method, c.result)) << c.name;
-            }
+            ASSERT_TRUE(answerOrLose(c.method, c.result)) << c.name;
             EXPECT_EQ(bannerText(), c.banner) << c.name;
             EXPECT_EQ(control->isOn(), was) << c.name << " from " << was;
             EXPECT_EQ(vibrationRowShown(), rowWas) << c.name << " from " << was;
@@ -324,13 +318,7 @@ TEST_F(OrderVCSwitchRedrawTest, ASwitchShowsWhatTheUserSetAndItsStateIsStoredAsS
                     }
                     EXPECT_EQ((screen.get()->*kind.control)()->isOn(), !from) << name;
                     ASSERT_EQ(sent(kind.method), 1u) << name;
-                    if (result.empty()) {
-                        ASSERT_TRUE(http->answerPending("/" + kind.method + "?",
-                                                        support::Answer::failing(platform::net::FailureKind::TimedOut)));
-                        loop->runUntilIdle();
-                    } else {
-                        ASSERT_TRUE(answer(kind.method, result)) << name;
-                    }
+                    ASSERT_TRUE(answerOrLose(kind.method, result)) << name;
                     relayout();
                     if (result != "1") {
                         EXPECT_EQ((screen.get()->*kind.control)()->isOn(), from) << name << ": back where it stood";

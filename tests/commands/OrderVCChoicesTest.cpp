@@ -17,6 +17,13 @@
 namespace tracker::testing_commands {
 namespace {
 
+// How a command and its store can end without the service holding the choice: the step that
+// ends it and its answer, "" for a transport failure.
+struct UnsavedEnd {
+    const char* name;
+    std::string method, result;
+};
+
 const std::string kReplied = "<GPS><result>1</result></GPS>";
 
 // The vibration channels of an awake channel-alarm device whose alarm is on with the app notice.
@@ -332,12 +339,8 @@ TEST_F(OrderVCWorkModeTest, TheStateStoredIsThatOfTheCommandSent) {
 
 // A work mode the service did not take goes back to the one it holds, and the user is told.
 TEST_F(OrderVCWorkModeTest, AWorkModeTheServiceDidNotTakeGoesBack) {
-    struct Case {
-        const char* name;
-        std::string method, result;  // "" for a transport failure
-    };
-    for (const Case& c : {Case{"refused", "commGZ", "0"}, Case{"store refused", "commUpStat", "0"},
-                          Case{"store lost", "commUpStat", ""}}) {
+    for (const UnsavedEnd& c : {UnsavedEnd{"refused", "commGZ", "0"}, UnsavedEnd{"store refused", "commUpStat", "0"},
+                                UnsavedEnd{"store lost", "commUpStat", ""}}) {
         replaceScreen();
         SetUp();
         tapSetting("工作模式");
@@ -465,12 +468,8 @@ TEST_F(OrderVCListenModeTest, AReReadAskedWhileTheStoreIsOutNeverUndoesIt) {
 
 // A listen mode the service never stored goes back to the one it holds.
 TEST_F(OrderVCListenModeTest, AListenModeTheServiceDidNotStoreGoesBack) {
-    struct Case {
-        const char* name;
-        std::string method, result;  // "" for a transport failure
-    };
-    for (const Case& c : {Case{"refused", "commJT", "0"}, Case{"store refused", "commUpStat", "0"},
-                          Case{"store lost", "commUpStat", ""}}) {
+    for (const UnsavedEnd& c : {UnsavedEnd{"refused", "commJT", "0"}, UnsavedEnd{"store refused", "commUpStat", "0"},
+                                UnsavedEnd{"store lost", "commUpStat", ""}}) {
         chooseListening("仅车主号码监听");
         if (c.method == "commUpStat") {
             ASSERT_TRUE(answer("commJT", "1"));

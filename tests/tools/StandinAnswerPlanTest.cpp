@@ -241,14 +241,18 @@ TEST_F(StandinAnswerPlanTest, UnderJitterTwoSavesSentTogetherChangeTheStateInThe
     }
 }
 
-// Stopping the service lets go of every call it holds, by a gate or for a time.
+// Stopping the service lets go of every call it holds, by a gate or for a time: their callers
+// fail at once.
 TEST_F(StandinAnswerPlanTest, StoppingEndsEveryHold) {
     answerAs("--hold", "selCS=600000");
     auto gate = holdNext("selCS", Moment::BeforeHandling);
-    auto heldRead = start("selCS", read());
+    auto gated = start("selCS", read());
     ASSERT_TRUE(runUntilHeld(*gate));
+    auto held = start("selCS", read());
+    ASSERT_TRUE(runUntil([&] { return callsOf("selCS") == 2; }));
     server.stop();
-    EXPECT_FALSE(gate->holding());
+    EXPECT_EQ(resultOf(finish(gated)), "(failed)");
+    EXPECT_EQ(resultOf(finish(held)), "(failed)");
 }
 
 }  // namespace

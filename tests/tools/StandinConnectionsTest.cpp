@@ -1,6 +1,5 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -76,7 +75,7 @@ std::string bodyOf(const platform::net::Outcome& outcome) {
 TEST(StandinConnections, UnfinishedRequestsAreClosedAndDelayNoOne) {
     StandinServer server(Recording::Off);
     server.keepConnectionsOpen();
-    server.setIdleTimeout(100ms);
+    server.setRequestTimeout(100ms);
     Reply ok;
     ok.body = "<ok/>";
     server.route("/", ok);
@@ -96,7 +95,7 @@ TEST(StandinConnections, UnfinishedRequestsAreClosedAndDelayNoOne) {
 // More answers held back than a fixed pool of threads would have: a call of another method is
 // still answered at once.
 TEST(StandinConnections, HeldAnswersKeepNoOtherCallWaiting) {
-    const std::size_t heldCalls = CPPHTTPLIB_THREAD_POOL_COUNT + 4;
+    const std::size_t heldCalls = 40;
     for (const char* option : {"--hold", "--delay"}) {
         SCOPED_TRACE(option);
         TrackerService service{platform::Secret("key"), "http://tempuri.org/"};

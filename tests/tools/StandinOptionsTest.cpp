@@ -22,37 +22,39 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 // A rule for a method the stand-in does not serve would wait for calls that never come: a user
-// trying a slow network would see a clean run. Such a line is refused, naming what is wrong.
+// trying a slow network would see a clean run. Such a line is refused, naming what is wrong, and
+// a served method is named only when it is a slip away from the one given.
 TEST(StandinOptions, RefusesWhatItCannotActOnNamingIt) {
     struct Case {
         const char* line;
         const char* reason;
-        bool showUsage;
     };
     const Case cases[] = {
-        {"--delay selcs=5000", "--delay selcs=5000: the stand-in serves no method selcs; the closest it serves is selCS",
-         false},
-        {"--hold selCSS#2=10", "--hold selCSS#2=10: the stand-in serves no method selCSS; the closest it serves is selCS",
-         false},
-        {"--fail comyl=drop", "--fail comyl=drop: the stand-in serves no method comyl; the closest it serves is commYL",
-         false},
+        {"--delay selcs=5000", "--delay selcs=5000: the stand-in serves no method selcs; the closest it serves is selCS"},
+        {"--hold selCSS#2=10", "--hold selCSS#2=10: the stand-in serves no method selCSS; the closest it serves is selCS"},
+        {"--fail comyl=drop", "--fail comyl=drop: the stand-in serves no method comyl; the closest it serves is commYL"},
         {"--port-file p --fail ADDUSERdl=0",
-         "--fail ADDUSERdl=0: the stand-in serves no method ADDUSERdl; the closest it serves is AddUserDL", false},
-        {"--dealy selCS=5", "unknown option --dealy", true},
-        {"selCS=5", "unknown option selCS=5", true},
-        {"--hold selCS=5 --delay", "--delay wants a value", true},
-        {"--delay selCS", "--delay selCS: no = in it; the form is METHOD[#N]=MS", true},
-        {"--hold selCS=abc", "--hold selCS=abc: \"abc\" is no number of milliseconds (0 to 4294967295)", true},
-        {"--fail selCS#0=1", "--fail selCS#0=1: #0 is no call number; the first call is #1", true},
-        {"--fail selCS=fine", "--fail selCS=fine: \"fine\" is no result code: digits, a minus and digits, or drop",
-         true},
-        {"--help --bogus", "unknown option --bogus", true},
-        {"--bogus --help", "unknown option --bogus", true},
-        {"--port-file a --hold selCS=1 --port-file b", "--port-file b: --port-file is given twice", true},
-        {"--jitter 5ms", "--jitter 5ms: \"5ms\" is no whole number", true},
-        {"--jitter -5", "--jitter -5: \"-5\" is no whole number", true},
-        {"--jitter 50 --seed x", "--seed x: \"x\" is no whole number", true},
-        {"--seed 7", "--seed seeds --jitter, which is not given", true},
+         "--fail ADDUSERdl=0: the stand-in serves no method ADDUSERdl; the closest it serves is AddUserDL"},
+        {"--hold getTermnalBySnb=5",
+         "--hold getTermnalBySnb=5: the stand-in serves no method getTermnalBySnb; the closest it serves is getTerminalBySnB"},
+        {"--delay foo=1", "--delay foo=1: the stand-in serves no method foo"},
+        {"--delay 小电驴=5", "--delay 小电驴=5: the stand-in serves no method 小电驴"},
+        {"--dealy selCS=5", "unknown option --dealy"},
+        {"selCS=5", "unknown option selCS=5"},
+        {"--hold selCS=5 --delay", "--delay wants a value"},
+        {"--delay selCS", "--delay selCS: no = in it; the form is METHOD[#N]=MS"},
+        {"--hold selCS=abc", "--hold selCS=abc: \"abc\" is no number of milliseconds (0 to 4294967295)"},
+        {"--fail selCS#0=1", "--fail selCS#0=1: #0 is no call number; the first call is #1"},
+        {"--fail selCS=fine", "--fail selCS=fine: \"fine\" is no result code: digits, a minus and digits, or drop"},
+        {"--help --bogus", "unknown option --bogus"},
+        {"--bogus --help", "unknown option --bogus"},
+        {"--port-file a --hold selCS=1 --port-file b", "--port-file b: --port-file is given twice"},
+        {"--jitter 5ms", "--jitter 5ms: \"5ms\" is no number of milliseconds (0 to 4294967295)"},
+        {"--jitter -5", "--jitter -5: \"-5\" is no number of milliseconds (0 to 4294967295)"},
+        {"--jitter 4294967296", "--jitter 4294967296: \"4294967296\" is no number of milliseconds (0 to 4294967295)"},
+        {"--jitter 50 --seed x", "--seed x: \"x\" is no seed (0 to 18446744073709551615)"},
+        {"--jitter 50 --seed -1", "--seed -1: \"-1\" is no seed (0 to 18446744073709551615)"},
+        {"--seed 7", "--seed seeds --jitter, which is not given"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -60,13 +62,7 @@ TEST(StandinOptions, RefusesWhatItCannotActOnNamingIt) {
         const auto* refusal = std::get_if<StandinOptions::Refusal>(&parsed);
         ASSERT_NE(refusal, nullptr);
         EXPECT_EQ(refusal->reason, c.reason);
-        EXPECT_EQ(refusal->showUsage, c.showUsage);
     }
-    // A name far from every method still gets the nearest one named.
-    const auto far = StandinOptions::parse(words("--delay 小电驴=5"));
-    ASSERT_TRUE(std::holds_alternative<StandinOptions::Refusal>(far));
-    EXPECT_TRUE(std::get<StandinOptions::Refusal>(far).reason.starts_with(
-        "--delay 小电驴=5: the stand-in serves no method 小电驴; the closest it serves is "));
 }
 
 TEST(StandinOptions, TakesRulesForServedMethodsOfBothRoutes) {

@@ -1,25 +1,33 @@
 #include "standin/AnswerGate.h"
 
+#include <utility>
+
 namespace tracker::standin {
 
 bool AnswerGate::holding() const {
     std::lock_guard lock(mutex_);
-    return holding_;
+    return static_cast<bool>(waiting_);
 }
 
 void AnswerGate::release() {
+    std::function<void()> go;
     {
         std::lock_guard lock(mutex_);
         open_ = true;
+        go = std::exchange(waiting_, nullptr);
     }
-    released_.notify_all();
+    if (go) go();
 }
 
-void AnswerGate::pass() {
-    std::unique_lock lock(mutex_);
-    holding_ = true;
-    released_.wait(lock, [this] { return open_; });
-    holding_ = false;
+void AnswerGate::pass(std::function<void()> go) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!open_) {
+            waiting_ = std::move(go);
+            return;
+        }
+    }
+    go();
 }
 
 }  // namespace tracker::standin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace tracker::standin {
@@ -13,13 +13,12 @@ public:
     bool holding() const;
     // Lets the call go; a gate released before its call comes lets it straight through.
     void release();
-    // The call's side: waits until the gate is released.
-    void pass();
+    // The call's side: `go` runs once the gate is released, at once when it already is.
+    void pass(std::function<void()> go);
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable released_;
-    bool holding_ = false;
+    std::function<void()> waiting_;
     bool open_ = false;
 };
 

@@ -48,32 +48,34 @@ AnswerPlan::Call AnswerPlan::arrive(const std::string& method) {
         report = report_;
     }
     if (report && !note.empty()) report(method + " call " + std::to_string(call.number) + ": " + note);
-    holdBack(call, Moment::BeforeHandling);
     return call;
 }
 
-void AnswerPlan::leave(const Call& call) { holdBack(call, Moment::AfterHandling); }
-
-void AnswerPlan::holdBack(const Call& call, Moment moment) {
-    std::unique_lock lock(mutex_);
-    std::chrono::milliseconds wait{0};
-    if (jitter_ && moment == Moment::BeforeHandling) wait = jitter_->wait(call.method, call.number);
-    for (const auto& rule : rules_) {
-        if (rule.action == AnswerRule::Action::Wait && rule.moment == moment && rule.matches(call.method, call.number)) {
-            wait += rule.wait;
-        }
-    }
+void AnswerPlan::holdBack(Reply& reply, const Call& call, Moment moment) {
     std::vector<std::shared_ptr<AnswerGate>> gates;
-    for (const auto& g : gates_) {
-        if (g.method == call.method && g.call == call.number && g.moment == moment) gates.push_back(g.gate);
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) return;
+        if (jitter_ && moment == Moment::BeforeHandling) reply.delay += jitter_->wait(call.method, call.number);
+        for (const auto& rule : rules_) {
+            if (rule.action == AnswerRule::Action::Wait && rule.moment == moment && rule.matches(call.method, call.number)) {
+                reply.delay += rule.wait;
+            }
+        }
+        std::erase_if(gates_, [&](const GateOnCall& g) {
+            const bool ours = g.method == call.method && g.call == call.number && g.moment == moment;
+            if (ours) gates.push_back(g.gate);
+            return ours;
+        });
     }
-    ending_.wait_for(lock, wait, [this] { return ended_; });
-    lock.unlock();
-    // A gate stays listed while its call waits at it, so that end() opens it.
-    for (const auto& gate : gates) gate->pass();
     if (gates.empty()) return;
-    lock.lock();
-    std::erase_if(gates_, [&](const GateOnCall& g) { return std::find(gates.begin(), gates.end(), g.gate) != gates.end(); });
+    // Through each gate in turn; a gate keeps only what follows it, so nothing holds itself.
+    reply.gate = [gates = std::move(gates)](std::function<void()> open) {
+        for (auto gate = gates.rbegin(); gate != gates.rend(); ++gate) {
+            open = [gate = *gate, next = std::move(open)] { gate->pass(next); };
+        }
+        open();
+    };
 }
 
 void AnswerPlan::end() {
@@ -81,9 +83,8 @@ void AnswerPlan::end() {
     {
         std::lock_guard lock(mutex_);
         ended_ = true;
-        gates = gates_;
+        gates = std::exchange(gates_, {});
     }
-    ending_.notify_all();
     for (const auto& g : gates) g.gate->release();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -13,12 +12,13 @@
 #include "standin/AnswerGate.h"
 #include "standin/AnswerRule.h"
 #include "standin/RequestJitter.h"
+#include "standin/StandinServer.h"
 
 namespace tracker::standin {
 
 // How the stand-in service answers its calls beyond handling them: the rules and the jitter given
-// on its command line and the gates tests put on single calls. It counts the calls of each method.
-// Every wait ends at once when the plan ends (the server stopping). Any thread.
+// on its command line and the gates tests put on single calls. It counts the calls of each method
+// and says how long each waits; the server does the waiting. Any thread.
 class AnswerPlan {
 public:
     // What becomes of one call.
@@ -38,11 +38,12 @@ public:
     // Lets every call wait its jitter before handling, besides what the rules say.
     void jitter(RequestJitter jitter);
 
-    // Counts a call and holds it back as long as the rules and gates say before handling.
+    // Counts a call and tells what the rules do to it.
     Call arrive(const std::string& method);
-    // Holds a handled call back as long as they say after handling.
-    void leave(const Call& call);
-    // Ends every wait, now and later, and opens every gate.
+    // Makes `reply` wait as long as the rules, the jitter and the gates say for the call at
+    // `moment`: its delay and its gate.
+    void holdBack(Reply& reply, const Call& call, Moment moment);
+    // Ends every wait to come and opens every gate not yet passed.
     void end();
 
 private:
@@ -53,10 +54,7 @@ private:
         std::shared_ptr<AnswerGate> gate;
     };
 
-    void holdBack(const Call& call, Moment moment);
-
     mutable std::mutex mutex_;
-    std::condition_variable ending_;
     bool ended_ = false;
     std::vector<AnswerRule> rules_;
     std::optional<RequestJitter> jitter_;

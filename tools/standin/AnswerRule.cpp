@@ -54,11 +54,9 @@ std::variant<AnswerRule, std::string> AnswerRule::fromOption(std::string_view op
     rule.method = target;
 
     if (wait) {
-        const auto milliseconds = wholeNumber<unsigned>(argument);
-        if (!milliseconds) {
-            return faultOf("\"", argument, "\" is no number of milliseconds (0 to 4294967295)");
-        }
-        rule.wait = std::chrono::milliseconds(*milliseconds);
+        auto milliseconds = millisecondsOf(argument);
+        if (auto* fault = std::get_if<std::string>(&milliseconds)) return std::move(*fault);
+        rule.wait = std::get<std::chrono::milliseconds>(milliseconds);
         rule.moment = option == "--delay" ? Moment::BeforeHandling : Moment::AfterHandling;
         return rule;
     }
@@ -72,6 +70,12 @@ std::variant<AnswerRule, std::string> AnswerRule::fromOption(std::string_view op
     rule.action = Action::Answer;
     rule.code = argument;
     return rule;
+}
+
+std::variant<std::chrono::milliseconds, std::string> AnswerRule::millisecondsOf(std::string_view text) {
+    const auto milliseconds = wholeNumber<unsigned>(text);
+    if (!milliseconds) return faultOf("\"", text, "\" is no number of milliseconds (0 to 4294967295)");
+    return std::chrono::milliseconds(*milliseconds);
 }
 
 std::string AnswerRule::description() const {

@@ -34,6 +34,8 @@ struct AnswerRule {
     // as the service answers them: digits, or a minus and digits ("-1"). When the option or a
     // part of its value is not of that form, what is wrong with it, e.g. "#0 is no call number".
     static std::variant<AnswerRule, std::string> fromOption(std::string_view option, std::string_view value);
+    // A wait as the options give it: 0 to 4294967295 milliseconds; otherwise what is wrong with it.
+    static std::variant<std::chrono::milliseconds, std::string> millisecondsOf(std::string_view text);
     // What it does to a call, e.g. "held 5000 ms after handling".
     std::string description() const;
 };

@@ -51,7 +51,7 @@ bool served(std::string_view method) {
 
 }  // namespace
 
-std::string_view StandinOptions::closestMethod(std::string_view method) {
+std::optional<std::string_view> StandinOptions::closeMethod(std::string_view method) {
     const std::string wanted = lowerCase(method);
     std::string_view closest;
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
@@ -62,6 +62,7 @@ std::string_view StandinOptions::closestMethod(std::string_view method) {
             fewest = edits;
         }
     }
+    if (fewest > std::max<std::size_t>(2, method.size() / 3)) return std::nullopt;
     return closest;
 }
 
@@ -86,23 +87,25 @@ std::variant<StandinOptions, StandinOptions::Refusal> StandinOptions::parse(
             options.portFile = value;
             continue;
         }
-        if (option == "--jitter" || option == "--seed") {
+        if (option == "--jitter") {
+            auto most = AnswerRule::millisecondsOf(value);
+            if (const auto* fault = std::get_if<std::string>(&most)) return Refusal{given + ": " + *fault};
+            options.jitter = std::get<std::chrono::milliseconds>(most);
+            continue;
+        }
+        if (option == "--seed") {
             const auto number = wholeNumber(value);
-            if (!number) return Refusal{given + ": \"" + std::string(value) + "\" is no whole number"};
-            if (option == "--seed") {
-                options.seed = *number;
-            } else {
-                options.jitter = std::chrono::milliseconds(static_cast<long long>(*number));
-            }
+            if (!number) return Refusal{given + ": \"" + std::string(value) + "\" is no seed (0 to 18446744073709551615)"};
+            options.seed = *number;
             continue;
         }
         auto rule = AnswerRule::fromOption(option, value);
         if (const auto* fault = std::get_if<std::string>(&rule)) return Refusal{given + ": " + *fault};
         const std::string& method = std::get<AnswerRule>(rule).method;
         if (!served(method)) {
-            return Refusal{given + ": the stand-in serves no method " + method + "; the closest it serves is " +
-                               std::string(closestMethod(method)),
-                           false};
+            const auto close = closeMethod(method);
+            return Refusal{given + ": the stand-in serves no method " + method +
+                           (close ? "; the closest it serves is " + std::string(*close) : std::string())};
         }
         options.rules.push_back(std::move(std::get<AnswerRule>(rule)));
     }

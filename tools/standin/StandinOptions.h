@@ -14,10 +14,9 @@ namespace tracker::standin {
 
 // The stand-in's command line: where it writes its port and how it answers chosen methods.
 struct StandinOptions {
-    // Why a command line is not taken, for standard error.
+    // Why a command line is not taken: one line for standard error.
     struct Refusal {
         std::string reason;
-        bool showUsage = true;  // the form of the options was wrong, not a name in them
     };
 
     std::string portFile;
@@ -30,11 +29,12 @@ struct StandinOptions {
     // The arguments after the program's name. An option word it does not know (beside --help
     // too), an option without its value, a value not of its option's form (naming the part at
     // fault), a second port file and a method the stand-in does not serve are refused; the last
-    // with the served method closest to it, so that a rule never waits silently for calls that
-    // cannot come.
+    // with the served method close to it, if one is, so that a rule never waits silently for
+    // calls that cannot come.
     static std::variant<StandinOptions, Refusal> parse(const std::vector<std::string_view>& arguments);
-    // The served method most like `method`: one differing only in case, else the fewest edits away.
-    static std::string_view closestMethod(std::string_view method);
+    // The served method most like `method` (one differing only in case, else the fewest edits
+    // away), when it is a slip of the pen away: at most two edits, or a third of its length.
+    static std::optional<std::string_view> closeMethod(std::string_view method);
 };
 
 }  // namespace tracker::standin

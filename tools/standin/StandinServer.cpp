@@ -1,75 +1,21 @@
 #include "standin/StandinServer.h"
 
-#include <httplib.h>
-
-#include <arpa/inet.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <charconv>
-#include <ctime>
-#include <filesystem>
-#include <functional>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
 
-#include "standin/ConnectionThreads.h"
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "standin/ServerConnection.h"
 
 namespace tracker::standin {
 
 namespace {
-
-ReceivedRequest received(const httplib::Request& request) {
-    ReceivedRequest out;
-    out.method = request.method;
-    out.path = request.path;
-    if (const auto mark = request.target.find('?'); mark != std::string::npos) out.query = request.target.substr(mark + 1);
-    for (const auto& [name, value] : request.headers) {
-        // The server adds the peer's address and port as headers of its own.
-        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
-        out.headers.emplace_back(name, value);
-    }
-    out.body = request.body;
-    return out;
-}
-
-// The first of this process's IPv4 sockets bound to `localPort` for which `chosen` holds, or -1.
-// httplib keeps its sockets to itself, so they are found by their ports. A socket that is not
-// connected has a peer port of 0.
-int findSocket(int localPort, const std::function<bool(int fd, int peerPort)>& chosen) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        int fd = -1;
-        const std::string name = entry.path().filename().string();
-        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
-        sockaddr_in local{};
-        sockaddr_in peer{};
-        socklen_t localSize = sizeof local;
-        socklen_t peerSize = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET ||
-            ntohs(local.sin_port) != localPort) {
-            continue;
-        }
-        const int peerPort = getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 ? ntohs(peer.sin_port) : 0;
-        if (chosen(fd, peerPort)) return fd;
-    }
-    return -1;
-}
-
-// Closes the server's end of the connection a request came on.
-void dropConnection(const httplib::Request& request) {
-    const int fd = findSocket(request.local_port, [&](int, int peerPort) { return peerPort == request.remote_port; });
-    if (fd >= 0) shutdown(fd, SHUT_RDWR);
-}
-
-// httplib listens with a queue of five connections; beyond them a burst of clients would have
-// their connects dropped, and retried only a second later.
-void lengthenListenQueue(int port) {
-    const int fd = findSocket(port, [](int candidate, int) {
-        int accepting = 0;
-        socklen_t size = sizeof accepting;
-        return getsockopt(candidate, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) == 0 && accepting;
-    });
-    if (fd >= 0) listen(fd, SOMAXCONN);
-}
 
 Reply notFound() {
     Reply reply;
@@ -79,114 +25,119 @@ Reply notFound() {
     return reply;
 }
 
+// How many connections the limit of open files leaves room for, besides the program's own files.
+std::size_t descriptorRoom() {
+    constexpr rlim_t kOwnFiles = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return limit.rlim_cur > kOwnFiles ? static_cast<std::size_t>(limit.rlim_cur - kOwnFiles) : 1;
+}
+
+// Hands tasks to the loop from any thread, until it is shut.
+class LoopDoor {
+public:
+    explicit LoopDoor(asio::io_context& io) : io_(&io) {}
+
+    void post(std::function<void()> task) {
+        std::lock_guard lock(mutex_);
+        if (io_) asio::post(*io_, std::move(task));
+    }
+    void shut() {
+        std::lock_guard lock(mutex_);
+        io_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    asio::io_context* io_;
+};
+
 }  // namespace
 
-StandinServer::StandinServer(Recording recording)
-    : recording_(recording), server_(std::make_unique<httplib::Server>()) {
-    // One request per connection, so that stopping never waits for an idle client.
-    server_->set_keep_alive_max_count(1);
-    server_->new_task_queue = [] { return new ConnectionThreads; };
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        const ReceivedRequest in = received(request);
-        if (recording_ == Recording::On) {
-            std::lock_guard lock(mutex_);
-            received_.push_back(in);
-        }
-        const Reply reply = answer(in);
-        if (reply.drop) {
-            dropConnection(request);
-            return;
-        }
-        if (reply.silent) {
-            pause(std::chrono::milliseconds::max());
-            response.status = 503;
-            return;
-        }
-        if (!pause(reply.delay)) return;
-        response.status = reply.status;
-        for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-        if (reply.endless) {
-            response.set_chunked_content_provider(reply.contentType, [this, reply](size_t, httplib::DataSink& sink) {
-                return pause(reply.trickle) && sink.write(reply.body.data(), reply.body.size());
-            });
-            return;
-        }
-        if (!reply.trickle.count() && !reply.closeAfter) {
-            if (reply.contentType.empty()) {
-                response.body = reply.body;
+// The loop thread's side of a running server. Members go in reverse: the connections, then what
+// they use.
+struct StandinServer::Loop {
+    ConnectionRules rules;
+    std::size_t cap = 0;
+    asio::io_context io;
+    std::shared_ptr<LoopDoor> door = std::make_shared<LoopDoor>(io);
+    asio::ip::tcp::acceptor acceptor{io};
+    asio::steady_timer retry{io};
+    std::unordered_map<const ServerConnection*, std::shared_ptr<ServerConnection>> open;
+
+    void accept() {
+        acceptor.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
+            if (error == asio::error::operation_aborted) return;
+            if (error == asio::error::connection_aborted) {
+                accept();
+            } else if (error) {
+                // Out of files or memory for now: the connection waits in the queue meanwhile.
+                retry.expires_after(std::chrono::milliseconds(100));
+                retry.async_wait([this](std::error_code cancelled) {
+                    if (!cancelled) accept();
+                });
             } else {
-                response.set_content(reply.body, reply.contentType);
+                if (open.size() >= cap) {
+                    refuse(std::move(socket));
+                } else {
+                    auto connection = std::make_shared<ServerConnection>(std::move(socket), rules);
+                    open.emplace(connection.get(), connection);
+                    connection->start();
+                }
+                accept();
             }
-            return;
-        }
-        const std::size_t piece = reply.trickle.count() ? reply.body.size() / 4 + 1 : reply.body.size();
-        response.set_content_provider(
-            reply.body.size(), reply.contentType,
-            [this, reply, piece](size_t offset, size_t, httplib::DataSink& sink) {
-                const std::size_t end = std::min(reply.closeAfter.value_or(reply.body.size()), reply.body.size());
-                if (offset >= end) return false;  // closes the connection short of the announced length
-                if (!pause(reply.trickle)) return false;
-                const std::size_t count = std::min(piece, end - offset);
-                return sink.write(reply.body.data() + offset, count);
-            });
-    };
-    const std::string everything = ".*";
-    server_->Get(everything, handler);
-    server_->Post(everything, handler);
-    server_->Put(everything, handler);
-    server_->Patch(everything, handler);
-    server_->Delete(everything, handler);
-    server_->Options(everything, handler);
-}
+        });
+    }
+
+    static void refuse(asio::ip::tcp::socket socket) {
+        constexpr std::string_view kBusy =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n"
+            "Connection: close\r\n\r\nbusy\n";
+        std::error_code ignored;
+        socket.non_blocking(true, ignored);
+        socket.write_some(asio::buffer(kBusy.data(), kBusy.size()), ignored);
+        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+};
+
+StandinServer::StandinServer(Recording recording) : recording_(recording) {}
 
 StandinServer::~StandinServer() { stop(); }
 
 bool StandinServer::start() {
     if (thread_.joinable()) return true;
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = false;
+    auto loop = std::make_unique<Loop>();
+    loop->cap = std::min(connectionCap_, descriptorRoom());
+    loop->rules.requestTimeout = requestTimeout_;
+    loop->rules.requestsPerConnection = requestsPerConnection_;
+    loop->rules.answer = [this](const ReceivedRequest& request) { return answer(request); };
+    loop->rules.post = [door = loop->door](std::function<void()> task) { door->post(std::move(task)); };
+    loop->rules.closed = [open = &loop->open](const ServerConnection* connection) { open->erase(connection); };
+
+    std::error_code error;
+    loop->acceptor.open(asio::ip::tcp::v4(), error);
+    if (!error) loop->acceptor.bind({asio::ip::address_v4::loopback(), 0}, error);
+    if (!error) loop->acceptor.listen(asio::socket_base::max_listen_connections, error);
+    const auto local = error ? asio::ip::tcp::endpoint() : loop->acceptor.local_endpoint(error);
+    if (error) return false;
+    loop->accept();
+    // The only thread the server starts; std::thread tells a failure to start it by throwing.
+    try {
+        thread_ = std::thread([&io = loop->io] { io.run(); });
+    } catch (const std::system_error&) {
+        return false;
     }
-    server_->set_read_timeout(idleTimeout_);
-    const auto idleSeconds = std::chrono::ceil<std::chrono::seconds>(idleTimeout_);
-    server_->set_keep_alive_timeout(std::max<std::time_t>(1, idleSeconds.count()));
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) return false;
-    lengthenListenQueue(port_);
-    listenEnded_ = false;
-    thread_ = std::thread([this] {
-        server_->listen_after_bind();
-        listenEnded_ = true;
-    });
-    // The socket already listens; waiting for the accept loop keeps a quick stop() from being lost.
-    // A loop that ends at once, or never starts, is a failed start.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server_->is_running()) {
-        if (listenEnded_ || std::chrono::steady_clock::now() >= deadline) {
-            endListening();
-            port_ = 0;
-            return false;
-        }
-        std::this_thread::yield();
-    }
+    loop_ = std::move(loop);
+    port_ = local.port();
     return true;
 }
 
-void StandinServer::endListening() {
-    // httplib's stop() only takes effect once the loop runs, and must not be repeated.
-    while (!listenEnded_) {
-        if (server_->is_running()) {
-            server_->stop();
-            break;
-        }
-        std::this_thread::yield();
-    }
-    thread_.join();
-}
+void StandinServer::keepConnectionsOpen() { requestsPerConnection_ = 100; }
 
-void StandinServer::keepConnectionsOpen() { server_->set_keep_alive_max_count(100); }
+void StandinServer::setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
 
-void StandinServer::setIdleTimeout(std::chrono::milliseconds timeout) { idleTimeout_ = timeout; }
+void StandinServer::setConnectionCap(std::size_t cap) { connectionCap_ = cap; }
 
 void StandinServer::onStop(std::function<void()> action) {
     std::lock_guard lock(mutex_);
@@ -197,13 +148,16 @@ void StandinServer::stop() {
     std::vector<std::function<void()>> actions;
     {
         std::lock_guard lock(mutex_);
-        stopped_ = true;
         actions = stopActions_;
     }
     for (const auto& action : actions) action();
-    stopping_.notify_all();
     if (!thread_.joinable()) return;
-    endListening();
+    loop_->door->shut();
+    loop_->io.stop();
+    thread_.join();
+    while (!loop_->open.empty()) loop_->open.begin()->second->close();
+    // What still waits on the loop goes with it.
+    loop_.reset();
 }
 
 std::string StandinServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -222,6 +176,7 @@ Reply StandinServer::answer(const ReceivedRequest& request) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
+        if (recording_ == Recording::On) received_.push_back(request);
         std::size_t best = 0;
         for (const auto& [prefix, candidate] : routes_) {
             if (request.path.starts_with(prefix) && (!handler || prefix.size() > best)) {
@@ -231,16 +186,6 @@ Reply StandinServer::answer(const ReceivedRequest& request) {
         }
     }
     return handler ? handler(request) : notFound();
-}
-
-bool StandinServer::pause(std::chrono::milliseconds d) {
-    std::unique_lock lock(mutex_);
-    if (d == std::chrono::milliseconds::max()) {
-        stopping_.wait(lock, [this] { return stopped_; });
-    } else if (d.count() > 0) {
-        stopping_.wait_for(lock, d, [this] { return stopped_; });
-    }
-    return !stopped_;
 }
 
 std::vector<ReceivedRequest> StandinServer::requests() const {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -12,10 +10,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-namespace httplib {
-class Server;
-}
 
 namespace tracker::standin {
 
@@ -30,19 +24,24 @@ struct ReceivedRequest {
     std::string body;
 };
 
-// How to answer. The delays are real time on the server's threads; stopping the server cuts
-// every wait short.
+// How to answer. The waits are timers on the server's loop: a waiting answer keeps no other
+// connection waiting, and stopping the server ends every wait.
 struct Reply {
     int status = 200;
     std::string contentType = "text/xml";
     std::string body;
     HeaderList headers;  // further headers, e.g. "Date"
-    std::chrono::milliseconds delay{0};  // before the status line
+    std::chrono::milliseconds delay{0};  // before the status line, or before `gate` and `then`
     std::chrono::milliseconds trickle{0};  // when set, the body goes in four pieces, this long apart
     std::optional<std::size_t> closeAfter;  // close the connection after this many body bytes
     bool silent = false;                    // never answer; hold the connection until stop()
     bool endless = false;  // send the body again and again (chunked), `trickle` apart, until the client goes
     bool drop = false;     // close the connection at once, nothing of the answer sent
+    // An answer not yet known. After `delay`, `gate` (when set) is given a function to call, from
+    // any thread, once the answer may go on; then `then` (when set) gives the answer, which may
+    // wait in turn. Both run on the server's loop.
+    std::function<void(std::function<void()> open)> gate;
+    std::function<Reply()> then;
 };
 
 using Handler = std::function<Reply(const ReceivedRequest&)>;
@@ -51,19 +50,24 @@ using Handler = std::function<Reply(const ReceivedRequest&)>;
 // the list would grow for its whole life and holds password digests.
 enum class Recording { On, Off };
 
-// An HTTP server on 127.0.0.1 and a free port, for wire tests and the stand-in service. Routes
-// are chosen by the longest matching path prefix; a request no route takes gets 404. It serves
-// one request per connection unless told to keep connections open. Each connection has a thread
-// of its own, so an answer held back or a silent client delays no other connection.
+// An HTTP/1.1 server on 127.0.0.1 and a free port, for wire tests and the stand-in service.
+// Routes are chosen by the longest matching path prefix; a request no route takes gets 404. It
+// serves one request per connection unless told to keep connections open. One thread serves
+// every connection; handlers run on it and must not block (a Reply waits by its own means). A
+// request must arrive whole within the request time-out; past the connection cap a new
+// connection is answered 503 and closed at once.
 class StandinServer {
 public:
+    static constexpr std::size_t kDefaultConnectionCap = 4096;
+
     explicit StandinServer(Recording recording = Recording::On);
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
 
-    // Binds and starts serving; false when no port could be bound or serving did not begin.
+    // Binds and starts serving; false when no port could be bound or its thread not started.
     bool start();
+    // Closes every connection at once, whatever its client does.
     void stop();
     int port() const { return port_; }
     std::string baseUrl() const;  // "http://127.0.0.1:PORT"
@@ -71,12 +75,14 @@ public:
     void route(std::string pathPrefix, Handler handler);
     void route(std::string pathPrefix, Reply reply);
 
-    // Before start(): connections stay open between requests, as a real service keeps them.
-    // Stopping then waits for a client that holds one idle (the idle time-out at most).
+    // Before start(): connections stay open between requests (up to 100), as a real service keeps them.
     void keepConnectionsOpen();
-    // Before start(): how long a client may leave a request unfinished before its connection is
-    // closed. An open connection waits as long for its next request, in whole seconds (at least one).
-    void setIdleTimeout(std::chrono::milliseconds timeout);
+    // Before start(): how long a request may take to arrive whole, counted from its connection's
+    // start or its previous answer; the connection is closed when it has not.
+    void setRequestTimeout(std::chrono::milliseconds timeout);
+    // Before start(): how many connections are served at once; no more than the limit of open
+    // files leaves room for.
+    void setConnectionCap(std::size_t cap);
     // Runs first thing in stop(), e.g. to end what handlers wait for.
     void onStop(std::function<void()> action);
 
@@ -85,23 +91,19 @@ public:
     std::size_t requestCount() const;
 
 private:
-    Reply answer(const ReceivedRequest& request);
-    // Waits for up to `d`; false when the server stops first.
-    bool pause(std::chrono::milliseconds d);
+    struct Loop;
 
-    // Stops a listen thread that has not ended by itself and joins it.
-    void endListening();
+    Reply answer(const ReceivedRequest& request);
 
     const Recording recording_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<Loop> loop_;
     std::thread thread_;
-    std::atomic<bool> listenEnded_ = false;
     int port_ = 0;
-    std::chrono::milliseconds idleTimeout_{std::chrono::seconds(2)};
+    std::chrono::milliseconds requestTimeout_{std::chrono::seconds(2)};
+    std::size_t requestsPerConnection_ = 1;
+    std::size_t connectionCap_ = kDefaultConnectionCap;
 
     mutable std::mutex mutex_;
-    std::condition_variable stopping_;
-    bool stopped_ = false;
     std::vector<std::pair<std::string, Handler>> routes_;
     std::vector<std::function<void()>> stopActions_;
     std::vector<ReceivedRequest> received_;

@@ -11,6 +11,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/xml/XmlDocument.h"
 #include "standin/BindingCode.h"
+#include "standin/PercentDecoding.h"
 #include "standin/ReplayTrack.h"
 
 namespace tracker::standin {
@@ -40,26 +41,6 @@ std::string escapeXml(std::string_view text) {
 
 std::string element(std::string_view name, std::string_view text) {
     return "<" + std::string(name) + ">" + escapeXml(text) + "</" + std::string(name) + ">";
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::size_t number(const std::map<std::string, std::string, std::less<>>& params, std::string_view name,
@@ -235,8 +216,8 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
         Params params;
         for (auto& [name, value] : queryItems(request.query)) params.emplace(std::move(name), std::move(value));
         const std::string method = request.path.substr(kFormPrefix.size());
-        return planned(method, Route::Form, [&] {
-            return method == "wxQRCode" ? wxQRCode(params, hostOf(request)) : formRoute(method, params);
+        return planned(method, Route::Form, [this, method, params = std::move(params), host = hostOf(request)] {
+            return method == "wxQRCode" ? wxQRCode(params, host) : formRoute(method, params);
         });
     }
     if (request.method == "POST") return soapRoute(request);
@@ -250,19 +231,24 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
     return plain(405, "method not allowed");
 }
 
-Reply TrackerService::planned(const std::string& method, Route route, const std::function<Reply()>& handle) {
+Reply TrackerService::planned(const std::string& method, Route route, std::function<Reply()> handle) {
     const AnswerPlan::Call call = answers_.arrive(method);
-    Reply reply;
-    if (!call.code) {
-        reply = handle();
-    } else if (route == Route::Form) {
-        reply = gpsAnswer(*call.code);
-    } else {
-        reply = soapAnswer(method, escapeXml(*call.code));
-    }
-    answers_.leave(call);
-    reply.drop = call.drop;
-    return reply;
+    Reply waiting;
+    waiting.then = [this, call, route, handle = std::move(handle)] {
+        Reply reply;
+        if (!call.code) {
+            reply = handle();
+        } else if (route == Route::Form) {
+            reply = gpsAnswer(*call.code);
+        } else {
+            reply = soapAnswer(call.method, escapeXml(*call.code));
+        }
+        reply.drop = call.drop;
+        answers_.holdBack(reply, call, Moment::AfterHandling);
+        return reply;
+    };
+    answers_.holdBack(waiting, call, Moment::BeforeHandling);
+    return waiting.delay.count() > 0 || waiting.gate ? waiting : waiting.then();
 }
 
 Reply TrackerService::formRoute(const std::string& method, const Params& params) {
@@ -304,7 +290,7 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     Params params;
     for (auto parameter : call.children()) params.emplace(std::string(parameter.name()), parameter.text());
     const std::string method(call.name());
-    return planned(method, Route::Soap, [&] { return soapMethod(method, params); });
+    return planned(method, Route::Soap, [this, method, params = std::move(params)] { return soapMethod(method, params); });
 }
 
 Reply TrackerService::soapMethod(const std::string& method, const Params& params) {

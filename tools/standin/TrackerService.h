@@ -65,8 +65,9 @@ private:
     };
 
     enum class Route { Form, Soap };
-    // One call of a method, handled as the answer plan says.
-    Reply planned(const std::string& method, Route route, const std::function<Reply()>& handle);
+    // One call of a method, handled as the answer plan says: at once, or later by the server when
+    // the call waits.
+    Reply planned(const std::string& method, Route route, std::function<Reply()> handle);
     Reply formRoute(const std::string& method, const Params& params);
     Reply soapRoute(const ReceivedRequest& request);
     Reply soapMethod(const std::string& method, const Params& params);

@@ -4,6 +4,8 @@
 // them. With --port-file PATH it writes its port there once it serves; the other options hold
 // back, fail or drop the answers of chosen methods it serves, or make every call wait a random
 // while (see --help).
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -29,6 +31,8 @@ constexpr const char* kUsage =
     "Serves the stand-in tracking service on 127.0.0.1 and a free port until SIGINT or SIGTERM.\n"
     "It signs with the web_key setting (settings file or TRACKER_WEB_KEY) and writes its times in\n"
     "the zone of the service_utc_offset setting (TRACKER_SERVICE_UTC_OFFSET, default UTC+8).\n"
+    "It serves up to 4096 connections at once (fewer when few files may be open) and closes a\n"
+    "connection whose request has not come whole within 2 seconds.\n"
     "\n"
     "  --port-file PATH          write the port there once serving\n"
     "  --delay METHOD[#N]=MS     wait MS milliseconds before handling the call: the service's\n"
@@ -56,7 +60,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     const auto parsed = tracker::standin::StandinOptions::parse(std::vector<std::string_view>(argv + 1, argv + argc));
     if (const auto* refusal = std::get_if<tracker::standin::StandinOptions::Refusal>(&parsed)) {
-        std::cerr << "tracker-standin: " << refusal->reason << '\n' << (refusal->showUsage ? kUsage : "");
+        std::cerr << "tracker-standin: " << refusal->reason << " (see --help)\n";
         return 2;
     }
     auto options = std::get<tracker::standin::StandinOptions>(parsed);
@@ -72,6 +76,13 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Each connection takes a file; a server may have as many as it is allowed.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
     const auto settings = platform::Settings::load();
     if (settings.secret("web_key").empty()) std::cerr << "tracker-standin: web_key is not set; requests are signed without a salt\n";
     tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"),
@@ -86,7 +97,7 @@ int main(int argc, char** argv) {
     tracker::standin::StandinServer server(tracker::standin::Recording::Off);
     service.serve(server);
     if (!server.start()) {
-        std::cerr << "tracker-standin: no port could be bound on 127.0.0.1\n";
+        std::cerr << "tracker-standin: could not bind a port on 127.0.0.1 or start serving\n";
         return 1;
     }
     if (!options.portFile.empty()) {

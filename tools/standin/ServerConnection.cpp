@@ -1,0 +1,244 @@
+#include "standin/ServerConnection.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <asio/write.hpp>
+
+namespace tracker::standin {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* reasonOf(int status) {
+    switch (status) {
+        case 100: return "Continue";
+        case 200: return "OK";
+        case 204: return "No Content";
+        case 400: return "Bad Request";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 413: return "Content Too Large";
+        case 431: return "Request Header Fields Too Large";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 503: return "Service Unavailable";
+        default: return "Status";
+    }
+}
+
+bool bodyless(int status) { return status < 200 || status == 204 || status == 304; }
+
+std::string chunkOf(const std::string& body) {
+    char size[20];
+    std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+    return size + body + "\r\n";
+}
+
+}  // namespace
+
+ServerConnection::ServerConnection(asio::ip::tcp::socket socket, const ConnectionRules& rules)
+    : socket_(std::move(socket)), timer_(socket_.get_executor()), rules_(rules) {}
+
+void ServerConnection::start() {
+    awaitRequest();
+    read();
+}
+
+void ServerConnection::close() {
+    if (closed_) return;
+    auto self = shared_from_this();
+    closed_ = true;
+    std::error_code ignored;
+    socket_.close(ignored);
+    timer_.cancel();
+    rules_.closed(this);
+}
+
+void ServerConnection::read() {
+    // A whole request waiting to be served is read no further: a client cannot pile them up.
+    if (reading_ || closed_ || progress_ != RequestReader::Progress::Partial) return;
+    reading_ = true;
+    socket_.async_read_some(asio::buffer(incoming_), [self = shared_from_this()](std::error_code error, std::size_t size) {
+        self->reading_ = false;
+        if (self->closed_) return;
+        if (error) {
+            self->close();  // the client went, or its connection broke
+            return;
+        }
+        self->progress_ = self->reader_.add({self->incoming_.data(), size});
+        self->advance();
+        self->read();
+    });
+}
+
+void ServerConnection::advance() {
+    if (answering_ || closed_) return;
+    switch (progress_) {
+        case RequestReader::Progress::Complete:
+            serve();
+            return;
+        case RequestReader::Progress::Refused: {
+            Reply refusal;
+            refusal.status = reader_.refusal();
+            refusal.contentType = "text/plain";
+            refusal.body = reasonOf(refusal.status);
+            answering_ = true;
+            closeWhenAnswered_ = true;
+            send(std::move(refusal));
+            return;
+        }
+        case RequestReader::Progress::Partial:
+            if (reader_.takeContinueWish()) write("HTTP/1.1 100 Continue\r\n\r\n");
+            return;
+    }
+}
+
+void ServerConnection::awaitRequest() {
+    after(std::max(rules_.requestTimeout, std::chrono::milliseconds(1)), [this] { close(); });
+}
+
+void ServerConnection::serve() {
+    bool closeWanted = false;
+    ReceivedRequest request = reader_.take(closeWanted);
+    progress_ = reader_.add({});
+    ++served_;
+    closeWhenAnswered_ = closeWanted || served_ >= rules_.requestsPerConnection;
+    headOnly_ = request.method == "HEAD";
+    answering_ = true;
+    ++timerUse_;  // the request has come in time
+    timer_.cancel();
+    proceed(rules_.answer(request));
+}
+
+void ServerConnection::proceed(Reply reply) {
+    if (reply.delay.count() > 0) {
+        const auto wait = std::exchange(reply.delay, std::chrono::milliseconds(0));
+        after(wait, [this, reply = std::move(reply)]() mutable { proceed(std::move(reply)); });
+        return;
+    }
+    if (reply.gate) {
+        const auto gate = std::exchange(reply.gate, nullptr);
+        gate([post = rules_.post, connection = weak_from_this(), reply = std::move(reply)] {
+            post([connection, reply] {
+                const auto self = connection.lock();
+                if (self && !self->closed_) self->proceed(reply);
+            });
+        });
+        return;
+    }
+    if (reply.then) {
+        const auto then = std::exchange(reply.then, nullptr);
+        proceed(then());
+        return;
+    }
+    if (reply.drop) {
+        close();
+        return;
+    }
+    // A silent answer never comes: the connection waits for its client to go or the server to stop.
+    if (!reply.silent) send(std::move(reply));
+}
+
+void ServerConnection::send(Reply reply) {
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
+    if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
+    if (reply.endless) {
+        head += "Transfer-Encoding: chunked\r\n";
+    } else if (!bodyless(reply.status)) {
+        head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    }
+    head += closeWhenAnswered_ ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+    head += "\r\n";
+
+    if (headOnly_ || bodyless(reply.status)) {
+        write(std::move(head), [this] { answered(); });
+        return;
+    }
+    if (reply.endless) {
+        auto chunk = std::make_shared<const std::string>(chunkOf(reply.body));
+        write(std::move(head), [this, chunk, gap = reply.trickle] { sendEndlessly(chunk, gap); });
+        return;
+    }
+    const std::size_t end = std::min(reply.closeAfter.value_or(reply.body.size()), reply.body.size());
+    if (reply.trickle.count() == 0 && end == reply.body.size()) {
+        write(head + reply.body, [this] { answered(); });
+        return;
+    }
+    const std::size_t piece = reply.trickle.count() ? reply.body.size() / 4 + 1 : reply.body.size();
+    auto shared = std::make_shared<const Reply>(std::move(reply));
+    write(std::move(head), [this, shared, end, piece] { sendPieces(shared, 0, end, piece); });
+}
+
+void ServerConnection::sendPieces(std::shared_ptr<const Reply> reply, std::size_t offset, std::size_t end,
+                                  std::size_t piece) {
+    if (offset >= end) {
+        // Short of the announced length the connection closes.
+        if (end < reply->body.size()) {
+            close();
+        } else {
+            answered();
+        }
+        return;
+    }
+    after(reply->trickle, [this, reply, offset, end, piece] {
+        const std::size_t count = std::min(piece, end - offset);
+        write(reply->body.substr(offset, count), [this, reply, offset, end, piece, count] {
+            sendPieces(reply, offset + count, end, piece);
+        });
+    });
+}
+
+void ServerConnection::sendEndlessly(std::shared_ptr<const std::string> chunk, std::chrono::milliseconds gap) {
+    after(gap, [this, chunk, gap] { write(*chunk, [this, chunk, gap] { sendEndlessly(chunk, gap); }); });
+}
+
+void ServerConnection::answered() {
+    answering_ = false;
+    if (closeWhenAnswered_) {
+        close();
+        return;
+    }
+    awaitRequest();
+    advance();
+    read();
+}
+
+void ServerConnection::after(std::chrono::milliseconds wait, std::function<void()> then) {
+    const unsigned use = ++timerUse_;
+    if (wait.count() <= 0) {
+        then();
+        return;
+    }
+    timer_.expires_after(wait);
+    timer_.async_wait([self = shared_from_this(), use, then = std::move(then)](std::error_code) {
+        if (!self->closed_ && use == self->timerUse_) then();
+    });
+}
+
+void ServerConnection::write(std::string bytes, std::function<void()> then) {
+    if (closed_) return;
+    outbox_.emplace_back(std::move(bytes), std::move(then));
+    if (!writing_) writeFirst();
+}
+
+void ServerConnection::writeFirst() {
+    writing_ = true;
+    asio::async_write(socket_, asio::buffer(outbox_.front().first),
+                      [self = shared_from_this()](std::error_code error, std::size_t) {
+                          self->writing_ = false;
+                          if (self->closed_) return;
+                          if (error) {
+                              self->close();
+                              return;
+                          }
+                          auto then = std::move(self->outbox_.front().second);
+                          self->outbox_.pop_front();
+                          if (!self->outbox_.empty()) self->writeFirst();
+                          if (then) then();
+                      });
+}
+
+}  // namespace tracker::standin

@@ -32,6 +32,8 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
     # With them its notes of the calls they act on come on standard error.
     read -ra standin_options <<<"${TRACKER_STANDIN_OPTIONS:-}"
     for word in "${standin_options[@]}"; do
+        # The stand-in prints its help (or why it refuses the options) and exits: no program runs.
+        [ "$word" = --help ] && exec "$build"/tools/tracker-standin "${standin_options[@]}"
         if [ "$word" = --port-file ]; then
             echo "run.sh: TRACKER_STANDIN_OPTIONS may not hold --port-file: run.sh reads the stand-in's port from a file of its own" >&2
             exit 2

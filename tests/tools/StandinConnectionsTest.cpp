@@ -8,6 +8,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,7 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// A client connection on 127.0.0.1 that sends what the test says and never reads an answer.
+constexpr std::string_view kPlainCall = "GET /plain HTTP/1.1\r\nHost: a\r\n\r\n";
+
+// A client connection on 127.0.0.1 that sends what the test says and reads what comes back.
 class LoopbackConnection {
 public:
     explicit LoopbackConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
@@ -48,15 +53,24 @@ public:
     bool send(std::string_view text) const {
         return connected_ && ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
-    // Whether the server closes its end before `deadline`.
-    bool closedBy(Clock::time_point deadline) const {
+    // What the server sent until it closed its end, or until `deadline`; `closed` tells which.
+    struct Reading {
+        bool closed = false;
+        std::string bytes;
+    };
+    Reading readUntil(Clock::time_point deadline) const {
+        Reading reading;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             pollfd waiting{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return false;
-            char byte = 0;
-            const ssize_t got = ::recv(fd_, &byte, 1, 0);
-            if (got <= 0) return true;
+            if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return reading;
+            char buffer[4096];
+            const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                reading.closed = true;
+                return reading;
+            }
+            reading.bytes.append(buffer, static_cast<std::size_t>(got));
         }
     }
 
@@ -65,35 +79,158 @@ private:
     bool connected_ = false;
 };
 
-std::string bodyOf(const platform::net::Outcome& outcome) {
-    const auto* response = std::get_if<platform::net::Response>(&outcome);
-    return response ? response->body : "(failed)";
+// Calls the server once over a connection of its own; what it answered, or "(closed)".
+std::string plainCall(int port) {
+    LoopbackConnection connection(port);
+    if (!connection.send(kPlainCall)) return "(not sent)";
+    const auto reading = connection.readUntil(Clock::now() + 2s);
+    return reading.closed ? reading.bytes : "(not closed)";
 }
 
-// Clients that begin a request and go quiet are cut off after the idle time-out, and while they
-// wait a normal request is answered at once.
-TEST(StandinConnections, UnfinishedRequestsAreClosedAndDelayNoOne) {
+Reply ok() {
+    Reply reply;
+    reply.body = "<ok/>";
+    return reply;
+}
+
+std::size_t threadCount() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// Clients that open a connection and send nothing, and clients that send a byte now and then
+// but never end their request, are cut off once the request time-out has passed since they
+// connected; meanwhile a plain call is answered at once.
+TEST(StandinConnections, RequestsThatDoNotArriveWholeInTimeAreClosedAndDelayNoOne) {
     StandinServer server(Recording::Off);
     server.keepConnectionsOpen();
-    server.setRequestTimeout(100ms);
-    Reply ok;
-    ok.body = "<ok/>";
-    server.route("/", ok);
+    server.setRequestTimeout(200ms);
+    server.route("/", ok());
     ASSERT_TRUE(server.start());
 
     std::vector<LoopbackConnection> idle;
-    for (int i = 0; i < 64; ++i) {
-        ASSERT_TRUE(idle.emplace_back(server.port()).send("GET /gpsAPI.asmx/selCS?sn=1"));
+    for (int i = 0; i < 64; ++i) ASSERT_TRUE(idle.emplace_back(server.port()).send("GET /gpsAPI.asmx/selCS?sn=1"));
+    LoopbackConnection trickling(server.port());
+    const auto connected = Clock::now();
+    const std::string request = "GET /plain HTTP/1.1\r\nHost: a\r\nX-Padding: ";
+    LoopbackConnection::Reading trickled;
+    // A byte each 20 ms, far quicker than any read time-out, never ending the request.
+    for (std::size_t sent = 0; !trickled.closed && Clock::now() < connected + 3s; ++sent) {
+        trickling.send(sent < request.size() ? request.substr(sent, 1) : "x");
+        trickled = trickling.readUntil(Clock::now() + 20ms);
+        if (sent == 2) {
+            EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
+        }
     }
-    const auto deadline = Clock::now() + 2s;
-    platform::net::CurlHttp http;
-    EXPECT_EQ(bodyOf(http.blockingGet(server.baseUrl() + "/", 2s)), "<ok/>");
-    for (const auto& connection : idle) EXPECT_TRUE(connection.closedBy(deadline));
-    server.stop();
+    EXPECT_TRUE(trickled.closed);
+    EXPECT_LT(Clock::now() - connected, 1500ms);
+    for (const auto& connection : idle) EXPECT_TRUE(connection.readUntil(connected + 3s).closed);
 }
 
-// More answers held back than a fixed pool of threads would have: a call of another method is
-// still answered at once.
+// Past the cap a new connection is refused at once; the connections within it are served.
+TEST(StandinConnections, PastTheCapANewConnectionIsRefusedAtOnce) {
+    StandinServer server(Recording::Off);
+    server.setConnectionCap(4);
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::function<void()>> gates;
+    server.route("/plain", ok());
+    server.route("/held", [&](const ReceivedRequest&) {
+        Reply held = ok();
+        held.gate = [&](std::function<void()> open) {
+            std::lock_guard lock(mutex);
+            gates.push_back(std::move(open));
+            arrived.notify_all();
+        };
+        return held;
+    });
+    ASSERT_TRUE(server.start());
+
+    std::vector<LoopbackConnection> within;
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(within.emplace_back(server.port()).send("GET /held HTTP/1.1\r\n\r\n"));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(arrived.wait_for(lock, 5s, [&] { return gates.size() == 4; })) << gates.size() << " came";
+    }
+    const auto refused = LoopbackConnection(server.port()).readUntil(Clock::now() + 1s);
+    EXPECT_TRUE(refused.closed);
+    EXPECT_TRUE(refused.bytes.empty() || refused.bytes.starts_with("HTTP/1.1 503 ")) << refused.bytes;
+
+    std::vector<std::function<void()>> opens;
+    {
+        std::lock_guard lock(mutex);
+        opens = std::move(gates);
+    }
+    for (const auto& open : opens) open();
+    for (const auto& connection : within) {
+        const auto answer = connection.readUntil(Clock::now() + 2s);
+        EXPECT_TRUE(answer.closed);
+        EXPECT_TRUE(answer.bytes.starts_with("HTTP/1.1 200 OK\r\n")) << answer.bytes;
+        EXPECT_NE(answer.bytes.find("<ok/>"), std::string::npos) << answer.bytes;
+    }
+    // Their connections gone, a new one is served again.
+    EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
+}
+
+// Hundreds of connections, idle, trickling or waiting for a held answer, take no thread of
+// their own: the server has its one thread before, while and after they are open.
+TEST(StandinConnections, ConnectionsTakeNoThreadsOfTheirOwn) {
+    StandinServer server(Recording::Off);
+    Reply held = ok();
+    held.delay = 600s;
+    server.route("/held", held);
+    server.route("/plain", ok());
+    const std::size_t before = threadCount();
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(threadCount(), before + 1);
+    {
+        std::vector<LoopbackConnection> clients;
+        for (int i = 0; i < 300; ++i) {
+            auto& client = clients.emplace_back(server.port());
+            ASSERT_TRUE(client.send(i % 3 == 0 ? "" : i % 3 == 1 ? "GET /pl" : "GET /held HTTP/1.1\r\n\r\n"));
+        }
+        EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
+        EXPECT_EQ(threadCount(), before + 1);
+    }
+    EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
+    EXPECT_EQ(threadCount(), before + 1);
+    server.stop();
+    EXPECT_EQ(threadCount(), before);
+}
+
+// Stopping, as SIGTERM does, closes every connection at once, whatever its client is doing:
+// trickling a request, waiting for a held answer, or reading an endless one.
+TEST(StandinConnections, StoppingClosesEveryConnectionAtOnce) {
+    StandinServer server(Recording::Off);
+    server.setRequestTimeout(60s);
+    Reply silent;
+    silent.silent = true;
+    server.route("/silent", silent);
+    Reply endless = ok();
+    endless.endless = true;
+    endless.trickle = 10ms;
+    server.route("/endless", endless);
+    ASSERT_TRUE(server.start());
+
+    LoopbackConnection trickling(server.port());
+    LoopbackConnection waiting(server.port());
+    LoopbackConnection reading(server.port());
+    ASSERT_TRUE(trickling.send("GET /plain HTTP/1.1\r\nHo"));
+    ASSERT_TRUE(waiting.send("GET /silent HTTP/1.1\r\n\r\n"));
+    ASSERT_TRUE(reading.send("GET /endless HTTP/1.1\r\n\r\n"));
+    EXPECT_FALSE(reading.readUntil(Clock::now() + 50ms).bytes.empty()) << "the endless answer flows";
+    ASSERT_TRUE(trickling.send("s"));
+
+    const auto stopping = Clock::now();
+    server.stop();
+    EXPECT_LT(Clock::now() - stopping, 1s);
+    for (const auto* client : {&trickling, &waiting, &reading}) {
+        EXPECT_TRUE(client->readUntil(stopping + 1s).closed);
+    }
+}
+
+// More answers held back, before or after handling, than a pool of threads would have: a call of
+// another method is still answered at once.
 TEST(StandinConnections, HeldAnswersKeepNoOtherCallWaiting) {
     const std::size_t heldCalls = 40;
     for (const char* option : {"--hold", "--delay"}) {
@@ -123,8 +260,6 @@ TEST(StandinConnections, HeldAnswersKeepNoOtherCallWaiting) {
         platform::net::CurlHttp http;
         const auto outcome = http.blockingGet(server.baseUrl() + "/gpsAPI.asmx/selWXBD", 2s);
         EXPECT_TRUE(std::holds_alternative<platform::net::Response>(outcome));
-        clients.clear();
-        server.stop();
     }
 }
 

@@ -60,7 +60,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     const auto parsed = tracker::standin::StandinOptions::parse(std::vector<std::string_view>(argv + 1, argv + argc));
     if (const auto* refusal = std::get_if<tracker::standin::StandinOptions::Refusal>(&parsed)) {
-        std::cerr << "tracker-standin: " << refusal->reason << " (see --help)\n";
+        std::cerr << "tracker-standin: " << refusal->reason << "; see --help\n";
         return 2;
     }
     auto options = std::get<tracker::standin::StandinOptions>(parsed);

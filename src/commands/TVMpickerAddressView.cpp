@@ -18,6 +18,8 @@ using platform::ui::View;
 namespace {
 
 constexpr const char* kProvinceList = "Address.plist";
+// The list of every province, city and district is some 130 KiB.
+constexpr std::size_t kProvinceListCap = 2 * 1024 * 1024;
 // The one province whose city and district are never handed back.
 constexpr const char* kCityless = "澳门";
 
@@ -100,7 +102,8 @@ std::shared_ptr<View> TVMpickerAddressView::makeBar() {
 
 void TVMpickerAddressView::getPickerData() {
     selectedArray_ = nullptr;
-    pickerDic_ = platform::xml::PlistValue::readFile(platform::ui::ImageStore::shared().folder() / kProvinceList);
+    const auto list = platform::ui::ImageStore::shared().resources().read(kProvinceList, kProvinceListCap);
+    pickerDic_ = list ? platform::xml::PlistValue::parse(*list) : std::nullopt;
     provinceArray_ = provinces();
     selectProvince(row_);
     fillTowns(row1_);

@@ -15,6 +15,7 @@
 #include "app/ScreenNavigation.h"
 #include "app/ScreenRegistry.h"
 #include "navigation/Navigation.h"
+#include "platform/core/ConfigDirectory.h"
 #include "platform/core/FileKeychain.h"
 #include "platform/core/FilePreferences.h"
 #include "platform/core/Log.h"
@@ -64,6 +65,16 @@ void reportMissingResources() {
     platform::log("resources: no images.manifest in " + images.folder().string() +
                   ", so no image is shown; set TRACKER_RESOURCES to the folder that holds it (resources in the "
                   "source tree)");
+}
+
+// Nothing the person does is kept in a configuration folder that cannot be written: said once,
+// in the transcript, before anything is typed.
+void tellUnwritableConfiguration() {
+    const auto folder = platform::configDirectory();
+    if (auto why = platform::whyUnwritable(folder)) {
+        std::cout << "settings: " << folder.string() << " cannot be written (" << *why
+                  << "), so the login and preferences will not be kept\n";
+    }
 }
 
 // A person at a terminal: lines are read on a thread of their own, so that answers and timers
@@ -117,6 +128,7 @@ int main(int argc, char** argv) {
             curlOptions.requestDeadline);
     }
     tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
+    tellUnwritableConfiguration();
     std::cout << shell.screenText() << std::flush;
     if (terminal) {
         std::cout << "type help for the commands\n" << std::flush;

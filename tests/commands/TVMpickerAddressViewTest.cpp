@@ -1,10 +1,12 @@
 #include "commands/TVMpickerAddressView.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -173,17 +175,37 @@ TEST_F(RegionPickerTest, NoHandlerRunsOnceTheScreenIsGone) {
     EXPECT_FALSE(picker->textfield()->isFirstResponder());
 }
 
-TEST_F(RegionPickerTest, AMissingProvinceListLeavesEveryProvinceWithoutCities) {
-    std::filesystem::remove(folder / "Address.plist");
-    auto picker = open();
-    EXPECT_TRUE(column(*picker, 1).empty());
-    EXPECT_TRUE(column(*picker, 2).empty());
-    ASSERT_TRUE(ui.tapText("完成"));
-    EXPECT_EQ(chosen, (Choice{"北京", "", ""}));
+// A list that is missing, or that is no regular file of a list's size (a FIFO is not waited on),
+// leaves every province without cities.
+TEST_F(RegionPickerTest, AProvinceListThatCannotBeReadLeavesEveryProvinceWithoutCities) {
+    namespace fs = std::filesystem;
+    const auto list = folder / "Address.plist";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"missing", [] {}},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", list); }},
+        {"larger than any list", [&] { std::ofstream(list) << std::string(3 * 1024 * 1024, ' ') << kProvinceList; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(list);
+        c.make();
+        chosen.reset();
+        auto picker = open();
+        EXPECT_TRUE(column(*picker, 1).empty());
+        EXPECT_TRUE(column(*picker, 2).empty());
+        ASSERT_TRUE(ui.tapText("完成"));
+        EXPECT_EQ(chosen, (Choice{"北京", "", ""}));
+    }
 }
 
 TEST(ProvinceListResource, HoldsEveryProvinceOfThePicker) {
-    auto list = platform::xml::PlistValue::readFile(platform::ui::ImageStore::shared().folder() / "Address.plist");
+    const auto bytes = platform::ui::ImageStore::shared().resources().read("Address.plist", 2 * 1024 * 1024);
+    ASSERT_TRUE(bytes);
+    const auto list = platform::xml::PlistValue::parse(*bytes);
     ASSERT_TRUE(list);
     for (const auto& province : TVMpickerAddressView::provinces()) {
         const auto* entry = list->find(province);

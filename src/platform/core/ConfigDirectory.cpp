@@ -1,5 +1,11 @@
 #include "platform/core/ConfigDirectory.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -11,6 +17,21 @@ std::optional<std::string> nonEmpty(const Environment& env, const std::string& n
 }
 
 }  // namespace
+
+std::optional<std::string> whyUnwritable(const std::filesystem::path& folder) {
+    // A missing folder is made in the nearest one that is there.
+    auto there = folder;
+    struct stat st {};
+    while (::stat(there.empty() ? "." : there.c_str(), &st) != 0) {
+        if (errno != ENOENT || there.empty() || there == there.root_path()) return std::strerror(errno);
+        there = there.parent_path();
+    }
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    if (::faccessat(AT_FDCWD, there.empty() ? "." : there.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return std::strerror(errno);
+    }
+    return std::nullopt;
+}
 
 std::filesystem::path configDirectory(const Environment& env) {
     if (auto dir = nonEmpty(env, "TRACKER_CONFIG_DIR")) return *dir;

@@ -9,8 +9,9 @@ namespace platform {
 
 namespace {
 
+// A path through a file (ENOTDIR) names no file either.
 ConfigFile::Refusal openFailure() {
-    return errno == ENOENT ? ConfigFile::Refusal::Missing : ConfigFile::Refusal::Unreadable;
+    return errno == ENOENT || errno == ENOTDIR ? ConfigFile::Refusal::Missing : ConfigFile::Refusal::Unreadable;
 }
 
 bool ownedByUserOrRoot(const struct stat& st, uid_t user) { return st.st_uid == user || st.st_uid == 0; }
@@ -43,13 +44,32 @@ std::optional<ConfigFile::Refusal> placeDistrust(const std::filesystem::path& fi
     return folderDistrust(target, st, user);
 }
 
+// Whether the open file is the one the name resolves to inside the folder: compared by device and
+// inode, so a link swapped in after the open is no way out.
+bool liesWithin(const std::filesystem::path& folder, const std::filesystem::path& file, const struct stat& opened) {
+    char realFolder[PATH_MAX];
+    char realFile[PATH_MAX];
+    if (::realpath(folder.c_str(), realFolder) == nullptr || ::realpath(file.c_str(), realFile) == nullptr) return false;
+    std::string inside = realFolder;
+    if (inside.back() != '/') inside += '/';
+    struct stat resolved {};
+    return std::string_view(realFile).starts_with(inside) && ::stat(realFile, &resolved) == 0 &&
+           resolved.st_dev == opened.st_dev && resolved.st_ino == opened.st_ino;
+}
+
+struct Demands {
+    std::optional<uid_t> trustedBy;
+    std::optional<std::filesystem::path> within;
+};
+
 // Reads at most cap + 1 bytes, so that a file grown past the cap since fstat is still caught.
 std::variant<ConfigFile::Content, ConfigFile::Refusal> readOpen(int fd, const std::filesystem::path& file,
-                                                                std::size_t cap, std::optional<uid_t> trustedBy) {
+                                                                std::size_t cap, const Demands& demands) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return ConfigFile::Refusal::Unreadable;
     if (!S_ISREG(st.st_mode)) return ConfigFile::Refusal::NotRegular;
-    if (trustedBy) {
+    if (demands.within && !liesWithin(*demands.within, file, st)) return ConfigFile::Refusal::OutsideFolder;
+    if (const auto trustedBy = demands.trustedBy) {
         if (auto refusal = placeDistrust(file, st, *trustedBy)) return *refusal;
     }
     if (static_cast<unsigned long long>(st.st_size) > cap) return ConfigFile::Refusal::TooLarge;
@@ -70,7 +90,7 @@ std::variant<ConfigFile::Content, ConfigFile::Refusal> readOpen(int fd, const st
 }
 
 std::variant<ConfigFile::Content, ConfigFile::Refusal> readChecked(const std::filesystem::path& file,
-                                                                   std::size_t cap, std::optional<uid_t> trustedBy) {
+                                                                   std::size_t cap, const Demands& demands) {
     // Looked at before opening: opening a device or a FIFO may itself have effects.
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return openFailure();
@@ -78,7 +98,7 @@ std::variant<ConfigFile::Content, ConfigFile::Refusal> readChecked(const std::fi
     // Non-blocking, in case the name was swapped for a FIFO since: the open then returns at once.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return openFailure();
-    auto result = readOpen(fd, file, cap, trustedBy);
+    auto result = readOpen(fd, file, cap, demands);
     ::close(fd);
     return result;
 }
@@ -87,20 +107,32 @@ std::variant<ConfigFile::Content, ConfigFile::Refusal> readChecked(const std::fi
 
 std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::read(const std::filesystem::path& file,
                                                                         std::size_t cap) {
-    return readChecked(file, cap, std::nullopt);
+    return readChecked(file, cap, {});
+}
+
+std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::readWithin(const std::filesystem::path& folder,
+                                                                              const std::filesystem::path& name,
+                                                                              std::size_t cap) {
+    return readChecked(folder / name, cap, {.trustedBy = std::nullopt, .within = folder});
 }
 
 std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::readTrusted(const std::filesystem::path& file,
                                                                                std::size_t cap, uid_t user) {
-    return readChecked(file, cap, user);
+    return readChecked(file, cap, {.trustedBy = user, .within = std::nullopt});
 }
 
 std::optional<ConfigFile::Refusal> ConfigFile::distrust(const struct stat& file, const struct stat& folder,
                                                         uid_t user) {
-    if (!ownedByUserOrRoot(file, user)) return Refusal::OwnedByOther;
-    if (othersMayWrite(file)) return Refusal::WritableByOthers;
-    if (!ownedByUserOrRoot(folder, user)) return Refusal::FolderOwnedByOther;
-    if (othersMayWrite(folder)) return Refusal::FolderWritableByOthers;
+    if (auto refusal = distrustOwner(file, user)) return refusal;
+    if (auto refusal = distrustOwner(folder, user)) {
+        return *refusal == Refusal::OwnedByOther ? Refusal::FolderOwnedByOther : Refusal::FolderWritableByOthers;
+    }
+    return std::nullopt;
+}
+
+std::optional<ConfigFile::Refusal> ConfigFile::distrustOwner(const struct stat& st, uid_t user) {
+    if (!ownedByUserOrRoot(st, user)) return Refusal::OwnedByOther;
+    if (othersMayWrite(st)) return Refusal::WritableByOthers;
     return std::nullopt;
 }
 
@@ -110,6 +142,7 @@ std::string_view ConfigFile::describe(Refusal refusal) {
         case Refusal::NotRegular: return "is not a regular file";
         case Refusal::TooLarge: return "is too large";
         case Refusal::Unreadable: return "cannot be read";
+        case Refusal::OutsideFolder: return "leads out of its folder";
         case Refusal::OwnedByOther: return "belongs to another user";
         case Refusal::WritableByOthers: return "can be written by others";
         case Refusal::FolderOwnedByOther: return "is in a folder of another user";

@@ -66,30 +66,23 @@ std::vector<FieldLines::Row> FieldLinesFile::load() {
 
 bool FieldLinesFile::update(const std::function<void(std::vector<FieldLines::Row>&)>& change) {
     const auto folder = file_.parent_path();
-    if (!AtomicFile::makeFolders(folder)) {
-        log(kind_ + ": cannot make the folder of " + file_.string());
-        return false;
-    }
+    if (!AtomicFile::makeFolders(folder)) return failed("cannot make the folder of " + file_.string());
     const FolderLock lock(folder);
-    if (!lock.held()) {
-        log(kind_ + ": cannot lock the folder of " + file_.string() + "; not written");
-        return false;
-    }
+    if (!lock.held()) return failed("cannot lock the folder of " + file_.string() + "; not written");
     auto rows = load();
     change(rows);
-    return store(rows);
+    if (!keepOriginal()) return failed("cannot keep the damaged " + file_.string() + " aside; not written");
+    if (!writer_.write(file_, FieldLines::encode(header_, rows), 0600)) return failed("cannot write " + file_.string());
+    failureLogged_ = false;
+    return true;
 }
 
-bool FieldLinesFile::store(const std::vector<FieldLines::Row>& rows) {
-    if (!keepOriginal()) {
-        log(kind_ + ": cannot keep the damaged " + file_.string() + " aside; not written");
-        return false;
-    }
-    if (!writer_.write(file_, FieldLines::encode(header_, rows), 0600)) {
-        log(kind_ + ": cannot write " + file_.string());
-        return false;
-    }
-    return true;
+// A folder that cannot be written fails every change alike: the first failure is logged, the
+// rest are not until a change is written again.
+bool FieldLinesFile::failed(const std::string& why) {
+    if (!failureLogged_) log(kind_ + ": " + why);
+    failureLogged_ = true;
+    return false;
 }
 
 bool FieldLinesFile::keepOriginal() {

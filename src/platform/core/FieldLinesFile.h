@@ -31,12 +31,13 @@ public:
 
     std::vector<FieldLines::Row> load();
     // Holding the folder's lock, reads the file afresh, lets `change` edit its rows and stores
-    // them. False, and logged, when the folder cannot be locked, the file could not be written, or
-    // its damaged original could not be kept; the old content then stays.
+    // them. False when the folder cannot be locked, the file could not be written, or its damaged
+    // original could not be kept; the old content then stays. Of failures in a row only the first
+    // is logged.
     bool update(const std::function<void(std::vector<FieldLines::Row>&)>& change);
 
 private:
-    bool store(const std::vector<FieldLines::Row>& rows);
+    bool failed(const std::string& why);
     bool keepOriginal();
 
     std::filesystem::path file_;
@@ -47,6 +48,7 @@ private:
     Writers writers_;
     std::optional<std::string> damagedText_;  // read, but not all of it used
     bool unread_ = false;                     // there, but not read at all
+    bool failureLogged_ = false;              // since the last change written
 };
 
 }  // namespace platform

@@ -2,32 +2,23 @@
 
 #include "platform/ui/PlaceholderImage.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace platform::ui {
 
 namespace {
 
-constexpr const char* kManifest = "images.manifest";
+// Far above the real files: the manifest is a few KiB, a picture some tens.
+constexpr std::size_t kManifestCap = 1024 * 1024;
+constexpr std::size_t kPictureCap = 8 * 1024 * 1024;
 
-bool holdsManifest(const std::filesystem::path& folder) {
+// For a build outside the source tree, the source tree's own resources come last.
+platform::ResourceFolder locateResources() {
     std::error_code ec;
-    return std::filesystem::is_regular_file(folder / kManifest, ec);
-}
-
-// The folder named by TRACKER_RESOURCES; else the first "resources" holding a manifest above the
-// program, for a build inside the source tree; else the source tree's own, wherever the build lies.
-std::filesystem::path locateResources() {
-    if (const char* env = std::getenv("TRACKER_RESOURCES"); env && *env) return env;
-    std::error_code ec;
-    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    for (; !ec && !dir.empty(); dir = dir.parent_path()) {
-        if (holdsManifest(dir / "resources")) return dir / "resources";
-        if (dir == dir.root_path()) break;
-    }
-    return TRACKER_SOURCE_RESOURCES;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return platform::ResourceFolder::locate(platform::processEnvironment, ec ? std::filesystem::path() : program.parent_path(),
+                                            TRACKER_SOURCE_RESOURCES);
 }
 
 std::shared_ptr<ImageStore>& installed() {
@@ -37,11 +28,14 @@ std::shared_ptr<ImageStore>& installed() {
 
 }  // namespace
 
-ImageStore::ImageStore(std::filesystem::path folder) : folder_(std::move(folder)) {
-    std::ifstream in(folder_ / kManifest);
-    std::string line;
-    listed_ = in.is_open();
-    while (std::getline(in, line)) {
+ImageStore::ImageStore(std::filesystem::path folder) : ImageStore(platform::ResourceFolder(std::move(folder))) {}
+
+ImageStore::ImageStore(platform::ResourceFolder resources) : resources_(std::move(resources)) {
+    const auto manifest = resources_.read(platform::ResourceFolder::kManifest, kManifestCap);
+    listed_ = manifest.has_value();
+    if (!manifest) return;
+    std::istringstream lines(*manifest);
+    for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) names_.insert(line);
     }
@@ -84,7 +78,9 @@ const std::shared_ptr<const NamedImage>& ImageStore::decoded(const std::string& 
 }
 
 NamedImage ImageStore::decode(const std::string& name) const {
-    if (auto file = Image::fromFile(folder_ / "images" / name, scaleOf(name))) return {name, std::move(file), false};
+    if (auto bytes = resources_.read(std::filesystem::path("images") / name, kPictureCap)) {
+        if (auto file = Image::fromPng(*bytes, scaleOf(name))) return {name, std::move(file), false};
+    }
     return {name, placeholder(name), true};
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ResourceFolder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NamedImage.h"
 
@@ -17,21 +18,22 @@ namespace platform::ui {
 // The application's images, known by the names listed in the resource folder's
 // "images.manifest" (one file name per line). A name without an extension finds the ".png" of
 // that name; a name the manifest does not hold is no image. The pixels of an image come from
-// the PNG file of its name under the folder's "images", and where there is none, from a
-// generated placeholder. The folder also holds the other resources (layouts, lists, video), so
-// screens ask the store where it is.
+// the PNG file of its name under the folder's "images", and where there is none (or it cannot be
+// read: see ResourceFolder), from a generated placeholder. The folder also holds the other
+// resources (the province list, the video), so screens ask the store for it.
 class ImageStore {
 public:
     explicit ImageStore(std::filesystem::path folder);
+    explicit ImageStore(platform::ResourceFolder resources);
 
-    // The program's store: the folder named by TRACKER_RESOURCES, else the first "resources"
-    // folder holding a manifest found above the executable, else the resources of the source
-    // tree the program was built from.
+    // The program's store, of the resources ResourceFolder::locate finds above the executable,
+    // else of the source tree the program was built from.
     static ImageStore& shared();
     // Replaces the program's store (tests point it at a folder of their own).
     static void install(std::shared_ptr<ImageStore> store);
 
-    const std::filesystem::path& folder() const { return folder_; }
+    const platform::ResourceFolder& resources() const { return resources_; }
+    const std::filesystem::path& folder() const { return resources_.path(); }
     // Whether the folder has a manifest to read: without one the store holds no image.
     bool listed() const { return listed_; }
 
@@ -58,7 +60,7 @@ private:
     NamedImage decode(const std::string& name) const;
     const std::shared_ptr<const NamedImage>& decoded(const std::string& name) const;
 
-    std::filesystem::path folder_;
+    platform::ResourceFolder resources_;
     bool listed_ = false;
     std::set<std::string, std::less<>> names_;
     mutable std::mutex decodedLock_;

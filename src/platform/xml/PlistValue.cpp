@@ -1,7 +1,5 @@
 #include "platform/xml/PlistValue.h"
 
-#include <fstream>
-#include <sstream>
 #include <variant>
 
 #include "platform/xml/XmlDocument.h"
@@ -45,14 +43,6 @@ std::optional<PlistValue> PlistValue::parse(std::string_view bytes) {
     const XmlNode top = root.firstChild();
     if (!top) return std::nullopt;
     return PlistReader::value(top);
-}
-
-std::optional<PlistValue> PlistValue::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return parse(bytes.str());
 }
 
 const PlistValue* PlistValue::find(std::string_view key) const {

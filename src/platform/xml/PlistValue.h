@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +19,6 @@ public:
 
     // The value inside the document's <plist>; none for bytes that are no XML property list.
     static std::optional<PlistValue> parse(std::string_view bytes);
-    // None for a file that is missing, unreadable or no property list.
-    static std::optional<PlistValue> readFile(const std::filesystem::path& path);
 
     Kind kind() const { return kind_; }
     // Empty unless a text.

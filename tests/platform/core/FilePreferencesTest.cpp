@@ -59,6 +59,28 @@ TEST_F(FilePreferencesTest, CrashBetweenWriteAndRenameKeepsTheOldContent) {
 }
 
 // Two programs on one configuration folder: each change is made to the file as it then is.
+// A folder that cannot be written fails every change: the log says so once, and again only after
+// a change has been written since.
+TEST_F(FilePreferencesTest, WritesFailingInARowAreLoggedOnce) {
+    const auto blocked = folder / "blocked";
+    writeFile(blocked, "");  // a file where the folder would be made: even root cannot write there
+    const auto file = blocked / "tracker" / "preferences";
+    FilePreferences prefs(file);
+    log.clear();
+    for (int i = 0; i < 10; ++i) prefs.set("key" + std::to_string(i), "value");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"preferences: cannot make the folder of " + file.string()});
+
+    std::filesystem::remove(blocked);
+    prefs.set("key", "value");
+    EXPECT_EQ(FilePreferences(file).get("key9"), "value");
+    std::filesystem::remove_all(blocked);
+    writeFile(blocked, "");
+    log.clear();
+    prefs.set("again", "value");
+    prefs.set("again", "other");
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+}
+
 TEST_F(FilePreferencesTest, TwoStoresOnOneFileKeepEachOthersEntries) {
     FilePreferences first(file);
     FilePreferences second(file);

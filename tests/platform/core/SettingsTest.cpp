@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -337,6 +339,29 @@ TEST(ConfigDirectory, FollowsTheOverrideThenXdgThenHome) {
         });
         EXPECT_EQ(dir, c.expected);
     }
+}
+
+// A folder that cannot be written is found out without making anything: where it is missing, the
+// nearest folder that is there must take it.
+TEST(ConfigDirectory, SaysWhyNoFileCanBeWrittenThere) {
+    TempFolder folder;
+    writeFile(folder / "file", "");
+    std::filesystem::create_directory(folder / "sealed");
+    ::chmod((folder / "sealed").c_str(), 0500);
+    struct Case {
+        std::filesystem::path path;
+        std::optional<std::string> why;
+    };
+    const Case cases[] = {
+        {folder.path(), std::nullopt},
+        {folder / "missing" / "tracker", std::nullopt},
+        {folder / "file", "Not a directory"},
+        {folder / "file" / "tracker", "Not a directory"},
+        // Root writes a folder whatever its mode.
+        {folder / "sealed" / "tracker", ::geteuid() == 0 ? std::nullopt : std::optional<std::string>("Permission denied")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::whyUnwritable(c.path), c.why) << c.path;
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 TEST(SettingsReadme, ListsEverySetting) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <functional>
 
 namespace platform::ui {
 namespace {
@@ -82,6 +85,38 @@ TEST_F(ImageStoreTest, PixelsFromTheFileElseAPlaceholderOfTheName) {
     // Decoded once: the pixels are shared after the file has gone.
     std::filesystem::remove(folder_ / "images" / "lx.png");
     EXPECT_EQ(store.image("lx")->pixel(1, 1), Color::rgb(1, 0, 0));
+}
+
+// Neither a manifest nor a picture is read unless it is a regular file inside the folder: the
+// store starts with no images rather than waiting on a FIFO or filling memory from a device, and
+// a picture linked from elsewhere is drawn as its placeholder.
+TEST_F(ImageStoreTest, OnlyRegularFilesInsideTheFolderAreRead) {
+    namespace fs = std::filesystem;
+    const auto manifest = folder_ / "images.manifest";
+    for (const auto& make : std::initializer_list<std::function<void()>>{
+             [&] { ASSERT_EQ(::mkfifo(manifest.c_str(), 0600), 0); },
+             [&] { fs::create_symlink("/dev/zero", manifest); },
+         }) {
+        fs::remove(manifest);
+        make();
+        ImageStore store(folder_);
+        EXPECT_FALSE(store.listed());
+        EXPECT_FALSE(store.contains("lx"));
+    }
+
+    fs::remove(manifest);
+    std::ofstream(manifest) << "lx.png\nred.png\n";
+    fs::create_directories(folder_ / "images");
+    const auto outside = folder_.string() + "-outside.png";
+    ASSERT_TRUE(Image::filled(3, 5, Color::rgb(1, 0, 0))->writePng(outside));
+    ASSERT_TRUE(Image::filled(3, 5, Color::rgb(1, 0, 0))->writePng(folder_ / "red.png"));
+    fs::create_symlink(outside, folder_ / "images" / "lx.png");
+    fs::create_symlink("../red.png", folder_ / "images" / "red.png");
+    ImageStore store(folder_);
+    EXPECT_EQ(store.image("lx")->size(), (Size{64, 64}));
+    EXPECT_TRUE(store.flatColorOf("lx"));
+    EXPECT_EQ(store.image("red")->size(), (Size{3, 5}));
+    fs::remove(outside);
 }
 
 TEST_F(ImageStoreTest, ANamedImageIsOneEntryUnderItsManifestName) {

@@ -31,7 +31,6 @@ TEST(PlistValueTest, BytesThatAreNoPropertyListGiveNone) {
     for (const char* bytes : {"", "<plist>", "<dict><key>a</key><string>b</string></dict>", "<plist version=\"1.0\"/>"}) {
         EXPECT_FALSE(PlistValue::parse(bytes)) << bytes;
     }
-    EXPECT_FALSE(PlistValue::readFile("/nonexistent/Address.plist"));
 }
 
 }  // namespace

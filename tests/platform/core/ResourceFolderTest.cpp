@@ -1,0 +1,150 @@
+#include "platform/core/ResourceFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "TempFolder.h"
+#include "platform/core/LogCapture.h"
+
+using platform::ResourceFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ResourceFolderTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    platform::LogCapture log;
+};
+
+// Only a regular file inside the folder, within its cap, is read; nothing else is opened for
+// reading, so a FIFO with no writer is refused at once rather than waited on.
+TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
+    const auto resources = folder / "resources";
+    fs::create_directories(resources / "images");
+    writeFile(folder / "outside.png", "picture");
+    fs::create_directories(folder / "resources-old");
+    writeFile(folder / "resources-old" / "a.png", "picture");
+    writeFile(resources / "images" / "a.png", "picture");
+    ASSERT_EQ(::mkfifo((resources / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string why;  // empty: read as "picture"
+    };
+    const auto file = resources / "images" / "b.png";
+    const Case cases[] = {
+        {"a regular file", [&] { writeFile(file, "picture"); }, ""},
+        {"a link inside the folder", [&] { fs::create_symlink("a.png", file); }, ""},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to a FIFO", [&] { fs::create_symlink(resources / "fifo", file); }, "is not a regular file"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
+        {"a folder", [&] { fs::create_directory(file); }, "is not a regular file"},
+        {"over the cap", [&] { writeFile(file, std::string(65, 'x')); }, "is too large"},
+        {"a link out of the folder", [&] { fs::create_symlink(folder / "outside.png", file); },
+         "leads out of its folder"},
+        {"a link to a neighbour whose name begins alike",
+         [&] { fs::create_symlink("../../resources-old/a.png", file); }, "leads out of its folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make();
+        log.clear();
+        const auto read = ResourceFolder(resources).read("images/b.png", 64);
+        if (c.why.empty()) {
+            EXPECT_EQ(read, "picture");
+            EXPECT_TRUE(log.lines().empty()) << log.text();
+        } else {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_EQ(log.lines(), std::vector<std::string>{"resources: " + file.string() + " " + c.why + "; not used"});
+        }
+    }
+    // A name leading out of the folder is no way out either; a missing file is quietly none.
+    log.clear();
+    EXPECT_EQ(ResourceFolder(resources / "images").read("../../outside.png", 64), std::nullopt);
+    EXPECT_EQ(ResourceFolder(resources).read("missing.png", 64), std::nullopt);
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+}
+
+// A "resources" folder found above the program is taken only when it is the user's own; one
+// passed over is logged once, with why, and the search goes on upward.
+TEST_F(ResourceFolderTest, LocateTakesOnlyTheUsersOwnFolderAboveTheProgram) {
+    const auto program = folder / "shared" / "build" / "tools";
+    fs::create_directories(program);
+    const auto near = folder / "shared" / "build" / "resources";
+    const auto far = folder / "resources";
+    const auto fallback = folder / "source" / "resources";
+    for (const auto& resources : {near, far}) {
+        fs::create_directories(resources);
+        writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+    }
+    const uid_t user = ::geteuid();
+    // Root owns every folder a test makes; as anyone else, a folder is another user's when it is
+    // looked at for a user of another id.
+    const uid_t stranger = 4242;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        uid_t lookingUser;
+        fs::path found;
+        std::string passedOver;  // the log line, if any
+    };
+    const Case cases[] = {
+        {"the nearest folder, the user's own", [] {}, user, near, ""},
+        {"a folder without a manifest is passed by",
+         [&] { fs::remove(near / ResourceFolder::kManifest); }, user, far, ""},
+        {"a folder others may write",
+         [&] { fs::permissions(near, fs::perms::others_write, fs::perm_options::add); }, user, far,
+         "resources: " + near.string() + " can be written by others; not used"},
+        {"a folder the group may write",
+         [&] { fs::permissions(near, fs::perms::group_write, fs::perm_options::add); }, user, far,
+         "resources: " + near.string() + " can be written by others; not used"},
+        {"a folder of another user",
+         [&] {
+             if (user == 0) {
+                 ASSERT_EQ(::chown(near.c_str(), stranger, stranger), 0);
+             }
+         },
+         user == 0 ? user : stranger, user == 0 ? far : fallback,
+         "resources: " + near.string() + " belongs to another user; not used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        log.clear();
+        const auto located = ResourceFolder::locate([](const std::string&) { return std::nullopt; }, program,
+                                                    fallback, c.lookingUser);
+        EXPECT_EQ(located.path(), c.found);
+        if (c.passedOver.empty()) {
+            EXPECT_TRUE(log.lines().empty()) << log.text();
+        } else {
+            EXPECT_EQ(log.lines().front(), c.passedOver) << log.text();
+        }
+        // Undo: the user's own again, with its manifest.
+        if (user == 0) {
+            ASSERT_EQ(::chown(near.c_str(), user, user), 0);
+        }
+        fs::permissions(near, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        writeFile(near / ResourceFolder::kManifest, "a.png\n");
+    }
+
+    // The folder the environment names is the user's choice: taken as it is, whoever owns it.
+    fs::permissions(near, fs::perms::others_write, fs::perm_options::add);
+    log.clear();
+    const auto named = ResourceFolder::locate(
+        [&](const std::string& name) -> std::optional<std::string> {
+            if (name == "TRACKER_RESOURCES") return near.string();
+            return std::nullopt;
+        },
+        program, fallback, user);
+    EXPECT_EQ(named.path(), near);
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "StandinServiceFixture.h"
+
+namespace tracker::testing {
+namespace {
+
+class StartUpNoticesThroughTheShellTest : public StandinServiceFixture {
+protected:
+    static std::size_t count(const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+        return found;
+    }
+};
+
+// A login with a configuration folder that cannot be written: the transcript says once, before
+// the first screen, that nothing will be kept, and each file's failure is logged once.
+TEST_F(StartUpNoticesThroughTheShellTest, AConfigurationFolderThatCannotBeWrittenIsToldOnce) {
+    namespace fs = std::filesystem;
+    const fs::path blocked = fs::path(::testing::TempDir()) / ("tracker-blocked-" + std::to_string(::getpid()));
+    std::ofstream(blocked) << "";  // a file where the folder would be: root cannot write there either
+    const fs::path config = blocked / "tracker";
+
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\n", {}, {{"TRACKER_CONFIG_DIR", config}});
+    fs::remove(blocked);
+    EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
+    const std::string notice = "settings: " + config.string() +
+                               " cannot be written (Not a directory), so the login and preferences will not be kept\n";
+    EXPECT_EQ(count(run.output, notice), 1u) << run.output;
+    EXPECT_LT(run.output.find(notice), run.output.find("field:")) << run.output;
+    EXPECT_EQ(count(run.output, "preferences: cannot"), 1u) << run.output;
+    EXPECT_LE(count(run.output, "keychain: cannot"), 1u) << run.output;
+    // No file is there to be read: none is named.
+    EXPECT_EQ(run.output.find("cannot be read"), std::string::npos) << run.output;
+}
+
+// A "resources" folder above the program that others may write is passed over, said once at
+// start-up, and the images come from the source tree the program was built from.
+TEST_F(StartUpNoticesThroughTheShellTest, AResourcesFolderOthersMayWriteIsPassedOver) {
+    namespace fs = std::filesystem;
+    const fs::path shared = fs::path(::testing::TempDir()) / ("tracker-shared-" + std::to_string(::getpid()));
+    fs::remove_all(shared);
+    fs::create_directories(shared / "tools");
+    fs::create_directories(shared / "resources");
+    std::ofstream(shared / "resources" / "images.manifest") << "登录45.png\n";
+    fs::permissions(shared / "resources", fs::perms::others_write, fs::perm_options::add);
+    const fs::path copy = shared / "tools" / "tracker";
+    std::error_code linked;
+    fs::create_hard_link(program(), copy, linked);
+    if (linked) fs::copy_file(program(), copy);
+
+    const ProgramRun run = runProgram("show\n", {}, {{"TRACKER_RESOURCES", ""}}, copy);
+    fs::remove_all(shared);
+    const std::string passedOver = "resources: " + (shared / "resources").string() + " can be written by others; not used\n";
+    EXPECT_EQ(count(run.output, passedOver), 1u) << run.output;
+    EXPECT_LT(run.output.find(passedOver), run.output.find("> show")) << run.output;
+    EXPECT_EQ(run.output.find("no images.manifest"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("image: 账号.png"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace tracker::testing

@@ -22,7 +22,9 @@ protected:
         std::function<std::string()> shown;
         std::string before, after;
     };
-    std::string on(const std::shared_ptr<platform::ui::Switch>& control) const { return control->isOn() ? "on" : "off"; }
+    static std::string on(const std::shared_ptr<platform::ui::Switch>& control) {
+        return control->isOn() ? "on" : "off";
+    }
     std::vector<Kind> kinds() {
         const CarFields ri = {{Car::model, "RI02D电动车"}, {Car::ctrl, "262164"}, {Car::stat, "131072"}};
         return {

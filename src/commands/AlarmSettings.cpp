@@ -44,11 +44,8 @@ void AlarmSettings::geofenceRead(const GpsEnvelope& answer) {
 }
 
 void AlarmSettings::areaRead(const GpsEnvelope& answer, RecordTicket asked) {
-    if (!fills(answer)) {
-        isqy.read(asked, isqy.held() ? std::nullopt : std::optional(true));
-        return;
-    }
-    isqy.read(asked, answer.result() == "1");
+    isqy.read(asked, fills(answer) ? std::optional(answer.result() == "1") : std::nullopt);
+    if (!fills(answer)) return;
     const std::string name = lastText(answer, "platename");
     std::string shown = areaDisplay(name);
     if (characters(shown) < 2) shown.clear();

@@ -65,7 +65,7 @@ struct AlarmSettings {
     static bool fills(const GpsEnvelope& answer);
     // The reads, asked at `asked`. Each answer tells whether the service holds the record it reads:
     // the alarm record is held on any answer but "0", a fault included; an area read that answers
-    // a fault leaves what is known, and holds the area record where nothing is.
+    // a fault tells nothing of the area record, as a lost one.
     void overspeedRead(const GpsEnvelope& answer, RecordTicket asked);
     void geofenceRead(const GpsEnvelope& answer);
     void areaRead(const GpsEnvelope& answer, RecordTicket asked);

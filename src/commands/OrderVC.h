@@ -168,10 +168,12 @@ private:
     using FailureHandler = std::function<void(OrderVC&)>;
     void request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                  FailureHandler onFailure);
+    // Hears whether the service took a store, tried twice where the first try failed.
+    using StoreHandler = std::function<void(OrderVC&, bool taken)>;
     // A store of the device's `record` ("state" bits, "channels") after its stores on their way, one
     // at a time in the order of the commands; of two waiting of one `kind` only the newer goes.
     void storeInTurn(const std::string& record, const std::string& kind, const std::string& method, Params params,
-                     AnswerHandler onAnswer, FailureHandler onFailure);
+                     StoreHandler stored);
     void commandFailed();
     // A command that did not go out, or whose poll failed: what it changed goes back as well.
     void sendFailed();
@@ -195,8 +197,10 @@ private:
     void listenAnswer(const GpsEnvelope& answer);
     // Stores on the service the number the owner-number command of `store` sent.
     void storeOwnerNumber(const OwnerNumberStore& store);
-    void ownerNumberStoreAnswer(const OwnerNumberStore& store, const GpsEnvelope& answer);
-    // The command or the store of `store` was refused or lost: the number the service holds comes back.
+    // The store of `store`'s number taken, or refused or lost twice: the number the service holds
+    // comes back, and the user learns that the command went out all the same.
+    void ownerNumberStored(const OwnerNumberStore& store, bool taken);
+    // The command of `store` was refused or lost: the number the service holds comes back.
     void ownerNumberRefused(const OwnerNumberStore& store);
     // The vibration command `check` waited for, with its par, type and delivery mode.
     struct WeChatCheck {
@@ -258,8 +262,9 @@ private:
     // The command in flight was taken (kept for a dormant device, or carried out): the values it
     // sent become what the service holds, except those a store that follows holds until it answers.
     void commandTaken();
-    // A store of `outcome` answered, taken or not: what it holds becomes what the service took, or
-    // goes back to what the service holds.
+    // A store of `outcome` was taken, or failed on its second try: what it holds becomes what the
+    // service took, or goes back to the state the service stores (which a reopened screen reads),
+    // though the service keeps the command.
     void stateStored(const CommandOutcome& outcome, const std::string& name, bool taken);
     void channelsStored(const CommandOutcome& outcome, bool taken);
     // The outcome a store about to go out settles, counted among its stores out.

@@ -77,30 +77,22 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::remoteCutAnswer);
     } else if (url == "commUpTel") {
         const OwnerNumberStore store{pending_.content, type, pending_.sent};
-        request(
-            url, {{"sn", sn}, {"tel", store.number}, {"type", type}}, sn,
-            [store](OrderVC& screen, const GpsEnvelope& answer) { screen.ownerNumberStoreAnswer(store, answer); },
-            [store](OrderVC& screen) { screen.ownerNumberRefused(store); });
+        signedStore<OrderVC>(
+            this->self(), url, {{"sn", sn}, {"tel", store.number}, {"type", type}}, sn,
+            [](const GpsEnvelope& answer) { return answer.result() == "1" || answer.result() == "3"; },
+            [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); });
     } else if (url == "commDD") {
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::powerCutAlarmAnswer);
     } else if (url == "commJT") {
         send({{"sn", sn}, {"type", type}, {"issend", pending_.isSend}}, &OrderVC::listenAnswer);
     } else if (url == "commUpStat") {
         const CommandOutcome outcome = storing();
-        storeInTurn(
-            "state", std::string(CommandStates::stateOf(name)), url, {{"sn", sn}, {"name", name}, {"par", par}},
-            [name, outcome](OrderVC& screen, const GpsEnvelope& answer) {
-                screen.stateStored(outcome, name, answer.result() == "1");
-            },
-            [name, outcome](OrderVC& screen) { screen.stateStored(outcome, name, false); });
+        storeInTurn("state", std::string(CommandStates::stateOf(name)), url, {{"sn", sn}, {"name", name}, {"par", par}},
+                    [name, outcome](OrderVC& screen, bool taken) { screen.stateStored(outcome, name, taken); });
     } else if (url == "commUpCarID") {
         const CommandOutcome outcome = storing();
-        storeInTurn(
-            "channels", name, url, {{"sn", sn}, {"name", name}, {"par", par}},
-            [outcome](OrderVC& screen, const GpsEnvelope& answer) {
-                screen.channelsStored(outcome, answer.result() == "1");
-            },
-            [outcome](OrderVC& screen) { screen.channelsStored(outcome, false); });
+        storeInTurn("channels", name, url, {{"sn", sn}, {"name", name}, {"par", par}},
+                    [outcome](OrderVC& screen, bool taken) { screen.channelsStored(outcome, taken); });
     } else if (url == "selWXBD") {
         const WeChatCheck check{weChatChecks_.next(), par, type, issend};
         request(
@@ -116,13 +108,16 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
 }
 
 void OrderVC::storeInTurn(const std::string& record, const std::string& kind, const std::string& method,
-                          Params params, AnswerHandler onAnswer, FailureHandler onFailure) {
+                          Params params, StoreHandler stored) {
     const std::string sn = car_->get(Car::sn).value_or("");
-    // The stores outlive the screen: a screen opened meanwhile sends its own after them.
+    // The stores outlive the screen: a screen opened meanwhile sends its own after them, and after
+    // their second tries.
     SaveSequence::of(record + ":" + sn)
         ->submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
-                         onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](SaveSequence::Done done) {
-            signedRequest<OrderVC>(screen, method, params, sn, onAnswer, onFailure, std::move(done));
+                         stored = std::move(stored)](SaveSequence::Done done) {
+            signedStore<OrderVC>(
+                screen, method, params, sn, [](const GpsEnvelope& answer) { return answer.result() == "1"; }, stored,
+                std::move(done));
         });
 }
 
@@ -293,12 +288,13 @@ void OrderVC::listenAnswer(const GpsEnvelope& answer) {
     loadDataWithPar("", "", "", "", "", listenStateName(), "commUpStat");
 }
 
-void OrderVC::ownerNumberStoreAnswer(const OwnerNumberStore& store, const GpsEnvelope& answer) {
-    if (answer.result() != "1" && answer.result() != "3") {
-        ownerNumberRefused(store);
+void OrderVC::ownerNumberStored(const OwnerNumberStore& store, bool taken) {
+    AppHelper::removeHUD();
+    if (!taken) {
+        Banner::showError(kStateNotSaved);
+        ownerNumber_.putBack(store.sent);
         return;
     }
-    AppHelper::removeHUD();
     showSavedOrUpdated();
     ownerNumber_.confirm(store.sent, store.number);
     getInfoRefresh();
@@ -356,7 +352,7 @@ void OrderVC::storeAnswered(const CommandOutcome& outcome, bool taken) {
     CommandOutcome::Stores& stores = *outcome.stores;
     --stores.out;
     if (!taken) {
-        if (!stores.failed) Banner::showError(kSendFailed);
+        if (!stores.failed) Banner::showError(kStateNotSaved);
         stores.failed = true;
     } else if (stores.out == 0 && !stores.failed) {
         showSavedOrUpdated();

@@ -187,6 +187,13 @@ TEST_F(AlarmExchangeTest, GeofenceAndAreaReadsKeepToTheirOwnFields) {
     EXPECT_EQ(screen->alarmExchange().settings().area.value().name, "北京|北京|朝阳");
     EXPECT_EQ(screen->alarmExchange().settings().isqy.held(), true);
 
+    // An area read answering a fault is only logged: the area, its switch and its record stay.
+    screen->alarmExchange().judgeqy();
+    ASSERT_TRUE(answer("selQY", "500", item({{"platename", "上海"}, {"plateaco", "0"}, {"platetypes", "1"}})));
+    EXPECT_TRUE(screen->switchQY()->isOn());
+    EXPECT_EQ(screen->alarmExchange().settings().area.value().name, "北京|北京|朝阳");
+    EXPECT_EQ(screen->alarmExchange().settings().isqy.held(), true);
+
     // No fence item keeps the former record; an area read of "0" switches the area alarm off.
     screen->alarmExchange().judgewl();
     screen->alarmExchange().judgeqy();

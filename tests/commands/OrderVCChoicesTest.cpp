@@ -18,11 +18,15 @@ namespace tracker::testing_commands {
 namespace {
 
 // How a command and its store can end without the service holding the choice: the step that
-// ends it and its answer, "" for a transport failure.
+// ends it and its answer, "" for a transport failure (a store's at both tries), and what the user
+// reads.
 struct UnsavedEnd {
     const char* name;
-    std::string method, result;
+    std::string method, result, banner;
 };
+
+const char* kCommandFailed = "发送指令失败，网络通讯异常";
+const char* kStateNotSaved = "指令已下发，状态保存失败";
 
 const std::string kReplied = "<GPS><result>1</result></GPS>";
 
@@ -172,8 +176,9 @@ TEST_F(OrderVCChannelChoiceTest, AChannelReadServedBeforeTheChannelStoreNeverUnd
     }
 }
 
-// The channel store refused or lost, answering before or after the state store: the row goes back
-// to the channels the service holds and the user is told, never that it was updated.
+// The channel store refused or lost at both tries, answering before or after the state store: the
+// row goes back to the channels the service holds and the user is told that the command went out
+// and its state was not saved, never that it was updated.
 TEST_F(OrderVCChannelChoiceTest, AChannelStoreTheServiceDidNotTakePutsBackItsChannelsAndSaysSo) {
     for (const bool lost : {false, true}) {
         for (const bool channelsFirst : {true, false}) {
@@ -188,16 +193,12 @@ TEST_F(OrderVCChannelChoiceTest, AChannelStoreTheServiceDidNotTakePutsBackItsCha
             for (const bool channels : {channelsFirst, !channelsFirst}) {
                 if (!channels) {
                     ASSERT_TRUE(answer("commUpStat", "1")) << at;
-                } else if (lost) {
-                    ASSERT_TRUE(http->answerPending("/commUpCarID?",
-                                                    support::Answer::failing(platform::net::FailureKind::TimedOut)));
-                    loop->runUntilIdle();
                 } else {
-                    ASSERT_TRUE(answer("commUpCarID", "0")) << at;
+                    ASSERT_TRUE(answerOrLoseBothTries("commUpCarID", lost ? "" : "0")) << at;
                 }
             }
             EXPECT_EQ(row(), "APP提醒") << at;
-            EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << at;
+            EXPECT_EQ(bannerText(), kStateNotSaved) << at;
             EXPECT_FALSE(hudShown()) << at;
             toggle(screen->switchZD());
             EXPECT_NE(query("commZD").find("par=APP&"), std::string::npos) << at << ": " << query("commZD");
@@ -337,10 +338,12 @@ TEST_F(OrderVCWorkModeTest, TheStateStoredIsThatOfTheCommandSent) {
     EXPECT_NE(query("commUpStat").find("name=GZ&par=3&"), std::string::npos) << query("commUpStat");
 }
 
-// A work mode the service did not take goes back to the one it holds, and the user is told.
+// A work mode the service did not take, or whose state it did not store at either try, goes back
+// to the one it holds, and the user is told.
 TEST_F(OrderVCWorkModeTest, AWorkModeTheServiceDidNotTakeGoesBack) {
-    for (const UnsavedEnd& c : {UnsavedEnd{"refused", "commGZ", "0"}, UnsavedEnd{"store refused", "commUpStat", "0"},
-                                UnsavedEnd{"store lost", "commUpStat", ""}}) {
+    for (const UnsavedEnd& c : {UnsavedEnd{"refused", "commGZ", "0", kCommandFailed},
+                                UnsavedEnd{"store refused", "commUpStat", "0", kStateNotSaved},
+                                UnsavedEnd{"store lost", "commUpStat", "", kStateNotSaved}}) {
         replaceScreen();
         SetUp();
         tapSetting("工作模式");
@@ -348,9 +351,11 @@ TEST_F(OrderVCWorkModeTest, AWorkModeTheServiceDidNotTakeGoesBack) {
         ASSERT_TRUE(dialog()->pressButton("确定"));
         if (c.method == "commUpStat") {
             ASSERT_TRUE(answer("commGZ", "1"));
+            ASSERT_TRUE(answerOrLoseBothTries(c.method, c.result));
+        } else {
+            ASSERT_TRUE(answerOrLose(c.method, c.result));
         }
-        ASSERT_TRUE(answerOrLose(c.method, c.result));
-        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
+        EXPECT_EQ(bannerText(), c.banner) << c.name;
         EXPECT_EQ(workRow(), "实时定位") << c.name;
         expectDialogOn(99, c.name);
     }
@@ -466,18 +471,22 @@ TEST_F(OrderVCListenModeTest, AReReadAskedWhileTheStoreIsOutNeverUndoesIt) {
     }
 }
 
-// A listen mode the service never stored goes back to the one it holds.
+// A listen mode the service never took, or whose state it did not store at either try, goes back
+// to the one it holds.
 TEST_F(OrderVCListenModeTest, AListenModeTheServiceDidNotStoreGoesBack) {
-    for (const UnsavedEnd& c : {UnsavedEnd{"refused", "commJT", "0"}, UnsavedEnd{"store refused", "commUpStat", "0"},
-                                UnsavedEnd{"store lost", "commUpStat", ""}}) {
+    for (const UnsavedEnd& c : {UnsavedEnd{"refused", "commJT", "0", kCommandFailed},
+                                UnsavedEnd{"store refused", "commUpStat", "0", kStateNotSaved},
+                                UnsavedEnd{"store lost", "commUpStat", "", kStateNotSaved}}) {
         chooseListening("仅车主号码监听");
         if (c.method == "commUpStat") {
             ASSERT_TRUE(answer("commJT", "1"));
             ASSERT_TRUE(answer("selFeedback", "1"));
+            ASSERT_TRUE(answerOrLoseBothTries(c.method, c.result));
+        } else {
+            ASSERT_TRUE(answerOrLose(c.method, c.result));
         }
-        ASSERT_TRUE(answerOrLose(c.method, c.result));
         EXPECT_EQ(listenRow(), "关闭监听") << c.name;
-        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
+        EXPECT_EQ(bannerText(), c.banner) << c.name;
         tabRoundTrip();
         EXPECT_EQ(listenRow(), "关闭监听") << c.name;
     }
@@ -614,8 +623,8 @@ TEST_F(OrderVCOwnerNumberTest, TheNewerOfTwoStoredNumbersStandsAndEachStoreSends
     }
 }
 
-// A number the device or the service refused, or whose answer was lost, goes back to the one the
-// service holds.
+// A number the device or the service refused, or whose answer was lost (a store's at both tries),
+// goes back to the one the service holds.
 TEST_F(OrderVCOwnerNumberTest, ANumberTheServiceDidNotTakeGoesBack) {
     struct Case {
         const char* name;
@@ -631,7 +640,8 @@ TEST_F(OrderVCOwnerNumberTest, ANumberTheServiceDidNotTakeGoesBack) {
         if (c.method != "commSOS") answerWith("commSOS", "1");
         if (c.method == "commUpTel" && !c.asleep) answerWith("selFeedback", "1");
         answerWith(c.method, c.result);
-        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << c.name;
+        if (c.method == "commUpTel") answerWith(c.method, c.result);
+        EXPECT_EQ(bannerText(), c.method == "commUpTel" ? kStateNotSaved : kCommandFailed) << c.name;
         EXPECT_FALSE(hudShown()) << c.name;
         expectShownAfterARoundTrip(kHeld, c.name);
     }

@@ -36,13 +36,19 @@ protected:
         window->setRootViewController(nav);
     }
     ~OrderVCFixture() override {
-        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
-        }
-        loop->runUntilIdle();
+        loseEverything();
         AppHelper::removeHUD();
         platform::installSettings(platform::Settings());
     }
 
+    // Every request still on its way fails, and so does what their failures send (a store's second
+    // try).
+    void loseEverything() {
+        loop->runUntilIdle();
+        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
+            loop->runUntilIdle();
+        }
+    }
     void open(CarFields fields) {
         fields.emplace_back(Car::sn, kSn);
         fields.emplace_back(Car::vip_id, "1001");
@@ -59,9 +65,7 @@ protected:
         screen = std::make_shared<OrderVC>();
         nav->popToRootViewControllerAnimated(false);
         loop->runUntilIdle();
-        while (http->answerPending("", support::Answer::failing(platform::net::FailureKind::ConnectFailed))) {
-        }
-        loop->runUntilIdle();
+        loseEverything();
         http->clearRequests();
         AppHelper::removeHUD();
     }
@@ -90,6 +94,10 @@ protected:
                                                  support::Answer::failing(platform::net::FailureKind::TimedOut));
         loop->runUntilIdle();
         return waiting;
+    }
+    // Answers or loses a store as answerOrLose does, and its second try the same.
+    bool answerOrLoseBothTries(const std::string& store, const std::string& result) {
+        return answerOrLose(store, result) && answerOrLose(store, result);
     }
     // Answers the alarm settings reads of the opening: nothing stored yet.
     void settleReads() {

@@ -54,20 +54,21 @@ protected:
         std::string read, method, flag;
         std::function<void()> make;
         std::function<bool()> putBack;  // whether the value the save changed stands as before it
+        bool faultHolds;                // whether the read answering a fault tells the record held
     };
     std::vector<Save> saves() {
         return {
             {"contact", "selCS", "remindME", "isexist", [this] { storeContact(); },
-             [this] { return settings().contact.value().tel.empty(); }},
+             [this] { return settings().contact.value().tel.empty(); }, true},
             {"overspeed", "selCS", "upOrAddCS", "iscs",
              [this] {
                  // A contact the screen knows, while the service has not said whether it holds one.
                  settings().contact.read(recordTicket(), {"13800138000", ""});
                  overspeedOn();
              },
-             [this] { return !screen->switchCS()->isOn() && screen->speedLabel()->text() != "30km/h"; }},
+             [this] { return !screen->switchCS()->isOn() && screen->speedLabel()->text() != "30km/h"; }, true},
             {"area", "selQY", "upOrAddQY", "isqy", [this] { screen->alarmExchange().areaChoice("上海", "上海", ""); },
-             [this] { return screen->qyAlarmLab()->text().empty(); }},
+             [this] { return screen->qyAlarmLab()->text().empty(); }, false},
         };
     }
 };
@@ -155,32 +156,34 @@ TEST_F(OrderVCRecordFlagsTest, ASecondSaveWaitsForTheFirstThatAddsTheRecord) {
     }
 }
 
-// A lost read tells nothing: the save waiting for it fails as a refused save does, and the next
-// try asks again.
-TEST_F(OrderVCRecordFlagsTest, ALostReadFailsTheWaitingSave) {
+// A lost read tells nothing, nor does an area read that answers a fault: the save waiting for it
+// fails as a refused save does, and the next try asks again.
+TEST_F(OrderVCRecordFlagsTest, AReadThatTellsNothingFailsTheWaitingSave) {
     for (const auto& save : saves()) {
-        const std::string at = save.name;
-        openWaiting();
-        save.make();
-        ASSERT_TRUE(http->answerPending("/" + save.read + "?",
-                                        support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
-        loop->runUntilIdle();
-        EXPECT_EQ(sent(save.method), 0u) << at;
-        EXPECT_FALSE(hudShown()) << at;
-        EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << at;
-        EXPECT_TRUE(save.putBack()) << at;
+        for (const std::string end : {"", "500", "9"}) {  // "": lost
+            if (!end.empty() && save.faultHolds) continue;
+            const std::string at = std::string(save.name) + ", read " + (end.empty() ? "lost" : end);
+            openWaiting();
+            save.make();
+            ASSERT_TRUE(answerOrLose(save.read, end)) << at;
+            EXPECT_EQ(sent(save.method), 0u) << at;
+            EXPECT_FALSE(hudShown()) << at;
+            EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常") << at;
+            EXPECT_TRUE(save.putBack()) << at;
 
-        save.make();
-        EXPECT_EQ(sent(save.read), 2u) << at << ": asked again";
-        ASSERT_TRUE(answer(save.read, "1")) << at;
-        EXPECT_TRUE(sends(save.method, save.flag + "=1&")) << at;
+            save.make();
+            EXPECT_EQ(sent(save.read), 2u) << at << ": asked again";
+            ASSERT_TRUE(answer(save.read, "1")) << at;
+            EXPECT_TRUE(sends(save.method, save.flag + "=1&")) << at;
+        }
     }
 }
 
-// A read that answers a fault has answered: the save waiting for it goes out, telling the service
-// it holds the record, and a save made later sends the same without asking again.
-TEST_F(OrderVCRecordFlagsTest, AReadAnsweringAFaultHoldsTheRecordAndTheSaveGoesOut) {
+// The overspeed read answering a fault has answered: the save waiting for it goes out, telling the
+// service it holds the alarm record, and a save made later sends the same without asking again.
+TEST_F(OrderVCRecordFlagsTest, AnAlarmReadAnsweringAFaultHoldsTheRecordAndTheSaveGoesOut) {
     for (const auto& save : saves()) {
+        if (!save.faultHolds) continue;
         for (const std::string fault : {"500", "9"}) {
             for (const bool waiting : {true, false}) {
                 const std::string at = std::string(save.name) + ", " + fault + (waiting ? ", save waiting" : ", save after");
@@ -198,14 +201,18 @@ TEST_F(OrderVCRecordFlagsTest, AReadAnsweringAFaultHoldsTheRecordAndTheSaveGoesO
     }
 }
 
-// An area read that answers a fault after one that found no area leaves the area to be added.
+// An area read that answers a fault after one that found the area, or none, leaves what that one
+// found: the save updates, or adds.
 TEST_F(OrderVCRecordFlagsTest, AnAreaReadAnsweringAFaultKeepsWhatAnEarlierOneFound) {
-    openWaiting();
-    ASSERT_TRUE(answer("selQY", "0"));
-    screen->viewWillAppear(false);
-    ASSERT_TRUE(answer("selQY", "500"));
-    screen->alarmExchange().areaChoice("上海", "上海", "");
-    EXPECT_TRUE(sends("upOrAddQY", "isqy=0&")) << query("upOrAddQY");
+    for (const std::string found : {"0", "1"}) {
+        openWaiting();
+        ASSERT_TRUE(answer("selQY", found)) << found;
+        screen->viewWillAppear(false);
+        ASSERT_TRUE(answer("selQY", "500")) << found;
+        screen->alarmExchange().areaChoice("上海", "上海", "");
+        EXPECT_EQ(sent("selQY"), 2u) << found << ": not asked again";
+        EXPECT_TRUE(sends("upOrAddQY", "isqy=" + found + "&")) << found << ": " << query("upOrAddQY");
+    }
 }
 
 }  // namespace

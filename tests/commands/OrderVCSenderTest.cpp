@@ -115,16 +115,12 @@ TEST_F(OrderVCSenderTest, StateStoresRunWithoutTheIndicator) {
     open(kAsleep);
     screen->getnewStateWithName("DDKQ", "");
     EXPECT_FALSE(hudShown());
-    ASSERT_TRUE(answer("commUpStat", "0"));
-    EXPECT_EQ(bannerText(), kFailed) << "the user is told the state was not stored";
+    ASSERT_TRUE(answerOrLoseBothTries("commUpStat", "0"));
+    EXPECT_FALSE(hudShown());
+    EXPECT_EQ(bannerText(), "指令已下发，状态保存失败") << "the user is told the state was not stored";
     screen->getnewStateWithName("DDKQ", "");
     ASSERT_TRUE(answer("commUpStat", "1"));
     EXPECT_EQ(bannerText(), kSaved);
-    screen->getnewStateWithName("DDKQ", "");
-    ASSERT_TRUE(
-        http->answerPending("/commUpStat?", support::Answer::failing(platform::net::FailureKind::ConnectFailed)));
-    loop->runUntilIdle();
-    EXPECT_EQ(bannerText(), "发送指令失败，网络通讯异常");
 }
 
 TEST_F(OrderVCSenderTest, WeChatReadAlwaysGoesOnToTheVibrationCommand) {

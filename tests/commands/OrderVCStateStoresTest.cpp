@@ -1,71 +1,133 @@
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "OrderVCCommandsFixture.h"
+#include "commands/AlarmDialogs.h"
+#include "platform/ui/TextField.h"
 
 namespace tracker::testing_commands {
 namespace {
 
-// A switch's command taken by an awake device (its reply in) or kept for a dormant one, and then
-// the store of its state on the service, which the switch's row is read from.
+// A command taken by an awake device (its reply in) or kept for a dormant one, and then the store
+// that records its outcome on the service, which the row is read from when the screen opens.
 class OrderVCStateStoresTest : public OrderVCCommandsFixture {
 protected:
-    struct Switched {
+    struct Kind {
         const char* name;
-        CarFields device;
-        std::string checked;
-        std::function<std::shared_ptr<platform::ui::Switch>()> view;
-        std::string method, state;
+        CarFields device;     // awake; the dormant case sleeps
+        std::string checked;  // the channels the opening's read finds
+        std::function<void()> command;
+        std::string method, store, stored;  // the command, its store, and what the store sends
+        std::function<std::string()> shown;
+        std::string before, after;
     };
-    std::vector<Switched> switches() {
+    static std::string on(const std::shared_ptr<platform::ui::Switch>& control) {
+        return control->isOn() ? "on" : "off";
+    }
+    std::vector<Kind> kinds() {
+        const CarFields ri = {{Car::model, "RI02D电动车"}, {Car::ctrl, "262164"}, {Car::stat, "131072"}};
         return {
-            {"power-cut alarm on", awake(), "", [this] { return screen->switchDD(); }, "commDD", "DDKQ"},
-            {"vibration off",
-             {{Car::model, "RI02D电动车"}, {Car::carstate, "静止"}, {Car::ctrl, "262164"}, {Car::stat, "131072"}},
-             "APP", [this] { return screen->switchZD(); }, "commZD", "ZDGB"},
+            {"power-cut alarm on", {}, "", [this] { toggle(screen->switchDD()); }, "commDD", "commUpStat", "name=DDKQ&",
+             [this] { return on(screen->switchDD()); }, "off", "on"},
+            {"remote cut on", {}, "",
+             [this] {
+                 toggle(screen->switchDY());
+                 ASSERT_TRUE(dialog());
+                 screen->dialogs().passwordTf()->setText(kPassword);
+                 dialog()->pressButton("确定");
+             },
+             "commYL", "commUpStat", "name=YLDY&", [this] { return on(screen->switchDY()); }, "off", "on"},
+            {"vibration off", ri, "APP", [this] { toggle(screen->switchZD()); }, "commZD", "commUpStat", "name=ZDGB&",
+             [this] { return on(screen->switchZD()); }, "on", "off"},
+            // A GT02D of version 6 that alarms by channels: its alarm is on, its state not stored.
+            {"vibration channels", {{Car::version, "06"}, {Car::ctrl, "4063252"}, {Car::stat, "131072"}}, "APP",
+             [this] {
+                 tapSetting("震动报警");
+                 ASSERT_TRUE(tickChannel(AlarmDialogs::kSmsTag));
+                 ASSERT_TRUE(dialog()->pressButton("确定"));
+                 ASSERT_TRUE(answer("selWXBD", "1"));
+             },
+             "commZD", "commUpCarID", "par=APP%2CMSG&", [this] { return screen->vibrationAlarmLab()->text(); },
+             "APP提醒", "APP、短信"},
+            {"listen mode", {}, "",
+             [this] {
+                 tapSetting("远程监听");
+                 answer("selCheckedZD", "0");
+                 pick("任意号码监听");
+                 ASSERT_TRUE(alert());
+                 alert()->pressButton("确定");
+             },
+             "commJT", "commUpStat", "name=JTMSTWO&", [this] { return screen->monitorModeLab()->text(); }, "关闭监听",
+             "任意号码监听"},
+            {"work mode of an H1", {{Car::model, "H1"}, {Car::state, "1"}, {Car::ctrl, "4"}}, "",
+             [this] {
+                 tapSetting("工作模式");
+                 screen->btnClickde(32);
+                 ASSERT_TRUE(dialog()->pressButton("确定"));
+             },
+             "commGZ", "commUpStat", "name=GZ&par=3&", [this] { return screen->workingModeLab()->text(); }, "实时定位",
+             "1小时更新一次"},
+            {"owner number", {}, "",
+             [this] {
+                 tapSetting("车主号码");
+                 screen->dialogs().phoneTf()->setText("13800138000");
+                 ASSERT_TRUE(dialog()->pressButton("确定"));
+             },
+             "commSOS", "commUpTel", "tel=13800138000&", [this] { return screen->phoneNumberLab()->text(); },
+             "13900000000", "13800138000"},
         };
     }
-    // Switches `switched` over on the device, asleep or not, up to its state store.
-    void switchOver(const Switched& switched, bool asleep) {
+    // Carries out `kind`'s command on the device, asleep or not, up to its store's first try.
+    void commandTaken(const Kind& kind, bool asleep) {
         replaceScreen();
-        CarFields device = switched.device;
+        CarFields device = kind.device;
         if (asleep) device.emplace_back(Car::carstate, "休眠");
-        openAll(awake(device), switched.checked);
-        auto view = switched.view();
-        ASSERT_TRUE(view);
-        wasOn = view->isOn();
-        toggle(view);
-        ASSERT_TRUE(answer(switched.method, "1"));
+        openAll(awake(device), kind.checked);
+        ASSERT_EQ(kind.shown(), kind.before);
+        kind.command();
+        ASSERT_TRUE(answer(kind.method, "1"));
         if (!asleep) {
             ASSERT_TRUE(answer("selFeedback", "1"));
         }
-        ASSERT_EQ(sent("commUpStat"), 1u);
-        EXPECT_NE(query("commUpStat").find("name=" + switched.state + "&"), std::string::npos) << query("commUpStat");
-        EXPECT_FALSE(hudShown());
+        ASSERT_EQ(sent(kind.store), 1u);
+        EXPECT_NE(query(kind.store).find(kind.stored), std::string::npos) << query(kind.store);
     }
-
-    bool wasOn = false;
 };
 
-// Taken, the switch stays and the user is told so once the state is stored; refused or lost, it
-// goes back to what the service holds and the user is told.
-TEST_F(OrderVCStateStoresTest, ASwitchStaysTheUsersChangeUntilItsStateIsStored) {
-    for (const auto& switched : switches()) {
+// The store is tried again where refused or lost, as the service may take it twice. Taken at
+// either try, the user's change stays and is told as done. Failed twice, the row goes back to the
+// state the service stores (as the screen opened again shows it) and the user reads that the
+// command went out and its state was not saved: never that the command failed.
+TEST_F(OrderVCStateStoresTest, ACommandTakenIsToldAsSentWhateverItsStoreDoes) {
+    // The store's answer at each try; "" for one lost.
+    const std::vector<std::vector<std::string>> tries = {{"1"}, {"0", "1"}, {"", "1"}, {"0", ""}};
+    for (const auto& kind : kinds()) {
         for (const bool asleep : {false, true}) {
-            for (const std::string result : {"1", "0", ""}) {
-                const std::string at = std::string(switched.name) + (asleep ? ", asleep" : ", awake") + ", store " +
-                                       (result.empty() ? "lost" : result);
-                switchOver(switched, asleep);
-                EXPECT_NE(switched.view()->isOn(), wasOn) << at;
-                ASSERT_TRUE(answerOrLose("commUpStat", result)) << at;
-                const bool taken = result == "1";
-                EXPECT_EQ(switched.view()->isOn(), taken ? !wasOn : wasOn) << at;
-                EXPECT_EQ(bannerText(), !taken    ? "发送指令失败，网络通讯异常"
-                                        : asleep ? "命令已保存，唤醒设备后执行"
-                                                 : "更新成功")
-                    << at;
+            for (const auto& answers : tries) {
+                std::string at = std::string(kind.name) + (asleep ? ", asleep, store" : ", awake, store");
+                for (const auto& result : answers) at += " " + (result.empty() ? std::string("lost") : result);
+                commandTaken(kind, asleep);
+                const std::string statBefore = screen->car()->get(Car::stat).value_or("");
+                for (std::size_t attempt = 0; attempt < answers.size(); ++attempt) {
+                    EXPECT_EQ(kind.shown(), kind.after) << at << ": while try " << attempt + 1 << " is out";
+                    EXPECT_NE(bannerText(), "发送指令失败，网络通讯异常") << at;
+                    ASSERT_EQ(sent(kind.store), attempt + 1) << at;
+                    ASSERT_TRUE(answerOrLose(kind.store, answers[attempt])) << at;
+                }
+                EXPECT_EQ(sent(kind.store), answers.size()) << at << ": no third try";
+                const auto stores = http->requestsTo("/" + kind.store + "?");
+                EXPECT_EQ(stores.front().query, stores.back().query) << at << ": the same store again";
+                EXPECT_FALSE(hudShown()) << at;
+                if (answers.back() == "1") {
+                    EXPECT_EQ(kind.shown(), kind.after) << at;
+                    EXPECT_EQ(bannerText(), asleep ? "命令已保存，唤醒设备后执行" : "更新成功") << at;
+                } else {
+                    EXPECT_EQ(kind.shown(), kind.before) << at;
+                    EXPECT_EQ(bannerText(), "指令已下发，状态保存失败") << at;
+                    EXPECT_EQ(screen->car()->get(Car::stat).value_or(""), statBefore) << at;
+                }
+                EXPECT_EQ(sent(kind.method), 1u) << at << ": the command is not sent again";
             }
         }
     }

@@ -363,23 +363,38 @@ TEST_F(OrderVCSwitchRedrawTest, ASecondTapBeforeTheAnswerSendsTheOtherCommandNot
 }
 
 // A dormant device's power-cut alarm switched on and, once the indicator has gone, off again while
-// the first state store is on its way: the second store waits for the first's answer, so the
-// service ends holding the alarm off, as the switch shows.
+// the first state store is on its way: the second store waits for the first's answer, and for its
+// second try where the first was refused (the user switching off before or after that refusal), so
+// the service ends holding the alarm off, as the switch shows.
 TEST_F(OrderVCSwitchRedrawTest, TheStatesOfTwoCommandsAreStoredInTheirOrder) {
-    openAfresh({{Car::model, "RI02D"}, {Car::ctrl, "262164"}, {Car::stat, "0"}, {Car::carstate, "休眠"}});
-    toggle(screen->switchDD());
-    ASSERT_TRUE(answer("commDD", "1"));
-    ASSERT_EQ(stored("commUpStat"), std::vector<std::string>{"DDKQ"});
-    ASSERT_FALSE(hudShown()) << "the store goes out without the indicator";
-    relayout();
-    toggle(screen->switchDD());
-    ASSERT_TRUE(answer("commDD", "1"));
-    EXPECT_EQ(stored("commUpStat"), std::vector<std::string>{"DDKQ"}) << "the second store waits";
-    ASSERT_TRUE(answer("commUpStat", "1"));
-    EXPECT_EQ(stored("commUpStat"), (std::vector<std::string>{"DDKQ", "DDGB"}));
-    ASSERT_TRUE(answer("commUpStat", "1"));
-    EXPECT_FALSE(screen->switchDD()->isOn());
-    EXPECT_EQ(screen->car()->integer(Car::stat) & 0x40000, 0);
+    enum class First { taken, refusedThenSwitchedOff, switchedOffThenRefused };
+    for (const First first : {First::taken, First::refusedThenSwitchedOff, First::switchedOffThenRefused}) {
+        const std::string at = "case " + std::to_string(static_cast<int>(first));
+        openAfresh({{Car::model, "RI02D"}, {Car::ctrl, "262164"}, {Car::stat, "0"}, {Car::carstate, "休眠"}});
+        toggle(screen->switchDD());
+        ASSERT_TRUE(answer("commDD", "1")) << at;
+        ASSERT_EQ(stored("commUpStat"), std::vector<std::string>{"DDKQ"}) << at;
+        ASSERT_FALSE(hudShown()) << at << ": the store goes out without the indicator";
+        relayout();
+        if (first == First::refusedThenSwitchedOff) {
+            ASSERT_TRUE(answer("commUpStat", "0")) << at;
+        }
+        toggle(screen->switchDD());
+        ASSERT_TRUE(answer("commDD", "1")) << at;
+        if (first == First::switchedOffThenRefused) {
+            ASSERT_TRUE(answer("commUpStat", "0")) << at;
+        }
+        std::vector<std::string> expected = {"DDKQ"};
+        if (first != First::taken) expected.emplace_back("DDKQ");
+        EXPECT_EQ(stored("commUpStat"), expected) << at << ": the second store waits";
+        ASSERT_TRUE(answer("commUpStat", "1")) << at;
+        expected.emplace_back("DDGB");
+        EXPECT_EQ(stored("commUpStat"), expected) << at;
+        ASSERT_TRUE(answer("commUpStat", "1")) << at;
+        EXPECT_FALSE(screen->switchDD()->isOn()) << at;
+        EXPECT_EQ(screen->car()->integer(Car::stat) & 0x40000, 0) << at;
+        EXPECT_EQ(bannerText(), "命令已保存，唤醒设备后执行") << at;
+    }
 }
 
 TEST_F(OrderVCSwitchRedrawTest, TheAlarmModeDialogSendsTheChannelsOfASwitchTurnedOnWhileDormant) {

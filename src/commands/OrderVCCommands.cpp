@@ -119,8 +119,8 @@ void OrderVC::storeInTurn(const std::string& record, const std::string& kind, co
                           Params params, AnswerHandler onAnswer, FailureHandler onFailure) {
     const std::string sn = car_->get(Car::sn).value_or("");
     // The stores outlive the screen: a screen opened meanwhile sends its own after them.
-    SaveSequence::of(record + ":" + sn)
-        ->submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
+    device_->saves(record)
+        .submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
                          onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](SaveSequence::Done done) {
             signedRequest<OrderVC>(screen, method, params, sn, onAnswer, onFailure, std::move(done));
         });

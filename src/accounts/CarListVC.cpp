@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shared/SharedRecords.h"
 
 namespace tracker {
 
@@ -93,10 +94,43 @@ void CarListVC::showAlert(std::string title, const std::string& message, int tag
     alert->show();
 }
 
-std::shared_ptr<HomeCustomCell> CarListVC::dequeueCell(platform::ui::TableView& table) {
+std::shared_ptr<platform::ui::TableViewCell> CarListVC::tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
+                                                                                       platform::ui::IndexPath ip) {
     auto cell = std::dynamic_pointer_cast<HomeCustomCell>(
         table.dequeueReusableCellWithIdentifier(HomeCustomCell::kReuseIdentifier));
-    return cell ? cell : std::make_shared<HomeCustomCell>();
+    if (!cell) cell = std::make_shared<HomeCustomCell>();
+    fillCell(*cell, *homeList_.at(static_cast<std::size_t>(ip.row)));
+    return cell;
+}
+
+void CarListVC::followDevices(std::optional<RecordTicket> asked) {
+    deviceWatches_.clear();
+    std::weak_ptr<CarListVC> weak = self();
+    for (const auto& car : homeList_) {
+        if (!car) continue;
+        auto device = SharedRecords::device(car->get(Car::sn).value_or(std::string()));
+        if (asked) {
+            device->read(*asked, *car);
+        } else {
+            device->hold(*car);
+        }
+        deviceWatches_.push_back(
+            device->watch([weak, row = std::weak_ptr<Car>(car), moved = std::weak_ptr<DeviceRecord>(device)] {
+                auto list = weak.lock();
+                auto shown = row.lock();
+                auto record = moved.lock();
+                if (list && shown && record) list->redrawRow(*shown, *record);
+            }));
+    }
+}
+
+void CarListVC::redrawRow(Car& car, const DeviceRecord& device) {
+    device.writeInto(car);
+    // Only the row's cell is drawn again: a reload would drop the rows ticked for the monitor.
+    const auto row = std::find_if(homeList_.begin(), homeList_.end(), [&car](const auto& shown) { return shown.get() == &car; });
+    if (row == homeList_.end() || !homeTable_) return;
+    const platform::ui::IndexPath ip{0, static_cast<int>(row - homeList_.begin())};
+    if (auto cell = std::dynamic_pointer_cast<HomeCustomCell>(homeTable_->cellForRowAtIndexPath(ip))) fillCell(*cell, car);
 }
 
 int CarListVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int /*section*/) {

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Observation.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
+#include "shared/DeviceRecord.h"
+#include "shared/ValueRecord.h"
 
 namespace tracker {
 
@@ -47,6 +50,8 @@ public:
     const std::shared_ptr<platform::ui::TableView>& homeTable() const { return homeTable_; }
 
     int tableViewNumberOfRowsInSection(platform::ui::TableView&, int section) override;
+    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
+                                                                                platform::ui::IndexPath ip) override;
     double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
     // During the monitor selection a tapped row is ticked; otherwise its device opens unless the
     // screen refuses it.
@@ -64,8 +69,12 @@ protected:
     void optionsViewShow(double width, double height);
     void showAlert(std::string title, const std::string& message, int tag, std::string cancel,
                    std::vector<std::string> others = {});
-    // A cell of the device rows, reused when the table has one.
-    static std::shared_ptr<HomeCustomCell> dequeueCell(platform::ui::TableView& table);
+    // Draws a row's device into its cell.
+    virtual void fillCell(HomeCustomCell& cell, const Car& car) = 0;
+    // From now on the rows show their devices as the devices' records have them: each row, read at
+    // `asked` (none: handed over, read at a time unknown), goes through its record, and a move of a
+    // record redraws its row, also while the list is hidden.
+    void followDevices(std::optional<RecordTicket> asked);
     // Refuses a chosen device that must not open, telling the user why; true when it did.
     virtual bool refuseRow(const Car& car, platform::ui::IndexPath ip) = 0;
     // Opens the tracking screen, or the tab container for an electric model, and deselects the row.
@@ -82,8 +91,11 @@ protected:
 private:
     std::shared_ptr<CarListVC> self();
     void pushMonitor(std::vector<std::shared_ptr<Car>> cars);
+    // The record of the row's device `car` moved.
+    void redrawRow(Car& car, const DeviceRecord& device);
 
     std::string noDeviceToMonitor_;
+    std::vector<platform::Observation> deviceWatches_;
 };
 
 }  // namespace tracker

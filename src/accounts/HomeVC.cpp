@@ -21,7 +21,6 @@
 #include "service/clients/ASIServiceResult.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
-#include "shared/AcceptedDeviceEdit.h"
 #include "util/QNBUTL.h"
 
 namespace tracker {
@@ -77,6 +76,7 @@ void HomeVC::viewDidLoad() {
     buildTable(50);
     setUpTable();
     optionsViewShow(width, height);
+    followDevices(std::nullopt);
     homeTable_->reloadData();
 }
 
@@ -160,6 +160,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     if (result == "0") {
         // No devices (any more): a device moved away must not stay on screen.
         homeList_.clear();
+        followDevices(asked);
         isBinding_ = true;
         homeTable_->reloadData();
         showBindingPrompt();
@@ -179,7 +180,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
     homeList_ = std::move(homeArr);
-    keepAcceptedEdits(asked);
+    followDevices(asked);
     // The list is in name order again, so the next sort press sorts by time and says so.
     isDesc_ = false;
 
@@ -264,17 +265,11 @@ void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket aske
         return;
     }
     homeList_ = *cars;
-    keepAcceptedEdits(asked);
+    followDevices(asked);
     isDesc_ = byTime;
     isBinding_ = homeList_.empty();
     if (isBinding_) showBindingPrompt();
     homeTable_->reloadData();
-}
-
-void HomeVC::keepAcceptedEdits(RecordTicket asked) {
-    for (const auto& car : homeList_) {
-        if (car) AcceptedDeviceEdit::keepOver(car->get(Car::sn).value_or(std::string()), asked, *car);
-    }
 }
 
 void HomeVC::showBindingPrompt() {
@@ -354,12 +349,7 @@ bool HomeVC::textFieldShouldReturn(platform::ui::TextField& field) {
     return true;
 }
 
-std::shared_ptr<platform::ui::TableViewCell> HomeVC::tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
-                                                                                    IndexPath ip) {
-    auto cell = dequeueCell(table);
-    cell->setCar(*homeList_.at(static_cast<std::size_t>(ip.row)));
-    return cell;
-}
+void HomeVC::fillCell(HomeCustomCell& cell, const Car& car) { cell.setCar(car); }
 
 bool HomeVC::refuseRow(const Car& car, IndexPath ip) {
     if (refuseByStatus(car, ip)) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "accounts/CarListVC.h"
-#include "platform/core/RequestCounter.h"
+#include "platform/core/NewerAnswers.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -67,9 +67,6 @@ public:
     const std::optional<std::string>& temNumber() const { return temNumber_; }
     const std::shared_ptr<platform::ui::TextField>& searchTF() const { return searchTF_; }
 
-    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
-                                                                                platform::ui::IndexPath ip) override;
-
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
@@ -82,8 +79,7 @@ private:
     void listAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // A list in time order where `byTime`, else in name order.
     void sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked);
-    // A device edit or transfer accepted after the list was asked for stays over the list's old values.
-    void keepAcceptedEdits(RecordTicket asked);
+    void fillCell(HomeCustomCell& cell, const Car& car) override;
     void showBindingPrompt();
     // Stores the number of shown devices under the preference "count".
     static void saveUserID(const std::string& count);
@@ -105,7 +101,7 @@ private:
     bool isSelect_ = true;
     std::optional<std::string> temNumber_;
     // Reloads and sorts ask for the one list.
-    platform::RequestCounter listRequests_;
+    platform::NewerAnswers listRequests_;
 
     std::shared_ptr<platform::ui::TextField> searchTF_;
     std::shared_ptr<platform::ui::BarButtonItem> sortItem_;

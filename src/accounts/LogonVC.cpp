@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SharedRecords.h"
 #include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
 
@@ -226,6 +227,8 @@ void LogonVC::loginAnswered(const GpsEnvelope& envelope, const std::string& name
         showFailure(kNetworkFailure);
         return;
     }
+    // A new session: no screen of it takes the devices of the one before as they were held then.
+    SharedRecords::reset();
     saveUserID(*user.vid);
     saveUserName(name, pwd);
     // An answer without a role leaves none stored, so that an earlier account's role does not stick.
@@ -248,17 +251,21 @@ void LogonVC::requestList(const NewUser& user) {
                                    {"order", "tname asc"}, {"search", ""},
                                    {"jm", GpsApiClient::jmWithFields({vid})}};
     auto screen = self();
+    const RecordTicket asked = recordTicket();
     GpsApiClient::requestMethod(
         "selTerList", std::move(params),
-        [screen, user](GpsEnvelope envelope) { screen->listAnswered(envelope, user); },
+        [screen, user, asked](GpsEnvelope envelope) { screen->listAnswered(envelope, user, asked); },
         [](platform::net::Error) { showFailure(kNetworkFailure); });
 }
 
-void LogonVC::listAnswered(const GpsEnvelope& envelope, const NewUser& user) {
+void LogonVC::listAnswered(const GpsEnvelope& envelope, const NewUser& user, RecordTicket asked) {
     if (envelope.result() == "1") {
         std::vector<std::shared_ptr<Car>> cars;
         cars.reserve(envelope.items().size());
-        for (const auto& item : envelope.items()) cars.push_back(Car::carWithItem(item, Car::Answer::list));
+        for (const auto& item : envelope.items()) {
+            cars.push_back(Car::carWithItem(item, Car::Answer::list));
+            SharedRecords::device(cars.back()->get(Car::sn).value_or(std::string()))->read(asked, *cars.back());
+        }
         platform::ui::GifHud::dismiss();
         openEntryScreen(cars, user);
     } else if (envelope.result() == "0") {

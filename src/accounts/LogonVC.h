@@ -12,6 +12,7 @@
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 #include "service/records/NewUser.h"
+#include "shared/ValueRecord.h"
 
 namespace tracker {
 
@@ -58,7 +59,7 @@ public:
 private:
     void loginAnswered(const GpsEnvelope& envelope, const std::string& name, const std::string& pwd);
     void requestList(const NewUser& user);
-    void listAnswered(const GpsEnvelope& envelope, const NewUser& user);
+    void listAnswered(const GpsEnvelope& envelope, const NewUser& user, RecordTicket asked);
     void openEntryScreen(const std::vector<std::shared_ptr<Car>>& cars, const NewUser& user);
     void pushHome(const std::vector<std::shared_ptr<Car>>& cars, const NewUser& user);
     void pushTabBar(const std::shared_ptr<Car>& car, const std::vector<std::shared_ptr<Car>>& cars, const NewUser& user);

@@ -12,6 +12,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "shared/SaveSequence.h"
+#include "shared/SharedRecords.h"
 #include "shared/StoredLogin.h"
 #include "util/AppHelper.h"
 #include "service/form/GpsApiClient.h"
@@ -245,7 +246,7 @@ void RegisterVC::send(const std::string& name, const std::string& password, cons
     args->setSoapParams(registerParams(name, password, email, phone, ip, parent));
     auto self = std::static_pointer_cast<RegisterVC>(shared_from_this());
     // No overlay covers the form: adds of one account go out one at a time, in the order of the taps.
-    SaveSequence::of("account:" + name)->submit(methodName_, [self, args, name, password](SaveSequence::Done done) {
+    SharedRecords::accountSaves(name)->submit(methodName_, [self, args, name, password](SaveSequence::Done done) {
         self->sendAdd(args, name, password, std::move(done));
     });
 }

@@ -71,11 +71,12 @@ void SearchVC::getHomeDataServer() {
     std::weak_ptr<ASIServiceHTTPRequest> weakRequest = searching_;
     // The screen cancels its search when it goes, so the callbacks need not keep it.
     std::weak_ptr<SearchVC> weak = self();
+    const RecordTicket asked = recordTicket();
     searching_->success(
-        [weak, weakRequest] {
+        [weak, weakRequest, asked] {
             auto screen = weak.lock();
             auto request = weakRequest.lock();
-            if (screen && request) screen->searchAnswered(*request);
+            if (screen && request) screen->searchAnswered(*request, asked);
         },
         [weak] {
             if (auto screen = weak.lock()) screen->searching_.reset();
@@ -84,7 +85,7 @@ void SearchVC::getHomeDataServer() {
         });
 }
 
-void SearchVC::searchAnswered(ASIServiceHTTPRequest& request) {
+void SearchVC::searchAnswered(ASIServiceHTTPRequest& request, RecordTicket asked) {
     searching_.reset();
     AppHelper::removeHUD();
     auto result = request.ServiceResult();
@@ -101,27 +102,24 @@ void SearchVC::searchAnswered(ASIServiceHTTPRequest& request) {
         return;
     }
     homeList_ = *cars;
+    followDevices(asked);
     if (homeList_.empty()) {
         showAlert("绑定提示", "未找到该设备，请重新输入正确的终端名", kNotFoundAlertTag, "确定");
     }
     homeTable_->reloadData();
 }
 
-std::shared_ptr<platform::ui::TableViewCell> SearchVC::tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
-                                                                                      IndexPath ip) {
-    auto cell = dequeueCell(table);
-    const Car& car = *homeList_.at(static_cast<std::size_t>(ip.row));
+void SearchVC::fillCell(HomeCustomCell& cell, const Car& car) {
     const std::string model = car.get(Car::model).value_or(std::string());
     if (model == "ZE03Dudiz") {
         // Here it is drawn with the vehicle icons, as a model of no group of its own.
         Car asVehicle = car;
         asVehicle.set(Car::model, std::nullopt);
-        cell->setCar(asVehicle);
+        cell.setCar(asVehicle);
     } else {
-        cell->setCar(car);
+        cell.setCar(car);
     }
-    if (StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "H1"})) cell->carImg()->setImage(SearchStatusIcon::image(car));
-    return cell;
+    if (StringExtensions::isOneOf(model, {"VE03V+", "DU03RE", "H1"})) cell.carImg()->setImage(SearchStatusIcon::image(car));
 }
 
 bool SearchVC::refuseRow(const Car& car, IndexPath ip) {

@@ -27,9 +27,6 @@ public:
     // Sends the search; its answer replaces the list.
     void getHomeDataServer();
 
-    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(platform::ui::TableView& table,
-                                                                                platform::ui::IndexPath ip) override;
-
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
 
     // The replay of a found device, as "历史回放"; no control of the screen offers it.
@@ -37,7 +34,8 @@ public:
 
 private:
     std::shared_ptr<SearchVC> self();
-    void searchAnswered(ASIServiceHTTPRequest& request);
+    void searchAnswered(ASIServiceHTTPRequest& request, RecordTicket asked);
+    void fillCell(HomeCustomCell& cell, const Car& car) override;
     // Refuses a device by its address field.
     bool refuseRow(const Car& car, platform::ui::IndexPath ip) override;
 

@@ -14,6 +14,7 @@
 #include "platform/ui/ControllerRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 #include "util/XRControl.h"
@@ -71,6 +72,11 @@ void CustomTabBar::viewDidLoad() {
     });
     navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(back));
     view()->setBackgroundColor(Color::white());
+    device_ = SharedRecords::device(car_->get(Car::sn).value_or(std::string()));
+    device_->hold(*car_);
+    deviceWatch_ = device_->watch([weak] {
+        if (auto me = weak.lock()) me->deviceMoved();
+    });
 
     showTitle();
     createViewControllers();
@@ -82,9 +88,15 @@ void CustomTabBar::viewDidLoad() {
 
 void CustomTabBar::viewWillAppear(bool animated) {
     TabBarController::viewWillAppear(animated);
-    // A screen pushed from here may have saved a new name or number into the device record.
     showTitle();
     setRightButtons(kFirstButtonTag + selectedIndex());
+}
+
+void CustomTabBar::deviceMoved() {
+    device_->writeInto(*car_);
+    showTitle();
+    // Before load there is no bar to set.
+    if (imageView_) setRightButtons(kFirstButtonTag + selectedIndex());
 }
 
 void CustomTabBar::showTitle() {

@@ -8,7 +8,9 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/core/Observation.h"
 #include "service/records/Car.h"
+#include "shared/DeviceRecord.h"
 
 namespace tracker {
 
@@ -53,6 +55,7 @@ public:
 
 private:
     void showTitle();
+    void deviceMoved();
     void setRightButtons(int tag);
     std::shared_ptr<CustomTabBar> self();
 
@@ -62,6 +65,10 @@ private:
     int homeOrlogin_;
     std::shared_ptr<platform::ui::ImageView> imageView_;
     std::shared_ptr<platform::ui::View> lineView_;
+    // The device as every screen of it has it: its name is the title, its number decides the call
+    // button, whenever a screen changes them.
+    std::shared_ptr<DeviceRecord> device_;
+    platform::Observation deviceWatch_;
     // One hidden dialler for every call press.
 };
 

@@ -27,15 +27,16 @@ void readFailed(AlarmExchange&, AlarmExchangeDelegate&) { Banner::showError(kNet
 
 void AlarmExchange::setDelegate(std::weak_ptr<AlarmExchangeDelegate> delegate) {
     delegate_ = delegate;
-    settings_.speed.watch([delegate](const std::string& limit) {
+    watches_.clear();
+    watches_.push_back(settings_.speed.watch([delegate](const std::string& limit) {
         if (auto screen = delegate.lock()) screen->showSpeed(limit);
-    });
-    settings_.area.watch([delegate](const AlarmArea& area) {
+    }));
+    watches_.push_back(settings_.area.watch([delegate](const AlarmArea& area) {
         if (auto screen = delegate.lock()) screen->showArea(area.shown);
-    });
-    settings_.markStr.watch([delegate](const std::string& text) {
+    }));
+    watches_.push_back(settings_.markStr.watch([delegate](const std::string& text) {
         if (auto screen = delegate.lock()) screen->showChannels(text);
-    });
+    }));
 }
 
 void AlarmExchange::request(const std::string& method, GpsApiClient::Params params, const std::string& subject,
@@ -246,9 +247,13 @@ void AlarmExchange::judgeButton() {
     auto screen = delegate_.lock();
     if (!screen) return;
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
-    auto fence = DeviceFence::of(id);
+    const auto fence = screen->alarmFence();
     // Sends the switch as it stands when the save goes out, after any save of the fence on its way.
-    fence->saves().submit("alarm", [exchange = weak_from_this(), fence, id](SaveSequence::Done done) {
+    // Waiting, it must not keep the fence whose sequence keeps it.
+    fence->saves().submit("alarm", [exchange = weak_from_this(), waiting = std::weak_ptr<DeviceFence>(fence),
+                                    id](SaveSequence::Done done) {
+        auto fence = waiting.lock();
+        if (!fence) return done();
         const bool on = fence->alarm().value();
         const RecordTicket sent = recordTicket();
         // The fence, not the screen, takes the outcome: the switch is the device's on every screen.

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/AlarmChannels.h"
 #include "commands/AlarmSettings.h"
 #include "commands/SwitchRecord.h"
+#include "platform/core/Observation.h"
 #include "platform/ui/Switch.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
@@ -25,6 +27,8 @@ public:
     virtual const Car& alarmDevice() const = 0;
     // The record of the overspeed, geofence and area switches.
     virtual SwitchRecord& alarmSwitches() = 0;
+    // The device's fence, whose alarm the geofence switch shows, and the sequence of its saves.
+    virtual std::shared_ptr<DeviceFence> alarmFence() = 0;
     virtual void showSpeed(const std::string& limit) = 0;
     virtual void showArea(const std::string& text) = 0;
     virtual void showChannels(const std::string& text) = 0;
@@ -124,6 +128,7 @@ private:
 
     std::weak_ptr<AlarmExchangeDelegate> delegate_;
     AlarmSettings settings_;
+    std::vector<platform::Observation> watches_;
 };
 
 }  // namespace tracker

@@ -7,7 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
-#include "shared/DeviceFence.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -31,18 +31,21 @@ void OrderVC::viewDidLoad() {
     poll_->setDelegate(weakSelf<FeedbackPollDelegate>());
     alarms_->setDelegate(weakSelf<AlarmExchangeDelegate>());
     dialogs_->setDelegate(weakSelf<CommandDialogsDelegate>());
-    listenMode_.watch([this](const std::string& text) { setLabel(monitorModeLab_, text); });
-    ownerNumber_.watch([this](const std::string& number) { setLabel(phoneNumberLab_, number); });
-    workMode_.watch([this](const WorkMode&) { setLabel(workingModeLab_, workModeText()); });
+    labelWatches_.push_back(listenMode_.watch([this](const std::string& text) { setLabel(monitorModeLab_, text); }));
+    labelWatches_.push_back(ownerNumber_.watch([this](const std::string& number) { setLabel(phoneNumberLab_, number); }));
+    labelWatches_.push_back(workMode_.watch([this](const WorkMode&) { setLabel(workingModeLab_, workModeText()); }));
     navigationItem().setTitle("命令设置");
     navigationItem().setTitleView(AppHelper::setTitleView("命令设置"));
     joinContainer();
     if (!car_) car_ = std::make_shared<Car>();
-    savedEdits_.observe(
-        car_->get(Car::sn).value_or(""), [this](const SavedDeviceInfo& saved) { saved.writeInto(*car_); },
-        [this](const DeviceTransfer& transfer) { transfer.writeInto(*car_); });
+    device_ = SharedRecords::device(car_->get(Car::sn).value_or(""));
+    device_->hold(*car_);
+    std::weak_ptr<OrderVC> weak = self();
+    deviceWatch_ = device_->watch([weak] {
+        if (auto screen = weak.lock()) screen->device_->writeInto(*screen->car_);
+    });
     // The fence alarm is the device's, whichever screen sets it.
-    switches_.share(CommandSwitch::geofence, DeviceFence::alarmOf(DeviceFence::of(car_->get(Car::t_id).value_or(""))));
+    switches_.share(CommandSwitch::geofence, DeviceFence::alarmOf(device_->fence()));
     alarms_->judgeZD();
 
     const auto& shown = platform::ui::screen();
@@ -359,10 +362,10 @@ void OrderVC::getInfoRefresh() {
         &OrderVC::readFailed);
 }
 
-void OrderVC::refreshAnswer(platform::RequestCounter::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer) {
+void OrderVC::refreshAnswer(platform::NewerAnswers::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer) {
     if (answer.result() != "1" || !refreshes_.isLatest(refresh)) return;
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
-    savedEdits_.keepOver(asked, *car_);
+    device_->read(asked, *car_);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
     ownerNumber_.read(asked, CommandRows(*car_).phone());
     workMode_.read(asked, WorkMode::of(*car_));

@@ -13,7 +13,8 @@
 #include "commands/SwitchRecord.h"
 #include "commands/WorkMode.h"
 #include "navigation/ContainerHandOver.h"
-#include "platform/core/RequestCounter.h"
+#include "platform/core/NewerAnswers.h"
+#include "platform/core/Observation.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -23,7 +24,7 @@
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
-#include "shared/AcceptedDeviceEdit.h"
+#include "shared/DeviceRecord.h"
 
 namespace tracker {
 
@@ -204,13 +205,13 @@ private:
     void ownerNumberRefused(const OwnerNumberStore& store);
     // The vibration command `check` waited for, with its par, type and delivery mode.
     struct WeChatCheck {
-        platform::RequestCounter::Ticket ticket;
+        platform::NewerAnswers::Ticket ticket;
         std::string par, type, issend;
     };
     void weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer);
     void weChatReadEnded(const WeChatCheck& check);
     void qrCodeAnswer(const GpsEnvelope& answer);
-    void refreshAnswer(platform::RequestCounter::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer);
+    void refreshAnswer(platform::NewerAnswers::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer);
 
     bool dormant() const;
     void showSavedOrUpdated() const;
@@ -295,6 +296,7 @@ private:
     // What the alarm settings ask of the screen.
     const Car& alarmDevice() const override { return *car_; }
     SwitchRecord& alarmSwitches() override { return switches_; }
+    std::shared_ptr<DeviceFence> alarmFence() override { return device_->fence(); }
     void showSpeed(const std::string& limit) override;
     void showArea(const std::string& text) override;
     void showChannels(const std::string& text) override;
@@ -310,9 +312,10 @@ private:
 
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
-    // A re-read replaces car_: an edit of the device accepted anywhere is written into it, and
-    // stays over a re-read asked before it.
-    AcceptedDeviceEdit savedEdits_;
+    // The device as every screen of it has it: a re-read replaces car_ through it, and each move of
+    // it, on whichever screen, is written into car_, so the saves send what it holds.
+    std::shared_ptr<DeviceRecord> device_;
+    platform::Observation deviceWatch_;
     std::string wxbd_;
     int boundflag_ = 0;
     std::vector<std::string> setupArr_, orderArr_, titleArr_, stuArray_, stu2Array_;
@@ -336,7 +339,9 @@ private:
     ValueRecord<WorkMode> workMode_;
     CommandOutcome taken_;
     // Only the newest WeChat check sends its vibration command; only the newest re-read is taken.
-    platform::RequestCounter weChatChecks_, refreshes_;
+    platform::NewerAnswers weChatChecks_, refreshes_;
+    // The rows' labels drawn from the records above.
+    std::vector<platform::Observation> labelWatches_;
     int tags_ = 0;
     int flagZD_ = 0;
 

@@ -112,8 +112,8 @@ void OrderVC::storeInTurn(const std::string& record, const std::string& kind, co
     const std::string sn = car_->get(Car::sn).value_or("");
     // The stores outlive the screen: a screen opened meanwhile sends its own after them, and after
     // their second tries.
-    SaveSequence::of(record + ":" + sn)
-        ->submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
+    device_->saves(record)
+        .submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
                          stored = std::move(stored)](SaveSequence::Done done) {
             signedStore<OrderVC>(
                 screen, method, params, sn, [](const GpsEnvelope& answer) { return answer.result() == "1"; }, stored,

@@ -10,7 +10,7 @@ void SwitchRecord::show(CommandSwitch which, std::shared_ptr<platform::ui::Switc
     Entry& switched = entry(which);
     switched.view = std::move(view);
     // A shared record may outlive this screen's view.
-    switched.record->watch([shown = std::weak_ptr(switched.view)](bool on) {
+    switched.watch = switched.record->watch([shown = std::weak_ptr(switched.view)](bool on) {
         if (auto view = shown.lock()) view->setOn(on);
     });
     switched.view->setOn(switched.record->value());

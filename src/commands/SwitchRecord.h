@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/CommandSwitch.h"
+#include "platform/core/Observation.h"
 #include "shared/ValueRecord.h"
 #include "platform/ui/Switch.h"
 
@@ -31,6 +32,8 @@ private:
     struct Entry {
         std::shared_ptr<ValueRecord<bool>> record = std::make_shared<ValueRecord<bool>>();
         std::shared_ptr<platform::ui::Switch> view;
+        // The view follows the record while this screen lives; every screen sharing it follows it.
+        platform::Observation watch;
     };
 
     Entry& entry(CommandSwitch which) { return entries_[static_cast<std::size_t>(which) - 1]; }

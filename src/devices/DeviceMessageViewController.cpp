@@ -20,7 +20,7 @@ DeviceMessageViewController::DeviceMessageViewController()
 
 void DeviceMessageViewController::viewDidLoad() {
     view()->setBackgroundColor(platform::ui::Color::white());
-    observeSavedEdits();
+    followDevice();
 }
 
 void DeviceMessageViewController::viewWillAppear(bool) {
@@ -48,10 +48,10 @@ bool DeviceMessageViewController::offersRecharge() const {
     return (bits & 2) != 0;
 }
 
-void DeviceMessageViewController::deviceSaved(const SavedDeviceInfo& saved) {
-    // The saved number is the one the screen goes by, as on its next appearance.
-    sim_ = saved.sim;
-    MessageVC::deviceSaved(saved);
+void DeviceMessageViewController::deviceMoved() {
+    // The number the user saved is the one the screen goes by, as on its next appearance.
+    sim_ = device().info().value().text(Car::sim);
+    MessageVC::deviceMoved();
 }
 
 void DeviceMessageViewController::recordAnswered() {

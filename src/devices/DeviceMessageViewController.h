@@ -7,8 +7,8 @@
 namespace tracker {
 
 // The device's data pushed on its own from the tracking screen: asks the service at every
-// appearance, sets its own bar items from each answer, and takes a number saved by the edit
-// screen as the card kind's number.
+// appearance, sets its own bar items from each answer, and takes the number of the device's record,
+// as the edit screen changes it, as the card kind's number.
 class DeviceMessageViewController : public MessageVC {
 public:
     DeviceMessageViewController();
@@ -25,7 +25,7 @@ protected:
     bool isIotCard() const override;
     bool offersRecharge() const override;
     void recordAnswered() override;
-    void deviceSaved(const SavedDeviceInfo& saved) override;
+    void deviceMoved() override;
 
 private:
     int flag_ = 0;

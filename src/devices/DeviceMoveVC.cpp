@@ -14,7 +14,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
-#include "shared/DeviceTransfer.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 
 namespace tracker {
@@ -221,22 +221,23 @@ void DeviceMoveVC::alertView(platform::ui::AlertView& alert, int buttonIndex) {
 void DeviceMoveVC::getMoveDevice() {
     const std::string target = targetID_.value_or(std::string());
     const std::string tid = car_->get(Car::t_id).value_or(std::string());
-    const DeviceTransfer transfer{car_->get(Car::sn).value_or(std::string()), target, targetName_};
+    const DeviceFields owner{{Car::vip_id, target}, {Car::parent, targetName_}};
+    auto device = SharedRecords::device(car_->get(Car::sn).value_or(std::string()));
+    const RecordTicket sent = recordTicket();
     std::weak_ptr<DeviceMoveVC> weak = std::static_pointer_cast<DeviceMoveVC>(shared_from_this());
     sendUnderOverlay("upTerChange",
                      SoapParams{{"vip_id", target}, {"t_id", tid}, {"jm", GpsApiClient::jmWithFields({target, tid})}},
-                     [weak, car = car_, transfer](ASIServiceResult& result) {
+                     [weak, car = car_, device, owner, sent](ASIServiceResult& result) {
                          const auto parsed = result.xmlParse().soapMessageResultXml("upTerChange");
                          const auto* text = std::get_if<std::string>(&parsed);
                          if (!text || *text != "1") {
                              platform::ui::Banner::showError(kNetworkFailure);
                              return;
                          }
-                         // The device's new owner is its owner on the opener's record and on
-                         // every other screen of the device, so no save sends the former one.
-                         transfer.taken();
-                         transfer.writeInto(*car);
-                         transfer.post();
+                         // The device's new owner is its owner on every screen of the device and
+                         // on the opener's copy, so no save sends the former one.
+                         device->owner().confirm(sent, owner);
+                         device->writeInto(*car);
                          if (auto me = weak.lock()) me->pop();
                          platform::ui::Banner::showInfo("设备转移成功");
                      });

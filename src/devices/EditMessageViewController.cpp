@@ -13,7 +13,7 @@
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
 #include "shared/SaveSequence.h"
-#include "shared/SavedDeviceInfo.h"
+#include "shared/SharedRecords.h"
 #include "shared/ValueRecord.h"
 #include "util/AppHelper.h"
 
@@ -36,14 +36,15 @@ void EditMessageViewController::viewDidLoad() {
     navigationItem().setRightBarButtonItem(DeviceBarItems::whiteDoneItem("保存", [weak] {
         if (auto me = weak.lock()) me->showAlert();
     }));
-    const auto field = [&](Car::Field f) { return car_->get(f).value_or(std::string()); };
-    const auto start = SavedDeviceInfo::startingPoint(
-        {field(Car::sn), field(Car::tName), field(Car::sim), field(Car::simpwd), field(Car::chepai)});
-    navigationItem().setTitleView(AppHelper::setTitleView(start.tname));
-    tname_ = start.tname;
-    sim_ = start.sim;
-    simpwd_ = start.simpwd;
-    chepai_ = start.chepai;
+    device_ = SharedRecords::device(car_->get(Car::sn).value_or(std::string()));
+    device_->hold(*car_);
+    const Car& start = *car_;
+    const auto field = [&](Car::Field f) { return start.get(f).value_or(std::string()); };
+    navigationItem().setTitleView(AppHelper::setTitleView(field(Car::tName)));
+    tname_ = field(Car::tName);
+    sim_ = field(Car::sim);
+    simpwd_ = field(Car::simpwd);
+    chepai_ = field(Car::chepai);
     if (DeviceInformationRows::isIotCard(sim_)) {
         nameArray_ = {"设备名称：", "物联卡：", "备注："};
         contentArray_ = {tname_, sim_, chepai_};
@@ -185,51 +186,55 @@ void EditMessageViewController::getUpateChange() {
 
 void EditMessageViewController::getUpdateInfo() {
     const std::string tid = car_->get(Car::t_id).value_or(std::string());
-    const SavedDeviceInfo saved{car_->get(Car::sn).value_or(std::string()), tname_, sim1_, simpwd_, chepai_};
+    const DeviceFields saved{{Car::tName, tname_}, {Car::sim, sim1_}, {Car::simpwd, simpwd_}, {Car::chepai, chepai_}};
     std::weak_ptr<EditMessageViewController> weak =
         std::static_pointer_cast<EditMessageViewController>(shared_from_this());
-    const RecordTicket sent = saved.send();
+    // Every screen of the device shows the edit from now on, until the service refuses it.
+    device_->info().change(saved);
+    const RecordTicket sent = recordTicket();
     // A device's edits go out one at a time, in the order they were saved on any of its edit screens.
-    SaveSequence::of("deviceInfo:" + saved.sn)
-        ->submit("upTerInfo", [weak, car = car_, tid, saved, sent](SaveSequence::Done done) {
-            sendInfo(weak, car, tid, saved, sent, std::move(done));
+    device_->saves("deviceInfo")
+        .submit("upTerInfo", [weak, device = std::weak_ptr<DeviceRecord>(device_), car = car_, tid, saved,
+                              sent](SaveSequence::Done done) {
+            auto record = device.lock();
+            if (!record) return done();
+            sendInfo(weak, record, car, tid, saved, sent, std::move(done));
         });
 }
 
 void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewController>& weak,
-                                         const std::shared_ptr<Car>& car, const std::string& tid,
-                                         const SavedDeviceInfo& saved, RecordTicket sent, SaveSequence::Done done) {
+                                         const std::shared_ptr<DeviceRecord>& device, const std::shared_ptr<Car>& car,
+                                         const std::string& tid, const DeviceFields& saved, RecordTicket sent,
+                                         SaveSequence::Done done) {
     GpsApiClient::requestMethod(
         "upTerInfo",
         {{"t_id", tid},
-         {"tname", saved.tname},
-         {"sim", saved.sim},
-         {"simpwd", saved.simpwd},
-         {"bz", saved.chepai},
+         {"tname", saved.text(Car::tName)},
+         {"sim", saved.text(Car::sim)},
+         {"simpwd", saved.text(Car::simpwd)},
+         {"bz", saved.text(Car::chepai)},
          {"jm", GpsApiClient::jmWithFields({tid})}},
-        [weak, car, saved, sent, done](GpsEnvelope envelope) {
+        [weak, device, car, saved, sent, done](GpsEnvelope envelope) {
             done();
             const auto& result = envelope.result();
             if (result == "1") {
-                // The opener's record becomes what the service took, so its next edit and call
-                // start from it, also when this screen has gone meanwhile; the device's other
-                // screens take it from the notice.
-                if (saved.taken(sent)) {
-                    saved.writeInto(*car);
-                    // Only a saved number becomes the one the information screen goes by.
-                    saveSIM(saved.sim);
-                    saved.post();
-                }
+                // What the service took is the device's record on every screen, also when this
+                // screen has gone meanwhile; the opener's copy starts its next edit and call from it.
+                device->info().confirm(sent, saved);
+                device->writeInto(*car);
+                // Only the number the service holds now becomes the one the information screen goes
+                // by: not that of an older save answering after a newer one was taken.
+                if (device->info().taken() == saved) saveSIM(saved.text(Car::sim));
                 platform::ui::Banner::showInfo("修改成功");
                 if (auto me = weak.lock()) me->pop();
                 return;
             }
-            saved.refused(sent);
+            device->info().putBack(sent);
             platform::ui::Banner::showError(result == "3" ? "终端名重复" : "修改失败");
         },
-        [saved, sent, done](platform::net::Error) {
+        [device, sent, done](platform::net::Error) {
             done();
-            saved.refused(sent);
+            device->info().putBack(sent);
             platform::ui::Banner::showError(kNetworkFailure);
         });
 }

@@ -10,15 +10,16 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
+#include "shared/DeviceRecord.h"
 #include "shared/SaveSequence.h"
-#include "shared/SavedDeviceInfo.h"
 
 namespace tracker {
 
 // Edits a device's name, number, remark and (ordinary SIM only) SIM password, and saves them
-// after a confirmation. Opened while a save of the device is on its way, it starts from that save.
-// A save the service accepts is written into the record handed over and told to the device's
-// other screens.
+// after a confirmation. It starts from the device's record, so opened while a save of the device is
+// on its way it starts from that save. A save is the record's change until the service answers;
+// taken, it is the record's value, which every screen of the device hears, and it is written into
+// the copy handed over.
 class EditMessageViewController : public platform::ui::ViewController,
                                   public platform::ui::TableViewDataSource,
                                   public platform::ui::TableViewDelegate,
@@ -62,13 +63,14 @@ private:
     // Tells the service the number changes; the answer is not used.
     void getUpateChange();
     void getUpdateInfo();
-    // Sends the edit `saved` of the device `car`, made at `sent`; the answer reaches the screen while
-    // it lives, and the opener's record whether or not.
-    static void sendInfo(const std::weak_ptr<EditMessageViewController>& weak, const std::shared_ptr<Car>& car,
-                         const std::string& tid, const SavedDeviceInfo& saved, RecordTicket sent,
-                         SaveSequence::Done done);
+    // Sends the edit `saved` of the device `device`, made at `sent`; the answer reaches the screen
+    // while it lives, and the device's record and the opener's copy `car` whether or not.
+    static void sendInfo(const std::weak_ptr<EditMessageViewController>& weak, const std::shared_ptr<DeviceRecord>& device,
+                         const std::shared_ptr<Car>& car, const std::string& tid, const DeviceFields& saved,
+                         RecordTicket sent, SaveSequence::Done done);
 
     std::shared_ptr<Car> car_;
+    std::shared_ptr<DeviceRecord> device_;
     std::string tname_;
     std::string sim_;
     std::string sim1_;

@@ -14,6 +14,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/XRControl.h"
 
@@ -51,8 +52,8 @@ void MessageVC::viewDidLoad() {
     }
     platform::ui::GifHud::setGifWithImageName(kLoadingGif);
     const double height = platform::ui::screen().size.height - kNavigationArea - (boundFlag_ == 1 ? kContainerBar : 0);
+    followDevice();
     showPreliminaryRows(grey, height);
-    observeSavedEdits();
     getTrackDataServer();
 }
 
@@ -96,7 +97,7 @@ void MessageVC::getTrackDataServer() {
         });
 }
 
-void MessageVC::readAnswered(platform::RequestCounter::Ticket ticket, RecordTicket asked,
+void MessageVC::readAnswered(platform::NewerAnswers::Ticket ticket, RecordTicket asked,
                              ASIServiceHTTPRequest& request) {
     if (!reads_.isLatest(ticket)) return;
     auto result = request.ServiceResult();
@@ -107,11 +108,11 @@ void MessageVC::readAnswered(platform::RequestCounter::Ticket ticket, RecordTick
     // An accepted answer without the device's record leaves the screen as it was.
     if (!answer || !*answer || !result->xmlParse().getSingleNode("//Terminal")) return readFailed(ticket);
     if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
-    savedEdits_.keepOver(asked, **answer);
+    if (device_) device_->read(asked, **answer);
     answered(*answer);
 }
 
-void MessageVC::readFailed(platform::RequestCounter::Ticket ticket) {
+void MessageVC::readFailed(platform::NewerAnswers::Ticket ticket) {
     if (!reads_.isLatest(ticket)) return;
     if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
     platform::ui::Banner::showError(twin_.failureText);
@@ -131,27 +132,20 @@ void MessageVC::showRows() {
     messageTView_->reloadData();
 }
 
-void MessageVC::observeSavedEdits() {
+void MessageVC::followDevice() {
     if (!car_) return;
+    device_ = SharedRecords::device(car_->get(Car::sn).value_or(std::string()));
+    device_->hold(*car_);
     std::weak_ptr<MessageVC> weak = std::static_pointer_cast<MessageVC>(shared_from_this());
-    savedEdits_.observe(
-        car_->get(Car::sn).value_or(std::string()),
-        [weak](const SavedDeviceInfo& saved) {
-            if (auto me = weak.lock()) me->deviceSaved(saved);
-        },
-        [weak](const DeviceTransfer& transfer) {
-            if (auto me = weak.lock()) me->deviceMoved(transfer);
-        });
+    deviceWatch_ = device_->watch([weak] {
+        if (auto me = weak.lock()) me->deviceMoved();
+    });
 }
 
-void MessageVC::deviceSaved(const SavedDeviceInfo& saved) {
-    saved.writeInto(*car_);
-    showRows();
-}
-
-void MessageVC::deviceMoved(const DeviceTransfer& transfer) {
-    transfer.writeInto(*car_);
-    showRows();
+void MessageVC::deviceMoved() {
+    device_->writeInto(*car_);
+    // Before load there are no rows to show it in.
+    if (messageTView_) showRows();
 }
 
 int MessageVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int) {

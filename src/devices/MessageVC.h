@@ -6,12 +6,13 @@
 
 #include "devices/DeviceInformationRows.h"
 #include "navigation/ContainerHandOver.h"
-#include "platform/core/RequestCounter.h"
+#include "platform/core/NewerAnswers.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/core/Observation.h"
 #include "service/records/Car.h"
-#include "shared/AcceptedDeviceEdit.h"
+#include "shared/DeviceRecord.h"
 
 namespace tracker {
 
@@ -19,7 +20,7 @@ class ASIServiceHTTPRequest;
 
 // The device tab of the per-device container: the device's data as titled rows, asked of the
 // service when the tab loads and at every appearance; copy the IMEI, call the SIM, buy SMS. Of
-// its reads the newest answers; an edit accepted meanwhile stays over what older reads bring.
+// its reads the newest answers; it shows the device as its record has it, whenever that moves.
 class MessageVC : public platform::ui::ViewController,
                   public platform::ui::TableViewDataSource,
                   public platform::ui::TableViewDelegate,
@@ -67,28 +68,29 @@ protected:
     virtual bool offersRecharge() const { return true; }
     // After an accepted answer has rebuilt the rows.
     virtual void recordAnswered() {}
-    // An edit of this device was accepted: its values become the record's.
-    virtual void deviceSaved(const SavedDeviceInfo& saved);
-    // From now on the screen takes the accepted edits and transfers of its device.
-    void observeSavedEdits();
+    // The device's record moved: the screen's copy takes its values and the rows show them.
+    virtual void deviceMoved();
+    // From now on the screen shows its device as the device's record has it.
+    void followDevice();
     // The titles and values from the record held, and a table to show them.
     void showPreliminaryRows(platform::ui::Color background, double height);
     std::string recordSim() const;
+    // The device's record, once the screen follows it.
+    DeviceRecord& device() const { return *device_; }
 
 private:
-    void readAnswered(platform::RequestCounter::Ticket ticket, RecordTicket asked, ASIServiceHTTPRequest& request);
-    void readFailed(platform::RequestCounter::Ticket ticket);
+    void readAnswered(platform::NewerAnswers::Ticket ticket, RecordTicket asked, ASIServiceHTTPRequest& request);
+    void readFailed(platform::NewerAnswers::Ticket ticket);
     void answered(std::shared_ptr<Car> answer);
     void showRows();
-    // The device moved to another account: the managing account row shows it.
-    void deviceMoved(const DeviceTransfer& transfer);
     void openRecharge();
 
     Twin twin_;
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
-    platform::RequestCounter reads_;
-    AcceptedDeviceEdit savedEdits_;
+    platform::NewerAnswers reads_;
+    std::shared_ptr<DeviceRecord> device_;
+    platform::Observation deviceWatch_;
     DeviceInformationRows rows_;
     bool rowsAnswered_ = false;
     std::shared_ptr<platform::ui::TableView> messageTView_;

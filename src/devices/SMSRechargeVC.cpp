@@ -13,6 +13,7 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/NavigationController.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/SystemUtil.h"
 
@@ -68,16 +69,20 @@ void SMSRechargeVC::viewDidLoad() {
     if (rechargeType_ == "SMS") SMSRechargeView();
     years_ = std::string("1");
     std::weak_ptr<SMSRechargeVC> weak = std::static_pointer_cast<SMSRechargeVC>(shared_from_this());
-    savedEdits_.observe(deviceSN_, [weak](const SavedDeviceInfo& saved) {
-        auto me = weak.lock();
-        if (!me) return;
-        me->sim_ = saved.sim;
-        me->deviceName_ = saved.tname;
-        if (me->nameLab_) me->nameLab_->setText(saved.tname);
+    device_ = SharedRecords::device(deviceSN_);
+    takeDevice();
+    deviceWatch_ = device_->watch([weak] {
+        if (auto me = weak.lock()) me->takeDevice();
     });
     navigationItem().setLeftBarButtonItem(DeviceBarItems::backItem([weak] {
         if (auto me = weak.lock()) me->pop();
     }));
+}
+
+void SMSRechargeVC::takeDevice() {
+    if (auto name = device_->info().value().get(Car::tName)) deviceName_ = *name;
+    if (auto sim = device_->info().taken().get(Car::sim)) sim_ = *sim;
+    if (nameLab_) nameLab_->setText(deviceName_);
 }
 
 void SMSRechargeVC::pop() {

@@ -13,7 +13,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
-#include "shared/AcceptedDeviceEdit.h"
+#include "platform/core/Observation.h"
+#include "shared/DeviceRecord.h"
 
 namespace tracker {
 
@@ -52,6 +53,8 @@ public:
     std::shared_ptr<platform::ui::Button> packButton(int tag) const;
 
 private:
+    // The name and number from the device's record, where it knows them.
+    void takeDevice();
     void SMSRechargeView();
     void optionsViewShow();
     void generateData();
@@ -92,8 +95,10 @@ private:
     std::shared_ptr<platform::ui::Button> payButton_;
     std::shared_ptr<platform::ui::ImageView> zhifubaoCheckboxImg_;
     std::shared_ptr<platform::ui::Label> nameLab_;
-    // An edit of the device accepted while the screen is open: the next order carries its number.
-    AcceptedDeviceEdit savedEdits_;
+    // The device as its record has it: the name shown with the user's change over it, and the
+    // number the service holds, which the next order carries.
+    std::shared_ptr<DeviceRecord> device_;
+    platform::Observation deviceWatch_;
 };
 
 }  // namespace tracker

@@ -19,6 +19,7 @@
 #include "service/form/GpsApiClient.h"
 #include "service/records/CarFix.h"
 #include "shared/HeadingSector.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -142,6 +143,7 @@ void ReplayScreen::viewDidLoad() {
     view2_->setBackgroundColor(Color::pattern("history_info_bg.png"));
     view1_->addSubview(view2_);
     infoBarViewShow();
+    followDevice();
 
     quickStrSN_ = car_ ? car_->get(Car::sn).value_or(std::string()) : std::string();
     platform::ui::GifHud::setGifWithImageName(kLoadingGif);
@@ -163,8 +165,6 @@ void ReplayScreen::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     mapView_->viewWillAppear();
     mapView_->setDelegate(weakSelf<platform::map::MapViewDelegate>());
-    // A screen pushed meanwhile may have saved a new name into the device record.
-    bars_.nameLab->setText(deviceName());
     if (timer_ && timer_->isValid()) {
         timer_->setFireDate(platform::Timer::distantPast());
         showRunning();
@@ -607,6 +607,20 @@ void ReplayScreen::getValueChanged() {
 }
 
 void ReplayScreen::tap() { view1_->setHidden(true); }
+
+void ReplayScreen::followDevice() {
+    if (!car_) return;
+    device_ = SharedRecords::device(car_->get(Car::sn).value_or(std::string()));
+    device_->hold(*car_);
+    bars_.nameLab->setText(deviceName());
+    std::weak_ptr<ReplayScreen> weak = weakSelf<ReplayScreen>();
+    deviceWatch_ = device_->watch([weak] {
+        auto me = weak.lock();
+        if (!me) return;
+        me->device_->writeInto(*me->car_);
+        me->bars_.nameLab->setText(me->deviceName());
+    });
+}
 
 std::string ReplayScreen::deviceName() const {
     return car_ ? car_->get(Car::tName).value_or(std::string()) : std::string();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Observation.h"
-#include "platform/core/RequestCounter.h"
+#include "platform/core/NewerAnswers.h"
 #include "platform/core/Timer.h"
 #include "platform/map/MapView.h"
 #include "platform/map/MapViewDelegate.h"
@@ -23,6 +23,7 @@
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 #include "shared/CustomPointAnnotation.h"
+#include "shared/DeviceRecord.h"
 #include "shared/ReplayRange.h"
 
 namespace tracker {
@@ -156,6 +157,8 @@ protected:
     int boundsFlag() const { return boundsFlag_; }
 
 private:
+    // From now on the name bar follows the device's record.
+    void followDevice();
     void startMode();
     void requestPreset(int daysBack);
     void requestRange(const ReplayRange& range);
@@ -183,6 +186,9 @@ private:
 
     Twin twin_;
     std::shared_ptr<Car> car_;
+    // The device's record: the name bar shows the device's name as it has it, whenever it moves.
+    std::shared_ptr<DeviceRecord> device_;
+    platform::Observation deviceWatch_;
     std::string quickStrSN_;
     int boundsFlag_ = 0;
     int count_ = 0;
@@ -192,7 +198,7 @@ private:
     std::optional<Track> historyArr_;
     std::shared_ptr<platform::Timer> timer_;
     ReplayState state_ = ReplayState::awaitingRange;
-    platform::RequestCounter trackRequests_;
+    platform::NewerAnswers trackRequests_;
 
     std::shared_ptr<platform::ui::CustomDialog> alertViewPlay_;
     std::shared_ptr<platform::ui::View> pickview_;

@@ -23,11 +23,10 @@ struct FenceShape {
 // set it, on whichever screen, or as the service last took it; the stored fence, which a save on
 // its way stands for, so an editor opened meanwhile starts from it; and the one sequence that the
 // fence's saves (the alarm switch, the edited fence with its alarm) go out in, so the service ends
-// holding the last of them. A save on its way keeps the fence alive. Main loop only.
+// holding the last of them. The device's record holds it (DeviceRecord::fence); a save on its way
+// keeps it alive, a save waiting in its sequence must not. Main loop only.
 class DeviceFence {
 public:
-    // The fence of the device whose `t_id` is `deviceId`.
-    static std::shared_ptr<DeviceFence> of(const std::string& deviceId);
     // The fence's alarm switch, keeping its fence alive.
     static std::shared_ptr<ValueRecord<bool>> alarmOf(const std::shared_ptr<DeviceFence>& fence);
 

@@ -2,11 +2,7 @@
 
 #include <utility>
 
-#include "shared/SharedByKey.h"
-
 namespace tracker {
-
-std::shared_ptr<SaveSequence> SaveSequence::of(const std::string& key) { return sharedByKey<SaveSequence>(key); }
 
 void SaveSequence::submit(const std::string& kind, Send send) {
     std::erase_if(waiting_, [&](const Waiting& waiting) { return waiting.kind == kind; });

@@ -10,17 +10,15 @@ namespace tracker {
 // The saves of one record, sent one at a time in the order the user made them. Requests sent close
 // together reach the service in any order, so a save made while another of the record is on its
 // way waits for that one's answer; of several waiting saves of one kind only the newest goes out,
-// since it carries the user's latest values. Every screen of a device finds the same sequence by
-// the record's key, and a save on its way keeps its sequence alive. Main loop only.
+// since it carries the user's latest values. Every screen finds a record's sequence where the record
+// is kept (SharedRecords), and a save on its way keeps its sequence alive; a waiting save must not
+// own what owns its sequence. Main loop only.
 class SaveSequence : public std::enable_shared_from_this<SaveSequence> {
 public:
     // Ends the save on its way; call it once, when its answer or failure is in.
     using Done = std::function<void()>;
     // Sends a save, reading the values it sends at that moment.
     using Send = std::function<void(Done done)>;
-
-    // The sequence of the record `key` names (e.g. "fence:12"), the same for every holder.
-    static std::shared_ptr<SaveSequence> of(const std::string& key);
 
     // Sends at once where nothing is on its way, else waits; a save of the same `kind` waiting
     // already is dropped for this one, which goes last in the line.

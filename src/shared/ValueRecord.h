@@ -1,9 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
+
+#include "platform/core/Observation.h"
+#include "shared/Watchers.h"
 
 namespace tracker {
 
@@ -26,6 +28,8 @@ public:
     explicit ValueRecord(Value value) : value_(std::move(value)) {}
 
     const Value& value() const { return value_; }
+    // What the service said or took last: the value, or what a change on its way would put back.
+    const Value& taken() const { return before_ ? *before_ : value_; }
     // Whether a read, a change or a save has set the value since the record was made.
     bool known() const { return knownAt_ != 0 || changedAt_ != 0; }
 
@@ -81,13 +85,14 @@ public:
     // The latest change was called off or failed before any save of it went out.
     bool putBack() { return putBack(recordTicket()); }
 
-    // Runs `draw` with the value each time the record moves it.
-    void watch(Draw draw) { draw_ = std::move(draw); }
+    // Runs `draw` with the value each time the record moves it, for as long as the observation
+    // lives; every watcher is told.
+    [[nodiscard]] platform::Observation watch(Draw draw) { return watchers_.add(std::move(draw)); }
 
 private:
     void stand(const Value& value) {
         value_ = value;
-        if (draw_) draw_(value_);
+        watchers_.tell(value_);
     }
 
     Value value_{};
@@ -96,7 +101,7 @@ private:
     RecordTicket changedAt_ = 0;
     // The point the value is known at: the newest read or save taken.
     RecordTicket knownAt_ = 0;
-    Draw draw_;
+    Watchers<const Value&> watchers_;
 };
 
 }  // namespace tracker

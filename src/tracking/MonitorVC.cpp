@@ -7,6 +7,7 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/Screen.h"
 #include "service/records/CarFix.h"
+#include "shared/SharedRecords.h"
 #include "tracking/CallOutMAnnotationView.h"
 #include "tracking/CalloutStatusLine.h"
 #include "tracking/MonitorMarker.h"
@@ -74,10 +75,11 @@ void MonitorVC::getMonitorCars() {
 void MonitorVC::getInfoRefresh(const std::string& sn) {
     GpsApiClient::Params params{{"sn", sn}, {"jm", GpsApiClient::jmWithFields({sn})}};
     auto screen = self();
+    const RecordTicket asked = recordTicket();
     GpsApiClient::requestMethod(
         "selTerGZ", std::move(params),
-        [screen](GpsEnvelope envelope) {
-            screen->answered(envelope);
+        [screen, asked](GpsEnvelope envelope) {
+            screen->answered(envelope, asked);
             screen->requestEnded();
         },
         [screen](platform::net::Error) {
@@ -86,10 +88,12 @@ void MonitorVC::getInfoRefresh(const std::string& sn) {
         });
 }
 
-void MonitorVC::answered(const GpsEnvelope& envelope) {
+void MonitorVC::answered(const GpsEnvelope& envelope, RecordTicket asked) {
     if (envelope.result() != "1" || envelope.items().empty()) return;
     // A device answers for itself: its latest item stands for it.
-    dataArr_.push_back(Car::carWithItem(envelope.items().back(), Car::Answer::liveMonitor));
+    auto record = Car::carWithItem(envelope.items().back(), Car::Answer::liveMonitor);
+    SharedRecords::device(record->get(Car::sn).value_or(std::string()))->read(asked, *record);
+    dataArr_.push_back(std::move(record));
 }
 
 void MonitorVC::requestEnded() {
@@ -101,6 +105,7 @@ void MonitorVC::centerMap(const std::vector<std::shared_ptr<Car>>& records) {
     mapView_->removeAnnotations(mapView_->annotations());
     calloutMapAnnotation_.reset();
     markers_.clear();
+    deviceWatches_.clear();
     double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
     for (const auto& record : records) {
         const auto fix = CarFix::of(*record);
@@ -111,6 +116,7 @@ void MonitorVC::centerMap(const std::vector<std::shared_ptr<Car>>& records) {
         marker->setCoordinate(at);
         marker->setPointCalloutInfo(calloutInfoOf(*record));
         markers_.emplace_back(marker, record);
+        follow(marker, record);
         mapView_->addAnnotation(marker);
         minLat = std::min(minLat, at.latitude);
         maxLat = std::max(maxLat, at.latitude);
@@ -123,6 +129,29 @@ void MonitorVC::centerMap(const std::vector<std::shared_ptr<Car>>& records) {
                             true);
     }
     ++num_;
+}
+
+void MonitorVC::follow(const std::shared_ptr<CustomPointAnnotation>& marker, const std::shared_ptr<Car>& record) {
+    auto device = SharedRecords::device(record->get(Car::sn).value_or(std::string()));
+    std::weak_ptr<MonitorVC> weak = self();
+    deviceWatches_.push_back(device->watch([weak, shown = std::weak_ptr<CustomPointAnnotation>(marker), record,
+                                            moved = std::weak_ptr<DeviceRecord>(device)] {
+        auto screen = weak.lock();
+        auto pin = shown.lock();
+        auto device = moved.lock();
+        if (!screen || !pin || !device) return;
+        device->writeInto(*record);
+        pin->setPointCalloutInfo(calloutInfoOf(*record));
+        screen->redrawCallout(*pin);
+    }));
+}
+
+void MonitorVC::redrawCallout(const CustomPointAnnotation& marker) {
+    if (!calloutMapAnnotation_ || calloutMapAnnotation_->coordinate() != marker.coordinate()) return;
+    calloutMapAnnotation_->setLocationInfo(marker.pointCalloutInfo());
+    // Added again, the callout is drawn again from its information.
+    mapView_->removeAnnotation(calloutMapAnnotation_);
+    mapView_->addAnnotation(calloutMapAnnotation_);
 }
 
 void MonitorVC::saveDormancy(const std::string& text) { platform::writePreference("Dormancy", text); }

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Observation.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
 #include "shared/CustomPointAnnotation.h"
+#include "shared/ValueRecord.h"
 #include "tracking/CalloutMapAnnotation.h"
 
 namespace tracker {
@@ -60,7 +62,11 @@ public:
 
 private:
     std::shared_ptr<MonitorVC> self();
-    void answered(const GpsEnvelope& envelope);
+    void answered(const GpsEnvelope& envelope, RecordTicket asked);
+    // From now on the marker of `record` shows its device as the device's record has it.
+    void follow(const std::shared_ptr<CustomPointAnnotation>& marker, const std::shared_ptr<Car>& record);
+    // An open callout of `marker` shows what the marker holds now.
+    void redrawCallout(const CustomPointAnnotation& marker);
     void requestEnded();
     std::shared_ptr<Car> recordOf(const platform::map::Annotation& marker) const;
     std::shared_ptr<platform::map::AnnotationView> markerView(const std::shared_ptr<platform::map::Annotation>& marker);
@@ -78,6 +84,7 @@ private:
     std::shared_ptr<CalloutMapAnnotation> calloutMapAnnotation_;
     std::int64_t num_ = 0;
     std::weak_ptr<platform::ui::AlertView> firstFixHint_;
+    std::vector<platform::Observation> deviceWatches_;
 };
 
 }  // namespace tracker

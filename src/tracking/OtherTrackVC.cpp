@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "service/records/CarFix.h"
 #include "service/records/CarPosition.h"
+#include "shared/SharedRecords.h"
 #include "tracking/MapTypeSegment.h"
 #include "tracking/RouteAnnotation.h"
 #include "tracking/XuHangVC.h"
@@ -255,16 +256,20 @@ void OtherTrackVC::getInfoDataServer() {
     GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
     auto tab = self();
     const auto ticket = liveAnswers_.next();
+    const RecordTicket asked = recordTicket();
     // A failed refresh keeps what the tab shows.
     GpsApiClient::requestMethod(
-        "selTerGZ", std::move(params), [tab, ticket](GpsEnvelope envelope) { tab->liveAnswer(envelope, ticket); },
+        "selTerGZ", std::move(params),
+        [tab, ticket, asked](GpsEnvelope envelope) { tab->liveAnswer(envelope, ticket, asked); },
         [](platform::net::Error) {});
 }
 
-void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket) {
+void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked) {
     if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(ticket)) return;
     for (const auto& item : envelope.items()) {
         car_ = Car::carWithItem(item, Car::Answer::liveTab);
+        // The device's other screens hear what the read brings; a change the user made since stays.
+        SharedRecords::device(sn_)->read(asked, *car_);
         loadData();
         runview_->power()->setText("已行驶" + text(*car_, Car::mil) + "，续航里程约" + text(*car_, Car::energy));
         const auto at = CarFix::of(*car_);

@@ -4,6 +4,7 @@
 
 #include "navigation/ContainerHandOver.h"
 #include "platform/core/NewerAnswers.h"
+#include "shared/ValueRecord.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/map/LocationService.h"
@@ -107,7 +108,7 @@ private:
     void buildMapControls(double width, double height);
     void buildRouteMode();
     void buildRunView(double width);
-    void liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket);
+    void liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked);
     // The address's text height in the panel's font, within the panel's width.
     double addressHeight() const;
     // Electric models with the shorter map.

@@ -20,6 +20,7 @@
 #include "service/soap/ASIServiceArgs.h"
 #include "shared/DeviceMarker.h"
 #include "shared/ReplayRange.h"
+#include "shared/SharedRecords.h"
 #include "tracking/CallOutAnnotationView.h"
 #include "tracking/CalloutOffset.h"
 #include "tracking/CalloutStatusLine.h"
@@ -74,15 +75,12 @@ bool TrackingVC::hasFunctionMenu(const Car& car) {
 void TrackingVC::viewDidLoad() {
     const auto& screenSize = platform::ui::screen().size;
     sn_ = orEmpty(car_).get(Car::sn).value_or(std::string());
+    device_ = SharedRecords::device(sn_);
+    if (car_) device_->hold(*car_);
     std::weak_ptr<TrackingVC> heard = self();
-    savedEdits_.observe(
-        sn_,
-        [heard](const SavedDeviceInfo& saved) {
-            if (auto screen = heard.lock(); screen && screen->car_) saved.writeInto(*screen->car_);
-        },
-        [heard](const DeviceTransfer& transfer) {
-            if (auto screen = heard.lock(); screen && screen->car_) transfer.writeInto(*screen->car_);
-        });
+    deviceWatch_ = device_->watch([heard] {
+        if (auto screen = heard.lock()) screen->deviceMoved();
+    });
     view()->setBackgroundColor(Color::white());
     if (auto nav = navigationController()) {
         if (platform::ui::screen().systemVersionNumber() >= 7) nav->navigationBar()->setTranslucent(false);
@@ -256,7 +254,7 @@ void TrackingVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers:
     if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(ticket)) return;
     // Only the last record counts: the others are not built.
     car_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
-    savedEdits_.keepOver(asked, *car_);
+    device_->read(asked, *car_);
     // An answer asked before route mode began leaves the route alone.
     if (!followsDevice()) return;
     // A hidden map has no delegate to draw with: the answer is drawn when the screen is back.
@@ -265,6 +263,19 @@ void TrackingVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers:
     } else {
         redrawOnAppear_ = true;
     }
+}
+
+void TrackingVC::deviceMoved() {
+    if (!car_) return;
+    device_->writeInto(*car_);
+    if (!calloutMapAnnotation_) return;
+    // A hidden map has no delegate to draw with: the callout is drawn again when the screen is back.
+    if (!isAppearing()) {
+        redrawOnAppear_ = true;
+        return;
+    }
+    removeCallout();
+    openCalloutAtFix();
 }
 
 void TrackingVC::drawCar() {

@@ -21,7 +21,8 @@
 #include "platform/ui/ViewController.h"
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
-#include "shared/AcceptedDeviceEdit.h"
+#include "platform/core/Observation.h"
+#include "shared/DeviceRecord.h"
 #include "shared/CustomPointAnnotation.h"
 #include "tracking/CalloutMapAnnotation.h"
 #include "tracking/FunctionMenu.h"
@@ -164,6 +165,8 @@ private:
     void buildRouteMode();
     void menuToggled(bool open);
     void startRefresh();
+    // The device's record moved: car_ takes it and an open callout shows it.
+    void deviceMoved();
     void liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked);
     // The marker and the callout from the current record.
     void drawCar();
@@ -198,8 +201,10 @@ private:
     std::string sn_;
     // The live reads: an answer older than the one drawn moves nothing.
     platform::NewerAnswers liveAnswers_;
-    // An edit of the device accepted on another screen: its number is the one the device is woken by.
-    AcceptedDeviceEdit savedEdits_;
+    // The device as every screen of it has it: the live reads go through it, and a change made on
+    // another screen reaches car_ (the callout's name, the number the device is woken by).
+    std::shared_ptr<DeviceRecord> device_;
+    platform::Observation deviceWatch_;
     std::optional<std::string> temStr_;
     float level_ = kLevel;
     std::shared_ptr<platform::map::MapView> mapView_;

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/records/TextNumber.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -63,8 +64,14 @@ double WeilanMapVC::zoomFor(long radius) {
 
 void WeilanMapVC::viewDidLoad() {
     const auto& screenSize = platform::ui::screen().size;
-    fence_ = DeviceFence::of(car_ ? textOr(car_->get(Car::t_id)) : std::string());
-    navigationItem().setTitleView(AppHelper::setTitleView(car_ ? textOr(car_->get(Car::tName)) : std::string()));
+    device_ = SharedRecords::device(car_ ? textOr(car_->get(Car::sn)) : std::string());
+    if (car_) device_->hold(*car_);
+    fence_ = device_->fence();
+    std::weak_ptr<WeilanMapVC> weak = self();
+    deviceWatch_ = device_->watch([weak] {
+        if (auto screen = weak.lock()) screen->showTitle();
+    });
+    showTitle();
     mapView_ = std::make_shared<platform::map::MapView>(Rect{0, 0, screenSize.width, screenSize.height - 64});
     mapView_->setZoomLevel(kOpeningZoom);
     mapView_->setDelegate(weakSelf<WeilanMapVC>());
@@ -239,6 +246,11 @@ void WeilanMapVC::resetWeiLan() {
 
 void WeilanMapVC::zoomLevel(long radius) { mapView_->setZoomLevel(zoomFor(radius)); }
 
+void WeilanMapVC::showTitle() {
+    if (car_) device_->writeInto(*car_);
+    navigationItem().setTitleView(AppHelper::setTitleView(car_ ? textOr(car_->get(Car::tName)) : std::string()));
+}
+
 void WeilanMapVC::saveWeilan() {
     if (saving_) return;
     // Nothing is saved before the stored fence is known, nor without a raw centre to send.
@@ -257,35 +269,41 @@ void WeilanMapVC::saveWeilan() {
     saving_ = true;
     // Waits for any save of the device's fence on its way.
     const FenceShape shape{fenceCentre(), centre->latitude, centre->longitude, radius()};
-    fence_->saves().submit("fence", [screen = self(), shape](SaveSequence::Done done) {
-        screen->sendFence(shape, std::move(done));
+    // Waiting, the save keeps neither the screen nor the fence, which keep its sequence.
+    const FenceSave save{shape, car_ ? textOr(car_->get(Car::t_id)) : std::string(),
+                         weilan_ ? textOr(weilan_->aco) : std::string()};
+    fence_->saves().submit("fence", [weak = std::weak_ptr<WeilanMapVC>(self()),
+                                     waiting = std::weak_ptr<DeviceFence>(fence_), save](SaveSequence::Done done) {
+        auto fence = waiting.lock();
+        if (!fence) return done();
+        sendFence(weak.lock(), fence, save, std::move(done));
     });
 }
 
-void WeilanMapVC::sendFence(const FenceShape& shape, SaveSequence::Done done) {
-    const std::string tId = car_ ? textOr(car_->get(Car::t_id)) : std::string();
+void WeilanMapVC::sendFence(const std::shared_ptr<WeilanMapVC>& screen, const std::shared_ptr<DeviceFence>& fence,
+                            const FenceSave& save, SaveSequence::Done done) {
     // The alarm as the user last set it on any screen, or as the service last told; as the fence
     // was read only where nothing told it.
-    const ValueRecord<bool>& alarm = fence_->alarm();
-    const std::string aco = alarm.known() ? (alarm.value() ? "1" : "0") : weilan_ ? textOr(weilan_->aco) : std::string();
-    GpsApiClient::Params params{{"t_id", tId},
+    const ValueRecord<bool>& alarm = fence->alarm();
+    const std::string aco = alarm.known() ? (alarm.value() ? "1" : "0") : save.readAco;
+    const FenceShape& shape = save.shape;
+    GpsApiClient::Params params{{"t_id", save.tId},
                                 {"lat", shape.latitude},
                                 {"lon", shape.longitude},
                                 {"rad", std::to_string(shape.radius)},
                                 {"aco", aco},
-                                {"jm", GpsApiClient::jmWithFields({tId})}};
-    fence_->shape().change(shape);
+                                {"jm", GpsApiClient::jmWithFields({save.tId})}};
+    fence->shape().change(shape);
     const RecordTicket sent = recordTicket();
-    auto screen = self();
     GpsApiClient::requestMethod(
         "upWL", std::move(params),
-        [screen, shape, sent, aco, done](GpsEnvelope envelope) {
-            screen->saveAnswer(envelope, shape, sent, aco);
+        [screen, fence, shape, sent, aco, done](GpsEnvelope envelope) {
+            saveAnswer(screen, *fence, envelope, shape, sent, aco);
             done();
         },
-        [screen, sent, done](platform::net::Error) {
-            screen->saving_ = false;
-            screen->fence_->shape().putBack(sent);
+        [screen, fence, sent, done](platform::net::Error) {
+            if (screen) screen->saving_ = false;
+            fence->shape().putBack(sent);
             platform::ui::Banner::showError(kNetworkError);
             done();
         });
@@ -321,17 +339,18 @@ void WeilanMapVC::liveRecordAnswer(const GpsEnvelope& envelope) {
     saveWeilan();
 }
 
-void WeilanMapVC::saveAnswer(const GpsEnvelope& envelope, const FenceShape& shape, RecordTicket sent,
+void WeilanMapVC::saveAnswer(const std::shared_ptr<WeilanMapVC>& screen, DeviceFence& fence,
+                             const GpsEnvelope& envelope, const FenceShape& shape, RecordTicket sent,
                              const std::string& aco) {
-    saving_ = false;
+    if (screen) screen->saving_ = false;
     if (envelope.result() == "1") {
-        fence_->shape().confirm(sent, shape);
-        if (!aco.empty()) fence_->alarm().confirm(sent, aco == "1");
+        fence.shape().confirm(sent, shape);
+        if (!aco.empty()) fence.alarm().confirm(sent, aco == "1");
         QNBUTL::alert("围栏设置成功");
-        pop();
+        if (screen) screen->pop();
         return;
     }
-    fence_->shape().putBack(sent);
+    fence.shape().putBack(sent);
     platform::ui::Banner::showError(envelope.result() == "0" ? kSaveRefused : kNetworkError);
 }
 

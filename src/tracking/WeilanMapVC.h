@@ -14,7 +14,9 @@
 #include "service/records/Car.h"
 #include "service/records/WeiLan.h"
 #include "shared/CustomPointAnnotation.h"
+#include "platform/core/Observation.h"
 #include "shared/DeviceFence.h"
+#include "shared/DeviceRecord.h"
 #include "shared/ValueRecord.h"
 
 namespace tracker {
@@ -85,11 +87,20 @@ private:
     std::shared_ptr<WeilanMapVC> self();
     void buildBarButtons();
     void readAnswer(const GpsEnvelope& envelope, RecordTicket asked);
-    // Sends the fence as the user saved it, with the device's fence alarm as it stands now; `done`
-    // once its answer or failure is in.
-    void sendFence(const FenceShape& shape, SaveSequence::Done done);
+    // A save of the fence as the user made it: the shape, the device's `t_id`, and the alarm code
+    // of the fence as read, sent while nothing else told the alarm.
+    struct FenceSave {
+        FenceShape shape;
+        std::string tId;
+        std::string readAco;
+    };
+    // Sends `save` with the device's fence alarm as it stands now; `done` once its answer or
+    // failure is in. The screen, where it still lives, hears the outcome.
+    static void sendFence(const std::shared_ptr<WeilanMapVC>& screen, const std::shared_ptr<DeviceFence>& fence,
+                          const FenceSave& save, SaveSequence::Done done);
     // The answer to the save of `shape` sent at `sent` with the alarm code `aco`.
-    void saveAnswer(const GpsEnvelope& envelope, const FenceShape& shape, RecordTicket sent, const std::string& aco);
+    static void saveAnswer(const std::shared_ptr<WeilanMapVC>& screen, DeviceFence& fence, const GpsEnvelope& envelope,
+                           const FenceShape& shape, RecordTicket sent, const std::string& aco);
     // One request of the save: no other save starts until `answer` has it (the screen stays until
     // then) or the failure banner shows.
     void sendWhileSaving(const char* method, GpsApiClient::Params params,
@@ -103,6 +114,7 @@ private:
     platform::Coordinate fenceCentre() const;
     void drawCircle(platform::Coordinate centre);
     void showRadius();
+    void showTitle();
 
     std::shared_ptr<Car> car_;
     std::shared_ptr<Car> liveCar_;
@@ -113,7 +125,10 @@ private:
     std::optional<std::string> resultstr_;
     // The fence as read; its code `aco` goes with a save while nothing else told the alarm.
     std::optional<WeiLan> weilan_;
-    // The device's fence alarm, which the command screen switches too, and the order of its saves.
+    // The device, whose name is the title, and its fence: the alarm, which the command screen
+    // switches too, and the order of its saves.
+    std::shared_ptr<DeviceRecord> device_;
+    platform::Observation deviceWatch_;
     std::shared_ptr<DeviceFence> fence_;
     bool saving_ = false;
     std::shared_ptr<platform::map::MapView> mapView_;

@@ -11,7 +11,7 @@
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/PullToRefreshView.h"
 #include "service/form/GpsApiClient.h"
-#include "shared/SavedDeviceInfo.h"
+#include "shared/SharedRecords.h"
 
 namespace tracker::testing_home {
 namespace {
@@ -222,7 +222,6 @@ std::vector<Device> devicesNamed(const std::vector<std::string>& names) {
     return devices;
 }
 
-// Back on the list its reload goes out, and the user sorts before it answers: the sort stands
 // A device renamed on another screen while a reload or a sort of the list is out: the list keeps
 // the new name over the old one those bring, so a device opened from it carries the new name; a
 // reload asked after the rename shows what the service holds.
@@ -239,9 +238,10 @@ TEST_F(HomeVCSort, ARenameAcceptedWhileTheListIsAskedForStandsOverItsAnswer) {
         } else {
             pullToRefresh();
         }
-        const SavedDeviceInfo renamed{renamedSn, sort ? "丁" : "丙", "", "", ""};
-        ASSERT_TRUE(renamed.taken(renamed.send()));
-        renamed.post();
+        auto& info = SharedRecords::device(renamedSn)->info();
+        const DeviceFields renamed{{Car::tName, sort ? "丁" : "丙"}};
+        info.change(renamed);
+        info.confirm(recordTicket(), renamed);
         if (sort) {
             answerSort({200, "text/xml",
                         sortAnswer("<getTerminalBResult><TerminalList><Terminal><tName>甲</tName><sn>" + renamedSn +
@@ -258,6 +258,7 @@ TEST_F(HomeVCSort, ARenameAcceptedWhileTheListIsAskedForStandsOverItsAnswer) {
     }
 }
 
+// Back on the list its reload goes out, and the user sorts before it answers: the sort stands
 // whichever answer arrives first, and the banner names the order shown, also after a reload.
 TEST_F(HomeVCSort, ASortPressedWhileTheReloadIsOutStandsInEitherOrderOfTheAnswers) {
     for (const bool reloadFirst : {false, true}) {

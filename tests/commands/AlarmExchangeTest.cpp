@@ -15,6 +15,7 @@
 #include "platform/ui/UiDriver.h"
 #include "service/form/GpsApiClient.h"
 #include "tracking/WeilanMapVC.h"
+#include "shared/DeviceFence.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -72,6 +73,7 @@ class NotingScreen : public AlarmExchangeDelegate {
 public:
     const Car& alarmDevice() const override { return car; }
     SwitchRecord& alarmSwitches() override { return switches; }
+    std::shared_ptr<DeviceFence> alarmFence() override { return fence; }
     void showSpeed(const std::string& limit) override { shown.push_back("speed " + limit); }
     void showArea(const std::string& text) override { shown.push_back("area " + text); }
     void showChannels(const std::string& text) override { shown.push_back("channels " + text); }
@@ -83,6 +85,7 @@ public:
 
     Car car = carWith({{Car::sn, kSn}, {Car::t_id, "7"}});
     SwitchRecord switches;
+    std::shared_ptr<DeviceFence> fence = std::make_shared<DeviceFence>();
     std::vector<std::string> shown;
 };
 

@@ -653,58 +653,13 @@ TEST_F(OrderVCOwnerNumberTest, ANumberTheServiceDidNotTakeGoesBack) {
     }
 }
 
-// The device renamed on the container's edit screen while the settings tab holds it.
-class OrderVCRenameTest : public OrderVCSettingsTabTest {
-protected:
-    void rename(const std::string& name) {
-        tabs->editDeviceMessage();
-        auto edit = std::dynamic_pointer_cast<EditMessageViewController>(nav->topViewController());
-        ASSERT_TRUE(edit);
-        std::shared_ptr<platform::ui::TextField> field;
-        for (const auto& view : edit->tablev_detail()->cellForRowAtIndexPath({0, 0})->contentView()->subviews()) {
-            if (auto found = std::dynamic_pointer_cast<platform::ui::TextField>(view)) field = found;
-        }
-        ASSERT_TRUE(driver.typeText(field, name));
-        ASSERT_TRUE(driver.tapText("保存"));
-        ASSERT_TRUE(alert()->pressButton("确定"));
-        ASSERT_TRUE(answer("upTerInfo", "1"));
-        ASSERT_EQ(nav->topViewController(), tabs);
-        settleReads();
-    }
-    void reReadFinds(const std::string& name) {
-        ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>GT02D</model><sn>" + std::string(kSn) + "</sn><tname>" +
-                                            name + "</tname><t_id>7</t_id><vip_id>1001</vip_id></item>"));
-    }
-};
-
-// Each alarm save sends the name the service took last, whether the tab's re-read of the device
-// answered before the rename or, asked before it, answers after it with the old name.
-TEST_F(OrderVCRenameTest, TheAlarmSavesSendTheNameTakenLastWhicheverAnswersFirst) {
-    for (const bool reReadFirst : {true, false}) {
-        const std::string at = reReadFirst ? "re-read answered first" : "re-read answered last";
-        replaceScreen();
-        openTab(awake({{Car::tName, "car7"}, {Car::t_id, "7"}, {Car::vip_id, "1001"}}));
-        screen->getInfoRefresh();
-        if (reReadFirst) reReadFinds("car7");
-        rename("car8");
-        if (!reReadFirst) reReadFinds("car7");
-        screen->alarmExchange().loadPhoneandemail("13912345678", "");
-        ASSERT_TRUE(answer("remindME", "1")) << at;
-        screen->alarmExchange().loadDataWithIscs();
-        screen->alarmExchange().loadDataWithIsqy();
-        for (const char* method : {"remindME", "upOrAddCS", "upOrAddQY"}) {
-            ASSERT_EQ(sent(method), 1u) << at << ' ' << method;
-            EXPECT_NE(query(method).find("&tname=car8&"), std::string::npos) << at << ' ' << query(method);
-        }
-    }
-}
-
-// The device moved to a sub-account from the container while the settings tab holds it.
-class OrderVCTransferTest : public OrderVCSettingsTabTest {
+// The device renamed on the container's edit screen, or moved to a sub-account from the container,
+// while the settings tab holds it.
+class OrderVCDeviceChangeTest : public OrderVCSettingsTabTest {
 protected:
     static constexpr const char* kSoapHost = "127.0.0.1:9090";
 
-    OrderVCTransferTest() {
+    OrderVCDeviceChangeTest() {
         platform::Settings values = platform::settings();
         values.set("soap_url", std::string("http://") + kSoapHost + "/soap");
         platform::installSettings(std::move(values));
@@ -718,6 +673,23 @@ protected:
                             method + "Result></" + method + "Response></soap:Body></soap:Envelope>"});
         loop->runUntilIdle();
         return waiting;
+    }
+public:
+    // The two changes, each answered and the tab back on top.
+    void renameToCar8() {
+        tabs->editDeviceMessage();
+        auto edit = std::dynamic_pointer_cast<EditMessageViewController>(nav->topViewController());
+        ASSERT_TRUE(edit);
+        std::shared_ptr<platform::ui::TextField> field;
+        for (const auto& view : edit->tablev_detail()->cellForRowAtIndexPath({0, 0})->contentView()->subviews()) {
+            if (auto found = std::dynamic_pointer_cast<platform::ui::TextField>(view)) field = found;
+        }
+        ASSERT_TRUE(driver.typeText(field, "car8"));
+        ASSERT_TRUE(driver.tapText("保存"));
+        ASSERT_TRUE(alert()->pressButton("确定"));
+        ASSERT_TRUE(answer("upTerInfo", "1"));
+        ASSERT_EQ(nav->topViewController(), tabs);
+        settleReads();
     }
     void transferToFleet() {
         platform::preferences().set("UserID", "1001");
@@ -733,30 +705,40 @@ protected:
         ASSERT_EQ(nav->topViewController(), tabs);
         settleReads();
     }
-    void reReadFindsTheFormerOwner() {
+protected:
+    // The tab's re-read of the device finds it as it was before the change.
+    void reReadFindsTheFormerDevice() {
         ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>GT02D</model><sn>" + std::string(kSn) +
                                                 "</sn><tname>car7</tname><t_id>7</t_id><vip_id>1001</vip_id></item>"));
     }
 };
 
-// Each alarm save sends the account the device moved to, whether the tab's re-read of the device
-// answered before the transfer or, asked before it, answers after it with the former owner.
-TEST_F(OrderVCTransferTest, TheAlarmSavesSendTheNewOwnerWhicheverAnswersFirst) {
-    for (const bool reReadFirst : {true, false}) {
-        const std::string at = reReadFirst ? "re-read answered first" : "re-read answered last";
-        replaceScreen();
-        openTab(awake({{Car::tName, "car7"}, {Car::t_id, "7"}, {Car::vip_id, "1001"}}));
-        screen->getInfoRefresh();
-        if (reReadFirst) reReadFindsTheFormerOwner();
-        transferToFleet();
-        if (!reReadFirst) reReadFindsTheFormerOwner();
-        screen->alarmExchange().loadPhoneandemail("13912345678", "");
-        ASSERT_TRUE(answer("remindME", "1")) << at;
-        screen->alarmExchange().loadDataWithIscs();
-        screen->alarmExchange().loadDataWithIsqy();
-        for (const char* method : {"remindME", "upOrAddCS", "upOrAddQY"}) {
-            ASSERT_EQ(sent(method), 1u) << at << ' ' << method;
-            EXPECT_NE(query(method).find("vip_id=1004"), std::string::npos) << at << ' ' << query(method);
+// Each alarm save sends the device as the service took it last, whether the tab's re-read of the
+// device answered before the change or, asked before it, answers after it with the former values.
+TEST_F(OrderVCDeviceChangeTest, TheAlarmSavesSendTheDeviceAsChangedLastWhicheverAnswersFirst) {
+    struct Case {
+        const char* name;
+        void (OrderVCDeviceChangeTest::*change)();
+        const char* sent;
+    };
+    for (const Case& c : {Case{"renamed", &OrderVCDeviceChangeTest::renameToCar8, "&tname=car8&"},
+                          Case{"moved", &OrderVCDeviceChangeTest::transferToFleet, "vip_id=1004"}}) {
+        for (const bool reReadFirst : {true, false}) {
+            const std::string at = std::string(c.name) + (reReadFirst ? ", re-read answered first" : ", re-read answered last");
+            replaceScreen();
+            openTab(awake({{Car::tName, "car7"}, {Car::t_id, "7"}, {Car::vip_id, "1001"}}));
+            screen->getInfoRefresh();
+            if (reReadFirst) reReadFindsTheFormerDevice();
+            (this->*c.change)();
+            if (!reReadFirst) reReadFindsTheFormerDevice();
+            screen->alarmExchange().loadPhoneandemail("13912345678", "");
+            ASSERT_TRUE(answer("remindME", "1")) << at;
+            screen->alarmExchange().loadDataWithIscs();
+            screen->alarmExchange().loadDataWithIsqy();
+            for (const char* method : {"remindME", "upOrAddCS", "upOrAddQY"}) {
+                ASSERT_EQ(sent(method), 1u) << at << ' ' << method;
+                EXPECT_NE(query(method).find(c.sent), std::string::npos) << at << ' ' << query(method);
+            }
         }
     }
 }

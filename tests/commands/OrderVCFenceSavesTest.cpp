@@ -3,6 +3,7 @@
 
 #include "OrderVCFixture.h"
 #include "platform/ui/Toast.h"
+#include "shared/SharedRecords.h"
 #include "tracking/WeilanMapVC.h"
 
 namespace tracker::testing_commands {
@@ -152,6 +153,55 @@ TEST_F(OrderVCFenceSavesTest, TwoEditorsSavesReachTheServiceInTheirOrder) {
         EXPECT_EQ(platform::ui::Toast::current()->text(), "围栏设置成功") << at;
         EXPECT_EQ(nav->topViewController(), screen) << at;
     }
+}
+
+// A second command screen of the device opened over the first: the alarm switched on either shows
+// on both, and so does its put-back when the service refuses it.
+TEST_F(OrderVCFenceSavesTest, TwoCommandScreensOfOneDeviceBothFollowTheAlarmSwitch) {
+    openStored();
+    const auto first = screen;
+    screen = std::make_shared<OrderVC>();
+    open(kDevice);
+    answer("selCS", "1", kContact);
+    answer("selWL", "1", fence(true));
+    answer("selQY", "0");
+    answer("selCheckedZD", "0");
+    buildEveryRow();
+    ASSERT_TRUE(first->switchWL()->isOn());
+    screen->switchWL()->userToggle();
+    EXPECT_FALSE(first->switchWL()->isOn());
+    ASSERT_TRUE(answer("upBtnWL", "0"));
+    EXPECT_TRUE(first->switchWL()->isOn());
+    EXPECT_TRUE(screen->switchWL()->isOn());
+}
+
+// The session ends with a switch of the alarm on its way, a second one waiting behind it and the
+// editor's fence save waiting too. Once the screens and the session's records are let go and the
+// save on its way is never answered, nothing keeps the fence, its saves or the editor alive.
+TEST_F(OrderVCFenceSavesTest, SavesLeftWaitingKeepNothingAlive) {
+    openStored();
+    screen->switchWL()->userToggle();
+    screen->switchWL()->userToggle();
+    ASSERT_EQ(sent("upBtnWL"), 1u);
+    auto editor = openEditor();
+    ASSERT_TRUE(editor);
+    answerFenceReads(fence(true));
+    saveRadius(*editor, 2000);
+    ASSERT_EQ(sent("upWL"), 0u) << "the fence waits behind the switch";
+
+    const std::weak_ptr<DeviceFence> fenceLeft = SharedRecords::device(kSn)->fence();
+    const std::weak_ptr<WeilanMapVC> editorLeft = editor;
+    const std::weak_ptr<OrderVC> screenLeft = screen;
+    editor.reset();
+    screen = std::make_shared<OrderVC>();
+    nav->popToRootViewControllerAnimated(false);
+    loop->runUntilIdle();
+    http = support::ScriptedHttp::install();
+    SharedRecords::reset();
+    loop->runUntilIdle();
+    EXPECT_TRUE(fenceLeft.expired());
+    EXPECT_TRUE(editorLeft.expired());
+    EXPECT_TRUE(screenLeft.expired());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "support/KeyWindowFixture.h"
 #include "support/ScriptedHttp.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 
 namespace tracker::testing_commands {
@@ -58,8 +59,8 @@ protected:
         loop->runUntilIdle();
         screen->tableView()->layoutIfNeeded();
     }
-    // Leaves the screen for a new one of the next case; what the former one left waiting goes
-    // nowhere.
+    // Leaves the screen for a new one of the next case, in a new session: what the former one left
+    // waiting goes nowhere, and nothing it took of the device carries over.
     void replaceScreen() {
         for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
         screen = std::make_shared<OrderVC>();
@@ -68,6 +69,7 @@ protected:
         loseEverything();
         http->clearRequests();
         AppHelper::removeHUD();
+        SharedRecords::reset();
     }
     // Scrolls every row into view once, so that each row's views exist.
     void buildEveryRow() {

@@ -5,7 +5,7 @@
 #include "platform/ui/CustomDialog.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
-#include "shared/SavedDeviceInfo.h"
+#include "shared/SharedRecords.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -108,8 +108,9 @@ TEST_F(OrderVCRowsTest, TheAlarmModeDialogFollowsANumberChangedSinceTheRowsWereB
         open({{Car::model, "RI02D"}, {Car::sim, "10640"}});
         ASSERT_EQ(tap(0, "震动报警"), "203");
         if (edited) {
-            SavedDeviceInfo{kSn, "", "13800", "", ""}.post();
-            loop->runUntilIdle();
+            auto& info = SharedRecords::device(kSn)->info();
+            info.change({{Car::sim, "13800"}});
+            info.confirm(recordTicket(), {{Car::sim, "13800"}});
         } else {
             screen->getInfoRefresh();
             ASSERT_TRUE(answer("selTerGZ", "1", "<item><model>RI02D</model><sim>13800</sim></item>"));

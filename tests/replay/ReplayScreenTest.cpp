@@ -10,7 +10,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
-#include "shared/SavedDeviceInfo.h"
+#include "shared/SharedRecords.h"
 #include "ReplayScreenFixture.h"
 
 namespace tracker {
@@ -352,7 +352,7 @@ TEST_F(ReplayScreenTest, TheInfoBarShowsANameSavedWhileTheTabWasAway) {
 
     container->setSelectedIndex(0);
     loop->runUntilIdle();
-    SavedDeviceInfo{kSn, "大电驴", "", "", ""}.writeInto(*car);
+    SharedRecords::device(kSn)->info().confirm(recordTicket(), {{Car::tName, "大电驴"}});
     container->setSelectedIndex(1);
     loop->runUntilIdle();
     EXPECT_EQ(nameLabel()->text(), "大电驴");

@@ -19,7 +19,7 @@ protected:
     }
     void answer(std::size_t index) { answers.at(index)(); }
 
-    std::shared_ptr<SaveSequence> sequence = SaveSequence::of("record:1");
+    std::shared_ptr<SaveSequence> sequence = std::make_shared<SaveSequence>();
     std::vector<std::string> sent;
     std::vector<SaveSequence::Done> answers;
 };
@@ -44,18 +44,6 @@ TEST_F(SaveSequenceTest, WaitingSavesOfOtherKindsKeepTheirTurn) {
     answer(0);
     answer(1);
     EXPECT_EQ(sent, (std::vector<std::string>{"alarm off", "radius 2000", "alarm on"}));
-}
-
-TEST_F(SaveSequenceTest, EveryHolderOfAKeyFindsOneSequenceWhileASaveKeepsItAlive) {
-    EXPECT_EQ(SaveSequence::of("record:1"), sequence);
-    EXPECT_NE(SaveSequence::of("record:2"), sequence);
-    sequence->submit("alarm", save("off"));
-    sequence.reset();  // the screen that made the save has gone
-    auto again = SaveSequence::of("record:1");
-    EXPECT_TRUE(again->sending()) << "the save on its way still holds its sequence";
-    again->submit("alarm", save("on"));
-    answer(0);
-    EXPECT_EQ(sent.back(), "on");
 }
 
 }  // namespace

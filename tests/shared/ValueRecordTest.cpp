@@ -12,8 +12,9 @@ class ValueRecordTest : public ::testing::Test {
 protected:
     ValueRecord<std::string> record;
     std::string drawn;
+    platform::Observation watch;
     void SetUp() override {
-        record.watch([this](const std::string& value) { drawn = value; });
+        watch = record.watch([this](const std::string& value) { drawn = value; });
         record.read(recordTicket(), "stored");
     }
 };

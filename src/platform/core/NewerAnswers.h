@@ -4,9 +4,11 @@
 
 namespace platform {
 
-// Numbers the requests a screen repeats for one record. Answers arrive in any order: an answer is
-// taken where it is newer than every answer taken before, also while later requests are still
-// out; an older one arriving after a newer one is dropped.
+// Numbers the requests a screen sends for one record or list. Answers arrive in any order and an
+// older one must never undo a newer one. Where each request asks for the same thing again (a
+// repeated read), an answer is taken where it is newer than every answer taken before, also while
+// later requests are still out (`take`). Where a later request asks for something else (another
+// period, another order), only the newest request's answer counts (`isLatest`).
 class NewerAnswers {
 public:
     // Later requests get higher tickets.
@@ -19,6 +21,8 @@ public:
         taken_ = ticket;
         return true;
     }
+    // True where no request was asked after `ticket`.
+    bool isLatest(Ticket ticket) const { return ticket == asked_; }
 
 private:
     Ticket asked_ = 0;

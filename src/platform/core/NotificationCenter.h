@@ -10,8 +10,7 @@
 namespace platform {
 
 // Notifications by name, delivered on the main loop. Names in use: "novbtn" (no user
-// information), "sendDeviceMessage" (user information key "content") and "deviceInfoSaved" (keys
-// "sn", "tname", "sim", "simpwd" and "chepai").
+// information) and "sendDeviceMessage" (user information key "content").
 class NotificationCenter {
 public:
     using Handler = std::function<void(const Notification&)>;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Observation.h"
+#include "service/records/Car.h"
+#include "shared/DeviceFence.h"
+#include "shared/DeviceFields.h"
+#include "shared/SaveSequence.h"
+#include "shared/ValueRecord.h"
+#include "shared/Watchers.h"
+
+namespace tracker {
+
+// One device as every screen that shows it has it: its name, numbers and remark and its owner as
+// the service last took them, with the user's change on its way over them; its fence; and the
+// sequences its records' saves go out in. Screens find it by the device's `sn` (SharedRecords),
+// put each read of the device through it and watch it, so a change taken while a screen is hidden
+// reaches that screen too. Main loop only.
+class DeviceRecord {
+public:
+    // What the edit screen saves.
+    static constexpr Car::Field kInfoFields[] = {Car::tName, Car::sim, Car::simpwd, Car::chepai};
+    // What a transfer moves.
+    static constexpr Car::Field kOwnerFields[] = {Car::vip_id, Car::parent};
+
+    explicit DeviceRecord(std::string sn);
+    DeviceRecord(const DeviceRecord&) = delete;
+    DeviceRecord& operator=(const DeviceRecord&) = delete;
+
+    const std::string& sn() const { return sn_; }
+    ValueRecord<DeviceFields>& info() { return info_; }
+    const ValueRecord<DeviceFields>& info() const { return info_; }
+    ValueRecord<DeviceFields>& owner() { return owner_; }
+    const std::shared_ptr<DeviceFence>& fence() const { return fence_; }
+    // The sequence the saves of the device's record `name` go out in ("deviceInfo", "state", ...).
+    SaveSequence& saves(const std::string& name);
+
+    // A read of the device asked at `asked` brought `answer`: the record takes the fields it
+    // carries unless something newer is known, and the answer becomes the record's values.
+    void read(RecordTicket asked, Car& answer);
+    // `copy` came from another screen, read at a time unknown: older than any read the record has
+    // taken, and the record's values over it.
+    void hold(Car& copy);
+    void writeInto(Car& car) const;
+
+    // Runs `moved` each time the name, numbers, remark or owner move, for as long as the observation
+    // lives. `moved` holds its screen weakly.
+    [[nodiscard]] platform::Observation watch(std::function<void()> moved) { return watchers_.add(std::move(moved)); }
+
+private:
+    // Tells the watchers where `now` differs from what they were last told: a read that brings
+    // what the record holds moves nothing.
+    void tell(DeviceFields& told, const DeviceFields& now);
+    // Where `answer` holds fields of `which`, `record` takes them as read at `asked`.
+    static void take(ValueRecord<DeviceFields>& record, RecordTicket asked, const Car& answer,
+                     std::span<const Car::Field> which);
+
+    std::string sn_;
+    ValueRecord<DeviceFields> info_;
+    ValueRecord<DeviceFields> owner_;
+    std::shared_ptr<DeviceFence> fence_ = std::make_shared<DeviceFence>();
+    std::map<std::string, std::shared_ptr<SaveSequence>, std::less<>> saves_;
+    Watchers<> watchers_;
+    DeviceFields toldInfo_, toldOwner_;
+    platform::Observation infoMoves_, ownerMoves_;
+};
+
+}  // namespace tracker

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../accounts/CarFields.h"
+#include "shared/SharedRecords.h"
+
+namespace tracker {
+namespace {
+
+constexpr const char* kSn = "868120001000003";
+
+class DeviceRecordTest : public ::testing::Test {
+protected:
+    DeviceRecordTest() {
+        SharedRecords::reset();
+        device = SharedRecords::device(kSn);
+    }
+    ~DeviceRecordTest() override { SharedRecords::reset(); }
+
+    // A read asked at `asked` answering with `fields`, as a screen's copy ends up after it.
+    Car readBack(RecordTicket asked, const CarFields& fields) {
+        Car answer = carWith(fields);
+        device->read(asked, answer);
+        return answer;
+    }
+    static std::string name(const Car& car) { return car.get(Car::tName).value_or("-"); }
+
+    std::shared_ptr<DeviceRecord> device;
+};
+
+// The user renames the device while a list read, asked before, is out; the list's answer carries
+// the name and owner but no SIM password. The rename stands over it, on its way and once taken,
+// and the fields the answer lacks keep what the service holds, also when a rename is refused.
+TEST_F(DeviceRecordTest, AReadNeverUndoesTheUsersChangeAndKeepsWhatItDoesNotCarry) {
+    readBack(recordTicket(), {{Car::tName, "小电驴"}, {Car::simpwd, "1234"}, {Car::vip_id, "1001"}});
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        const RecordTicket listAsked = recordTicket();
+        const DeviceFields renamed{{Car::tName, "小电驴乙"}, {Car::simpwd, "1234"}};
+        device->info().change(renamed);
+        const RecordTicket sent = recordTicket();
+        EXPECT_EQ(name(readBack(listAsked, {{Car::tName, "小电驴"}, {Car::vip_id, "1001"}})), "小电驴乙");
+        if (taken) {
+            device->info().confirm(sent, renamed);
+        } else {
+            device->info().putBack(sent);
+        }
+        const Car late = readBack(listAsked, {{Car::tName, "小电驴"}, {Car::vip_id, "1001"}});
+        EXPECT_EQ(name(late), taken ? "小电驴乙" : "小电驴");
+        EXPECT_EQ(late.get(Car::simpwd), "1234");
+        EXPECT_EQ(late.get(Car::vip_id), "1001");
+        if (taken) readBack(recordTicket(), {{Car::tName, "小电驴"}});  // a rename made elsewhere since
+    }
+}
+
+// A copy handed over by another screen was read at a time unknown: it takes what the record knows,
+// and gives the record its values only where no read or save told the record anything.
+TEST_F(DeviceRecordTest, ACopyHandedOverIsOlderThanAnyRead) {
+    Car first = carWith({{Car::tName, "甲"}});
+    device->hold(first);
+    EXPECT_EQ(device->info().value().get(Car::tName), "甲");
+    readBack(recordTicket(), {{Car::tName, "乙"}});
+    Car stale = carWith({{Car::tName, "甲"}, {Car::model, "GT02D"}});
+    device->hold(stale);
+    EXPECT_EQ(name(stale), "乙");
+    EXPECT_EQ(stale.get(Car::model), "GT02D");
+}
+
+// Every screen watching the device hears each move of it until its observation goes; a read that
+// brings what the record holds moves nothing.
+TEST_F(DeviceRecordTest, EveryWatcherHearsEachMoveUntilItsObservationGoes) {
+    int heardByList = 0;
+    int heardByTab = 0;
+    auto list = device->watch([&] { ++heardByList; });
+    auto tab = device->watch([&] { ++heardByTab; });
+    readBack(recordTicket(), {{Car::tName, "甲"}});
+    readBack(recordTicket(), {{Car::tName, "甲"}});
+    EXPECT_EQ(heardByList, 1);
+    device->owner().confirm(recordTicket(), {{Car::vip_id, "1004"}, {Car::parent, "fleet"}});
+    EXPECT_EQ(heardByTab, 2);
+    tab.reset();
+    device->info().change({{Car::tName, "乙"}});
+    EXPECT_EQ(heardByList, 3);
+    EXPECT_EQ(heardByTab, 2);
+}
+
+// One record per device for every screen until a new session starts; a save on its way when it
+// starts still ends in its sequence, and the device's next save goes out at once.
+TEST_F(DeviceRecordTest, EveryScreenFindsOneRecordPerDeviceUntilTheSessionEnds) {
+    EXPECT_EQ(SharedRecords::device(kSn), device);
+    EXPECT_NE(SharedRecords::device("358000000001"), device);
+    EXPECT_NE(SharedRecords::device(""), SharedRecords::device("")) << "devices without a number share nothing";
+    EXPECT_EQ(SharedRecords::accountSaves("fleet"), SharedRecords::accountSaves("fleet"));
+
+    SaveSequence::Done ended;
+    device->saves("deviceInfo").submit("upTerInfo", [&](SaveSequence::Done done) { ended = std::move(done); });
+    std::weak_ptr<DeviceRecord> former = device;
+    device.reset();
+    SharedRecords::reset();
+    EXPECT_TRUE(former.expired());
+    auto fresh = SharedRecords::device(kSn);
+    bool sentAtOnce = false;
+    fresh->saves("deviceInfo").submit("upTerInfo", [&](SaveSequence::Done) { sentAtOnce = true; });
+    EXPECT_TRUE(sentAtOnce);
+    ended();
+}
+
+}  // namespace
+}  // namespace tracker

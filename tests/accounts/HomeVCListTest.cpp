@@ -222,7 +222,6 @@ std::vector<Device> devicesNamed(const std::vector<std::string>& names) {
     return devices;
 }
 
-// Back on the list its reload goes out, and the user sorts before it answers: the sort stands
 // A device renamed on another screen while a reload or a sort of the list is out: the list keeps
 // the new name over the old one those bring, so a device opened from it carries the new name; a
 // reload asked after the rename shows what the service holds.
@@ -258,6 +257,7 @@ TEST_F(HomeVCSort, ARenameAcceptedWhileTheListIsAskedForStandsOverItsAnswer) {
     }
 }
 
+// Back on the list its reload goes out, and the user sorts before it answers: the sort stands
 // whichever answer arrives first, and the banner names the order shown, also after a reload.
 TEST_F(HomeVCSort, ASortPressedWhileTheReloadIsOutStandsInEitherOrderOfTheAnswers) {
     for (const bool reloadFirst : {false, true}) {

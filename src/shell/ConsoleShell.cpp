@@ -728,15 +728,18 @@ bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::s
     const auto shows = driver.visiblePart(view);
     const auto reachable = row ? driver.reachablePart(view, row) : shows;
     auto touched = reachable ? driver.hitTest(reachable->center()) : nullptr;
-    if (touched && driver.tap(touched)) {
-        // Another view than the one named took the touch (a button over a caption, or one the
-        // caption lies in): say which.
+    // Another view than the one named that takes the touch (a button over a caption, or one the
+    // caption lies in) is named as it is before the tap changes it.
+    std::optional<std::string> other;
+    if (touched) {
         const View& named = row ? *row : view;
         const bool touchedControl = dynamic_cast<const Control*>(touched.get()) != nullptr;
         if (!touched->isDescendantOf(named) && (touchedControl || !named.isDescendantOf(*touched))) {
-            notes_.push_back("a finger on \"" + name + "\" lands on " +
-                             describeView(*touched).value_or(touchedName(*touched)));
+            other = describeView(*touched).value_or(touchedName(*touched));
         }
+    }
+    if (touched && driver.tap(touched)) {
+        if (other) notes_.push_back("a finger on \"" + name + "\" lands on " + *other);
         return true;
     }
     if (shows && !reachable && coverNote(driver, &view).empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -63,7 +64,8 @@ constexpr const char* kHelp =
     "  row SECTION ROW       tap a table row by position, also SECTION.ROW as show prints it: the\n"
     "                        row is scrolled as far up as the table lets it and tapped where no\n"
     "                        bar over the table covers it\n"
-    "  row TEXT              tap the first table row showing TEXT, in the order of the rows\n"
+    "  row TEXT              tap the first table row showing TEXT, in the order of the rows:\n"
+    "                        a text of the row that is TEXT, else one that holds it\n"
     "  alert BUTTON          press a button of the alert, sheet or dialog on top (or a dialog's\n"
     "                        caption over an untitled button)\n"
     "  pick TEXT...          on the picker shown, choose a date (yyyy-MM-dd) or a text per wheel,\n"
@@ -75,7 +77,8 @@ constexpr const char* kHelp =
     "  more                  load more rows of the table\n"
     "  wait SECONDS          let time pass (0 to 3600 seconds)\n"
     "  snap FILE             write a picture of the screen (PNG), new or over a regular file\n"
-    "                        you may write, keeping its mode\n"
+    "                        you may write, keeping its mode and owner; a failed write leaves\n"
+    "                        the old file whole\n"
     "  camera FILE           show a picture (PNG) to the running camera as its whole view\n"
     "  photo FILE            choose a picture (PNG) in the open photo picker\n"
     "  help                  list the commands\n"
@@ -128,7 +131,7 @@ std::optional<double> decimal(std::string_view s) {
 }
 
 // The day of a text "yyyy-MM-dd" and nothing more, at the time of day of `at`; none for another
-// text. Whether it is a day of the calendar is the picker's to say.
+// text. Whether it is a day of the calendar is for calendarDay to say.
 std::optional<DateFields> writtenDay(std::string_view text, DateFields at) {
     const auto digits = [&](std::size_t from, std::size_t count) -> std::optional<int> {
         int value = 0;
@@ -145,6 +148,12 @@ std::optional<DateFields> writtenDay(std::string_view text, DateFields at) {
     at.month = *month;
     at.day = *day;
     return at;
+}
+
+bool calendarDay(const DateFields& day) {
+    return std::chrono::year_month_day{std::chrono::year(day.year), std::chrono::month(static_cast<unsigned>(day.month)),
+                                       std::chrono::day(static_cast<unsigned>(day.day))}
+        .ok();
 }
 
 std::string dayText(const DateFields& day) {
@@ -168,6 +177,9 @@ std::vector<std::string> linesOf(std::string_view text) {
 
 using OverlayLines = std::vector<std::pair<std::weak_ptr<const View>, std::string>>;
 
+// Parts a line of a snapshot as shown from the same line as held (see Snapshot).
+constexpr char kHeldApart = '\0';
+
 // The overlays shown, each with its line.
 OverlayLines overlaysOf(const Window& window) {
     OverlayLines out;
@@ -184,10 +196,12 @@ OverlayLines overlaysNow() {
 }
 
 // The same overlay showing the same line.
-bool holds(const OverlayLines& overlays, const std::pair<std::weak_ptr<const View>, std::string>& overlay) {
-    return std::any_of(overlays.begin(), overlays.end(), [&overlay](const auto& o) {
-        return !o.first.owner_before(overlay.first) && !overlay.first.owner_before(o.first) && o.second == overlay.second;
-    });
+bool sameOverlay(const OverlayLines::value_type& a, const OverlayLines::value_type& b) {
+    return !a.first.owner_before(b.first) && !b.first.owner_before(a.first) && a.second == b.second;
+}
+
+bool holds(const OverlayLines& overlays, const OverlayLines::value_type& overlay) {
+    return std::any_of(overlays.begin(), overlays.end(), [&overlay](const auto& o) { return sameOverlay(o, overlay); });
 }
 
 // What a finger lands on, as the transcript names it.
@@ -344,7 +358,9 @@ std::string screenLine(const UiDriver& driver) {
 
 struct ConsoleShell::Snapshot {
     std::string screen;
-    // The screen's description as show prints it, less the overlays' lines.
+    // The screen's description as show prints it, less the overlays' lines, each line followed by
+    // kHeldApart and, where a secure field shows in it, that line with what the field holds: a
+    // password typed over another of its length changes the line, though not its dots.
     std::vector<std::string> lines;
     OverlayLines overlays;
     std::size_t toastsWaiting = 0;
@@ -397,7 +413,9 @@ bool ConsoleShell::execute(std::string_view line) {
     if (!told_) told_ = std::make_unique<Snapshot>(snapshot());
     notes_.clear();
     flashes_.clear();
+    seenAt_.clear();
     lastLook_ = told_->overlays;
+    lastScreen_ = told_->screen;
     inCommand_ = true;
     const bool done = runCommand(command, rest);
     lookAtOverlays();
@@ -435,6 +453,10 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
         const auto fields = writtenDay(text, date->dateFields());
         if (!fields) {
             say("pick takes a date yyyy-MM-dd on this picker" + days);
+            return false;
+        }
+        if (!calendarDay(*fields)) {
+            say("\"" + text + "\" is no day of the calendar");
             return false;
         }
         if (!date->offersDay(*fields)) {
@@ -486,7 +508,12 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
 }
 
 bool ConsoleShell::pickRowShowing(UiDriver& driver, const std::string& text) {
-    const auto rows = driver.tableRowsShowing(text);
+    auto rows = driver.tableRowsShowing(text);
+    // A row whose text is the whole text is meant before one whose text only holds it ("ET100"
+    // before "ET1000").
+    if (std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.showsWhole; })) {
+        std::erase_if(rows, [](const auto& row) { return !row.showsWhole; });
+    }
     if (rows.empty()) {
         say("no row \"" + text + "\"" + coverNote(driver));
         return false;
@@ -543,6 +570,17 @@ bool ConsoleShell::showPicture(UiDriver& driver, const std::string& command, std
         say(command + " takes a picture file (PNG)");
         return false;
     }
+    // What is to see the picture first: without it the file is not looked at.
+    auto* camera = dynamic_cast<platform::kits::CameraStandin*>(&platform::kits::camera());
+    auto picker = std::dynamic_pointer_cast<platform::kits::ImagePickerController>(driver.topViewController());
+    if (command == "camera" && !(camera && camera->isRunning())) {
+        say("no camera is open");
+        return false;
+    }
+    if (command == "photo" && !picker) {
+        say("no photo picker is open");
+        return false;
+    }
     const auto read = UserFile::read(file, kMostPictureBytes);
     const auto picture = read.bytes ? Image::fromPng(*read.bytes) : std::nullopt;
     if (!picture) {
@@ -550,19 +588,8 @@ bool ConsoleShell::showPicture(UiDriver& driver, const std::string& command, std
         return false;
     }
     if (command == "camera") {
-        auto* camera = dynamic_cast<platform::kits::CameraStandin*>(&platform::kits::camera());
-        const auto readings = camera ? camera->show(*picture) : std::nullopt;
-        if (!readings) {
-            say("the camera is not running");
-            return false;
-        }
-        notes_.push_back(readingsText(*readings));
+        notes_.push_back(readingsText(camera->show(*picture).value_or(std::vector<platform::kits::MetadataObject>{})));
         return true;
-    }
-    auto picker = std::dynamic_pointer_cast<platform::kits::ImagePickerController>(driver.topViewController());
-    if (!picker) {
-        say("no photo picker is open");
-        return false;
     }
     notes_.push_back(readingsText(platform::kits::CodeReader::read(*picture, {platform::kits::CodeType::QR})));
     picker->pick(*picture);
@@ -646,7 +673,8 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::filesystem::path file = unquoted(rest);
         if (file.empty()) return fail("snap takes a file name");
         if (const auto problem = UserFile::problemReplacing(file); !problem.empty()) {
-            return fail(quoted(file.string()) + ": " + problem + "; snap writes only over a regular file");
+            const bool notRegular = problem == UserFile::kNotRegular;
+            return fail(quoted(file.string()) + ": " + problem + (notRegular ? "; snap writes only over a regular file" : ""));
         }
         const auto picture = Renderer::picture(*keyWindow(), screen().scale);
         const auto png = picture ? picture->pngData() : std::nullopt;
@@ -700,13 +728,18 @@ bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::s
     const auto shows = driver.visiblePart(view);
     const auto reachable = row ? driver.reachablePart(view, row) : shows;
     auto touched = reachable ? driver.hitTest(reachable->center()) : nullptr;
-    if (touched && driver.tap(touched)) {
-        // Another view than the one named took the touch (a button over a caption): say which.
+    // Another view than the one named that takes the touch (a button over a caption, or one the
+    // caption lies in) is named as it is before the tap changes it.
+    std::optional<std::string> other;
+    if (touched) {
         const View& named = row ? *row : view;
-        if (!touched->isDescendantOf(named) && !named.isDescendantOf(*touched)) {
-            notes_.push_back("a finger on \"" + name + "\" lands on " +
-                             describeView(*touched).value_or(touchedName(*touched)));
+        const bool touchedControl = dynamic_cast<const Control*>(touched.get()) != nullptr;
+        if (!touched->isDescendantOf(named) && (touchedControl || !named.isDescendantOf(*touched))) {
+            other = describeView(*touched).value_or(touchedName(*touched));
         }
+    }
+    if (touched && driver.tap(touched)) {
+        if (other) notes_.push_back("a finger on \"" + name + "\" lands on " + *other);
         return true;
     }
     if (shows && !reachable && coverNote(driver, &view).empty()) {
@@ -878,16 +911,33 @@ std::string ConsoleShell::screenText() const {
     return text;
 }
 
+std::string ConsoleShell::openingText() const {
+    auto window = keyWindow();
+    if (!window) return screenText();
+    return visibleText(screenLine(UiDriver(window))) + '\n' + screenText();
+}
+
 ConsoleShell::Snapshot ConsoleShell::snapshot() const {
     Snapshot s;
     auto window = keyWindow();
     if (!window) return s;
     s.overlays = overlaysNow();
-    s.screen = screenLine(UiDriver(window));
-    for (auto& line : linesOf(describeScreen(window))) {
+    const UiDriver driver(window);
+    s.screen = screenLine(driver);
+    const auto shown = linesOf(describeScreen(window));
+    const bool holdsSecret = driver.find([](const View& v) {
+        auto* field = dynamic_cast<const TextField*>(&v);
+        return field && field->isSecureTextEntry() && !field->text().empty();
+    }) != nullptr;
+    const auto held = holdsSecret ? linesOf(describeScreen(window, SecureFields::AsHeld)) : shown;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& line = shown[i];
         const bool ofOverlay = std::any_of(s.overlays.begin(), s.overlays.end(),
                                            [&line](const auto& overlay) { return overlay.second == line; });
-        if (!ofOverlay) s.lines.push_back(std::move(line));
+        if (ofOverlay) continue;
+        // A held text of several lines does not line up: its change goes untold.
+        const bool secret = held.size() == shown.size() && held[i] != line;
+        s.lines.push_back(line + kHeldApart + (secret ? held[i] : std::string()));
     }
     s.toastsWaiting = Toast::pending().size();
     return s;
@@ -896,10 +946,29 @@ ConsoleShell::Snapshot ConsoleShell::snapshot() const {
 void ConsoleShell::lookAtOverlays() {
     auto now = overlaysNow();
     for (const auto& overlay : lastLook_) {
-        if (!holds(now, overlay) && !holds(told_->overlays, overlay)) {
-            flashes_.push_back(overlay.second);
-            flashes_.push_back("gone: " + overlay.second);
+        if (holds(now, overlay) || holds(told_->overlays, overlay)) continue;
+        // Told where it was first seen: a banner of a screen after the screen's line.
+        const auto seen = std::find_if(seenAt_.begin(), seenAt_.end(),
+                                       [&overlay](const auto& s) { return sameOverlay(s.first, overlay); });
+        std::size_t at = flashes_.size();
+        if (seen != seenAt_.end()) {
+            at = seen->second;
+            seenAt_.erase(seen);
         }
+        flashes_.insert(flashes_.begin() + static_cast<std::ptrdiff_t>(at), {overlay.second, "gone: " + overlay.second});
+        for (auto& s : seenAt_) {
+            if (s.second >= at) s.second += 2;
+        }
+    }
+    // A new screen before what came with it.
+    if (auto window = keyWindow()) {
+        if (auto screen = screenLine(UiDriver(window)); screen != lastScreen_) {
+            flashes_.push_back(screen);
+            lastScreen_ = std::move(screen);
+        }
+    }
+    for (const auto& overlay : now) {
+        if (!holds(lastLook_, overlay) && !holds(told_->overlays, overlay)) seenAt_.emplace_back(overlay, flashes_.size());
     }
     lastLook_ = std::move(now);
 }
@@ -923,12 +992,13 @@ void ConsoleShell::reportChanges(bool sayWhenNothing) {
     // What the command had to say of itself ("2 views show …") is no change.
     std::vector<std::string> lines = flashes_;
     for (auto& report : std::exchange(kitReports_, {})) lines.push_back(std::move(report));
-    // A new screen is named; what it shows is for show. On the same screen each line that
-    // changed is told.
-    if (after.screen != before.screen) {
-        lines.push_back(after.screen);
-    } else {
-        for (auto& line : lineChanges(before.lines, after.lines)) lines.push_back(std::move(line));
+    // A new screen is named where it came (lookAtOverlays); what it shows is for show. On the same
+    // screen each line that changed is told.
+    if (after.screen == before.screen) {
+        for (auto& line : lineChanges(before.lines, after.lines)) {
+            line.resize(line.rfind(kHeldApart));
+            lines.push_back(std::move(line));
+        }
     }
     auto shownAgain = [&](const auto& gone) {
         return std::any_of(after.overlays.begin(), after.overlays.end(), [&](const auto& o) {

@@ -38,7 +38,7 @@ namespace tracker::shell {
 // first in reading order and name them all. Text from the screens and kits is
 // printed with its control characters escaped (visibleText).
 // "snap" writes a PNG of the screen at the screen's scale and prints its path and pixel size; it
-// takes the place of nothing but a regular file.
+// takes the place of nothing but a regular file, and of that only once the picture is written whole.
 // "camera" shows a PNG to the running camera, "photo" chooses one in the open photo picker; both
 // print the codes read or "no code".
 // Lines starting with '#' are comments.
@@ -65,6 +65,8 @@ public:
 
     // The screen as text: describeScreen of the key window, then the overlays.
     std::string screenText() const;
+    // The screen as the transcript first tells it: named as a new screen is, then as show prints it.
+    std::string openingText() const;
 
     // The list of commands "help" prints.
     static std::string_view commands();
@@ -80,7 +82,8 @@ private:
     Snapshot snapshot() const;
     // Tells what changed since the transcript last told the screen, and notes it as told.
     void reportChanges(bool sayWhenNothing);
-    // Notes the overlays that came and went since the last look.
+    // Notes, in the order they came, a new screen and the overlays that came and went since the
+    // last look.
     void lookAtOverlays();
     // By a handle of the view's own (#TAG, its identifier, "map", "slider"): commands act on it.
     std::shared_ptr<platform::ui::View> findByHandle(const platform::ui::UiDriver& driver, const std::string& name) const;
@@ -129,8 +132,12 @@ private:
     Options options_;
     // What the command itself has to report, ahead of what changed on the screen.
     std::vector<std::string> notes_;
-    // The overlays that came and went during the command.
+    // What came and went during the command, in its order: new screens, and overlays that came and
+    // went.
     std::vector<std::string> flashes_;
+    // Where in flashes_ each overlay that came during the command was first seen: if it goes
+    // before the command ends, it is told there.
+    std::vector<std::pair<OverlayLine, std::size_t>> seenAt_;
     // What the kits reported during the command.
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;
@@ -138,6 +145,8 @@ private:
     std::unique_ptr<Snapshot> told_;
     // The overlays seen at the last look during the command.
     std::vector<OverlayLine> lastLook_;
+    // The screen line at the last look during the command.
+    std::string lastScreen_;
     platform::kits::KitReportSink previousKitSink_;
 };
 

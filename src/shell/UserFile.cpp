@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace tracker::shell {
 
 namespace {
 
-constexpr const char* kNotRegular = "not a regular file";
+constexpr const char* kNameTooLong = "name too long";
 
 UserFile refused(std::string problem) { return UserFile{std::nullopt, std::move(problem)}; }
 
@@ -60,6 +63,20 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A file of a new name in the folder of `path`, made for this write alone (the mode the user's umask
+// leaves of 0666), and its descriptor; -1 when none can be made (errno says why).
+std::pair<std::filesystem::path, int> newFileBeside(const std::filesystem::path& path) {
+    static std::mt19937 names{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[24];
+        std::snprintf(name, sizeof name, ".writing-%08x", static_cast<unsigned>(names()));
+        auto temporary = path.parent_path() / name;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0 || errno != EEXIST) return {std::move(temporary), fd};
+    }
+    return {{}, -1};
+}
+
 }  // namespace
 
 UserFile UserFile::read(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -97,24 +114,38 @@ std::string UserFile::problemReplacing(const std::filesystem::path& path) {
     // The link itself, not what it points to: a link is refused, never followed.
     if (::lstat(path.c_str(), &status) != 0) {
         if (errno == ENOENT) return {};
+        if (errno == ENAMETOOLONG) return kNameTooLong;
         return std::string("cannot be looked at (") + std::strerror(errno) + ")";
     }
     return S_ISREG(status.st_mode) ? std::string() : kNotRegular;
 }
 
 std::string UserFile::write(const std::filesystem::path& path, std::string_view bytes) {
-    if (auto problem = problemReplacing(path); !problem.empty()) return problem;
-    // Not truncated on opening: a file the user may not write keeps its content. Never through a
-    // link, never waiting on a pipe put there meanwhile.
-    const Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
-    if (file.get() < 0) return errno == ELOOP || errno == ENXIO ? kNotRegular : reasonOf(errno);
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) return reasonOf(errno);
-    if (!S_ISREG(status.st_mode)) return kNotRegular;
-    if (!writableByUser(status)) return reasonOf(EACCES);
-    if (::ftruncate(file.get(), 0) != 0 || !writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) {
-        return reasonOf(errno);
+    struct stat old {};
+    const bool replacing = ::lstat(path.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT) return errno == ENAMETOOLONG ? kNameTooLong : reasonOf(errno);
+    if (replacing && !S_ISREG(old.st_mode)) return kNotRegular;
+    if (replacing && !writableByUser(old)) return reasonOf(EACCES);
+    // The new content goes to a file of its own beside the old one and takes its place whole, so
+    // that a full disk or a size limit leaves the old file as it was. Its name is short, so that
+    // the longest name the folder takes still leaves room for it.
+    const auto beside = newFileBeside(path);
+    const std::filesystem::path& temporary = beside.first;
+    const Descriptor file(beside.second);
+    if (file.get() < 0) return reasonOf(errno);
+    const auto fail = [&temporary](int error) {
+        ::unlink(temporary.c_str());
+        return reasonOf(error);
+    };
+    if (!writeAll(file.get(), bytes)) return fail(errno);
+    if (replacing) {
+        struct stat made {};
+        if (::fstat(file.get(), &made) != 0) return fail(errno);
+        const bool sameOwner = made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+        if (!sameOwner && ::fchown(file.get(), old.st_uid, old.st_gid) != 0) return fail(errno);
+        if (::fchmod(file.get(), old.st_mode & 07777) != 0) return fail(errno);
     }
+    if (::fsync(file.get()) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
     return {};
 }
 

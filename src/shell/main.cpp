@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -98,6 +99,8 @@ void runInteractive(tracker::shell::ConsoleShell& shell) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit fails the write that meets it (told as any failed write), not the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (auto status = tracker::shell::ProgramUsage::answer(arguments, std::cout, std::cerr)) return *status;
 
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
     }
     tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
     tellUnwritableConfiguration();
-    std::cout << shell.screenText() << std::flush;
+    std::cout << shell.openingText() << std::flush;
     if (terminal) {
         std::cout << "type help for the commands\n" << std::flush;
         runInteractive(shell);

@@ -262,9 +262,6 @@ TEST_F(MessageVCTest, AnIotCardOffersOnlyTheCopyAndNoNumberIsNotDialled) {
     EXPECT_TRUE(phone->asked().empty());
 }
 
-// Edited while the device screen's own read is out (the user went back before the save answered):
-// the accepted name, number and remark are what the screen shows and dials, whichever of the two
-// answers comes first; reads asked later show the service's record again.
 // The device moved to a sub-account from the container while its device tab is loaded: the tab's
 // managing account row shows the receiving account, whether the tab's reads of its opening answer
 // before the transfer or after it.
@@ -304,6 +301,9 @@ TEST_F(MessageVCTest, AnAcceptedTransferShowsTheNewManagingAccountInEitherOrder)
     }
 }
 
+// Edited while the device screen's own read is out (the user went back before the save answered):
+// the accepted name, number and remark are what the screen shows and dials, whichever of the two
+// answers comes first; reads asked later show the service's record again.
 TEST_F(MessageVCTest, AnAcceptedEditStaysOverAReadAskedBeforeItInEitherOrder) {
     const std::string before = terminal("13800000000", "<chepai>旧备注</chepai>");
     for (const bool pushed : {false, true}) {

@@ -18,18 +18,20 @@ using namespace platform::ui;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// A device list laid out as the phone's: a search strip, then a table of eight rows 70 points
+// A device list laid out as the phone's: below the navigation bar a table of eight rows 70 points
 // high whose last 46 points lie under a bottom bar of three buttons. The first row holds a
-// password field, the second a button known by its tag. The bar may be made taller.
+// password field, the second a button known by its tag. The bar may be made taller, and the rows
+// may have names of their own in place of 车0 to 车7.
 class ListUnderBarScreen : public ViewController, public TableViewDataSource, public TableViewDelegate {
 public:
-    explicit ListUnderBarScreen(double barHeight = 50) : barHeight_(barHeight) {}
+    explicit ListUnderBarScreen(double barHeight = 50, std::vector<std::string> names = {})
+        : barHeight_(barHeight), names_(std::move(names)) {}
 
     void viewDidLoad() override {
         setTitle("设备列表");
         const double width = 320;
         const double height = 568;
-        auto table = std::make_shared<TableView>(Rect{0, 50, width, height - 118});
+        auto table = std::make_shared<TableView>(Rect{0, 64, width, height - 132});
         table->setRowHeight(70);
         table->setDataSource(std::static_pointer_cast<ListUnderBarScreen>(shared_from_this()));
         table->setDelegate(std::static_pointer_cast<ListUnderBarScreen>(shared_from_this()));
@@ -48,7 +50,8 @@ public:
     int tableViewNumberOfRowsInSection(TableView&, int) override { return 8; }
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath ip) override {
         auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Car");
-        cell->textLabel()->setText("车" + std::to_string(ip.row));
+        const auto row = static_cast<std::size_t>(ip.row);
+        cell->textLabel()->setText(row < names_.size() ? names_[row] : "车" + std::to_string(ip.row));
         if (ip.row == 0) {
             auto password = std::make_shared<TextField>(Rect{150, 20, 150, 30});
             password->setPlaceholder("由5~20个字母、数字组成");
@@ -69,6 +72,7 @@ public:
 
 private:
     double barHeight_;
+    std::vector<std::string> names_;
 };
 
 class ConsoleShellRowsTest : public ShellScriptFixture {
@@ -81,15 +85,50 @@ protected:
     std::shared_ptr<ListUnderBarScreen> list;
 };
 
-// show marks the row the bar hides wholly, not the one it hides in part, and prints what a row
+// show marks the row the bar hides wholly and the one it hides in part, and prints what a row
 // holds by the handle a script uses: a password field by its placeholder, a button by its tag.
-TEST_F(ConsoleShellRowsTest, ShowMarksTheRowUnderTheBarAndPrintsWhatRowsHold) {
+TEST_F(ConsoleShellRowsTest, ShowMarksTheRowsUnderTheBarAndPrintsWhatRowsHold) {
     open(std::make_shared<ListUnderBarScreen>());
     const std::string screen = run("show\n");
     EXPECT_THAT(screen, HasSubstr("  row 0.0: 车0 | 由5~20个字母、数字组成\n"));
     EXPECT_THAT(screen, HasSubstr("  row 0.1: 车1 | <image 423Test2.png> #1000\n"));
-    EXPECT_THAT(screen, HasSubstr("  row 0.5: 车5\n"));
+    EXPECT_THAT(screen, HasSubstr("  row 0.4: 车4\n"));
+    EXPECT_THAT(screen, HasSubstr("  row 0.5: 车5 [partly covered]\n"));
     EXPECT_THAT(screen, HasSubstr("  row 0.6: 车6 [covered]\n"));
+}
+
+// A password typed over another of its length in a row's field changes the row's line, though
+// its dots read the same.
+TEST_F(ConsoleShellRowsTest, APasswordTypedOverAnotherOfItsLengthChangesItsRow) {
+    open(std::make_shared<ListUnderBarScreen>());
+    const std::string transcript = run("type 由5~20个字母、数字组成 abcde\ntype 由5~20个字母、数字组成 vwxyz\n");
+    EXPECT_THAT(transcript, HasSubstr("> type 由5~20个字母、数字组成 •••••\n~ row 0.0: 车0 | •••••\n> type 由5~20个字母、数字组成 "
+                                      "•••••\n~ row 0.0: 车0 | •••••\n"));
+    EXPECT_THAT(transcript, Not(HasSubstr("vwxyz")));
+}
+
+// row TEXT takes a row with a text that is TEXT before one whose text only holds it, and one that
+// holds it when none is it; of several alike it takes the first and names them all.
+TEST_F(ConsoleShellRowsTest, RowTextTakesARowWhoseTextIsItElseOneThatHoldsIt) {
+    struct Case {
+        std::string text;
+        int row;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"ET100", 3, ""},
+        {"雅迪", 7, ""},
+        {"ET10", 2, "2 rows show \"ET10\" (row 0.2, row 0.3): took the first, row 0.2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        open(std::make_shared<ListUnderBarScreen>(
+            50, std::vector<std::string>{"车0", "车1", "ET1000", "ET100", "车4", "车5", "车6", "雅迪电动车"}));
+        const std::string transcript = run("row " + c.text + "\n");
+        EXPECT_EQ(list->chosen, std::vector<int>{c.row}) << transcript;
+        EXPECT_EQ(list->barPresses, std::vector<int>{}) << transcript;
+        EXPECT_THAT(transcript, HasSubstr("> row " + c.text + "\n" + c.note));
+    }
 }
 
 // A row under the bar, by position or by text, in view or not, is scrolled as far up as the
@@ -106,8 +145,9 @@ TEST_F(ConsoleShellRowsTest, ARowUnderTheBarIsLiftedAndTappedClearOfIt) {
         const std::string transcript = run(c.command + "\nshow\n");
         EXPECT_EQ(list->chosen, std::vector<int>{c.row}) << transcript;
         EXPECT_EQ(list->barPresses, std::vector<int>{}) << transcript;
+        // The last row goes no further up than the table's end: the bar still lies over part of it.
         EXPECT_THAT(transcript, HasSubstr("  row 0." + std::to_string(c.row) + ": 车" + std::to_string(c.row) +
-                                          " [selected]\n"));
+                                          (c.row == 7 ? " [selected] [partly covered]\n" : " [selected]\n")));
     }
 }
 

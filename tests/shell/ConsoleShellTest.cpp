@@ -8,6 +8,7 @@
 #include <climits>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/core/LogCapture.h"
+#include "platform/kits/CameraStandin.h"
+#include "platform/kits/ImagePickerController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/Button.h"
@@ -191,6 +194,31 @@ TEST_F(ConsoleShellTest, AWaitReportsABannerThatCameAndWentDuringIt) {
               "gone: banner (info): 列表加载成功\n");
 }
 
+// What came during a wait is told in the order it came: a banner of the screen before a new one
+// ahead of the new screen's line, the new screen's own banner after it.
+TEST_F(ConsoleShellTest, AWaitTellsANewScreenAndItsBannersInTheOrderTheyCame) {
+    loop->after(200ms, [] { platform::ui::Banner::showError("请输入您的账号"); });
+    loop->after(2500ms, [this] {
+        signIn->navigationController()->pushViewController(signIn->list, false);
+        platform::ui::Banner::showInfo("列表加载成功");
+    });
+    EXPECT_EQ(run("wait 5\n"),
+              "> wait 5\n"
+              "banner (error): 请输入您的账号\n"
+              "gone: banner (error): 请输入您的账号\n"
+              "screen: 设备列表  [SignInScreen > DeviceListScreen]\n"
+              "banner (info): 列表加载成功\n"
+              "gone: banner (info): 列表加载成功\n");
+}
+
+// The first screen is named as a new screen is, then shown as show prints it.
+TEST_F(ConsoleShellTest, TheOpeningNamesTheFirstScreen) {
+    std::istringstream in;
+    std::ostringstream out;
+    const ConsoleShell shell(in, out);
+    EXPECT_EQ(shell.openingText(), "screen: 登录  [SignInScreen]\n" + shell.screenText());
+}
+
 // What changed while any command ran (an answer that came in meanwhile) is told once, under that
 // command, and not again after the next.
 TEST_F(ConsoleShellTest, AChangeWhileAnyCommandRunsIsToldOnceUnderIt) {
@@ -225,18 +253,26 @@ TEST_F(ConsoleShellTest, ABannerThatComesAgainIsToldAgain) {
               "gone: banner (error): 请输入您的账号\n");
 }
 
+// A password typed over another of its length is a change though its dots stay, and the same
+// password typed again is none.
 TEST_F(ConsoleShellTest, TypingReportsTheFieldAsItNowReads) {
     const std::string transcript = run(
         "type 请输入账号 demo\n"
         "type demo demo\n"
-        "type 请输入密码 abc\n");
+        "type 请输入密码 abc\n"
+        "type 请输入密码 xyz\n"
+        "type 请输入密码 xyz\n");
     EXPECT_EQ(transcript,
               "> type 请输入账号 demo\n"
               "~ field: demo (placeholder 请输入账号)\n"
               "> type demo demo\n"
               "(nothing changed)\n"
               "> type 请输入密码 •••\n"
-              "~ field: ••• (placeholder 请输入密码)\n");
+              "~ field: ••• (placeholder 请输入密码)\n"
+              "> type 请输入密码 •••\n"
+              "~ field: ••• (placeholder 请输入密码)\n"
+              "> type 请输入密码 •••\n"
+              "(nothing changed)\n");
 }
 
 // The password typed into a secure field shows as its dots in the transcript, also when the field
@@ -458,8 +494,9 @@ TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
 }
 
 // A picture is written as cp writes a file: a new one gets the mode the umask leaves, one there
-// keeps its mode, one whose mode does not let the user write it stays as it was (root is held to
-// the mode too), a name as long as the system allows is taken, and a failed write says why.
+// keeps its mode and owner, one whose mode does not let the user write it stays as it was (root is
+// held to the mode too), a name as long as the system allows is taken and a longer one is refused
+// as such, a failed write says why, and no file of the writing is left beside them.
 TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / ("snap-modes-" + std::to_string(::getpid()));
@@ -473,14 +510,20 @@ TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     const fs::path ownerOnly = folder / "owner-only.png";
     const fs::path fresh = folder / "new.png";
     const fs::path longest = folder / (std::string(NAME_MAX - 4, 'a') + ".png");
+    const fs::path tooLong = folder / (std::string(NAME_MAX - 3, 'a') + ".png");
+    const fs::path othersOwn = folder / "others-own.png";
     std::ofstream(readOnly) << "kept";
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
     std::ofstream(ownerOnly) << "replaced";
     ASSERT_EQ(::chmod(ownerOnly.c_str(), 0600), 0);
+    // Another user's file that others may write, where the system lets us give one away.
+    std::ofstream(othersOwn) << "replaced";
+    const bool givenAway = ::chown(othersOwn.c_str(), 4321, 4321) == 0 && ::chmod(othersOwn.c_str(), 0666) == 0;
 
     const mode_t umaskBefore = ::umask(027);
     const std::string transcript = run("snap " + readOnly.string() + "\nsnap " + ownerOnly.string() + "\nsnap " +
-                                       fresh.string() + "\nsnap " + longest.string() + "\n");
+                                       fresh.string() + "\nsnap " + longest.string() + "\nsnap " + tooLong.string() +
+                                       "\nsnap " + othersOwn.string() + "\n");
     ::umask(umaskBefore);
 
     EXPECT_THAT(transcript, HasSubstr("cannot write \"" + readOnly.string() + "\" (Permission denied)\n"));
@@ -494,21 +537,45 @@ TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     EXPECT_EQ(modeOf(fresh), 0640u);
     EXPECT_THAT(transcript, HasSubstr(longest.string() + ": 640 x 1136 pixels\n"));
     EXPECT_TRUE(Image::fromFile(longest));
+    EXPECT_THAT(transcript, HasSubstr("\"" + tooLong.string() + "\": name too long\n"));
+    if (givenAway) {
+        struct stat status {};
+        ASSERT_EQ(::stat(othersOwn.c_str(), &status), 0);
+        EXPECT_TRUE(Image::fromFile(othersOwn));
+        EXPECT_EQ(status.st_uid, 4321u);
+        EXPECT_EQ(status.st_gid, 4321u);
+        EXPECT_EQ(status.st_mode & 07777, 0666u);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{longest.filename().string(), "new.png", "others-own.png", "owner-only.png",
+                                              "read-only.png"}));
     EXPECT_THAT(run("snap /nonexistent/folder/x.png\n"),
                 HasSubstr("cannot write \"/nonexistent/folder/x.png\" (No such file or directory)\n"));
     fs::remove_all(folder);
 }
 
-// A picture file that is missing, no file, endless, a pipe with no writer, too large or no PNG
-// is refused with its reason before anything is read from it, and the shell goes on.
+// With no camera open or no photo picker open, the shell says so and leaves the file alone. To an
+// open one, a picture file that is missing, no file, endless, a pipe with no writer, too large or
+// no PNG is refused with its reason before anything is read from it, and the shell goes on.
 TEST_F(ConsoleShellTest, APictureFileThatCannotBeAPictureIsRefusedWithItsReason) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()));
     fs::create_directories(folder);
+    EXPECT_THAT(run("camera " + folder.string() + "\nphoto " + folder.string() + "\n"),
+                HasSubstr("camera " + folder.string() + "\nno camera is open\n> photo " + folder.string() +
+                          "\nno photo picker is open\n"));
+
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     std::ofstream(folder / "huge.png").close();
     fs::resize_file(folder / "huge.png", 65 * 1024 * 1024);  // sparse: no disk is written
     std::ofstream(folder / "text.png") << "not a picture";
+    auto camera = std::make_shared<platform::kits::CameraStandin>();
+    platform::kits::installCamera(camera);
+    camera->startRunning({{platform::kits::CodeType::QR}, {0, 0, 1, 1}, {320, 568}, {}});
+    signIn->presentViewController(std::make_shared<platform::kits::ImagePickerController>(), false);
+    loop->runUntilIdle();
     struct Case {
         std::string file;
         std::string says;
@@ -524,10 +591,11 @@ TEST_F(ConsoleShellTest, APictureFileThatCannotBeAPictureIsRefusedWithItsReason)
     for (const auto& c : cases) {
         for (const char* command : {"camera", "photo"}) {
             SCOPED_TRACE(std::string(command) + " " + c.file);
-            EXPECT_THAT(run(std::string(command) + " " + c.file + "\nshow\n"),
-                        HasSubstr(c.says + "\n> show\ntitle: 登录\n"));
+            EXPECT_THAT(run(std::string(command) + " " + c.file + "\nwait 0\n"),
+                        HasSubstr(c.says + "\n> wait 0\n(nothing changed)\n"));
         }
     }
+    platform::kits::installCamera(nullptr);
     fs::remove_all(folder);
 }
 

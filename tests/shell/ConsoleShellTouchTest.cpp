@@ -30,6 +30,7 @@ public:
     void viewDidLoad() override {
         setTitle("回放");
         auto panel = std::make_shared<Button>(Rect{200, 20, 100, 100});
+        panel->setBackgroundImage("功能.png");
         panel->addTarget(ControlEvent::TouchUpInside, [this](Control&) { ++panelPresses; });
         panel->addSubview(std::make_shared<Label>(Rect{10, 60, 80, 15}, "我的位置"));
         view()->addSubview(panel);
@@ -71,10 +72,11 @@ protected:
 
 // A text is tapped where a finger on it lands: the button over a row's caption takes the tap, from
 // `tap` and from `alert` alike, and the transcript names it; a caption on a panel presses the
-// panel; a refusal says why.
+// panel, named too; a refusal says why.
 TEST_F(ConsoleShellTouchTest, ATextIsTappedWhereAFingerOnItLands) {
     const std::string screen = run("tap 我的位置\ntap 确认充值\n");
     EXPECT_EQ(chooser->panelPresses, 1) << screen;
+    EXPECT_THAT(screen, HasSubstr("> tap 我的位置\na finger on \"我的位置\" lands on button: <image 功能.png>\n"));
     EXPECT_THAT(screen, HasSubstr("\"确认充值\" cannot be tapped now: it is disabled\n"));
 
     chooser->openChooser();
@@ -205,8 +207,8 @@ TEST_F(ConsoleShellPickTest, APickThatFailsMovesNoWheel) {
     EXPECT_THAT(run("pick 广东 深圳市\n"), HasSubstr("~ picker: 广东 / 深圳市\n"));
 }
 
-// Only a day of the calendar that the date picker offers is taken: any other text moves no wheel,
-// and the refusal names the days the picker offers.
+// Only a day of the calendar that the date picker offers is taken: any other text moves no wheel;
+// a day the picker does not offer is refused naming the days it offers.
 TEST_F(ConsoleShellPickTest, ADateThatIsNoDayOfThePickerMovesNothing) {
     auto picker = std::make_shared<DatePicker>();
     picker->setDatePickerMode(DatePicker::Mode::Date);
@@ -220,10 +222,10 @@ TEST_F(ConsoleShellPickTest, ADateThatIsNoDayOfThePickerMovesNothing) {
         std::string refusal;
     };
     for (const auto& c : std::vector<Case>{
-             {"2015-02-30", "no \"2015-02-30\" on this picker" + wheelDays},
-             {"2015-02-29", "no \"2015-02-29\" on this picker" + wheelDays},
-             {"2015-13-01", "no \"2015-13-01\" on this picker" + wheelDays},
-             {"2015-03-00", "no \"2015-03-00\" on this picker" + wheelDays},
+             {"2015-02-30", "\"2015-02-30\" is no day of the calendar\n"},
+             {"2015-02-29", "\"2015-02-29\" is no day of the calendar\n"},
+             {"2015-13-01", "\"2015-13-01\" is no day of the calendar\n"},
+             {"2015-03-00", "\"2015-03-00\" is no day of the calendar\n"},
              {"9999-12-31", "no \"9999-12-31\" on this picker" + wheelDays},
              {"1899-12-31", "no \"1899-12-31\" on this picker" + wheelDays},
              {"15-03-10", noDate},

@@ -13,7 +13,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # What the shell says when it cannot do a command, and what a command that did nothing reads.
-refusals='^(no (view named|row|button|alert is shown|picker shown|back button|table|photo picker|window)|no "|unknown|the camera is not running)|cannot (be (tapped|pressed|moved|reached|looked at)|type into|write)|takes a |is no slider|goes from |^"[^"]*": (no such file|not a regular file|too large|no PNG)|not found'
+refusals='^(no (view named|row|button|alert is shown|picker shown|back button|table|photo picker|camera is open|window)|no "|unknown)|cannot (be (tapped|pressed|moved|reached|looked at)|type into|write)|takes a |is no slider|goes from |^"[^"]*": (no such file|not a regular file|too large|no PNG|name too long)|is no day of the calendar|not found'
 dead_commands() {
     awk '/^> / { command = substr($0, 3); next }
          $0 == "(nothing changed)" && command !~ /^wait / { print "changed nothing: " command }' "$1"

@@ -74,12 +74,12 @@ TEST_F(AddDeviceThroughTheShellTest, AddsByTypingByCameraAndByAlbumAndSeesThemLi
     EXPECT_EQ(bound, 3u) << transcript;
     const std::string list = after(transcript, "show");
     for (const char* name : {"新车一号", "b-000002", "b-000003"}) EXPECT_NE(list.find(name), std::string::npos) << list;
-    // Without the scanner open, neither its camera nor its picker takes a picture.
-    EXPECT_NE(after(transcript, "camera " + picture("missing.png")).find(": no such file"), std::string::npos)
+    // Without the scanner open, neither its camera nor its picker takes a picture, nor looks at the
+    // file.
+    EXPECT_NE(after(transcript, "camera " + picture("missing.png")).find("no camera is open"), std::string::npos)
         << transcript;
     const auto closed = transcript.find("> show\n");
-    EXPECT_NE(after(transcript, "camera " + picture("qr.png"), closed).find("the camera is not running"),
-              std::string::npos)
+    EXPECT_NE(after(transcript, "camera " + picture("qr.png"), closed).find("no camera is open"), std::string::npos)
         << transcript;
     EXPECT_NE(after(transcript, "photo " + picture("qr.png"), closed).find("no photo picker is open"),
               std::string::npos)

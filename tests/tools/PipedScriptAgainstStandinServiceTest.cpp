@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,14 +58,42 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptReadsTheSameEachRun) {
 }
 
 // The device list's last rows lie under its bottom bar: show marks the row the bar hides, and
-// row lifts the last row clear of the bar and opens it rather than what the bar holds there.
+// row scrolls the last row as far up as the list goes, where the bar still hides part of it, and
+// opens it rather than what the bar holds there.
 TEST_F(PipedScriptAgainstStandinServiceTest, TheListsLastRowIsTappedClearOfTheBottomBar) {
-    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nshow\nrow 0.7\n");
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nshow\nrow 0.7\nshow\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(after(run.output, "show").find("| 货车一号 | 潜伏未定位 [covered]\n"), std::string::npos) << run.output;
     const std::string tapped = after(run.output, "row 0.7");
     EXPECT_NE(tapped.find("alert [tag 1001]: 温馨提示"), std::string::npos) << run.output;
     EXPECT_EQ(tapped.find("添加设备"), std::string::npos) << run.output;
+    EXPECT_NE(after(run.output, "show", run.output.find("> row 0.7")).find("| 雅迪电动车 | 2015/06/01 08:00:00 [partly covered]\n"),
+              std::string::npos)
+        << run.output;
+}
+
+// Under a file size limit a picture's write fails as any failed write does: told with its reason,
+// the old picture left whole with nothing beside it, and the script goes on.
+TEST_F(PipedScriptAgainstStandinServiceTest, ASnapPastTheFileSizeLimitLeavesTheOldPicture) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("snap-limit-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path picture = folder / "old.png";
+    std::ofstream(picture) << "the old picture";
+    // 16 KiB: room for the transcript, not for the picture.
+    const ProgramRun run = runProgram("snap " + picture.string() + "\nshow\n",
+                                      {"-c", "ulimit -f 16 && exec \"$0\"", program().string()}, {}, "/bin/bash");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("cannot write \"" + picture.string() + "\" (File too large)\n> show\n"), std::string::npos)
+        << run.output;
+    std::stringstream kept;
+    kept << std::ifstream(picture).rdbuf();
+    EXPECT_EQ(kept.str(), "the old picture");
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<fs::path>{picture});
+    fs::remove_all(folder);
 }
 
 TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen) {

@@ -71,9 +71,12 @@ std::string dateText(DatePicker::Date d) {
     return buf;
 }
 
-}  // namespace
+// What a secure field holds, as the mode asks: its dots, or its text for comparing.
+std::string secureFieldText(const TextField& field, SecureFields shown) {
+    return shown == SecureFields::AsHeld ? field.text() : field.displayedText();
+}
 
-std::optional<std::string> describeView(View& v) {
+std::optional<std::string> describeLine(View& v, SecureFields shown) {
     const std::string tag = tagSuffix(v);
     if (auto* label = dynamic_cast<Label*>(&v)) {
         if (label->text().empty()) return std::nullopt;
@@ -92,7 +95,7 @@ std::optional<std::string> describeView(View& v) {
         return line + tag;
     }
     if (auto* field = dynamic_cast<TextField*>(&v)) {
-        std::string line = "field: " + field->displayedText();
+        std::string line = "field: " + secureFieldText(*field, shown);
         if (field->placeholder()) line += " (placeholder " + *field->placeholder() + ")";
         return line + tag;
     }
@@ -145,6 +148,10 @@ std::optional<std::string> describeView(View& v) {
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> describeView(View& v) { return describeLine(v, SecureFields::AsDots); }
+
 std::optional<std::string> describeOverlay(const View& view) {
     if (auto* alert = dynamic_cast<const AlertView*>(&view)) {
         std::string line = "alert" + tagText(alert->tag()) + ": " + alert->title().value_or("");
@@ -178,7 +185,7 @@ namespace {
 bool inside(const View& v, const View& ancestor) { return &v != &ancestor && v.isDescendantOf(ancestor); }
 
 // The texts of a cell's visible elements (labels, buttons, fields, images), in screen order.
-std::string cellText(const std::vector<std::shared_ptr<View>>& views, const TableViewCell& cell) {
+std::string cellText(const std::vector<std::shared_ptr<View>>& views, const TableViewCell& cell, SecureFields shown) {
     std::string out;
     for (const auto& v : views) {
         if (!inside(*v, cell)) continue;
@@ -190,7 +197,7 @@ std::string cellText(const std::vector<std::shared_ptr<View>>& views, const Tabl
             const std::string text = buttonText(*button) + tagSuffix(*button);
             part = text.starts_with(' ') ? text.substr(1) : text;
         } else if (auto* field = dynamic_cast<TextField*>(v.get()); field && field->isSecureTextEntry()) {
-            part = field->text().empty() ? field->placeholder() : std::optional<std::string>(field->displayedText());
+            part = field->text().empty() ? field->placeholder() : std::optional<std::string>(secureFieldText(*field, shown));
         } else if (auto* sw = dynamic_cast<Switch*>(v.get())) {
             // With its tag: the handle a script reaches the switch by.
             part = (sw->isOn() ? "<on" : "<off") + tagSuffix(*sw) + ">";
@@ -206,7 +213,7 @@ std::string cellText(const std::vector<std::shared_ptr<View>>& views, const Tabl
 
 }  // namespace
 
-std::string describeScreen(const std::shared_ptr<Window>& window) {
+std::string describeScreen(const std::shared_ptr<Window>& window, SecureFields shown) {
     std::ostringstream out;
     if (!window) return "(no window)\n";
     UiDriver driver(window);
@@ -244,10 +251,16 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             auto* table = dynamic_cast<TableView*>(parent);
             auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
             if (!ip) continue;
-            out << "  row " << ip->section << "." << ip->row << ": " << cellText(views, *cell);
+            out << "  row " << ip->section << "." << ip->row << ": " << cellText(views, *cell, shown);
             if (cell->isSelected()) out << " [selected]";
-            // Shown, but under what is drawn over it (a bar over the table's lower part).
-            if (!driver.reachablePart(*cell, *cell, views)) out << " [covered]";
+            // Shown, but under what is drawn over it (a bar over the table's lower part), wholly
+            // or in part.
+            const auto reachable = driver.reachablePart(*cell, *cell, views);
+            if (!reachable) {
+                out << " [covered]";
+            } else if (*reachable != driver.visiblePart(*cell)) {
+                out << " [partly covered]";
+            }
             out << "\n";
             continue;
         }
@@ -265,7 +278,7 @@ std::string describeScreen(const std::shared_ptr<Window>& window) {
             dynamic_cast<InfiniteScrollingView*>(v.get()) || dynamic_cast<SearchBar*>(v.get())) {
             skip.push_back(v.get());
         }
-        auto line = describeView(*v);
+        auto line = describeLine(*v, shown);
         if (!line) continue;
         // A field without a placeholder is named by its label.
         if (auto* field = dynamic_cast<TextField*>(v.get()); field && !field->placeholder()) {

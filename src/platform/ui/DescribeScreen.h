@@ -20,7 +20,8 @@ namespace platform::ui {
 //   switch: on|off   slider: 0.5 (0..1)   segments: a | [b] | c   picker: 行 / 行
 //   date: 2024-05-01 08:30:00
 //   table #tag: then for each row in view "  row S.R: texts of the cell joined by " | ""
-//                ("[selected]" when selected)
+//                ("[selected]" when selected, "[covered]" or "[partly covered]" when what is drawn over
+//                the table hides it wholly or in part)
 //   refresh: 拼命加载中...   loading more
 //   image: 名.png   web: URL
 //   a view that describes itself (SelfDescribingView, the map) gives its own lines
@@ -28,7 +29,10 @@ namespace platform::ui {
 //   which the user fills in, are listed after it
 // Tags are printed when not 0, accessibility identifiers as "@name". Hidden views and what is in
 // them are left out, and so are views out of sight (see UiDriver::visibleViews).
-std::string describeScreen(const std::shared_ptr<Window>& window = keyWindow());
+// How secure fields are described: as their dots, or, to tell apart descriptions that are never
+// shown (a password typed over another of its length), as the text they hold.
+enum class SecureFields { AsDots, AsHeld };
+std::string describeScreen(const std::shared_ptr<Window>& window = keyWindow(), SecureFields shown = SecureFields::AsDots);
 
 // The line of one element as above, or nothing for a view that shows nothing of its own.
 std::optional<std::string> describeView(View& view);

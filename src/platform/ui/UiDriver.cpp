@@ -545,9 +545,14 @@ std::vector<UiDriver::TableRow> UiDriver::tableRowsShowing(std::string_view text
                 const Rect at = frameInWindow(*cell);
                 std::vector<std::shared_ptr<View>> shown;
                 collect(cell, {at.x - cell->frame().x, at.y - cell->frame().y}, *sight, shown);
-                if (std::any_of(shown.begin(), shown.end(), [text](const auto& v) { return shownText(*v) == text; })) {
-                    rows.push_back({table, ip});
+                std::optional<TableRow> found;
+                for (const auto& view : shown) {
+                    const auto seen = shownText(*view);
+                    if (!seen || seen->find(text) == std::string::npos) continue;
+                    if (!found) found = TableRow{table, ip};
+                    found->showsWhole = found->showsWhole || *seen == text;
                 }
+                if (found) rows.push_back(*found);
             }
         }
         if (table->contentOffset() != kept) table->setContentOffset(kept);

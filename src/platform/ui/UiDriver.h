@@ -134,10 +134,12 @@ public:
     struct TableRow {
         std::shared_ptr<TableView> table;
         IndexPath indexPath;
+        // One of the row's texts is the text itself, not only one that holds it.
+        bool showsWhole = false;
     };
-    // Every row showing the text in the tables in view, in view or not: each table is read from
-    // its first row to its last, as a finger scrolls through it, and left where it was. The tables
-    // in reading order, the rows of each in their order.
+    // Every row one of whose texts holds the text, in the tables in view, in view or not: each
+    // table is read from its first row to its last, as a finger scrolls through it, and left where
+    // it was. The tables in reading order, the rows of each in their order.
     std::vector<TableRow> tableRowsShowing(std::string_view text);
     bool pullToRefresh(std::shared_ptr<TableView> table = nullptr);
     bool loadMore(std::shared_ptr<TableView> table = nullptr);

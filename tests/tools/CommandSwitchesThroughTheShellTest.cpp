@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "StandinServiceFixture.h"
 
@@ -99,6 +100,40 @@ TEST_F(CommandSwitchesThroughTheShellTest, TheVibrationSwitchOfASleepingDeviceSt
     const std::string shown = after(transcript, "show");
     EXPECT_NE(transcript.find("命令已保存，唤醒设备后执行"), std::string::npos) << transcript;
     EXPECT_NE(shown.find("震动报警 | <image VibrationAlarm.png> | <on #1>"), std::string::npos) << shown;
+}
+
+// The remote cut of a sleeping device, kept by the service while its state store fails at both
+// tries: the user reads that the command went out and its state was not saved, and the switch
+// shows the state the service stores, then and on the screen opened again. Cut again, the store's
+// second try is taken: the cut is told as kept, and stays.
+TEST_F(CommandSwitchesThroughTheShellTest, ACutTheServiceKeptIsNeverToldAsFailed) {
+    for (const char* call : {"commUpStat#1=0", "commUpStat#2=0", "commUpStat#3=0"}) answerAs("--fail", call);
+    const std::string cut = "tap #3\ntype #10001 demo123\nalert 确定\nwait 3\nshow\n";
+    const std::string reopen = "tap 返回\nwait 1\nrow 绿源电动车\nwait 1\ntap #112\nwait 1\nshow\n";
+    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nrow 绿源电动车\nwait 1\ntap #112\n" +
+                                      cut + reopen + cut + reopen);
+    const std::string& transcript = run.output;
+    EXPECT_EQ(run.exitCode, 0) << transcript;
+    EXPECT_EQ(transcript.find("发送指令失败"), std::string::npos) << transcript;
+
+    const auto first = transcript.find("> alert 确定\n");
+    const auto second = transcript.find("> alert 确定\n", first + 1);
+    ASSERT_NE(second, std::string::npos) << transcript;
+    EXPECT_NE(after(transcript, "wait 3", first).find("banner (error): 指令已下发，状态保存失败"), std::string::npos)
+        << transcript;
+    EXPECT_NE(after(transcript, "wait 3", second).find("banner (info): 命令已保存，唤醒设备后执行"), std::string::npos)
+        << transcript;
+    // The switch at each `show`: after the first cut, reopened, after the second, reopened.
+    const std::string row = "远程断油 | <image RemoteOffTheOil.png> | <";
+    std::vector<std::string> shown;
+    for (auto at = transcript.find("> show\n"); at != std::string::npos; at = transcript.find("> show\n", at + 1)) {
+        const std::string screen = after(transcript, "show", at);
+        const auto state = screen.find(row);
+        shown.push_back(state == std::string::npos
+                            ? "none"
+                            : screen.substr(state + row.size(), screen.find(' ', state + row.size()) - state - row.size()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"off", "off", "on", "on"})) << transcript;
 }
 
 }  // namespace

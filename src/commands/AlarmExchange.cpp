@@ -247,8 +247,10 @@ void AlarmExchange::judgeButton() {
     if (!screen) return;
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
     auto fence = DeviceFence::of(id);
+    const std::string description = screen->alarmDevice().get(Car::tName).value_or(id) + ": fence alarm " +
+                                    (fence->alarm().value() ? "on" : "off");
     // Sends the switch as it stands when the save goes out, after any save of the fence on its way.
-    fence->saves().submit("alarm", [exchange = weak_from_this(), fence, id](SaveSequence::Done done) {
+    fence->saves().submit("alarm", description, [exchange = weak_from_this(), fence, id](SaveSequence::Done done) {
         const bool on = fence->alarm().value();
         const RecordTicket sent = recordTicket();
         // The fence, not the screen, takes the outcome: the switch is the device's on every screen.

@@ -118,12 +118,17 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
 void OrderVC::storeInTurn(const std::string& record, const std::string& kind, const std::string& method,
                           Params params, AnswerHandler onAnswer, FailureHandler onFailure) {
     const std::string sn = car_->get(Car::sn).value_or("");
+    std::string description = car_->get(Car::tName).value_or(sn) + ": " + record;
+    for (const auto& [key, value] : params) {
+        if (key != "sn" && !value.empty()) description += " " + value;
+    }
     // The stores outlive the screen: a screen opened meanwhile sends its own after them.
     SaveSequence::of(record + ":" + sn)
-        ->submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
-                         onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](SaveSequence::Done done) {
-            signedRequest<OrderVC>(screen, method, params, sn, onAnswer, onFailure, std::move(done));
-        });
+        ->submit(kind, std::move(description),
+                 [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
+                  onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](SaveSequence::Done done) {
+                     signedRequest<OrderVC>(screen, method, params, sn, onAnswer, onFailure, std::move(done));
+                 });
 }
 
 void OrderVC::getnewStateWithName(const std::string& name, const std::string& par) {

@@ -190,8 +190,10 @@ void EditMessageViewController::getUpdateInfo() {
         std::static_pointer_cast<EditMessageViewController>(shared_from_this());
     const RecordTicket sent = saved.send();
     // A device's edits go out one at a time, in the order they were saved on any of its edit screens.
+    const std::string description = car_->get(Car::tName).value_or(saved.sn) + ": name " + saved.tname + ", SIM " +
+                                    saved.sim + ", plate " + saved.chepai;
     SaveSequence::of("deviceInfo:" + saved.sn)
-        ->submit("upTerInfo", [weak, car = car_, tid, saved, sent](SaveSequence::Done done) {
+        ->submit("upTerInfo", description, [weak, car = car_, tid, saved, sent](SaveSequence::Done done) {
             sendInfo(weak, car, tid, saved, sent, std::move(done));
         });
 }

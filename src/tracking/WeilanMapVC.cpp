@@ -257,7 +257,9 @@ void WeilanMapVC::saveWeilan() {
     saving_ = true;
     // Waits for any save of the device's fence on its way.
     const FenceShape shape{fenceCentre(), centre->latitude, centre->longitude, radius()};
-    fence_->saves().submit("fence", [screen = self(), shape](SaveSequence::Done done) {
+    const std::string device = car_ ? textOr(car_->get(Car::tName)) : std::string();
+    const std::string description = device + ": fence, radius " + std::to_string(shape.radius) + " m";
+    fence_->saves().submit("fence", description, [screen = self(), shape](SaveSequence::Done done) {
         screen->sendFence(shape, std::move(done));
     });
 }

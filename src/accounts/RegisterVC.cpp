@@ -246,9 +246,11 @@ void RegisterVC::send(const std::string& name, const std::string& password, cons
     args->setSoapParams(registerParams(name, password, email, phone, ip, parent));
     auto self = std::static_pointer_cast<RegisterVC>(shared_from_this());
     // No overlay covers the form: adds of one account go out one at a time, in the order of the taps.
-    SharedRecords::accountSaves(name)->submit(methodName_, [self, args, name, password](SaveSequence::Done done) {
-        self->sendAdd(args, name, password, std::move(done));
-    });
+    const std::string description = "account " + name + ": " + (parent ? "new sub-account" : "new account");
+    SharedRecords::accountSaves(name)->submit(methodName_, description,
+                                              [self, args, name, password](SaveSequence::Done done) {
+                                                  self->sendAdd(args, name, password, std::move(done));
+                                              });
 }
 
 void RegisterVC::sendAdd(const std::shared_ptr<ASIServiceArgs>& args, const std::string& name,

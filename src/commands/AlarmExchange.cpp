@@ -248,10 +248,12 @@ void AlarmExchange::judgeButton() {
     if (!screen) return;
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
     const auto fence = screen->alarmFence();
+    const std::string description = screen->alarmDevice().get(Car::tName).value_or(id) + ": fence alarm " +
+                                    (fence->alarm().value() ? "on" : "off");
     // Sends the switch as it stands when the save goes out, after any save of the fence on its way.
     // Waiting, it must not keep the fence whose sequence keeps it.
-    fence->saves().submit("alarm", [exchange = weak_from_this(), waiting = std::weak_ptr<DeviceFence>(fence),
-                                    id](SaveSequence::Done done) {
+    fence->saves().submit("alarm", description, [exchange = weak_from_this(),
+                                                 waiting = std::weak_ptr<DeviceFence>(fence), id](SaveSequence::Done done) {
         auto fence = waiting.lock();
         if (!fence) return done();
         const bool on = fence->alarm().value();

@@ -110,15 +110,20 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
 void OrderVC::storeInTurn(const std::string& record, const std::string& kind, const std::string& method,
                           Params params, StoreHandler stored) {
     const std::string sn = car_->get(Car::sn).value_or("");
+    std::string description = car_->get(Car::tName).value_or(sn) + ": " + record;
+    for (const auto& [key, value] : params) {
+        if (key != "sn" && !value.empty()) description += " " + value;
+    }
     // The stores outlive the screen: a screen opened meanwhile sends its own after them, and after
     // their second tries.
     device_->saves(record)
-        .submit(kind, [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
-                         stored = std::move(stored)](SaveSequence::Done done) {
-            signedStore<OrderVC>(
-                screen, method, params, sn, [](const GpsEnvelope& answer) { return answer.result() == "1"; }, stored,
-                std::move(done));
-        });
+        .submit(kind, std::move(description),
+                [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
+                 stored = std::move(stored)](SaveSequence::Done done) {
+                    signedStore<OrderVC>(
+                        screen, method, params, sn, [](const GpsEnvelope& answer) { return answer.result() == "1"; },
+                        stored, std::move(done));
+                });
 }
 
 void OrderVC::getnewStateWithName(const std::string& name, const std::string& par) {

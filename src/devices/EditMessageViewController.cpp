@@ -193,13 +193,16 @@ void EditMessageViewController::getUpdateInfo() {
     device_->info().change(saved);
     const RecordTicket sent = recordTicket();
     // A device's edits go out one at a time, in the order they were saved on any of its edit screens.
+    const std::string description = car_->get(Car::tName).value_or(std::string()) + ": name " + tname_ + ", SIM " +
+                                    sim1_ + ", plate " + chepai_;
     device_->saves("deviceInfo")
-        .submit("upTerInfo", [weak, device = std::weak_ptr<DeviceRecord>(device_), car = car_, tid, saved,
-                              sent](SaveSequence::Done done) {
-            auto record = device.lock();
-            if (!record) return done();
-            sendInfo(weak, record, car, tid, saved, sent, std::move(done));
-        });
+        .submit("upTerInfo", description,
+                [weak, device = std::weak_ptr<DeviceRecord>(device_), car = car_, tid, saved,
+                 sent](SaveSequence::Done done) {
+                    auto record = device.lock();
+                    if (!record) return done();
+                    sendInfo(weak, record, car, tid, saved, sent, std::move(done));
+                });
 }
 
 void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewController>& weak,

@@ -82,7 +82,7 @@ constexpr const char* kHelp =
     "  camera FILE           show a picture (PNG) to the running camera as its whole view\n"
     "  photo FILE            choose a picture (PNG) in the open photo picker\n"
     "  help                  list the commands\n"
-    "  quit                  leave\n";
+    "  quit                  leave once the saves on their way are answered (quit again: at once)\n";
 
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -393,6 +393,12 @@ void ConsoleShell::run() {
     }
 }
 
+bool ConsoleShell::isQuit(std::string_view line) {
+    std::string_view rest = line;
+    const std::string command = takeToken(rest);
+    return (command == "quit" || command == "exit") && trimmed(rest).empty();
+}
+
 void ConsoleShell::say(std::string_view line) { out_ << visibleText(line) << '\n'; }
 
 bool ConsoleShell::execute(std::string_view line) {
@@ -403,9 +409,9 @@ bool ConsoleShell::execute(std::string_view line) {
         say("> " + echoed(line));
         out_.flush();
     }
+    if (isQuit(line)) return false;
     std::string_view rest = line;
     const std::string command = takeToken(rest);
-    if ((command == "quit" || command == "exit") && rest.empty()) return false;
     if (!keyWindow()) {
         say("no window is shown");
         return true;

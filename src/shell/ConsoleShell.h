@@ -62,6 +62,8 @@ public:
     void run();
     // Runs one command line; false once the shell should stop.
     bool execute(std::string_view line);
+    // Whether the line asks the shell to stop ("quit" or "exit").
+    static bool isQuit(std::string_view line);
 
     // The screen as text: describeScreen of the key window, then the overlays.
     std::string screenText() const;

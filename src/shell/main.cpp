@@ -4,12 +4,10 @@
 
 #include <charconv>
 #include <csignal>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -29,8 +27,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shell/ConsoleShell.h"
+#include "shell/InputLines.h"
 #include "shell/ManualClockWait.h"
+#include "shell/ProgramEnd.h"
 #include "shell/ProgramUsage.h"
+#include "shell/ShellSession.h"
 
 namespace {
 
@@ -78,24 +79,6 @@ void tellUnwritableConfiguration() {
     }
 }
 
-// A person at a terminal: lines are read on a thread of their own, so that answers and timers
-// keep arriving on the main loop while nobody types.
-void runInteractive(tracker::shell::ConsoleShell& shell) {
-    auto& loop = platform::mainLoop();
-    std::thread reader([&shell, &loop] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            std::promise<bool> more;
-            auto answer = more.get_future();
-            loop.post([&shell, &more, line] { more.set_value(shell.execute(line)); });
-            if (!answer.get()) break;
-        }
-        loop.stop();
-    });
-    loop.run();
-    reader.join();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,24 +103,32 @@ int main(int argc, char** argv) {
     delegate->applicationDidFinishLaunchingWithOptions();
     platform::mainLoop().runUntilIdle();
 
+    // Once the program is ending, a command's wait ends at once: the end waits for what it must.
+    tracker::shell::ProgramEnd end(platform::mainLoop(), std::cout, curlOptions.requestDeadline);
     // A piped script reads back as a transcript: each command is printed before its effect.
     tracker::shell::ConsoleShell::Options options{.echo = !terminal, .wait = {}};
     if (manualClock) {
         options.wait = tracker::shell::ManualClockWait(
-            platform::mainLoop(), [transport] {
+            platform::mainLoop(), [transport, &end]() -> std::size_t {
                 auto http = transport.lock();
-                return http ? http->requestsInFlight() : 0;
+                return http && !end.requested() ? http->requestsInFlight() : 0;
             },
             curlOptions.requestDeadline);
+    } else {
+        options.wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
     }
+    options.wait = end.cutShort(std::move(options.wait));
     tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
     tellUnwritableConfiguration();
     std::cout << shell.openingText() << std::flush;
+    tracker::shell::InputLines lines(STDIN_FILENO);
+    tracker::shell::ShellSession session(shell, lines, end);
+    int status = 0;
     if (terminal) {
         std::cout << "type help for the commands\n" << std::flush;
-        runInteractive(shell);
+        status = session.runAtTerminal(platform::mainLoop());
     } else {
-        shell.run();
+        status = session.runScript();
     }
 
     // Screens go while the seams they use are still there; the transport's worker posts to the
@@ -149,5 +140,5 @@ int main(int argc, char** argv) {
     // and of what their callbacks hold on the loop's next turn.
     platform::net::installHttp(nullptr);
     platform::mainLoop().runUntilIdle();
-    return 0;
+    return status;
 }

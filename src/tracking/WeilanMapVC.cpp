@@ -272,8 +272,10 @@ void WeilanMapVC::saveWeilan() {
     // Waiting, the save keeps neither the screen nor the fence, which keep its sequence.
     const FenceSave save{shape, car_ ? textOr(car_->get(Car::t_id)) : std::string(),
                          weilan_ ? textOr(weilan_->aco) : std::string()};
-    fence_->saves().submit("fence", [weak = std::weak_ptr<WeilanMapVC>(self()),
-                                     waiting = std::weak_ptr<DeviceFence>(fence_), save](SaveSequence::Done done) {
+    const std::string device = car_ ? textOr(car_->get(Car::tName)) : std::string();
+    const std::string description = device + ": fence, radius " + std::to_string(shape.radius) + " m";
+    fence_->saves().submit("fence", description, [weak = std::weak_ptr<WeilanMapVC>(self()),
+                                                  waiting = std::weak_ptr<DeviceFence>(fence_), save](SaveSequence::Done done) {
         auto fence = waiting.lock();
         if (!fence) return done();
         sendFence(weak.lock(), fence, save, std::move(done));

@@ -25,9 +25,9 @@ protected:
 };
 
 TEST_F(SaveSequenceTest, ASaveWaitsForTheOneOnItsWayAndOnlyTheNewestWaitingGoesOut) {
-    sequence->submit("alarm", save("off"));
-    sequence->submit("alarm", save("on"));
-    sequence->submit("alarm", save("off again"));
+    sequence->submit("alarm", "", save("off"));
+    sequence->submit("alarm", "", save("on"));
+    sequence->submit("alarm", "", save("off again"));
     EXPECT_EQ(sent, std::vector<std::string>{"off"});
     answer(0);
     answer(0);  // a second call of one save's end sends nothing more
@@ -38,12 +38,43 @@ TEST_F(SaveSequenceTest, ASaveWaitsForTheOneOnItsWayAndOnlyTheNewestWaitingGoesO
 }
 
 TEST_F(SaveSequenceTest, WaitingSavesOfOtherKindsKeepTheirTurn) {
-    sequence->submit("alarm", save("alarm off"));
-    sequence->submit("fence", save("radius 2000"));
-    sequence->submit("alarm", save("alarm on"));
+    sequence->submit("alarm", "", save("alarm off"));
+    sequence->submit("fence", "", save("radius 2000"));
+    sequence->submit("alarm", "", save("alarm on"));
     answer(0);
     answer(1);
     EXPECT_EQ(sent, (std::vector<std::string>{"alarm off", "radius 2000", "alarm on"}));
+}
+
+// The program's end finds every save not yet answered, of every sequence, and which of them the
+// user has chosen again since; a sequence whose saves are all answered, or that has gone, is no
+// longer listed and is not kept alive by the list.
+TEST_F(SaveSequenceTest, EverySaveNotYetAnsweredIsFoundUntilItsAnswerComes) {
+    using Unanswered = SaveSequence::Unanswered;
+    auto other = std::make_shared<SaveSequence>();
+    EXPECT_TRUE(SaveSequence::unanswered().empty());
+    sequence->submit("alarm", "X5: alarm off", save("off"));
+    sequence->submit("fence", "X5: fence", save("fence"));
+    sequence->submit("alarm", "X5: alarm on", save("on"));
+    other->submit("name", "X6: name", save("name"));
+    EXPECT_EQ(SaveSequence::unanswered(), (std::vector<Unanswered>{{"X5: alarm off", true, true},
+                                                                   {"X5: fence", false, false},
+                                                                   {"X5: alarm on", false, false},
+                                                                   {"X6: name", true, false}}));
+    answer(0);
+    answer(1);
+    EXPECT_EQ(SaveSequence::unanswered(),
+              (std::vector<Unanswered>{{"X5: fence", true, false}, {"X5: alarm on", false, false}}));
+    answer(2);
+    answer(3);
+    EXPECT_TRUE(SaveSequence::unanswered().empty());
+
+    std::weak_ptr<SaveSequence> gone = other;
+    other->submit("name", "X6: name again", save("again"));
+    other.reset();
+    answers.clear();  // the transport let go of the save on its way unanswered
+    EXPECT_TRUE(gone.expired()) << "the list keeps no sequence alive";
+    EXPECT_TRUE(SaveSequence::unanswered().empty());
 }
 
 }  // namespace

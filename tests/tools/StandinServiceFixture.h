@@ -121,6 +121,32 @@ protected:
         return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tracker";
     }
 
+    // The program's environment: this one's, less its TRACKER_ settings but the resources, with
+    // settings pointing at this stand-in service and the configuration folder `config`, its clock a
+    // manual one, and then `extra`.
+    std::vector<std::string> programEnvironment(const std::filesystem::path& config,
+                                                const std::map<std::string, std::string>& extra) const {
+        std::map<std::string, std::string> env;
+        for (char** entry = environ; *entry; ++entry) {
+            std::string text = *entry;
+            const auto eq = text.find('=');
+            if (eq != std::string::npos && !text.starts_with("TRACKER_")) env[text.substr(0, eq)] = text.substr(eq + 1);
+        }
+        if (const char* resources = std::getenv("TRACKER_RESOURCES")) env["TRACKER_RESOURCES"] = resources;
+        const std::string host = "127.0.0.1:" + std::to_string(server.port());
+        env["TRACKER_CONFIG_DIR"] = config.string();
+        env["TRACKER_SERVICE_HOST"] = host;
+        env["TRACKER_SOAP_URL"] = "http://" + host;
+        env["TRACKER_TIME_SERVER_URL"] = "http://" + host + "/";
+        env["TRACKER_WEB_KEY"] = kWebKey;
+        // Scripts wait on a manual clock: no test sleeps through them.
+        env["TRACKER_SHELL_CLOCK"] = "manual";
+        for (const auto& [name, value] : extra) env[name] = value;
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : env) texts.push_back(name + "=" + value);
+        return texts;
+    }
+
     // Runs the program as a person does with a piped script: the script on its standard input, its
     // settings pointing at this stand-in service and a configuration folder of its own, its clock
     // a manual one (unless the extra environment says otherwise). The output
@@ -137,24 +163,7 @@ protected:
         fs::create_directories(folder / "config");
         std::ofstream(folder / "script") << script;
 
-        std::map<std::string, std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            std::string text = *entry;
-            const auto eq = text.find('=');
-            if (eq != std::string::npos && !text.starts_with("TRACKER_")) env[text.substr(0, eq)] = text.substr(eq + 1);
-        }
-        if (const char* resources = std::getenv("TRACKER_RESOURCES")) env["TRACKER_RESOURCES"] = resources;
-        const std::string host = "127.0.0.1:" + std::to_string(server.port());
-        env["TRACKER_CONFIG_DIR"] = (folder / "config").string();
-        env["TRACKER_SERVICE_HOST"] = host;
-        env["TRACKER_SOAP_URL"] = "http://" + host;
-        env["TRACKER_TIME_SERVER_URL"] = "http://" + host + "/";
-        env["TRACKER_WEB_KEY"] = kWebKey;
-        // Scripts wait on a manual clock: no test sleeps through them.
-        env["TRACKER_SHELL_CLOCK"] = "manual";
-        for (const auto& [name, value] : extraEnvironment) env[name] = value;
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : env) texts.push_back(name + "=" + value);
+        std::vector<std::string> texts = programEnvironment(folder / "config", extraEnvironment);
         std::vector<char*> envp;
         for (auto& text : texts) envp.push_back(text.data());
         envp.push_back(nullptr);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+namespace tracker::shell {
+
+// The lines of the program's input, read from a file descriptor so that a wait for the next one
+// can be cut short from another thread (a signal that ends the program while nobody types).
+class InputLines {
+public:
+    explicit InputLines(int fd);
+    ~InputLines();
+    InputLines(const InputLines&) = delete;
+    InputLines& operator=(const InputLines&) = delete;
+
+    // The next line, without its newline; none at the end of the input or when woken.
+    std::optional<std::string> next();
+    // Whether the input has ended (rather than a wake cutting the wait short).
+    bool ended() const { return ended_; }
+    // Makes the next() under way, or else the coming one, return none at once. Any thread.
+    void wake();
+
+private:
+    // Reads what the input has; false at its end or when woken.
+    bool fill();
+
+    int fd_;
+    // What wake() writes to and next() waits on beside the input.
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::string buffer_;
+    std::atomic<bool> ended_ = false;
+};
+
+}  // namespace tracker::shell

@@ -1,0 +1,66 @@
+#include "shell/ShellSession.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/core/RunLoop.h"
+#include "shell/ConsoleShell.h"
+#include "shell/InputLines.h"
+#include "shell/ProgramEnd.h"
+
+namespace tracker::shell {
+
+ShellSession::ShellSession(ConsoleShell& shell, InputLines& lines, ProgramEnd& end)
+    : shell_(shell), lines_(lines), end_(end), signals_([this] {
+          end_.request();
+          // A script's wait for its next line ends too.
+          lines_.wake();
+      }) {}
+
+int ShellSession::runScript() {
+    while (!end_.requested()) {
+        const auto line = lines_.next();
+        if (end_.requested()) break;
+        if (!line) {
+            if (lines_.ended()) end_.request();
+            continue;
+        }
+        if (!shell_.execute(*line)) end_.request();
+    }
+    return end_.finish();
+}
+
+int ShellSession::runAtTerminal(platform::RunLoop& loop) {
+    std::atomic<bool> over = false;
+    std::thread reader([this, &loop, &over] {
+        while (!over) {
+            if (auto line = lines_.next()) {
+                loop.post([this, line = std::move(*line)] { typed(line); });
+            } else if (lines_.ended()) {
+                loop.post([this] {
+                    if (!end_.requested()) end_.request();
+                });
+                return;
+            }
+        }
+    });
+    while (!end_.requested()) loop.run();
+    const int status = end_.finish();
+    over = true;
+    lines_.wake();
+    reader.join();
+    return status;
+}
+
+void ShellSession::typed(const std::string& line) {
+    if (!end_.requested()) {
+        if (!shell_.execute(line)) end_.request();
+    } else if (ConsoleShell::isQuit(line)) {
+        end_.request();
+    } else {
+        end_.refuseCommand();
+    }
+}
+
+}  // namespace tracker::shell

@@ -1,0 +1,312 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ReorderSessionFixture.h"
+#include "devices/EditMessageViewController.h"
+#include "shell/InputLines.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShellSession.h"
+#include "support/ProgramEndInput.h"
+
+namespace tracker::testing {
+namespace {
+
+// A field of a device or fence record the stand-in holds; empty where it holds none.
+std::string heldField(const standin::DeviceFields& fields, const std::string& tag) {
+    for (const auto& [name, value] : fields) {
+        if (name == tag) return value;
+    }
+    return "";
+}
+
+// Sessions that end while a save waits behind another or is on its way: with quit, the end of the
+// input or SIGTERM. The service is read back afterwards: it holds the user's last choice. The
+// first save's answer is held until the end has said what it waits for, so the second save still
+// waits (or, once the first was let answer before the end, is on its way) when the end comes.
+class ReorderEndSession : public ReorderSession {
+protected:
+    enum class Ending { quit, endOfInput, sigterm };
+
+    // Ends the program as the user does; the end says what it waits for, and then `first` lets
+    // its held answer go.
+    void endBy(Ending ending, const std::shared_ptr<standin::AnswerGate>& first) {
+        support::InputPipe input;
+        shell::InputLines lines(input.reading());
+        support::FlushHookBuffer said;
+        std::ostream out(&said);
+        shell::ProgramEnd end(*loop, out, std::chrono::seconds(10));
+        shell::ShellSession session(shell, lines, end);
+        switch (ending) {
+            case Ending::quit: input.write("quit\n"); break;
+            case Ending::endOfInput: input.closeWriting(); break;
+            case Ending::sigterm: std::raise(SIGTERM); break;
+        }
+        said.onFlush = [first] { first->release(); };
+        EXPECT_EQ(session.runScript(), 0) << said.str();
+        ended = said.str();
+        transcript << ended;
+        EXPECT_NE(ended.find("ending: every save was answered"), std::string::npos) << transcript.str();
+    }
+
+    // 宝马X5's fence alarm switch on its command screen, with a contact stored for it to reach.
+    void openTheFenceAlarm() {
+        logIn();
+        command("row 宝马X5");
+        wait(2);
+        command("tap @orderButton");
+        wait(2);
+        command("row 0.1");
+        command("type 手机号码 13800138000");
+        command("alert 确定");
+        wait(2);
+    }
+    std::string alarmHeld() const { return heldField(service.fenceOf("2").value_or(standin::DemoFence{}), "aco"); }
+
+    // 小电驴's edit screen, from its device tab.
+    static constexpr const char* kSn = "868120001000003";
+    void openTheEditScreen() {
+        logIn();
+        command("row 小电驴");
+        wait(2);
+        command("tap #113");
+        wait(1);
+        command("tap 编辑");
+        wait(1);
+    }
+    void rename(const std::string& to) {
+        command("type 设备名称 " + to);
+        command("tap 保存");
+        command("alert 确定");
+    }
+    std::string nameHeld() const { return heldField(service.deviceFields(kSn), "tname"); }
+
+    // Two saves of one record: the first is held at the service; the second is made while it is,
+    // and, when `secondOut`, the first answers and the second goes out before the program ends.
+    // Returns the gate that holds the save out when the end comes.
+    std::shared_ptr<standin::AnswerGate> saveTwice(const std::string& method, const std::function<void()>& first,
+                                                   const std::function<void()>& second, bool secondOut) {
+        auto held = holdNext(method);
+        first();
+        until([&] { return held->holding(); }, "the first save at the service");
+        if (!secondOut) {
+            second();
+            return held;
+        }
+        auto next = holdNext(method);
+        second();
+        held->release();
+        until([&] { return next->holding(); }, "the second save at the service");
+        return next;
+    }
+
+    std::string ended;
+};
+
+class ReorderEndAlarmSession : public ReorderEndSession {
+protected:
+    void tapTwiceThenEnd(Ending ending, bool secondOut) {
+        openTheFenceAlarm();
+        auto alarm = watch("the fence alarm", {"upBtnWL", "upWL"}, "aco", [this] { return alarmHeld(); });
+        ASSERT_EQ(alarmHeld(), "1");
+        auto out = saveTwice(
+            "upBtnWL",
+            [&] {
+                choose(alarm, "0");
+                command("tap #6");
+            },
+            [&] {
+                choose(alarm, "1");
+                command("tap #6");
+            },
+            secondOut);
+        endBy(ending, out);
+        EXPECT_NE(ended.find(std::string("  宝马X5: fence alarm on (") + (secondOut ? "on its way" : "waiting its turn")),
+                  std::string::npos)
+            << ended;
+        EXPECT_EQ(alarmHeld(), "1") << "the service keeps the user's last choice\n" << transcript.str();
+    }
+};
+
+// The fence alarm switched off and on again, and the program ended while the switch-off's answer
+// is held, its switch-on waiting; or after it answered, the switch-on on its way.
+TEST_P(ReorderEndAlarmSession, TappedTwiceThenQuitWhileTheSecondWaits) { tapTwiceThenEnd(Ending::quit, false); }
+TEST_P(ReorderEndAlarmSession, TappedTwiceThenSigtermWhileTheSecondIsOut) { tapTwiceThenEnd(Ending::sigterm, true); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderEndAlarmSession, ::testing::ValuesIn(reorderSeeds()), seedName);
+
+class ReorderEndRenameSession : public ReorderEndSession {
+protected:
+    void renameTwiceThenEnd(Ending ending, bool secondOut) {
+        openTheEditScreen();
+        auto name = watch("the device name", {"upTerInfo"}, "tname", [this] { return nameHeld(); });
+        auto out = saveTwice(
+            "upTerInfo",
+            [&] {
+                choose(name, "小电驴甲");
+                rename("小电驴甲");
+            },
+            [&] {
+                // The edit screen stays while its save is on its way.
+                ASSERT_TRUE(std::dynamic_pointer_cast<EditMessageViewController>(top())) << transcript.str();
+                choose(name, "小电驴乙");
+                rename("小电驴乙");
+            },
+            secondOut);
+        endBy(ending, out);
+        EXPECT_NE(ended.find("name 小电驴乙"), std::string::npos) << ended;
+        EXPECT_EQ(nameHeld(), "小电驴乙") << "the service keeps the user's last name\n" << transcript.str();
+    }
+};
+
+// Two renames on the edit screen, the program ended while the first one's answer is held, or after
+// it answered with the second on its way.
+TEST_P(ReorderEndRenameSession, RenamedTwiceThenTheInputEndsWhileTheSecondWaits) {
+    renameTwiceThenEnd(Ending::endOfInput, false);
+}
+TEST_P(ReorderEndRenameSession, RenamedTwiceThenQuitWhileTheSecondIsOut) { renameTwiceThenEnd(Ending::quit, true); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderEndRenameSession, ::testing::ValuesIn(reorderSeeds()), seedName);
+
+
+// The program of this build run as a child process against the stand-in, its input a pipe and its
+// output (standard error too) read as it comes, so that a test can signal it at a given step.
+class RunningProgram {
+public:
+    RunningProgram(const std::filesystem::path& executable, std::vector<std::string> environment) {
+        int out[2];
+        EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input_.reading(), STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        std::string path = executable.string();
+        char* argv[] = {path.data(), nullptr};
+        std::vector<char*> envp;
+        for (auto& text : environment) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        reader_ = std::thread([this, from = out[0]] {
+            char chunk[4096];
+            ssize_t got = 0;
+            while ((got = read(from, chunk, sizeof chunk)) > 0) {
+                std::lock_guard lock(mutex_);
+                output_.append(chunk, static_cast<std::size_t>(got));
+                arrived_.notify_all();
+            }
+            close(from);
+        });
+    }
+    ~RunningProgram() {
+        input_.closeWriting();
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            exitStatus();
+        }
+        reader_.join();
+    }
+
+    void type(const std::string& lines) { input_.write(lines); }
+    void signal(int number) const { kill(pid_, number); }
+    // Waits until `done` holds, looking again whenever output comes (or every 50 ms), for at most
+    // a minute: a sanitized program logs in and opens its screens in seconds.
+    bool until(const std::function<bool(const std::string& output)>& done) {
+        std::unique_lock lock(mutex_);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done(output_)) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            arrived_.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+    bool says(const std::string& text) {
+        return until([&](const std::string& output) { return output.find(text) != std::string::npos; });
+    }
+    // Waits for the program's end.
+    int exitStatus() {
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+            pid_ = -1;
+            exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return exitStatus_;
+    }
+    std::string output() {
+        std::lock_guard lock(mutex_);
+        return output_;
+    }
+
+private:
+    support::InputPipe input_;
+    pid_t pid_ = -1;
+    int exitStatus_ = -1;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::string output_;
+    std::thread reader_;
+};
+
+// The program itself, signalled while 宝马X5's fence alarm save is on its way (its answer held):
+// the signal cuts the command's wait short, and the end waits for the answer, or, signalled again,
+// ends at once naming the choice.
+class SigtermToTheProgramTest : public StandinServiceFixture {
+protected:
+    void switchTheAlarmOffAndSignal() {
+        program.type(loginScript("demo", "demo123") +
+                     "wait 3\nrow 宝马X5\nwait 2\ntap @orderButton\nwait 2\n"
+                     "row 0.1\ntype 手机号码 13800138000\nalert 确定\nwait 2\ntap #6\n");
+        ASSERT_TRUE(program.until([&](const std::string&) { return held->holding(); })) << program.output();
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.says("ending: waiting for the answers of 1 save")) << program.output();
+        EXPECT_TRUE(program.says("  宝马X5: fence alarm off (on its way)\n")) << program.output();
+    }
+    std::string alarmHeld() const { return heldField(service.fenceOf("2").value_or(standin::DemoFence{}), "aco"); }
+    static std::filesystem::path configFolder() {
+        auto folder = std::filesystem::path(::testing::TempDir()) / ("tracker-sigterm-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+    std::shared_ptr<standin::AnswerGate> held = holdNext("upBtnWL");
+    std::filesystem::path config = configFolder();
+    RunningProgram program{StandinServiceFixture::program(), programEnvironment(config, {})};
+};
+
+TEST_F(SigtermToTheProgramTest, TheEndWaitsForTheSaveOnItsWay) {
+    switchTheAlarmOffAndSignal();
+    held->release();
+    EXPECT_EQ(program.exitStatus(), 0) << program.output();
+    EXPECT_NE(program.output().find("ending: every save was answered\n"), std::string::npos) << program.output();
+    EXPECT_EQ(alarmHeld(), "0");
+    std::filesystem::remove_all(config);
+}
+
+TEST_F(SigtermToTheProgramTest, ASecondSigtermEndsAtOnce) {
+    switchTheAlarmOffAndSignal();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exitStatus(), 1) << program.output();
+    EXPECT_NE(program.output().find("ending at once; the service may not hold:\n  宝马X5: fence alarm off\n"),
+              std::string::npos)
+        << program.output();
+    held->release();
+    std::filesystem::remove_all(config);
+}
+
+}  // namespace
+}  // namespace tracker::testing

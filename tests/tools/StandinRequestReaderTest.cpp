@@ -49,6 +49,12 @@ TEST(StandinRequestReader, ReadsEachRequestHoweverItsBytesAreSplit) {
         EXPECT_EQ(requests[1].path, "/second");
         EXPECT_EQ(closeWanted, (std::vector<bool>{false, true, true}));
     }
+    // A client that waits for "100 Continue" before its body is told to go on, once.
+    RequestReader reader;
+    EXPECT_EQ(reader.add("POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"), Progress::Partial);
+    EXPECT_TRUE(reader.takeContinueWish());
+    EXPECT_FALSE(reader.takeContinueWish());
+    EXPECT_EQ(reader.add("ok"), Progress::Complete);
 }
 
 // A head or body past its bound, a body of a form it does not read and a request line that is
@@ -75,15 +81,6 @@ TEST(StandinRequestReader, RefusesWhatItWillNotRead) {
         EXPECT_EQ(reader.add(c.bytes), Progress::Refused);
         EXPECT_EQ(reader.refusal(), c.status);
     }
-}
-
-// A client that waits for "100 Continue" before its body is told to go on once.
-TEST(StandinRequestReader, AClientWaitingToSendItsBodyIsToldToGoOnOnce) {
-    RequestReader reader;
-    EXPECT_EQ(reader.add("POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"), Progress::Partial);
-    EXPECT_TRUE(reader.takeContinueWish());
-    EXPECT_FALSE(reader.takeContinueWish());
-    EXPECT_EQ(reader.add("ok"), Progress::Complete);
 }
 
 }  // namespace

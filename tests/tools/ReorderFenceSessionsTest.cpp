@@ -123,6 +123,23 @@ TEST_P(ReorderFenceSession, EditorSavedTwiceInQuickSuccession) {
     expectTheFenceShownAsHeld("1", "3000");
 }
 
+// The alarm switched off and the command screen left at once for the tracking screen, whose
+// command button opens a new command screen while the save is on its way: once it is taken, that
+// screen shows it too.
+TEST_P(ReorderFenceSession, AlarmSwitchedOffThenTheCommandScreenLeftAndOpenedAgain) {
+    logIn();
+    openCommandScreen();
+    storeAContact();
+    watchTheFence();
+    choose(alarm, "0");
+    command("tap #6");
+    command("back");
+    command("tap @orderButton");
+    wait(4);
+    expectShown("<off #6>", "the command screen opened while the save was out shows the alarm it took");
+    expectTheFenceShownAsHeld("0", "1000");
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderFenceSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 }  // namespace

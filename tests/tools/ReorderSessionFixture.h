@@ -153,6 +153,8 @@ protected:
             },
             "the loading overlay to go");
     }
+    // A command could not be carried out: the session has told why and goes no further.
+    bool stuck() const { return stuck_; }
     // Presses the bar's left item until the device list shows, whatever answers are on their way.
     void leaveForTheList() {
         for (int step = 0; step < 5 && !std::dynamic_pointer_cast<HomeVC>(top()); ++step) {

@@ -149,6 +149,41 @@ TEST_P(ReorderCommandSession, KeptCommandsOneAfterAnother) {
     expectShown("<on #3>", "the reopened cut switch shows the held cut");
 }
 
+// 绿源电动车 (offline): the remote cut, which the service keeps for when the device wakes, switched
+// on while its state store is refused once, off while it is lost on the way back once, and on
+// again while it is refused every time. The user is never told that a command the service took
+// failed, and the reopened switch shows the cut as the service holds it.
+TEST_P(ReorderCommandSession, KeptCutWhileItsStateStoreFails) {
+    constexpr const char* kSn = "868120001000004";
+    // A store the service refused or lost is sent once more: each of the first two fails once.
+    answerAs("--fail", "commUpStat#1=0");
+    answerAs("--fail", "commUpStat#3=drop");
+    logIn();
+    openSettingsTab("绿源电动车");
+    const auto cut = [&](const std::string& how) {
+        const std::size_t from = transcript.str().size();
+        command("tap #3");
+        // Switching the cut on asks for the password; switching it off does not.
+        if (shown().find("#10001") != std::string::npos) {
+            command("type #10001 demo123");
+            command("alert 确定");
+        }
+        wait(2);
+        EXPECT_EQ(transcript.str().find("发送指令失败，网络通讯异常", from), std::string::npos)
+            << "the service took the cut switched " << how << ": it is not told as failed\n"
+            << transcript.str();
+    };
+    cut("on, its store refused once");
+    EXPECT_EQ(heldStat(kSn) & 0x4, 0x4) << "the store sent again is taken\n" << transcript.str();
+    cut("off, its store lost once");
+    EXPECT_EQ(heldStat(kSn) & 0x4, 0) << transcript.str();
+    answerAs("--fail", "commUpStat=0");
+    cut("on, its store refused every time");
+
+    reopenSettingsTab("绿源电动车");
+    expectShown(heldStat(kSn) & 0x4 ? "<on #3>" : "<off #3>", "the reopened cut switch shows the held cut");
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderCommandSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "ReorderSessionFixture.h"
@@ -25,6 +26,15 @@ protected:
         logIn();
         command("row 小电驴");
         wait(2);
+    }
+    void storeAContact(const std::string& tel) {
+        command("row 提醒方式");
+        command("type 手机号码 " + tel);
+        command("alert 确定");
+        wait(2);
+        if (!stuck()) {
+            EXPECT_EQ(service.alarmsOf(kTid).tel, tel) << transcript.str();
+        }
     }
     void rename(const std::string& to) {
         command("tap 编辑");
@@ -77,17 +87,10 @@ TEST_P(ReorderDeviceSession, RenamedOnTheDeviceTabThenAlarmSavesOnTheSettingsTab
     EXPECT_EQ(service.alarmsOf(kTid).tel, "13900139000") << transcript.str();
     EXPECT_EQ(service.alarmsOf(kTid).spe, "40") << transcript.str();
     EXPECT_EQ(service.alarmsOf(kTid).platename.rfind("北京", 0), 0u) << transcript.str();
-    command("tap 返回");
+    expectEveryScreenShows(held("tname"), Opens::TabContainer);
     wait(1);
-    command("row 小电驴新");
-    wait(2);
-    command("tap #112");
-    wait(2);
     expectShown("40km/h", "the reopened settings tab shows the held limit");
     expectShown("13800138000", "the reopened settings tab shows the held owner number");
-    command("tap #113");
-    wait(1);
-    expectShown("小电驴新", "the reopened device tab shows the held name");
 }
 
 // Two edits of the device saved in quick succession: the service keeps the later, and the tab
@@ -111,17 +114,64 @@ TEST_P(ReorderDeviceSession, EditedTwiceInQuickSuccession) {
     wait(3);
 
     EXPECT_EQ(held("tname"), "小电驴二") << "the service keeps the user's last name\n" << transcript.str();
-    command("tap 返回");
-    wait(1);
-    command("row " + held("tname"));
-    wait(2);
-    command("tap #113");
-    wait(1);
-    expectShown("设备名称： | " + held("tname"), "the reopened device tab shows the held name");
+    expectEveryScreenShows(held("tname"), Opens::TabContainer);
 }
 
-// The device transferred to a sub-account from its tracking tab: the service moves it, and the
-// list no longer shows it.
+// How the user leaves the device tab while a rename is on its way.
+enum class LeftFor { TheList, ASearch, TheSettingsTab };
+
+// 小电驴 renamed on the device tab, and the tab left at once while the save is on its way: for the
+// list, for a search under the old name, or for the settings tab, as the seed picks. Once the
+// rename is taken, the screen the user is on shows it, an alarm contact stored from there names
+// the device by it, and so does every screen that shows the device.
+TEST_P(ReorderDeviceSession, RenamedThenLeftWhileTheSaveIsOut) {
+    const auto leftFor = static_cast<LeftFor>(GetParam() % 3);
+    constexpr std::array<const char*, 3> kWays{"left for the list", "left for a search", "left for the settings tab"};
+    SCOPED_TRACE(kWays[GetParam() % 3]);
+    openXiaoDianLv();
+    auto name = watch("the device name", {"remindME", "upOrAddCS", "upOrAddQY", "upTerInfo"}, "tname",
+                      [this] { return held("tname"); });
+    command("tap #113");
+    wait(1);
+    choose(name, "小电驴乙");
+    // The save takes longer than the user's way out (the device tab's read, at most the
+    // jitter): it is still on its way when the user arrives, and it and the reads of the
+    // screen arrived at reach the service in either order.
+    answerAs("--delay", "upTerInfo#1=600");
+    rename("小电驴乙");
+    switch (leftFor) {
+        case LeftFor::TheList:
+            leaveForTheList();
+            break;
+        case LeftFor::ASearch:
+            leaveForTheList();
+            command("type 请输入终端名 小电驴");
+            command("tap #1100");
+            break;
+        case LeftFor::TheSettingsTab:
+            // The edit screen is there until its answer comes.
+            if (std::dynamic_pointer_cast<EditMessageViewController>(top())) command("back");
+            untilUncovered();
+            command("tap #112");
+            break;
+    }
+    wait(2);
+    EXPECT_EQ(held("tname"), "小电驴乙") << transcript.str();
+    if (leftFor != LeftFor::TheSettingsTab) {
+        expectShown("| 小电驴乙 |", "the rows left open show the name the service took meanwhile");
+        // Should the row still read the old name, the user opens the device from it all the same.
+        command(shown().find("| 小电驴乙 |") != std::string::npos ? "row 小电驴乙" : "row 小电驴");
+        wait(2);
+        command("tap #112");
+        wait(1);
+    }
+    storeAContact("13900139000");
+    expectEveryScreenShows(held("tname"), Opens::TabContainer);
+    storeAContact("13700137000");
+}
+
+// The device transferred to a sub-account from its tracking tab: the service moves it, and
+// neither the list nor a search shows it.
 TEST_P(ReorderDeviceSession, TransferredToASubAccount) {
     openXiaoDianLv();
     auto receiver = watch("the receiving account", {"upTerChange"}, "vip_id", [] { return std::string("1003"); });
@@ -134,8 +184,7 @@ TEST_P(ReorderDeviceSession, TransferredToASubAccount) {
     wait(2);
 
     EXPECT_EQ(held("parent"), "demo_shop") << "the sub-account chosen holds the device\n" << transcript.str();
-    const std::string list = shown();
-    EXPECT_EQ(list.find("| 小电驴 |"), std::string::npos) << "the list no longer shows it\n" << list;
+    expectNoListShows("小电驴");
 }
 
 // A new account registered and logged in, and a stock device bound to it under a name: the service

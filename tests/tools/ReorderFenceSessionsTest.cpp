@@ -87,7 +87,9 @@ TEST_P(ReorderFenceSession, AlarmSwitchedOffThenTheEditorSaved) {
     expectTheFenceShownAsHeld("0", "2000");
 }
 
-// The alarm switched off and on again at once: two saves of one record in flight together.
+// The alarm switched off and on again at once: two saves of one record in flight together. The
+// command screen is left at once for the tracking screen, whose command button opens a new one
+// while the saves are on their way: once they are taken, that screen shows them too.
 TEST_P(ReorderFenceSession, AlarmSwitchedOffAndOnAgainAtOnce) {
     logIn();
     openCommandScreen();
@@ -97,7 +99,10 @@ TEST_P(ReorderFenceSession, AlarmSwitchedOffAndOnAgainAtOnce) {
     command("tap #6");
     choose(alarm, "1");
     command("tap #6");
+    command("back");
+    command("tap @orderButton");
     wait(4);
+    expectShown("<on #6>", "the command screen opened while the saves were out shows the alarm taken last");
     expectTheFenceShownAsHeld("1", "1000");
 }
 

@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "StandinAppFixture.h"
+#include "accounts/HomeVC.h"
+#include "platform/ui/GifHud.h"
+#include "platform/ui/Hud.h"
 #include "shell/ConsoleShell.h"
 #include "standin/RequestJitter.h"
 
@@ -114,6 +117,7 @@ protected:
         return transcript.str().substr(from);
     }
     void expectShown(const std::string& text, const std::string& because) {
+        if (stuck_) return;  // told already
         const std::string screen = shown();
         EXPECT_NE(screen.find(text), std::string::npos) << because << "\nlooked for: " << text << "\n" << screen;
     }
@@ -122,6 +126,99 @@ protected:
         command("type 请输入密码 " + password);
         command("tap 登录45.png");
         wait(2);
+    }
+
+    // While it lasts the stand-in answers at once: the oracle's tour, which begins once the session
+    // settled, reads what the service holds and needs no reordering.
+    class Calm {
+    public:
+        explicit Calm(ReorderSession& session) : session_(session) {
+            session_.service.answers().jitter(standin::RequestJitter(std::chrono::milliseconds::zero(), 0));
+        }
+        ~Calm() { session_.service.answers().jitter(standin::RequestJitter(kJitter, session_.GetParam())); }
+        Calm(const Calm&) = delete;
+        Calm& operator=(const Calm&) = delete;
+
+    private:
+        ReorderSession& session_;
+    };
+
+    // Lets answers come until no loading overlay or HUD covers the screen, as a user waits to
+    // touch it.
+    void untilUncovered() {
+        until(
+            [] {
+                const auto gif = platform::ui::GifHud::current();
+                return (!gif || !gif->hasOverlay()) && platform::ui::Hud::visible().empty();
+            },
+            "the loading overlay to go");
+    }
+    // A command could not be carried out: the session has told why and goes no further.
+    bool stuck() const { return stuck_; }
+    // Presses the bar's left item until the device list shows, whatever answers are on their way.
+    void leaveForTheList() {
+        for (int step = 0; step < 5 && !std::dynamic_pointer_cast<HomeVC>(top()); ++step) {
+            untilUncovered();
+            command("back");
+        }
+    }
+
+    // How a device's screens open from its list row.
+    enum class Opens { TabContainer, TrackingScreen };
+    // The oracle's tour, once the session settled: every screen that shows the device, reached
+    // from the list as a user reaches it (its row, a search for it, and the screens its row
+    // opens), must show it under `name`, the name the service holds. It ends on the device's
+    // command screen (the tab container's settings tab).
+    void expectEveryScreenShows(const std::string& name, Opens opens) {
+        const Calm calm(*this);
+        leaveForTheList();
+        wait(1);
+        const std::string row = "| " + name + " |";
+        expectShown(row, "the list row shows the device as the service holds it");
+        command("type 请输入终端名 " + name);
+        command("tap #1100");
+        wait(1);
+        expectShown(row, "the search result shows the device as the service holds it");
+        leaveForTheList();
+        wait(1);
+        command("row " + name);
+        wait(2);
+        if (opens == Opens::TrackingScreen) {
+            expectShown("label: " + name, "the tracking screen's callout shows the held name");
+            command("tap @orderButton");
+            wait(2);
+            return;
+        }
+        command("tap #111");
+        wait(1);
+        command("tap 取  消");
+        expectShown("label: " + name, "the history tab shows the held name");
+        command("tap #113");
+        wait(1);
+        expectShown("设备名称： | " + name, "the device tab shows the held name");
+        command("tap 编辑");
+        wait(1);
+        expectShown("设备名称： | " + name, "the edit screen starts from the held name");
+        command("back");
+        untilUncovered();
+        command("tap #112");
+        wait(1);
+    }
+    // Neither the list nor a search shows a device the account no longer holds.
+    void expectNoListShows(const std::string& name) {
+        const Calm calm(*this);
+        leaveForTheList();
+        wait(1);
+        const std::string row = "| " + name + " |";
+        std::string screen = shown();
+        EXPECT_EQ(screen.find(row), std::string::npos) << "the list no longer shows it\n" << screen;
+        command("type 请输入终端名 " + name);
+        command("tap #1100");
+        wait(1);
+        screen = shown();
+        EXPECT_EQ(screen.find(row), std::string::npos) << "a search no longer finds it\n" << screen;
+        if (screen.find("未找到该设备") != std::string::npos) command("alert 确定");
+        leaveForTheList();
     }
 
     // A parameter that requests of `methods` send, whose value the service holds as `held` says.

@@ -329,7 +329,8 @@ TEST_F(StandinServiceRoutesTest, StockDevicesAreBoundOnceUnderAFreeName) {
     };
     EXPECT_EQ(add("86812000900000x", "1001", "新车"), "7") << "not digits";
     EXPECT_EQ(add("868120009000001\r", "1001", "新车"), "7") << "a carriage return arrives as it was signed";
-    EXPECT_EQ(add("868120009000001", "1001", "新 车"), "1") << "a name against the rule";
+    EXPECT_EQ(add("868120009000001", "1001", "新 车"), "1") << "a space is a special symbol";
+    EXPECT_EQ(add("868120009000001", "1001", "新车！"), "1") << "so is full-width punctuation";
     EXPECT_EQ(add("868120001000001", "1001", "新车"), "5") << "bound already";
     EXPECT_EQ(add("868120099999999", "1001", "新车"), "6") << "not made for this service";
     EXPECT_EQ(add("868120009000001", "1001", "奥迪A6"), "4") << "the account's name";

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "devices/DeviceNameRule.h"
 #include "platform/crypto/Digest.h"
 #include "platform/xml/XmlDocument.h"
 #include "standin/BindingCode.h"
+#include "standin/DeviceNames.h"
 #include "standin/PercentDecoding.h"
 #include "standin/ReplayTrack.h"
 
@@ -561,7 +561,7 @@ Reply TrackerService::addter(const Params& params) {
     const std::string& vid = params.at("vip_id");
     const std::string& name = params.at("tname");
     if (sn.empty() || !std::all_of(sn.begin(), sn.end(), [](char c) { return c >= '0' && c <= '9'; })) return reply("7");
-    if (!DeviceNameRule::isValid(name)) return reply("1");
+    if (DeviceNames::holdsASpecialSymbol(name)) return reply("1");
     std::lock_guard lock(mutex_);
     if (deviceWith("sn", sn)) return reply("5");
     const auto& stock = DemoFleet::stockSerials();

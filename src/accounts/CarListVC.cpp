@@ -103,17 +103,21 @@ std::shared_ptr<platform::ui::TableViewCell> CarListVC::tableViewCellForRowAtInd
     return cell;
 }
 
-void CarListVC::followDevices(std::optional<RecordTicket> asked) {
+void CarListVC::followDevices(RecordTicket asked, Car::Answer kind) {
+    followDevices([asked, kind](DeviceRecord& device, Car& row) { device.read(asked, row, kind); });
+}
+
+void CarListVC::followHandedDevices() {
+    followDevices([](DeviceRecord& device, Car& row) { device.hold(row); });
+}
+
+void CarListVC::followDevices(const std::function<void(DeviceRecord& device, Car& row)>& take) {
     deviceWatches_.clear();
     std::weak_ptr<CarListVC> weak = self();
     for (const auto& car : homeList_) {
         if (!car) continue;
         auto device = SharedRecords::device(car->get(Car::sn).value_or(std::string()));
-        if (asked) {
-            device->read(*asked, *car);
-        } else {
-            device->hold(*car);
-        }
+        take(*device, *car);
         deviceWatches_.push_back(
             device->watch([weak, row = std::weak_ptr<Car>(car), moved = std::weak_ptr<DeviceRecord>(device)] {
                 auto list = weak.lock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,9 +73,11 @@ protected:
     // Draws a row's device into its cell.
     virtual void fillCell(HomeCustomCell& cell, const Car& car) = 0;
     // From now on the rows show their devices as the devices' records have them: each row, read at
-    // `asked` (none: handed over, read at a time unknown), goes through its record, and a move of a
-    // record redraws its row, also while the list is hidden.
-    void followDevices(std::optional<RecordTicket> asked);
+    // `asked` in an answer of `kind`, goes through its record, and a move of a record redraws its
+    // row, also while the list is hidden.
+    void followDevices(RecordTicket asked, Car::Answer kind);
+    // The same for rows handed over, read at a time unknown.
+    void followHandedDevices();
     // Refuses a chosen device that must not open, telling the user why; true when it did.
     virtual bool refuseRow(const Car& car, platform::ui::IndexPath ip) = 0;
     // Opens the tracking screen, or the tab container for an electric model, and deselects the row.
@@ -91,6 +94,8 @@ protected:
 private:
     std::shared_ptr<CarListVC> self();
     void pushMonitor(std::vector<std::shared_ptr<Car>> cars);
+    // Follows each row's device, once `take` has put the row through the device's record.
+    void followDevices(const std::function<void(DeviceRecord& device, Car& row)>& take);
     // The record of the row's device `car` moved.
     void redrawRow(Car& car, const DeviceRecord& device);
 

@@ -76,7 +76,7 @@ void HomeVC::viewDidLoad() {
     buildTable(50);
     setUpTable();
     optionsViewShow(width, height);
-    followDevices(std::nullopt);
+    followHandedDevices();
     homeTable_->reloadData();
 }
 
@@ -160,7 +160,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     if (result == "0") {
         // No devices (any more): a device moved away must not stay on screen.
         homeList_.clear();
-        followDevices(asked);
+        followDevices(asked, Car::Answer::list);
         isBinding_ = true;
         homeTable_->reloadData();
         showBindingPrompt();
@@ -180,7 +180,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
     homeList_ = std::move(homeArr);
-    followDevices(asked);
+    followDevices(asked, Car::Answer::list);
     // The list is in name order again, so the next sort press sorts by time and says so.
     isDesc_ = false;
 
@@ -265,7 +265,7 @@ void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket aske
         return;
     }
     homeList_ = *cars;
-    followDevices(asked);
+    followDevices(asked, Car::Answer::soapTerminalList);
     isDesc_ = byTime;
     isBinding_ = homeList_.empty();
     if (isBinding_) showBindingPrompt();

@@ -264,7 +264,7 @@ void LogonVC::listAnswered(const GpsEnvelope& envelope, const NewUser& user, Rec
         cars.reserve(envelope.items().size());
         for (const auto& item : envelope.items()) {
             cars.push_back(Car::carWithItem(item, Car::Answer::list));
-            SharedRecords::device(cars.back()->get(Car::sn).value_or(std::string()))->read(asked, *cars.back());
+            SharedRecords::device(cars.back()->get(Car::sn).value_or(std::string()))->read(asked, *cars.back(), Car::Answer::list);
         }
         platform::ui::GifHud::dismiss();
         openEntryScreen(cars, user);

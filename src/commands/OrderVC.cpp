@@ -365,7 +365,7 @@ void OrderVC::getInfoRefresh() {
 void OrderVC::refreshAnswer(platform::NewerAnswers::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer) {
     if (answer.result() != "1" || !refreshes_.isLatest(refresh)) return;
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
-    device_->read(asked, *car_);
+    device_->read(asked, *car_, Car::Answer::live);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
     ownerNumber_.read(asked, CommandRows(*car_).phone());
     workMode_.read(asked, WorkMode::of(*car_));

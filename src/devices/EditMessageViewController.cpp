@@ -233,11 +233,13 @@ void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewCont
                 return;
             }
             device->info().putBack(sent);
+            device->writeInto(*car);
             platform::ui::Banner::showError(result == "3" ? "终端名重复" : "修改失败");
         },
-        [device, sent, done](platform::net::Error) {
+        [device, car, sent, done](platform::net::Error) {
             done();
             device->info().putBack(sent);
+            device->writeInto(*car);
             platform::ui::Banner::showError(kNetworkFailure);
         });
 }

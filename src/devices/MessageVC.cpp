@@ -108,7 +108,7 @@ void MessageVC::readAnswered(platform::NewerAnswers::Ticket ticket, RecordTicket
     // An accepted answer without the device's record leaves the screen as it was.
     if (!answer || !*answer || !result->xmlParse().getSingleNode("//Terminal")) return readFailed(ticket);
     if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
-    if (device_) device_->read(asked, **answer);
+    if (device_) device_->read(asked, **answer, Car::Answer::soapTerminalSingle);
     answered(*answer);
 }
 

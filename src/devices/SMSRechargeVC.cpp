@@ -81,7 +81,6 @@ void SMSRechargeVC::viewDidLoad() {
 
 void SMSRechargeVC::takeDevice() {
     if (auto name = device_->info().value().get(Car::tName)) deviceName_ = *name;
-    if (auto sim = device_->info().taken().get(Car::sim)) sim_ = *sim;
     if (nameLab_) nameLab_->setText(deviceName_);
 }
 
@@ -215,6 +214,8 @@ void SMSRechargeVC::pay() {
     auto& prefs = platform::preferences();
     const std::string userID = prefs.get("UserID").value_or(std::string());
     const std::string userName = prefs.get("UserName").value_or(std::string());
+    // The number the service holds when the order goes out.
+    if (auto held = device_->info().taken().get(Car::sim)) sim_ = *held;
     if (userID.empty() || userName.empty() || deviceSN_.empty() || sim_.empty()) {
         platform::ui::Banner::showError("订单信息不完整");
         return;

@@ -53,7 +53,7 @@ public:
     std::shared_ptr<platform::ui::Button> packButton(int tag) const;
 
 private:
-    // The name and number from the device's record, where it knows them.
+    // The name from the device's record, where it knows it.
     void takeDevice();
     void SMSRechargeView();
     void optionsViewShow();

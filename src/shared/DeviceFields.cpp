@@ -16,6 +16,16 @@ DeviceFields DeviceFields::of(const Car& car, std::span<const Car::Field> which)
     return fields;
 }
 
+DeviceFields DeviceFields::of(const Car& car, std::span<const Car::Field> which, Car::Answer kind) {
+    DeviceFields fields;
+    const auto read = Car::tagMap(kind);
+    for (const Car::Field field : which) {
+        const bool carried = std::any_of(read.begin(), read.end(), [field](const auto& tag) { return tag.field == field; });
+        if (carried) fields.set(field, car.get(field).value_or(std::string()));
+    }
+    return fields;
+}
+
 std::optional<std::string> DeviceFields::get(Car::Field field) const {
     const auto found = std::find_if(values_.begin(), values_.end(), [field](const auto& entry) { return entry.first == field; });
     if (found == values_.end()) return std::nullopt;

@@ -19,6 +19,9 @@ public:
 
     // The fields among `which` that `car` holds.
     static DeviceFields of(const Car& car, std::span<const Car::Field> which);
+    // The fields among `which` that an answer of `kind` carries, read into `car`: a field the kind
+    // reads that the answer left out is the empty text.
+    static DeviceFields of(const Car& car, std::span<const Car::Field> which, Car::Answer kind);
 
     std::optional<std::string> get(Car::Field field) const;
     std::string text(Car::Field field) const { return get(field).value_or(std::string()); }

@@ -13,12 +13,12 @@ constexpr RecordTicket kUnknownAge = 0;
 
 DeviceRecord::DeviceRecord(std::string sn)
     : sn_(std::move(sn)),
-      infoMoves_(info_.watch([this](const DeviceFields& now) { tell(toldInfo_, now); })),
-      ownerMoves_(owner_.watch([this](const DeviceFields& now) { tell(toldOwner_, now); })) {}
+      infoMoves_(info_.watch([this](const DeviceFields&) { tell(toldInfo_, info_); })),
+      ownerMoves_(owner_.watch([this](const DeviceFields&) { tell(toldOwner_, owner_); })) {}
 
-void DeviceRecord::tell(DeviceFields& told, const DeviceFields& now) {
-    if (now == told) return;
-    told = now;
+void DeviceRecord::tell(std::pair<DeviceFields, DeviceFields>& told, const ValueRecord<DeviceFields>& now) {
+    if (told.first == now.value() && told.second == now.taken()) return;
+    told = {now.value(), now.taken()};
     watchers_.tell();
 }
 
@@ -28,9 +28,7 @@ SaveSequence& DeviceRecord::saves(const std::string& name) {
     return *sequence;
 }
 
-void DeviceRecord::take(ValueRecord<DeviceFields>& record, RecordTicket asked, const Car& answer,
-                        std::span<const Car::Field> which) {
-    const DeviceFields carried = DeviceFields::of(answer, which);
+void DeviceRecord::take(ValueRecord<DeviceFields>& record, RecordTicket asked, const DeviceFields& carried) {
     if (carried == DeviceFields()) return;
     // A field the answer lacks keeps what the service was known to hold.
     DeviceFields read = record.taken();
@@ -38,13 +36,17 @@ void DeviceRecord::take(ValueRecord<DeviceFields>& record, RecordTicket asked, c
     record.read(asked, read);
 }
 
-void DeviceRecord::read(RecordTicket asked, Car& answer) {
-    take(info_, asked, answer, kInfoFields);
-    take(owner_, asked, answer, kOwnerFields);
+void DeviceRecord::read(RecordTicket asked, Car& answer, Car::Answer kind) {
+    take(info_, asked, DeviceFields::of(answer, kInfoFields, kind));
+    take(owner_, asked, DeviceFields::of(answer, kOwnerFields, kind));
     writeInto(answer);
 }
 
-void DeviceRecord::hold(Car& copy) { read(kUnknownAge, copy); }
+void DeviceRecord::hold(Car& copy) {
+    take(info_, kUnknownAge, DeviceFields::of(copy, kInfoFields));
+    take(owner_, kUnknownAge, DeviceFields::of(copy, kOwnerFields));
+    writeInto(copy);
+}
 
 void DeviceRecord::writeInto(Car& car) const {
     info_.value().writeInto(car);

@@ -39,9 +39,9 @@ public:
     // The sequence the saves of the device's record `name` go out in ("deviceInfo", "state", ...).
     SaveSequence& saves(const std::string& name);
 
-    // A read of the device asked at `asked` brought `answer`: the record takes the fields it
-    // carries unless something newer is known, and the answer becomes the record's values.
-    void read(RecordTicket asked, Car& answer);
+    // A read of the device asked at `asked` brought `answer`, of `kind`: the record takes the
+    // fields it carries unless something newer is known, and the answer becomes the record's values.
+    void read(RecordTicket asked, Car& answer, Car::Answer kind);
     // `copy` came from another screen, read at a time unknown: older than any read the record has
     // taken, and the record's values over it.
     void hold(Car& copy);
@@ -52,12 +52,11 @@ public:
     [[nodiscard]] platform::Observation watch(std::function<void()> moved) { return watchers_.add(std::move(moved)); }
 
 private:
-    // Tells the watchers where `now` differs from what they were last told: a read that brings
-    // what the record holds moves nothing.
-    void tell(DeviceFields& told, const DeviceFields& now);
-    // Where `answer` holds fields of `which`, `record` takes them as read at `asked`.
-    static void take(ValueRecord<DeviceFields>& record, RecordTicket asked, const Car& answer,
-                     std::span<const Car::Field> which);
+    // Tells the watchers where `now` differs from what they were last told, in its value or in
+    // what the service holds: a read that brings what the record holds moves nothing.
+    void tell(std::pair<DeviceFields, DeviceFields>& told, const ValueRecord<DeviceFields>& now);
+    // Where `carried` holds fields, `record` takes them as read at `asked`.
+    static void take(ValueRecord<DeviceFields>& record, RecordTicket asked, const DeviceFields& carried);
 
     std::string sn_;
     ValueRecord<DeviceFields> info_;
@@ -65,7 +64,8 @@ private:
     std::shared_ptr<DeviceFence> fence_ = std::make_shared<DeviceFence>();
     std::map<std::string, std::shared_ptr<SaveSequence>, std::less<>> saves_;
     Watchers<> watchers_;
-    DeviceFields toldInfo_, toldOwner_;
+    // The value and what the service holds, as the watchers were last told them.
+    std::pair<DeviceFields, DeviceFields> toldInfo_, toldOwner_;
     platform::Observation infoMoves_, ownerMoves_;
 };
 

@@ -92,7 +92,7 @@ void MonitorVC::answered(const GpsEnvelope& envelope, RecordTicket asked) {
     if (envelope.result() != "1" || envelope.items().empty()) return;
     // A device answers for itself: its latest item stands for it.
     auto record = Car::carWithItem(envelope.items().back(), Car::Answer::liveMonitor);
-    SharedRecords::device(record->get(Car::sn).value_or(std::string()))->read(asked, *record);
+    SharedRecords::device(record->get(Car::sn).value_or(std::string()))->read(asked, *record, Car::Answer::liveMonitor);
     dataArr_.push_back(std::move(record));
 }
 

@@ -269,7 +269,7 @@ void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswer
     for (const auto& item : envelope.items()) {
         car_ = Car::carWithItem(item, Car::Answer::liveTab);
         // The device's other screens hear what the read brings; a change the user made since stays.
-        SharedRecords::device(sn_)->read(asked, *car_);
+        SharedRecords::device(sn_)->read(asked, *car_, Car::Answer::liveTab);
         loadData();
         runview_->power()->setText("已行驶" + text(*car_, Car::mil) + "，续航里程约" + text(*car_, Car::energy));
         const auto at = CarFix::of(*car_);

@@ -254,7 +254,7 @@ void TrackingVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers:
     if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(ticket)) return;
     // Only the last record counts: the others are not built.
     car_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
-    device_->read(asked, *car_);
+    device_->read(asked, *car_, Car::Answer::live);
     // An answer asked before route mode began leaves the route alone.
     if (!followsDevice()) return;
     // A hidden map has no delegate to draw with: the answer is drawn when the screen is back.

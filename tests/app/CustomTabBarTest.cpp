@@ -83,6 +83,7 @@ protected:
 
     std::shared_ptr<CustomTabBar> open(std::shared_ptr<Car> car, int kind = 1,
                                        std::vector<std::shared_ptr<Car>> list = {}) {
+        shownSim = car->get(Car::sim);
         auto tabs = std::make_shared<CustomTabBar>(std::move(car), "42", std::move(list), kind);
         nav->pushViewController(tabs, false);
         loop->runUntilIdle();
@@ -97,14 +98,15 @@ protected:
         return tapped;
     }
 
-    // Answers every request waiting with the device tab's record.
+    // Answers every request waiting with the device tab's record, which holds the device's number.
     void answerWaiting() {
         const support::Answer record{
             200, "text/xml",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
             "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getTerminalBySnBResponse "
-            "xmlns=\"http://tempuri.org/\"><getTerminalBySnBResult><TerminalList><Terminal><tName>电动车一号</tName>"
-            "</Terminal></TerminalList></getTerminalBySnBResult></getTerminalBySnBResponse></soap:Body></soap:Envelope>"};
+            "xmlns=\"http://tempuri.org/\"><getTerminalBySnBResult><TerminalList><Terminal><tName>电动车一号</tName>" +
+                (shownSim ? "<sim>" + *shownSim + "</sim>" : std::string()) +
+                "</Terminal></TerminalList></getTerminalBySnBResult></getTerminalBySnBResponse></soap:Body></soap:Envelope>"};
         while (http->answerPending("", record)) {
         }
         loop->runUntilIdle();
@@ -115,6 +117,8 @@ protected:
         for (const auto& dialog : platform::ui::CustomDialog::visibleDialogs()) dialog->close();
         loop->runUntilIdle();
     }
+
+    std::optional<std::string> shownSim;
 
     std::shared_ptr<Button> barButton(CustomTabBar& tabs, int tag) {
         return std::dynamic_pointer_cast<Button>(tabs.imageView()->viewWithTag(tag));

@@ -105,6 +105,7 @@ TEST_F(OrderVCRowsTest, TheAlarmModeDialogFollowsANumberChangedSinceTheRowsWereB
     for (const bool edited : {true, false}) {
         screen = std::make_shared<OrderVC>();
         nav->popToRootViewControllerAnimated(false);
+        SharedRecords::reset();  // each case a new session
         open({{Car::model, "RI02D"}, {Car::sim, "10640"}});
         ASSERT_EQ(tap(0, "震动报警"), "203");
         if (edited) {

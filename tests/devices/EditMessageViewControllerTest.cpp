@@ -12,6 +12,7 @@
 #include "platform/ui/TextField.h"
 #include "service/form/GpsApiClient.h"
 #include "service/soap/ASIServiceArgs.h"
+#include "shared/SharedRecords.h"
 
 namespace tracker {
 namespace {
@@ -98,6 +99,7 @@ TEST_F(EditMessageViewControllerTest, SavePaths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         nav->popToRootViewControllerAnimated(false);
+        SharedRecords::reset();  // each case a new session
         http->clearRequests();
         prefs->remove("SIM");
         auto screen = openEdit(c.sim);
@@ -145,6 +147,7 @@ TEST_F(EditMessageViewControllerTest, ResultCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         nav->popToRootViewControllerAnimated(false);
+        SharedRecords::reset();  // each case a new session
         prefs->remove("SIM");
         auto screen = openEdit("13800000000");
         ASSERT_TRUE(driver.typeText(field(*screen, 2), "typed"));
@@ -210,6 +213,7 @@ TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerGoesOutAfterTheOlderAndS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         nav->popToRootViewControllerAnimated(false);
+        SharedRecords::reset();  // each case a new session
         prefs->remove("SIM");
         http->clearRequests();
         auto screen = openEdit("13800000000");

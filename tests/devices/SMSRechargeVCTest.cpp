@@ -14,6 +14,7 @@
 #include "platform/kits/PaymentKitStandin.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
+#include "shared/SharedRecords.h"
 #include "support/TestKeyPair.h"
 
 namespace tracker {
@@ -128,6 +129,7 @@ TEST_F(SMSRechargeVCTest, PaysTheRegisteredOrderOnlyOnceTheServiceAccepts) {
 // refused the edit, the old ones.
 TEST_F(SMSRechargeVCTest, TheOrderCarriesTheNumberTheServiceTookLast) {
     for (const bool taken : {true, false}) {
+        SharedRecords::reset();  // each case a new session
         auto car = carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::sn, "358899001122334"},
                             {Car::sim, "1064800000001"}});
         auto edit = open(std::make_shared<EditMessageViewController>(car));

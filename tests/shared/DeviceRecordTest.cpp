@@ -20,9 +20,9 @@ protected:
     ~DeviceRecordTest() override { SharedRecords::reset(); }
 
     // A read asked at `asked` answering with `fields`, as a screen's copy ends up after it.
-    Car readBack(RecordTicket asked, const CarFields& fields) {
+    Car readBack(RecordTicket asked, const CarFields& fields, Car::Answer kind = Car::Answer::list) {
         Car answer = carWith(fields);
-        device->read(asked, answer);
+        device->read(asked, answer, kind);
         return answer;
     }
     static std::string name(const Car& car) { return car.get(Car::tName).value_or("-"); }
@@ -30,9 +30,9 @@ protected:
     std::shared_ptr<DeviceRecord> device;
 };
 
-// The user renames the device while a list read, asked before, is out; the list's answer carries
-// the name and owner but no SIM password. The rename stands over it, on its way and once taken,
-// and the fields the answer lacks keep what the service holds, also when a rename is refused.
+// The user renames the device while a sort of the list, asked before, is out; a sort's answer
+// carries no SIM password. The rename stands over it, on its way and once taken, and the fields
+// the answer does not carry keep what the service holds, also when a rename is refused.
 TEST_F(DeviceRecordTest, AReadNeverUndoesTheUsersChangeAndKeepsWhatItDoesNotCarry) {
     readBack(recordTicket(), {{Car::tName, "小电驴"}, {Car::simpwd, "1234"}, {Car::vip_id, "1001"}});
     for (const bool taken : {true, false}) {
@@ -41,17 +41,18 @@ TEST_F(DeviceRecordTest, AReadNeverUndoesTheUsersChangeAndKeepsWhatItDoesNotCarr
         const DeviceFields renamed{{Car::tName, "小电驴乙"}, {Car::simpwd, "1234"}};
         device->info().change(renamed);
         const RecordTicket sent = recordTicket();
-        EXPECT_EQ(name(readBack(listAsked, {{Car::tName, "小电驴"}, {Car::vip_id, "1001"}})), "小电驴乙");
+        const CarFields sorted{{Car::tName, "小电驴"}, {Car::vip_id, "1001"}};
+        EXPECT_EQ(name(readBack(listAsked, sorted, Car::Answer::soapTerminalList)), "小电驴乙");
         if (taken) {
             device->info().confirm(sent, renamed);
         } else {
             device->info().putBack(sent);
         }
-        const Car late = readBack(listAsked, {{Car::tName, "小电驴"}, {Car::vip_id, "1001"}});
+        const Car late = readBack(listAsked, sorted, Car::Answer::soapTerminalList);
         EXPECT_EQ(name(late), taken ? "小电驴乙" : "小电驴");
         EXPECT_EQ(late.get(Car::simpwd), "1234");
         EXPECT_EQ(late.get(Car::vip_id), "1001");
-        if (taken) readBack(recordTicket(), {{Car::tName, "小电驴"}});  // a rename made elsewhere since
+        if (taken) readBack(recordTicket(), {{Car::tName, "小电驴"}, {Car::simpwd, "1234"}});  // renamed elsewhere since
     }
 }
 
@@ -75,15 +76,15 @@ TEST_F(DeviceRecordTest, EveryWatcherHearsEachMoveUntilItsObservationGoes) {
     int heardByTab = 0;
     auto list = device->watch([&] { ++heardByList; });
     auto tab = device->watch([&] { ++heardByTab; });
-    readBack(recordTicket(), {{Car::tName, "甲"}});
-    readBack(recordTicket(), {{Car::tName, "甲"}});
-    EXPECT_EQ(heardByList, 1);
+    readBack(recordTicket(), {{Car::tName, "甲"}, {Car::vip_id, "1001"}});  // the values and the owner move
+    readBack(recordTicket(), {{Car::tName, "甲"}, {Car::vip_id, "1001"}});
+    EXPECT_EQ(heardByList, 2);
     device->owner().confirm(recordTicket(), {{Car::vip_id, "1004"}, {Car::parent, "fleet"}});
-    EXPECT_EQ(heardByTab, 2);
+    EXPECT_EQ(heardByTab, 3);
     tab.reset();
     device->info().change({{Car::tName, "乙"}});
-    EXPECT_EQ(heardByList, 3);
-    EXPECT_EQ(heardByTab, 2);
+    EXPECT_EQ(heardByList, 4);
+    EXPECT_EQ(heardByTab, 3);
 }
 
 // One record per device for every screen until a new session starts; a save on its way when it

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Banner.h"
 #include "shared/DeviceFence.h"
+#include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -40,7 +41,7 @@ void AlarmExchange::setDelegate(std::weak_ptr<AlarmExchangeDelegate> delegate) {
 }
 
 void AlarmExchange::request(const std::string& method, GpsApiClient::Params params, const std::string& subject,
-                            Answer onAnswer, Failure onFailure) {
+                            Answer onAnswer, Failure onFailure, std::function<void()> ended) {
     // The settings live as long as their screen; an answer reaching them without it is dropped.
     signedRequest<AlarmExchange>(
         weak_from_this(), method, std::move(params), subject,
@@ -49,7 +50,8 @@ void AlarmExchange::request(const std::string& method, GpsApiClient::Params para
         },
         [onFailure](AlarmExchange& exchange) {
             if (auto screen = exchange.delegate_.lock()) onFailure(exchange, *screen);
-        });
+        },
+        std::move(ended));
 }
 
 GpsApiClient::Params AlarmExchange::deviceParams(const Car& car) const {
@@ -80,14 +82,36 @@ void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer, Existen
 void AlarmExchange::save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed) {
     auto screen = delegate_.lock();
     if (!screen) return;
-    const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
-    const RecordTicket sent = recordTicket();
-    request(
-        method, std::move(params), id,
-        [taken, failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-            (answer.result() == "1" ? taken : failed)(exchange, host, sent);
-        },
-        [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, sent); });
+    const Car& device = screen->alarmDevice();
+    const std::string id = device.get(Car::t_id).value_or("");
+    const std::string description = device.get(Car::tName).value_or(id) + ": " + settingName(method);
+    // The screen's overlay keeps a second save of the settings from starting meanwhile; the
+    // sequence lets the program's end wait for this one's answer.
+    SharedRecords::device(device.get(Car::sn).value_or(""))
+        ->saves("alarmSettings")
+        .submit(method, description,
+                [exchange = weak_from_this(), method, params = std::move(params), id, taken,
+                 failed](SaveSequence::Done done) {
+                    auto living = exchange.lock();
+                    if (!living) return done();
+                    const RecordTicket sent = recordTicket();
+                    living->request(
+                        method, params, id,
+                        [taken, failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host,
+                                              const GpsEnvelope& answer) {
+                            (answer.result() == "1" ? taken : failed)(exchange, host, sent);
+                        },
+                        [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
+                            failed(exchange, host, sent);
+                        },
+                        done);
+                });
+}
+
+std::string AlarmExchange::settingName(const std::string& method) {
+    if (method == "upOrAddCS") return "overspeed alarm";
+    if (method == "upOrAddQY") return "area alarm";
+    return "alarm contact";
 }
 
 void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params,

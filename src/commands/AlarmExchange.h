@@ -90,9 +90,10 @@ private:
     using Answer = std::function<void(AlarmExchange&, AlarmExchangeDelegate&, const GpsEnvelope&)>;
     using Failure = std::function<void(AlarmExchange&, AlarmExchangeDelegate&)>;
     using ReadAnswer = void (AlarmExchange::*)(AlarmExchangeDelegate&, RecordTicket, const GpsEnvelope&);
-    // Sends a method signed by `subject`; answers reach a living screen only.
+    // Sends a method signed by `subject`; answers reach a living screen only. `ended`, where given,
+    // runs after the answer or failure, screen or not.
     void request(const std::string& method, GpsApiClient::Params params, const std::string& subject, Answer onAnswer,
-                 Failure onFailure);
+                 Failure onFailure, std::function<void()> ended = {});
     // The reads by the device's number, each answer with the point it was asked at; `told` is the
     // record whose existence the read's answer tells, if any (a lost read tells nothing).
     using Existence = ExistenceRecord AlarmSettings::*;
@@ -101,6 +102,8 @@ private:
     // transport failure, each with the point the save went out at.
     using Outcome = std::function<void(AlarmExchange&, AlarmExchangeDelegate&, RecordTicket)>;
     void save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed);
+    // What a save of `method` sets, as the program's end names it.
+    static std::string settingName(const std::string& method);
     // The parameter of a save that says whether the service holds the record it adds or updates,
     // and the read that tells.
     struct StoredFlag {

@@ -96,14 +96,14 @@ TEST_F(DeviceRecordTest, EveryScreenFindsOneRecordPerDeviceUntilTheSessionEnds) 
     EXPECT_EQ(SharedRecords::accountSaves("fleet"), SharedRecords::accountSaves("fleet"));
 
     SaveSequence::Done ended;
-    device->saves("deviceInfo").submit("upTerInfo", [&](SaveSequence::Done done) { ended = std::move(done); });
+    device->saves("deviceInfo").submit("upTerInfo", "", [&](SaveSequence::Done done) { ended = std::move(done); });
     std::weak_ptr<DeviceRecord> former = device;
     device.reset();
     SharedRecords::reset();
     EXPECT_TRUE(former.expired());
     auto fresh = SharedRecords::device(kSn);
     bool sentAtOnce = false;
-    fresh->saves("deviceInfo").submit("upTerInfo", [&](SaveSequence::Done) { sentAtOnce = true; });
+    fresh->saves("deviceInfo").submit("upTerInfo", "", [&](SaveSequence::Done) { sentAtOnce = true; });
     EXPECT_TRUE(sentAtOnce);
     ended();
 }

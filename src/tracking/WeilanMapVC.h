@@ -66,7 +66,8 @@ public:
 
     // A fence worth drawing and saving: a non-zero centre and a non-zero radius.
     static bool isUsable(const WeiLan& fence);
-    static double zoomFor(long radius);
+    // The zoom level of the radius's band; none for 200 to 299 m, which no band covers.
+    static std::optional<double> zoomFor(long radius);
 
     long radius() const { return radius_.value(); }
     const std::optional<WeiLan>& weilan() const { return weilan_; }
@@ -84,6 +85,7 @@ public:
 private:
     std::shared_ptr<WeilanMapVC> self();
     void buildBarButtons();
+    double zoomFitting(long radius) const;
     void readAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // Sends the fence as the user saved it, with the device's fence alarm as it stands now; `done`
     // once its answer or failure is in.

@@ -1,10 +1,12 @@
 #include "tracking/WeilanMapVC.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/map/OverlayView.h"
 #include "platform/map/PinAnnotationView.h"
+#include "platform/map/WebMercator.h"
 #include "platform/ui/Banner.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -27,6 +29,7 @@ constexpr const char* kNetworkError = "网络通讯异常";
 constexpr const char* kSaveRefused = "围栏设置失败";
 constexpr const char* kLoadFailed = "加载失败，网络通讯异常";
 constexpr double kOpeningZoom = 16;
+constexpr double kPanelHeight = 70;
 
 std::string textOr(const std::optional<std::string>& text) { return text.value_or(std::string()); }
 
@@ -52,9 +55,10 @@ bool WeilanMapVC::isUsable(const WeiLan& fence) {
            TextNumber::leadingInteger(fence.rad) != 0;
 }
 
-double WeilanMapVC::zoomFor(long radius) {
+std::optional<double> WeilanMapVC::zoomFor(long radius) {
     if (radius < 80) return 20;
     if (radius < 200) return 18;
+    if (radius < 300) return std::nullopt;
     if (radius < 500) return 17;
     if (radius < 1000) return 16;
     if (radius < 3000) return 15;
@@ -109,7 +113,7 @@ void WeilanMapVC::buildBarButtons() {
 
 void WeilanMapVC::initView() {
     const double width = platform::ui::screen().size.width;
-    auto panel = std::make_shared<platform::ui::View>(Rect{0, 0, width, 70});
+    auto panel = std::make_shared<platform::ui::View>(Rect{0, 0, width, kPanelHeight});
     panel->setBackgroundColor(Color::pattern("wl_top_bg.png"));
 
     radiusLabel_ = std::make_shared<platform::ui::Label>(Rect{(width - 80) / 2, 5, 80, 30});
@@ -244,7 +248,18 @@ void WeilanMapVC::resetWeiLan() {
     zoomLevel(radius());
 }
 
-void WeilanMapVC::zoomLevel(long radius) { mapView_->setZoomLevel(zoomFor(radius)); }
+void WeilanMapVC::zoomLevel(long radius) {
+    const auto banded = zoomFor(radius);
+    mapView_->setZoomLevel(banded ? *banded : zoomFitting(radius));
+}
+
+// The largest whole zoom level at which the ring, centred on the map, lies clear of the panel.
+double WeilanMapVC::zoomFitting(long radius) const {
+    const auto bounds = mapView_->bounds();
+    const double room = std::min(bounds.width, bounds.height - 2 * kPanelHeight);
+    return std::floor(platform::map::WebMercator::zoomForDistance(2.0 * static_cast<double>(radius),
+                                                                   fenceCentre().latitude, room));
+}
 
 void WeilanMapVC::showTitle() {
     if (car_) device_->writeInto(*car_);

@@ -68,7 +68,8 @@ public:
 
     // A fence worth drawing and saving: a non-zero centre and a non-zero radius.
     static bool isUsable(const WeiLan& fence);
-    static double zoomFor(long radius);
+    // The zoom level of the radius's band; none for 200 to 299 m, which no band covers.
+    static std::optional<double> zoomFor(long radius);
 
     long radius() const { return radius_.value(); }
     const std::optional<WeiLan>& weilan() const { return weilan_; }
@@ -86,6 +87,7 @@ public:
 private:
     std::shared_ptr<WeilanMapVC> self();
     void buildBarButtons();
+    double zoomFitting(long radius) const;
     void readAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // A save of the fence as the user made it: the shape, the device's `t_id`, and the alarm code
     // of the fence as read, sent while nothing else told the alarm.

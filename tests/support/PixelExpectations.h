@@ -33,4 +33,14 @@ inline int countPixels(const platform::ui::Image& image, platform::ui::Rect area
     return count;
 }
 
+// The picture's cover: the sum of its pixels' alpha, in pixels. A picture turned about its centre
+// keeps its cover when none of it is cut off.
+inline double coverOf(const platform::ui::Image& image) {
+    double cover = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) cover += image.pixel(x, y).alpha;
+    }
+    return cover;
+}
+
 }  // namespace support

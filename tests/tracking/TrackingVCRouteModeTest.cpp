@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,10 @@
 #include "platform/kits/PhoneServicesStandin.h"
 #include "platform/map/MapText.h"
 #include "platform/map/StraightRoutePlanner.h"
+#include "platform/ui/ImageStore.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Toast.h"
+#include "support/PixelExpectations.h"
 #include "support/ScriptedRoutePlanner.h"
 
 namespace tracker::testing_tracking {
@@ -292,6 +297,32 @@ TEST_F(TrackingVCRouteModeTest, NodeViewsUseTheBundleImagesAndTurnStepArrows) {
     other->setType(6);
     EXPECT_FALSE(tracking->viewForAnnotation(*tracking->mapView(), other));
     EXPECT_FALSE(RouteMode::getMyBundlePath1("images/no_such_file.png"));
+}
+
+TEST_F(TrackingVCRouteModeTest, AStepArrowTurnedAnyWayIsDrawnWhole) {
+    open();
+    const auto path = RouteMode::getMyBundlePath1("images/icon_direction.png");
+    ASSERT_TRUE(path);
+    const auto arrow = platform::ui::ImageStore::shared().image(*path);
+    ASSERT_TRUE(arrow);
+    for (const int degree : {0, 30, 90, 120, 225}) {
+        SCOPED_TRACE(degree);
+        auto node = std::make_shared<RouteAnnotation>();
+        node->setType(4);
+        node->setDegree(degree);
+        auto view = tracking->viewForAnnotation(*tracking->mapView(), node);
+        ASSERT_TRUE(view);
+        // The view takes the turned arrow's bounding box, so its corners stand out of the
+        // upright arrow's box and still show.
+        const double turn = degree * std::numbers::pi / 180;
+        const double cosine = std::abs(std::cos(turn));
+        const double sine = std::abs(std::sin(turn));
+        EXPECT_NEAR(view->frame().size().width, arrow->pixelWidth() * cosine + arrow->pixelHeight() * sine, 1);
+        EXPECT_NEAR(view->frame().size().height, arrow->pixelWidth() * sine + arrow->pixelHeight() * cosine, 1);
+        const auto picture = platform::ui::Renderer::picture(*view, 1);
+        ASSERT_TRUE(picture);
+        EXPECT_NEAR(support::coverOf(*picture), support::coverOf(*arrow), support::coverOf(*arrow) * 0.01);
+    }
 }
 
 // Route mode left alone while the user does something else: the refresh stays paused and the map

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "TrackingVCFixture.h"
 #include "platform/core/LogCapture.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Toast.h"
 #include "tracking/WeilanMapVC.h"
 
@@ -87,7 +89,7 @@ TEST_F(WeilanMapVCTest, TheReadDrawsTheStoredFenceOrTheDefaultAtTheDevice) {
         {"a 1500 m fence", gps("1", fenceItem("30.5", "120.2", "1500")), true, 1500, {30.5, 120.2}, 15},
         {"near the equator", gps("1", fenceItem("0.5", "120.2", "1500")), true, 1500, {0.5, 120.2}, 15},
         {"radius 0", gps("1", fenceItem("30.5", "120.2", "0")), true, 600, device, 16},
-        {"a 250 m fence", gps("1", fenceItem("30.5", "120.2", "250")), true, 250, {30.5, 120.2}, 17},
+        {"a 250 m fence", gps("1", fenceItem("30.5", "120.2", "250")), true, 250, {30.5, 120.2}, 16},
         {"service trouble", gps("500"), false, 600, device, 16},
         {"transport failure", kFailure, false, 600, device, 16},
     };
@@ -162,10 +164,39 @@ TEST_F(WeilanMapVCTest, TheRadiusFollowsTheSliderAndTheButtonsWithinItsBounds) {
 }
 
 TEST_F(WeilanMapVCTest, ZoomByRadiusBand) {
-    const std::pair<long, double> cases[] = {{79, 20},   {80, 18},   {199, 18},  {200, 17},  {250, 17},
-                                             {299, 17},  {300, 17},  {499, 17},  {500, 16},  {999, 16},
-                                             {1000, 15}, {2999, 15}, {3000, 14}, {4999, 14}, {5000, 13}};
+    const std::pair<long, std::optional<double>> cases[] = {
+        {79, 20},  {80, 18},  {199, 18},  {200, std::nullopt}, {299, std::nullopt}, {300, 17},  {499, 17},
+        {500, 16}, {999, 16}, {1000, 15}, {2999, 15},          {3000, 14},          {4999, 14}, {5000, 13}};
     for (const auto& [radius, zoom] : cases) EXPECT_EQ(WeilanMapVC::zoomFor(radius), zoom) << radius;
+}
+
+// No band covers 200 to 299 m: such a fence is framed whole in the map below the control panel,
+// at the largest whole level, wherever it lies.
+TEST_F(WeilanMapVCTest, AFenceOfNoBandIsFramedWholeBelowThePanel) {
+    const auto isRing = [](const platform::ui::Color& c) { return c.red > 0.8; };
+    for (const char* latitude : {"30.5", "60.5"}) {
+        SCOPED_TRACE(latitude);
+        editor = std::make_shared<WeilanMapVC>();
+        open(gps("1", fenceItem(latitude, "120.2", "299")));
+        auto& map = *editor->mapView();
+        const auto picture = platform::ui::Renderer::picture(map, 1);
+        ASSERT_TRUE(picture);
+        const int width = picture->pixelWidth();
+        const int middleX = width / 2;
+        const int middleY = picture->pixelHeight() / 2;
+        int left = 0;
+        while (left < middleX && !isRing(picture->pixel(left, middleY))) ++left;
+        int right = width - 1;
+        while (right > middleX && !isRing(picture->pixel(right, middleY))) --right;
+        int top = 0;
+        while (top < middleY && !isRing(picture->pixel(middleX, top))) ++top;
+        EXPECT_GT(left, 0);
+        EXPECT_LT(right, width - 1);
+        EXPECT_GT(top, 70) << "under the panel";
+        EXPECT_GT(right - left, width / 2) << "one level more would not hold it";
+        nav->popViewControllerAnimated(false);
+        loop->runUntilIdle();
+    }
 }
 
 TEST_F(WeilanMapVCTest, SaveSendsTheRawCentreRadiusAndCode) {

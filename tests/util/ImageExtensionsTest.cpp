@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/PixelExpectations.h"
+
 namespace tracker {
 namespace {
 
@@ -66,7 +68,7 @@ std::vector<std::string> rows(const Image& image) {
     return out;
 }
 
-TEST(ImageExtensionsTest, TurnsClockwiseAboutTheCentreKeepingTheSizeAndCuttingWhatFallsOutside) {
+TEST(ImageExtensionsTest, TurnsClockwiseAboutTheCentreKeepingTheWholePicture) {
     // An arrow-like asymmetric 4 x 4: red tip on top, green on the left, blue at the bottom right.
     const std::vector<std::string> square = {
         ".rr.",
@@ -75,35 +77,42 @@ TEST(ImageExtensionsTest, TurnsClockwiseAboutTheCentreKeepingTheSizeAndCuttingWh
         "...b",
     };
     struct Case {
+        std::vector<std::string> source;
         double degrees;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {0, square},
-        {90, {".gg.", "..rr", "..rr", "b..."}},
-        {180, {"b...", "...g", ".rrg", ".rr."}},
-        {-90, {"...b", "rr..", "rr..", ".gg."}},
-        {360, square},
+        {square, 0, square},
+        {square, 90, {".gg.", "..rr", "..rr", "b..."}},
+        {square, 180, {"b...", "...g", ".rrg", ".rr."}},
+        {square, -90, {"...b", "rr..", "rr..", ".gg."}},
+        {square, 360, square},
+        // A quarter turn swaps width and height and loses no column.
+        {{"rgbr", "gbbg"}, 90, {"gr", "bg", "bb", "gr"}},
+        {{"rgbr", "gbbg"}, 270, {"rg", "bb", "gb", "rg"}},
     };
     for (const auto& c : cases) {
-        const auto turned = ImageExtensions::imageRotatedByDegrees(picture(square), c.degrees);
+        const auto turned = ImageExtensions::imageRotatedByDegrees(picture(c.source), c.degrees);
         ASSERT_TRUE(turned) << c.degrees;
         EXPECT_EQ(rows(*turned), c.expected) << c.degrees;
         EXPECT_EQ(turned->scale(), 1);
     }
 
-    // A non-square 4 x 2 turned a quarter keeps 4 x 2: the middle columns become rows, the
-    // outer columns fall outside and the uncovered corners are clear.
-    const auto wide = ImageExtensions::imageRotatedByDegrees(picture({"rgbr", "gbbg"}), 90);
-    ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->pixelWidth(), 4);
-    EXPECT_EQ(wide->pixelHeight(), 2);
-    EXPECT_EQ(rows(*wide), (std::vector<std::string>{".bg.", ".bb."}));
-
     // Scale 1 whatever the source: an image of scale 2 comes back twice as large in points.
     const auto dense = ImageExtensions::imageRotatedByDegrees(picture(square, 2), 90);
     ASSERT_TRUE(dense);
     EXPECT_EQ(dense->size(), (platform::ui::Size{4, 4}));
+}
+
+TEST(ImageExtensionsTest, AnOddTurnGrowsTheCanvasToHoldTheCorners) {
+    // A solid 10 x 4 turned by 30 degrees spans 10 cos 30 + 4 sin 30 = 10.7 by 10 sin 30 + 4 cos
+    // 30 = 8.5 pixels; all of its 40 pixels of cover are still there, the corners included.
+    const std::vector<std::string> bar(4, "rrrrrrrrrr");
+    const auto turned = ImageExtensions::imageRotatedByDegrees(picture(bar), 30);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->pixelWidth(), 11);
+    EXPECT_EQ(turned->pixelHeight(), 9);
+    EXPECT_NEAR(support::coverOf(*turned), 40, 0.5);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ public:
         : center_(WebMercator::mapPointForCoordinate(map.centerCoordinate())),
           factor_(std::exp2(map.zoomLevel() - WebMercator::kMapPointZoom)),
           half_{map.bounds().width / 2, map.bounds().height / 2},
-          pointsPerMeterAtEquator_(WebMercator::worldSize(map.zoomLevel()) / (2 * std::numbers::pi * kEarthRadiusMeters)) {}
+          pointsPerMeterAtEquator_(WebMercator::worldSize(map.zoomLevel()) /
+                                   (2 * std::numbers::pi * WebMercator::kEarthRadiusMeters)) {}
 
     ui::Point point(MapPoint p) const { return {(p.x - center_.x) * factor_ + half_.x, (p.y - center_.y) * factor_ + half_.y}; }
     ui::Point point(Coordinate c) const { return point(WebMercator::mapPointForCoordinate(c)); }
@@ -26,8 +27,6 @@ public:
     }
 
 private:
-    static constexpr double kEarthRadiusMeters = 6378137;
-
     MapPoint center_;
     double factor_;
     ui::Point half_;

@@ -67,6 +67,12 @@ double WebMercator::zoomForRegion(const CoordinateRegion& region, ui::Size viewS
     return std::min(byWidth, byHeight);
 }
 
+double WebMercator::zoomForDistance(double meters, double latitude, double points) {
+    // Web Mercator stretches the ground by 1/cos(latitude).
+    const double phi = radians(std::clamp(latitude, -kMaxLatitude, kMaxLatitude));
+    return std::log2(points * 2 * kPi * kEarthRadiusMeters * std::cos(phi) / (meters * kTileSize));
+}
+
 ui::Point WebMercator::pointForCoordinate(Coordinate c, Coordinate center, double zoomLevel, ui::Size viewSize) {
     const double size = worldSize(zoomLevel);
     return {(unitX(c.longitude) - unitX(center.longitude)) * size + viewSize.width / 2,

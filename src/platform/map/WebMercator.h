@@ -21,6 +21,7 @@ public:
     static constexpr double kMapPointZoom = 20;
     // Latitudes beyond this do not fit the square world.
     static constexpr double kMaxLatitude = 85.05112877980659;
+    static constexpr double kEarthRadiusMeters = 6378137;
 
     static MapPoint mapPointForCoordinate(Coordinate c);
     static Coordinate coordinateForMapPoint(MapPoint p);
@@ -31,6 +32,9 @@ public:
     static CoordinateRegion regionForZoom(Coordinate center, double zoomLevel, ui::Size viewSize);
     // The (fractional, unclamped) zoom level at which the region's both spans fit the view.
     static double zoomForRegion(const CoordinateRegion& region, ui::Size viewSize);
+    // The (fractional, unclamped) zoom level at which a ground distance at the latitude spans the
+    // points.
+    static double zoomForDistance(double meters, double latitude, double points);
 
     // Where the coordinate lies in a view of the size centred on the centre, and back.
     static ui::Point pointForCoordinate(Coordinate c, Coordinate center, double zoomLevel, ui::Size viewSize);

@@ -201,15 +201,21 @@ void Image::setRepeatedSource(cairo_t* cr, Point origin) const {
 
 std::optional<Image> Image::turned(double degrees) const {
     if (!std::isfinite(degrees)) return std::nullopt;
-    auto surface = blank(pixelWidth(), pixelHeight());
+    const double radians = degrees * std::numbers::pi / 180;
+    const double cosine = std::abs(std::cos(radians));
+    const double sine = std::abs(std::sin(radians));
+    // The turned picture's bounding box; the tolerance keeps a quarter turn from gaining a pixel
+    // to the rounding of its sine and cosine.
+    auto side = [](double length) { return static_cast<int>(std::ceil(length - 1e-6)); };
+    auto surface = blank(side(pixelWidth() * cosine + pixelHeight() * sine),
+                         side(pixelWidth() * sine + pixelHeight() * cosine));
     if (!surface) return std::nullopt;
-    const double halfWidth = pixelWidth() / 2.0;
-    const double halfHeight = pixelHeight() / 2.0;
     const bool ok = paint(surface, [&](cairo_t* cr) {
         // Cairo's y axis points down, so a positive angle turns clockwise on screen.
-        cairo_translate(cr, halfWidth, halfHeight);
-        cairo_rotate(cr, degrees * std::numbers::pi / 180);
-        cairo_translate(cr, -halfWidth, -halfHeight);
+        cairo_translate(cr, cairo_image_surface_get_width(surface.get()) / 2.0,
+                        cairo_image_surface_get_height(surface.get()) / 2.0);
+        cairo_rotate(cr, radians);
+        cairo_translate(cr, -pixelWidth() / 2.0, -pixelHeight() / 2.0);
         cairo_set_source_surface(cr, surface_.get(), 0, 0);
         cairo_paint(cr);
     });

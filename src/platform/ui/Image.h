@@ -61,9 +61,10 @@ public:
     std::optional<Image> drawnInto(Size canvas, Rect rect) const;
     std::optional<Image> scaledTo(Size size) const { return drawnInto(size, {0, 0, size.width, size.height}); }
 
-    // A new image of the same pixel size at scale 1, the picture turned about its centre by the
-    // degrees (clockwise on screen for positive ones); what is turned outside the frame is cut
-    // off, and the corners left uncovered are clear. None for degrees that are not a number.
+    // A new image at scale 1 holding the whole picture turned about its centre by the degrees
+    // (clockwise on screen for positive ones): the canvas is the turned picture's bounding box in
+    // pixels, so a quarter turn swaps width and height, and what the picture leaves uncovered is
+    // clear. None for degrees that are not a number.
     std::optional<Image> turned(double degrees) const;
 
     // Draws the whole image stretched into the rectangle of the context's units; nothing for an

@@ -27,6 +27,10 @@ protected:
 
     void openStored() {
         replaceScreen();
+        openOnTheStoredFence();
+    }
+    // Opens `screen` on the device, whose reads answer a stored contact and fence.
+    void openOnTheStoredFence() {
         open(kDevice);
         answer("selCS", "1", kContact);
         answer("selWL", "1", fence(true));
@@ -161,12 +165,7 @@ TEST_F(OrderVCFenceSavesTest, TwoCommandScreensOfOneDeviceBothFollowTheAlarmSwit
     openStored();
     const auto first = screen;
     screen = std::make_shared<OrderVC>();
-    open(kDevice);
-    answer("selCS", "1", kContact);
-    answer("selWL", "1", fence(true));
-    answer("selQY", "0");
-    answer("selCheckedZD", "0");
-    buildEveryRow();
+    openOnTheStoredFence();
     ASSERT_TRUE(first->switchWL()->isOn());
     screen->switchWL()->userToggle();
     EXPECT_FALSE(first->switchWL()->isOn());

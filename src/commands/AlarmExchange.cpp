@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Banner.h"
 #include "shared/DeviceFence.h"
-#include "shared/SharedRecords.h"
+#include "shared/SaveSequence.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -85,27 +85,18 @@ void AlarmExchange::save(const std::string& method, GpsApiClient::Params params,
     const Car& device = screen->alarmDevice();
     const std::string id = device.get(Car::t_id).value_or("");
     const std::string description = device.get(Car::tName).value_or(id) + ": " + settingName(method);
-    // The screen's overlay keeps a second save of the settings from starting meanwhile; the
-    // sequence lets the program's end wait for this one's answer.
-    SharedRecords::device(device.get(Car::sn).value_or(""))
-        ->saves("alarmSettings")
-        .submit(method, description,
-                [exchange = weak_from_this(), method, params = std::move(params), id, taken,
-                 failed](SaveSequence::Done done) {
-                    auto living = exchange.lock();
-                    if (!living) return done();
-                    const RecordTicket sent = recordTicket();
-                    living->request(
-                        method, params, id,
-                        [taken, failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host,
-                                              const GpsEnvelope& answer) {
-                            (answer.result() == "1" ? taken : failed)(exchange, host, sent);
-                        },
-                        [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) {
-                            failed(exchange, host, sent);
-                        },
-                        done);
-                });
+    const RecordTicket sent = recordTicket();
+    // The screen's overlay already keeps the settings' saves apart; a sequence of its own sends this
+    // one at once and makes it known to the program's end, which waits for its answer.
+    std::make_shared<SaveSequence>()->submit(method, description, [&](SaveSequence::Done done) {
+        request(
+            method, std::move(params), id,
+            [taken, failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+                (answer.result() == "1" ? taken : failed)(exchange, host, sent);
+            },
+            [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, sent); },
+            std::move(done));
+    });
 }
 
 std::string AlarmExchange::settingName(const std::string& method) {

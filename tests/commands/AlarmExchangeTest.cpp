@@ -16,6 +16,7 @@
 #include "service/form/GpsApiClient.h"
 #include "tracking/WeilanMapVC.h"
 #include "shared/DeviceFence.h"
+#include "shared/SaveSequence.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -137,6 +138,24 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
     screen->alarmExchange().loadPhoneandemail("13912345678", " ");
     EXPECT_EQ(query("remindME"),
               "email=&isexist=1&jm=" + jm("7") + "&sn=" + kSn + "&t_id=7&tel=13912345678&tname=car7&vip_id=1001");
+}
+
+// The program's end waits for the settings' saves on their way, as for every other save.
+TEST_F(AlarmExchangeTest, ASaveOnItsWayIsKnownToTheProgramsEndUntilItsAnswerComes) {
+    const auto unanswered = [] {
+        std::vector<std::string> named;
+        for (const auto& save : SaveSequence::unanswered()) named.push_back(save.description);
+        return named;
+    };
+    openDevice(kPlain);
+    ASSERT_TRUE(answer("selCS", "1", item({{"spe", "80"}, {"aco", "1"}})));
+    ASSERT_TRUE(answer("selQY", "1", item({{"platename", "A"}, {"plateaco", "1"}, {"platetypes", "1"}})));
+    screen->alarmExchange().loadDataWithIscs();
+    screen->alarmExchange().loadDataWithIsqy();
+    EXPECT_EQ(unanswered(), (std::vector<std::string>{"car7: overspeed alarm", "car7: area alarm"}));
+    ASSERT_TRUE(answer("upOrAddCS", "1"));
+    fail("upOrAddQY");
+    EXPECT_EQ(unanswered(), std::vector<std::string>{});
 }
 
 TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {

@@ -169,6 +169,8 @@ private:
     using FailureHandler = std::function<void(OrderVC&)>;
     void request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                  FailureHandler onFailure);
+    // The device and what a command or store of it sets, as the program's end names it.
+    std::string choiceMade(const std::string& what, const Params& params) const;
     // Hears whether the service took a store, tried twice where the first try failed.
     using StoreHandler = std::function<void(OrderVC&, bool taken)>;
     // A store of the device's `record` ("state" bits, "channels") after its stores on their way, one

@@ -32,7 +32,24 @@ bool OrderVC::dormant() const { return CommandDelivery::isDormant(*car_); }
 
 void OrderVC::request(const std::string& method, Params params, const std::string& subject, AnswerHandler onAnswer,
                       FailureHandler onFailure) {
-    signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure));
+    if (!method.starts_with("comm")) {
+        signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure));
+        return;
+    }
+    // A command goes out at once, in a sequence of its own that makes it known to the program's end,
+    // which waits for its answer.
+    std::make_shared<SaveSequence>()->submit(method, choiceMade(method, params), [&](SaveSequence::Done done) {
+        signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure),
+                               std::move(done));
+    });
+}
+
+std::string OrderVC::choiceMade(const std::string& what, const Params& params) const {
+    std::string choice = car_->get(Car::tName).value_or(car_->get(Car::sn).value_or("")) + ": " + what;
+    for (const auto& [key, value] : params) {
+        if (key != "sn" && !value.empty()) choice += " " + value;
+    }
+    return choice;
 }
 
 void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, const std::string& issend,
@@ -77,10 +94,14 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::remoteCutAnswer);
     } else if (url == "commUpTel") {
         const OwnerNumberStore store{pending_.content, type, pending_.sent};
-        signedStore<OrderVC>(
-            this->self(), url, {{"sn", sn}, {"tel", store.number}, {"type", type}}, sn,
-            [](const GpsEnvelope& answer) { return answer.result() == "1" || answer.result() == "3"; },
-            [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); });
+        Params params{{"sn", sn}, {"tel", store.number}, {"type", type}};
+        // Known to the program's end, as the commands are.
+        std::make_shared<SaveSequence>()->submit(url, choiceMade(url, params), [&](SaveSequence::Done done) {
+            signedStore<OrderVC>(
+                this->self(), url, std::move(params), sn,
+                [](const GpsEnvelope& answer) { return answer.result() == "1" || answer.result() == "3"; },
+                [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); }, std::move(done));
+        });
     } else if (url == "commDD") {
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::powerCutAlarmAnswer);
     } else if (url == "commJT") {
@@ -110,10 +131,7 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
 void OrderVC::storeInTurn(const std::string& record, const std::string& kind, const std::string& method,
                           Params params, StoreHandler stored) {
     const std::string sn = car_->get(Car::sn).value_or("");
-    std::string description = car_->get(Car::tName).value_or(sn) + ": " + record;
-    for (const auto& [key, value] : params) {
-        if (key != "sn" && !value.empty()) description += " " + value;
-    }
+    std::string description = choiceMade(record, params);
     // The stores outlive the screen: a screen opened meanwhile sends its own after them, and after
     // their second tries.
     device_->saves(record)

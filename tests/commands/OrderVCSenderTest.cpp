@@ -3,6 +3,7 @@
 
 #include "OrderVCFixture.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/SaveSequence.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -44,6 +45,24 @@ TEST_F(OrderVCSenderTest, EachMethodSendsItsParametersSigned) {
     }
     screen->getInfoRefresh();
     EXPECT_EQ(query("selTerGZ"), sn.substr(1) + "&sn=" + kSn);
+}
+
+// The program's end waits for a command or store on its way; the reads are not the user's choices.
+TEST_F(OrderVCSenderTest, CommandsAndStoresOnTheirWayAreKnownToTheProgramsEnd) {
+    const auto unanswered = [] {
+        std::vector<std::string> named;
+        for (const auto& save : SaveSequence::unanswered()) named.push_back(save.description);
+        return named;
+    };
+    open({{Car::model, "GT02D"}, {Car::tName, "car7"}});
+    screen->pending().content = "139";
+    screen->loadDataWithPar("P", "KQ", "0", "", "", "", "commZD");
+    screen->loadDataWithPar("", "SZ", "", "", "", "", "commUpTel");
+    screen->loadDataWithPar("", "", "", "", "", "", "selWXBD");
+    EXPECT_EQ(unanswered(), (std::vector<std::string>{"car7: commZD P KQ 0", "car7: commUpTel 139 SZ"}));
+    ASSERT_TRUE(answer("commZD", "1"));
+    ASSERT_TRUE(answer("commUpTel", "1"));
+    EXPECT_EQ(unanswered(), std::vector<std::string>{});
 }
 
 struct AnswerCase {

@@ -20,6 +20,7 @@
 #include "shell/InputLines.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellSession.h"
+#include "support/ChildProcess.h"
 #include "support/ProgramEndInput.h"
 
 namespace tracker::testing {
@@ -186,44 +187,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ReorderEndRenameSession, ::testing::ValuesIn(reo
 // output (standard error too) read as it comes, so that a test can signal it at a given step.
 class RunningProgram {
 public:
-    RunningProgram(const std::filesystem::path& executable, std::vector<std::string> environment) {
-        int out[2];
-        EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input_.reading(), STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-        std::string path = executable.string();
-        char* argv[] = {path.data(), nullptr};
-        std::vector<char*> envp;
-        for (auto& text : environment) envp.push_back(text.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        reader_ = std::thread([this, from = out[0]] {
-            char chunk[4096];
-            ssize_t got = 0;
-            while ((got = read(from, chunk, sizeof chunk)) > 0) {
-                std::lock_guard lock(mutex_);
-                output_.append(chunk, static_cast<std::size_t>(got));
-                arrived_.notify_all();
-            }
-            close(from);
-        });
-    }
+    RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& environment)
+        : RunningProgram(executable, environment, outputPipe()) {}
     ~RunningProgram() {
         input_.closeWriting();
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            exitStatus();
-        }
+        child_.reset();
         reader_.join();
     }
 
     void type(const std::string& lines) { input_.write(lines); }
-    void signal(int number) const { kill(pid_, number); }
+    // Fails the test, signalling nothing, when the program is not running.
+    void signal(int number) const { EXPECT_TRUE(child_->signal(number)) << "the program does not run"; }
     // Waits until `done` holds, looking again whenever output comes (or every 50 ms), for at most
     // a minute: a sanitized program logs in and opens its screens in seconds.
     bool until(const std::function<bool(const std::string& output)>& done) {
@@ -239,23 +213,46 @@ public:
         return until([&](const std::string& output) { return output.find(text) != std::string::npos; });
     }
     // Waits for the program's end.
-    int exitStatus() {
-        int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
-            pid_ = -1;
-            exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        return exitStatus_;
-    }
+    int exitStatus() { return child_->exitStatus(); }
     std::string output() {
         std::lock_guard lock(mutex_);
         return output_;
     }
 
 private:
+    struct OutputPipe {
+        int reading = -1;
+        int writing = -1;
+    };
+    static OutputPipe outputPipe() {
+        int ends[2] = {-1, -1};
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        return {ends[0], ends[1]};
+    }
+    RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& environment,
+                   OutputPipe out)
+        : child_(std::make_unique<support::ChildProcess>(
+              executable.string(), std::vector<std::string>{}, environment,
+              [&](posix_spawn_file_actions_t& actions) {
+                  posix_spawn_file_actions_adddup2(&actions, input_.reading(), STDIN_FILENO);
+                  posix_spawn_file_actions_adddup2(&actions, out.writing, STDOUT_FILENO);
+                  posix_spawn_file_actions_adddup2(&actions, out.writing, STDERR_FILENO);
+              })) {
+        close(out.writing);
+        reader_ = std::thread([this, from = out.reading] {
+            char chunk[4096];
+            ssize_t got = 0;
+            while ((got = read(from, chunk, sizeof chunk)) > 0) {
+                std::lock_guard lock(mutex_);
+                output_.append(chunk, static_cast<std::size_t>(got));
+                arrived_.notify_all();
+            }
+            close(from);
+        });
+    }
+
     support::InputPipe input_;
-    pid_t pid_ = -1;
-    int exitStatus_ = -1;
+    std::unique_ptr<support::ChildProcess> child_;
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::string output_;

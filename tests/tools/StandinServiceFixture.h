@@ -28,6 +28,7 @@
 #include "shell/ManualClockWait.h"
 #include "standin/StandinServer.h"
 #include "standin/TrackerService.h"
+#include "support/ChildProcess.h"
 
 extern char** environ;
 
@@ -163,31 +164,17 @@ protected:
         fs::create_directories(folder / "config");
         std::ofstream(folder / "script") << script;
 
-        std::vector<std::string> texts = programEnvironment(folder / "config", extraEnvironment);
-        std::vector<char*> envp;
-        for (auto& text : texts) envp.push_back(text.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, (folder / "script").c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder / "out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::string path = executable.string();
-        std::vector<std::string> words{path};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
         ProgramRun run;
-        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        support::ChildProcess child(executable.string(), arguments, programEnvironment(folder / "config", extraEnvironment),
+                                    [&](posix_spawn_file_actions_t& actions) {
+                                        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
+                                                                         (folder / "script").c_str(), O_RDONLY, 0);
+                                        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                                                         (folder / "out").c_str(),
+                                                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+                                    });
+        run.exitCode = child.exitStatus();
         std::stringstream out;
         out << std::ifstream(folder / "out").rdbuf();
         run.output = out.str();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// A program a test started and still holds. Only this child is ever signalled or waited for:
+// once it could not be started, or has been reaped, its pid is nobody's, and kill(-1, ...) would
+// reach every process the user may signal. A spawn that fails fails the test.
+class ChildProcess {
+public:
+    // Sets up the child's standard streams before it starts.
+    using Streams = std::function<void(posix_spawn_file_actions_t&)>;
+
+    ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const Streams& streams);
+    // Kills and reaps the child if it still runs.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return started_; }
+    // Sends `number` to the child; false, sending nothing, when there is no live child of ours.
+    bool signal(int number) const;
+    // Waits for the child's end: its exit code, 128 plus the signal that ended it, or -1 when it
+    // never started.
+    int exitStatus();
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    bool reaped_ = false;
+    int exitStatus_ = -1;
+};
+
+}  // namespace support

@@ -1,0 +1,36 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include "support/ChildProcess.h"
+#include "support/ProgramEndInput.h"
+
+namespace {
+
+// Signal 0 reaches every process a pid names without harming any: a child that is not ours to
+// signal must not reach one.
+TEST(ChildProcessTest, OnlyALiveChildOfTheTestIsSignalled) {
+    std::unique_ptr<support::ChildProcess> missing;
+    EXPECT_NONFATAL_FAILURE(missing = std::make_unique<support::ChildProcess>("/nonexistent/program",
+                                                                                std::vector<std::string>{},
+                                                                                std::vector<std::string>{}, nullptr),
+                            "cannot start /nonexistent/program");
+    EXPECT_FALSE(missing->started());
+    EXPECT_FALSE(missing->signal(0));
+    EXPECT_EQ(missing->exitStatus(), -1);
+
+    support::InputPipe input;
+    support::ChildProcess reading("/bin/cat", {}, {}, [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_adddup2(&actions, input.reading(), STDIN_FILENO);
+    });
+    ASSERT_TRUE(reading.started());
+    EXPECT_TRUE(reading.signal(0));
+    EXPECT_TRUE(reading.signal(SIGTERM));
+    EXPECT_EQ(reading.exitStatus(), 128 + SIGTERM);
+    EXPECT_FALSE(reading.signal(0)) << "a reaped child's pid may be another process's by now";
+    EXPECT_EQ(reading.exitStatus(), 128 + SIGTERM);
+}
+
+}  // namespace

@@ -18,7 +18,11 @@ TEST(ChildProcessTest, OnlyALiveChildOfTheTestIsSignalled) {
                                                                                 std::vector<std::string>{}, nullptr),
                             "cannot start /nonexistent/program");
     EXPECT_FALSE(missing->started());
-    EXPECT_FALSE(missing->signal(0));
+    if (missing->signal(0)) {
+        // Its pid is nobody's: its end must not signal that too.
+        (void)missing.release();
+        FAIL() << "a child that never started was signalled";
+    }
     EXPECT_EQ(missing->exitStatus(), -1);
 
     support::InputPipe input;

@@ -11,11 +11,6 @@ namespace platform {
 
 namespace {
 
-// A path through a file (ENOTDIR) names no file either.
-ConfigFile::Refusal openFailure() {
-    return errno == ENOENT || errno == ENOTDIR ? ConfigFile::Refusal::Missing : ConfigFile::Refusal::Unreadable;
-}
-
 bool ownedByUserOrRoot(const struct stat& st, uid_t user) { return st.st_uid == user || st.st_uid == 0; }
 
 bool othersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
@@ -76,11 +71,11 @@ std::variant<ConfigFile::Content, ConfigFile::Refusal> readChecked(const std::fi
                                                                    std::size_t cap, std::optional<uid_t> trustedBy) {
     // Looked at before opening: opening a device or a FIFO may itself have effects.
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return openFailure();
+    if (::stat(file.c_str(), &st) != 0) return ConfigFile::openRefusal(errno);
     if (!S_ISREG(st.st_mode)) return ConfigFile::Refusal::NotRegular;
     // Non-blocking, in case the name was swapped for a FIFO since: the open then returns at once.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return openFailure();
+    if (fd < 0) return ConfigFile::openRefusal(errno);
     auto result = readOpen(fd, file, cap, trustedBy);
     ::close(fd);
     return result;
@@ -103,6 +98,11 @@ std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::readWithin(in
 std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::readTrusted(const std::filesystem::path& file,
                                                                                std::size_t cap, uid_t user) {
     return readChecked(file, cap, user);
+}
+
+ConfigFile::Refusal ConfigFile::openRefusal(int error) {
+    // A path through a file (ENOTDIR) names no file either.
+    return error == ENOENT || error == ENOTDIR ? Refusal::Missing : Refusal::Unreadable;
 }
 
 std::optional<ConfigFile::Refusal> ConfigFile::distrust(const struct stat& file, const struct stat& folder,

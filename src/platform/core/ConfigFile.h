@@ -46,6 +46,9 @@ public:
     // leads out of it is refused.
     static std::variant<Content, Refusal> readWithin(int folder, const std::filesystem::path& name,
                                                      std::size_t cap = kSizeCap);
+    // Why a file that could not be looked at or opened, with this errno, is not read: Missing or
+    // Unreadable.
+    static Refusal openRefusal(int error);
     // Why a file of these stat results, in a folder of these, is not to be trusted by the user.
     static std::optional<Refusal> distrust(const struct stat& file, const struct stat& folder, uid_t user);
     // Why a file or folder of these stat results is not the user's own: OwnedByOther or

@@ -13,7 +13,7 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
-    bool open() const { return fd_ >= 0; }
+    bool valid() const { return fd_ >= 0; }
 
 private:
     int fd_;

@@ -26,11 +26,6 @@ Steps stepsOf(const std::filesystem::path& name) {
     return steps;
 }
 
-// A path through a file (ENOTDIR) names no file either.
-ConfigFile::Refusal refusalOf(int error) {
-    return error == ENOENT || error == ENOTDIR ? ConfigFile::Refusal::Missing : ConfigFile::Refusal::Unreadable;
-}
-
 }  // namespace
 
 std::variant<FileDescriptor, ConfigFile::Refusal> FolderWalk::openFile(int folder, const std::filesystem::path& name) {
@@ -48,7 +43,7 @@ std::variant<FileDescriptor, ConfigFile::Refusal> FolderWalk::openFile(int folde
         }
         const int here = entered.empty() ? folder : entered.back().get();
         struct stat st {};
-        if (::fstatat(here, step.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return refusalOf(errno);
+        if (::fstatat(here, step.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return ConfigFile::openRefusal(errno);
         if (S_ISLNK(st.st_mode)) {
             char target[PATH_MAX];
             const ssize_t length = ::readlinkat(here, step.c_str(), target, sizeof target);
@@ -66,12 +61,12 @@ std::variant<FileDescriptor, ConfigFile::Refusal> FolderWalk::openFile(int folde
             if (!S_ISREG(st.st_mode)) return ConfigFile::Refusal::NotRegular;
             FileDescriptor file(
                 ::openat(here, step.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-            if (!file.open()) return refusalOf(errno);
+            if (!file.valid()) return ConfigFile::openRefusal(errno);
             return file;
         }
         if (!S_ISDIR(st.st_mode)) return ConfigFile::Refusal::Missing;
-        FileDescriptor inner(::openat(here, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!inner.open()) return refusalOf(errno);
+        FileDescriptor inner(::openat(here, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!inner.valid()) return ConfigFile::openRefusal(errno);
         entered.push_back(std::move(inner));
     }
     // The name leads to the folder itself, or one inside it.

@@ -10,8 +10,9 @@ namespace platform {
 
 namespace {
 
+// Held to find files in, not to list: a folder the user may search but not list is opened too.
 FileDescriptor openFolder(const std::filesystem::path& folder) {
-    return FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 bool holdsManifest(const FileDescriptor& folder) {
@@ -46,7 +47,7 @@ ResourceFolder ResourceFolder::locate(const Environment& env, const std::filesys
     for (auto dir = programFolder; !dir.empty(); dir = dir.parent_path()) {
         const auto candidate = dir / "resources";
         auto opened = openFolder(candidate);
-        if (opened.open() && holdsManifest(opened)) {
+        if (opened.valid() && holdsManifest(opened)) {
             const auto refusal = distrust(candidate, opened, user);
             if (!refusal) return ResourceFolder(candidate, std::move(opened));
             log("resources: " + candidate.string() + " " + std::string(ConfigFile::describe(*refusal)) + "; not used");
@@ -58,7 +59,7 @@ ResourceFolder ResourceFolder::locate(const Environment& env, const std::filesys
 
 std::optional<std::string> ResourceFolder::read(const std::filesystem::path& name, std::size_t cap) const {
     // A folder that could not be opened holds nothing, as a missing file.
-    if (!opened_->open()) return std::nullopt;
+    if (!opened_->valid()) return std::nullopt;
     auto read = ConfigFile::readWithin(opened_->get(), name, cap);
     if (const auto* refusal = std::get_if<ConfigFile::Refusal>(&read)) {
         if (*refusal != ConfigFile::Refusal::Missing) {

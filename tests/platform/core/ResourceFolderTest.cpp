@@ -22,7 +22,8 @@ protected:
 };
 
 // Only a regular file inside the folder, within its cap, is read; nothing else is opened for
-// reading, so a FIFO with no writer is refused at once rather than waited on.
+// reading, so a FIFO with no writer is refused at once rather than waited on. A link is followed
+// only while it stays inside: an absolute one leads out, whatever it names.
 TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
     const auto resources = folder / "resources";
     fs::create_directories(resources / "images");

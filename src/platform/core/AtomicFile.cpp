@@ -46,15 +46,18 @@ bool AtomicFile::makeFolders(const std::filesystem::path& dir) {
 }
 
 std::vector<std::filesystem::path> AtomicFile::temporariesBeside(const std::filesystem::path& file) {
+    // NAME. then anything, then .XXXXXX.tmp as write names it.
     const std::string prefix = file.filename().string() + ".";
+    const std::size_t tail = kUniquePart.size() + kTemporarySuffix.size();
+    const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     std::vector<std::filesystem::path> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         const bool named = name.starts_with(prefix) && name.ends_with(kTemporarySuffix) &&
-                           name.size() >= prefix.size() + kUniquePart.size() + kTemporarySuffix.size() &&
-                           name[name.size() - kTemporarySuffix.size() - kUniquePart.size() - 1] == '.';
-        if (named && entry.symlink_status(error).type() == std::filesystem::file_type::regular) found.push_back(entry.path());
+                           name.size() >= prefix.size() + tail && name[name.size() - tail - 1] == '.';
+        const bool regular = entry.symlink_status(error).type() == std::filesystem::file_type::regular;
+        if (named && regular) found.push_back(entry.path());
     }
     return found;
 }

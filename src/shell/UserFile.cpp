@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/FileDescriptor.h"
+
 namespace tracker::shell {
 
 namespace {
@@ -19,20 +21,6 @@ namespace {
 constexpr const char* kNameTooLong = "name too long";
 
 UserFile refused(std::string problem) { return UserFile{std::nullopt, std::move(problem)}; }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string reasonOf(int error) { return std::strerror(error); }
 
@@ -63,15 +51,15 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A file of a new name in the folder of `path`, made for this write alone (the mode the user's umask
-// leaves of 0666), and its descriptor; -1 when none can be made (errno says why).
-std::pair<std::filesystem::path, int> newFileBeside(const std::filesystem::path& path) {
+// A file of a new name in the folder of `path`, made for this write alone with the mode given (less
+// what the user's umask takes), and its descriptor; -1 when none can be made (errno says why).
+std::pair<std::filesystem::path, int> newFileBeside(const std::filesystem::path& path, mode_t mode) {
     static std::mt19937 names{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[24];
         std::snprintf(name, sizeof name, ".writing-%08x", static_cast<unsigned>(names()));
         auto temporary = path.parent_path() / name;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST) return {std::move(temporary), fd};
     }
     return {{}, -1};
@@ -81,7 +69,7 @@ std::pair<std::filesystem::path, int> newFileBeside(const std::filesystem::path&
 
 UserFile UserFile::read(const std::filesystem::path& path, std::size_t maxBytes) {
     // Not blocking: opening a pipe with no writer must not wait for one.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return refused("no such file");
         return refused(std::string("cannot be opened (") + std::strerror(errno) + ")");
@@ -120,7 +108,7 @@ std::string UserFile::problemReplacing(const std::filesystem::path& path) {
     return S_ISREG(status.st_mode) ? std::string() : kNotRegular;
 }
 
-std::string UserFile::write(const std::filesystem::path& path, std::string_view bytes) {
+std::string UserFile::write(const std::filesystem::path& path, std::string_view bytes, const Written& written) {
     struct stat old {};
     const bool replacing = ::lstat(path.c_str(), &old) == 0;
     if (!replacing && errno != ENOENT) return errno == ENAMETOOLONG ? kNameTooLong : reasonOf(errno);
@@ -128,16 +116,18 @@ std::string UserFile::write(const std::filesystem::path& path, std::string_view 
     if (replacing && !writableByUser(old)) return reasonOf(EACCES);
     // The new content goes to a file of its own beside the old one and takes its place whole, so
     // that a full disk or a size limit leaves the old file as it was. Its name is short, so that
-    // the longest name the folder takes still leaves room for it.
-    const auto beside = newFileBeside(path);
+    // the longest name the folder takes still leaves room for it. In place of a file, which may
+    // be private, it is owner-only until it is given that file's mode last.
+    const auto beside = newFileBeside(path, replacing ? 0600 : 0666);
     const std::filesystem::path& temporary = beside.first;
-    const Descriptor file(beside.second);
+    const platform::FileDescriptor file(beside.second);
     if (file.get() < 0) return reasonOf(errno);
     const auto fail = [&temporary](int error) {
         ::unlink(temporary.c_str());
         return reasonOf(error);
     };
     if (!writeAll(file.get(), bytes)) return fail(errno);
+    if (written) written(temporary);
     if (replacing) {
         struct stat made {};
         if (::fstat(file.get(), &made) != 0) return fail(errno);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,16 @@ struct UserFile {
     // Writes the bytes as `cp` does: a new file gets the mode the user's umask leaves of 0666, a
     // regular file there keeps its mode and owner and is refused when its permission bits that
     // apply to the user (owner, group or others) do not let them write it, even to root. The bytes
-    // go to a new file beside it that then takes its place, so a write that fails (a full disk, a
-    // size limit) leaves what was there. Empty when written, else why not (the system's reason).
-    static std::string write(const std::filesystem::path& path, std::string_view bytes);
+    // go to a new file beside it (".writing-" and a random part) that then takes its place, so a
+    // write that fails (a full disk, a size limit) leaves what was there. In place of a file,
+    // which may be private, the new one is owner-only until the bytes are in; then it takes the
+    // old one's owner and mode. Empty when written, else why not (the system's reason). `written`,
+    // when given, is shown the file beside once the bytes are in it.
+    //
+    // One left by a kill is not removed later: nothing tells it from one another program is
+    // writing in that folder now.
+    using Written = std::function<void(const std::filesystem::path& temporary)>;
+    static std::string write(const std::filesystem::path& path, std::string_view bytes, const Written& written = {});
 };
 
 }  // namespace tracker::shell

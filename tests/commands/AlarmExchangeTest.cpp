@@ -359,7 +359,7 @@ TEST_F(AlarmExchangeTest, AlarmModeDialogsByKindChannelsAndSwitch) {
         }
         EXPECT_EQ(std::to_string(dialog->tag()), c.tag) << c.name;
         EXPECT_EQ(screen->tags(), 100) << c.name;
-        EXPECT_EQ(screen->dialogs().channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;
+        ASSERT_EQ(screen->dialogs().channelRows().size(), c.tag == "201" ? 2u : c.tag == "202" ? 4u : 3u) << c.name;
         EXPECT_EQ(screen->dialogs().channelRows().front().image->image(),
                   (c.tag == "201" ? c.flags.sms : c.flags.app) ? "checkbox_on.png" : "checkbox_off.png")
             << c.name;

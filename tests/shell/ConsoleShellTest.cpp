@@ -496,7 +496,8 @@ TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
 // A picture is written as cp writes a file: a new one gets the mode the umask leaves, one there
 // keeps its mode and owner, one whose mode does not let the user write it stays as it was (root is
 // held to the mode too), a name as long as the system allows is taken and a longer one is refused
-// as such, a failed write says why, and no file of the writing is left beside them.
+// as such, a failed write says why, and no file of the writing is left beside them. One of another
+// writing (a program killed, or one writing there now) is left alone.
 TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / ("snap-modes-" + std::to_string(::getpid()));
@@ -519,6 +520,7 @@ TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     // Another user's file that others may write, where the system lets us give one away.
     std::ofstream(othersOwn) << "replaced";
     const bool givenAway = ::chown(othersOwn.c_str(), 4321, 4321) == 0 && ::chmod(othersOwn.c_str(), 0666) == 0;
+    std::ofstream(folder / ".writing-0badf00d") << "another writing";
 
     const mode_t umaskBefore = ::umask(027);
     const std::string transcript = run("snap " + readOnly.string() + "\nsnap " + ownerOnly.string() + "\nsnap " +
@@ -549,8 +551,8 @@ TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{longest.filename().string(), "new.png", "others-own.png", "owner-only.png",
-                                              "read-only.png"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".writing-0badf00d", longest.filename().string(), "new.png",
+                                              "others-own.png", "owner-only.png", "read-only.png"}));
     EXPECT_THAT(run("snap /nonexistent/folder/x.png\n"),
                 HasSubstr("cannot write \"/nonexistent/folder/x.png\" (No such file or directory)\n"));
     fs::remove_all(folder);

@@ -20,24 +20,43 @@ protected:
 };
 
 // A login with a configuration folder that cannot be written: the transcript says once, before
-// the first screen, that nothing will be kept, and each file's failure is logged once.
+// the first screen, that nothing will be kept, and each file's failure is logged once. A folder
+// that is a link to nowhere is one of them: nothing can be kept through it.
 TEST_F(StartUpNoticesThroughTheShellTest, AConfigurationFolderThatCannotBeWrittenIsToldOnce) {
     namespace fs = std::filesystem;
     const fs::path blocked = fs::path(::testing::TempDir()) / ("tracker-blocked-" + std::to_string(::getpid()));
-    std::ofstream(blocked) << "";  // a file where the folder would be: root cannot write there either
-    const fs::path config = blocked / "tracker";
-
-    const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\n", {}, {{"TRACKER_CONFIG_DIR", config}});
-    fs::remove(blocked);
-    EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
-    const std::string notice = "settings: " + config.string() +
-                               " cannot be written (Not a directory), so the login and preferences will not be kept\n";
-    EXPECT_EQ(count(run.output, notice), 1u) << run.output;
-    EXPECT_LT(run.output.find(notice), run.output.find("field:")) << run.output;
-    EXPECT_EQ(count(run.output, "preferences: cannot"), 1u) << run.output;
-    EXPECT_LE(count(run.output, "keychain: cannot"), 1u) << run.output;
-    // No file is there to be read: none is named.
-    EXPECT_EQ(run.output.find("cannot be read"), std::string::npos) << run.output;
+    const fs::path gone = fs::path(::testing::TempDir()) / ("tracker-gone-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        fs::path config;
+        std::string why;
+    };
+    const Case cases[] = {
+        // A file where the folder would be: root cannot write there either.
+        {"a file in the way", blocked / "tracker", "Not a directory"},
+        {"a link to nowhere", blocked, blocked.string() + " is a link to " + gone.string() + ", which does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.config == blocked) {
+            fs::create_directory_symlink(gone, blocked);
+        } else {
+            std::ofstream(blocked) << "";
+        }
+        const ProgramRun run =
+            runProgram(loginScript("demo", "demo123") + "wait 3\n", {}, {{"TRACKER_CONFIG_DIR", c.config}});
+        fs::remove(blocked);
+        EXPECT_NE(run.output.find("[LogonVC > HomeVC]"), std::string::npos) << run.output;
+        const std::string notice = "settings: " + c.config.string() + " cannot be written (" + c.why +
+                                   "), so the login and preferences will not be kept\n";
+        EXPECT_EQ(count(run.output, notice), 1u) << run.output;
+        EXPECT_LT(run.output.find(notice), run.output.find("field:")) << run.output;
+        EXPECT_EQ(count(run.output, "preferences: cannot"), 1u) << run.output;
+        EXPECT_LE(count(run.output, "keychain: cannot"), 1u) << run.output;
+        // No file is there to be read: none is named.
+        EXPECT_EQ(run.output.find("cannot be read"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(gone)) << "nothing is made";
+    }
 }
 
 // A "resources" folder above the program that others may write is passed over, said once at

@@ -45,6 +45,23 @@ bool AtomicFile::makeFolders(const std::filesystem::path& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+std::vector<std::filesystem::path> AtomicFile::temporariesBeside(const std::filesystem::path& file) {
+    // NAME. then anything, then .XXXXXX.tmp as write names it.
+    const std::string prefix = file.filename().string() + ".";
+    const std::size_t tail = kUniquePart.size() + kTemporarySuffix.size();
+    const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const bool named = name.starts_with(prefix) && name.ends_with(kTemporarySuffix) &&
+                           name.size() >= prefix.size() + tail && name[name.size() - tail - 1] == '.';
+        const bool regular = entry.symlink_status(error).type() == std::filesystem::file_type::regular;
+        if (named && regular) found.push_back(entry.path());
+    }
+    return found;
+}
+
 AtomicFile::AtomicFile() : commit_(renameInPlace) {}
 
 AtomicFile::AtomicFile(Commit commit) : commit_(std::move(commit)) {}
@@ -54,7 +71,7 @@ bool AtomicFile::write(const std::filesystem::path& file, const std::string& con
     if (!makeFolders(dir)) return false;
     // A name of its own, made anew (never through a link), so that two programs writing one
     // file never write into each other's temporary file.
-    std::string temporary = file.string() + ".XXXXXX" + std::string(kTemporarySuffix);
+    std::string temporary = file.string() + "." + std::string(kUniquePart) + std::string(kTemporarySuffix);
     const int fd = ::mkostemps(temporary.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
     if (fd < 0) return false;
     // The file is made owner-only: give it its mode before the content goes in.

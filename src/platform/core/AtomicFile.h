@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -27,10 +28,17 @@ public:
     // Returns false, leaving the old file as it was, when any step fails.
     bool write(const std::filesystem::path& file, const std::string& content, mode_t mode) const;
 
+    // The temporary files beside the file of writes of it, or of a file named after it
+    // ("NAME.broken"), under way or cut short by a kill.
+    static std::vector<std::filesystem::path> temporariesBeside(const std::filesystem::path& file);
+
     // Makes the missing folders of the path, owner-only; false when one cannot be made.
     static bool makeFolders(const std::filesystem::path& dir);
 
 private:
+    // What mkstemp makes unique in a temporary file's name.
+    static constexpr std::string_view kUniquePart = "XXXXXX";
+
     Commit commit_;
 };
 

@@ -24,6 +24,10 @@ std::optional<std::string> whyUnwritable(const std::filesystem::path& folder) {
     struct stat st {};
     while (::stat(there.empty() ? "." : there.c_str(), &st) != 0) {
         if (errno != ENOENT || there.empty() || there == there.root_path()) return std::strerror(errno);
+        // A link to nowhere is there all the same: no folder can be made in its place or through it.
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(there, error);
+        if (!error) return there.string() + " is a link to " + target.string() + ", which does not exist";
         there = there.parent_path();
     }
     if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);

@@ -13,7 +13,8 @@ namespace platform {
 std::filesystem::path configDirectory(const Environment& env = processEnvironment);
 
 // Why no file can be written in the folder, nor the folder made where it is missing, as the
-// system says it ("Permission denied"); none when files can be written there. Nothing is made.
+// system says it ("Permission denied"), or the link to nowhere that stands in its way; none when
+// files can be written there. Nothing is made.
 std::optional<std::string> whyUnwritable(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -5,14 +5,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 
+#include "platform/core/FolderWalk.h"
+
 namespace platform {
 
 namespace {
-
-// A path through a file (ENOTDIR) names no file either.
-ConfigFile::Refusal openFailure() {
-    return errno == ENOENT || errno == ENOTDIR ? ConfigFile::Refusal::Missing : ConfigFile::Refusal::Unreadable;
-}
 
 bool ownedByUserOrRoot(const struct stat& st, uid_t user) { return st.st_uid == user || st.st_uid == 0; }
 
@@ -44,32 +41,13 @@ std::optional<ConfigFile::Refusal> placeDistrust(const std::filesystem::path& fi
     return folderDistrust(target, st, user);
 }
 
-// Whether the open file is the one the name resolves to inside the folder: compared by device and
-// inode, so a link swapped in after the open is no way out.
-bool liesWithin(const std::filesystem::path& folder, const std::filesystem::path& file, const struct stat& opened) {
-    char realFolder[PATH_MAX];
-    char realFile[PATH_MAX];
-    if (::realpath(folder.c_str(), realFolder) == nullptr || ::realpath(file.c_str(), realFile) == nullptr) return false;
-    std::string inside = realFolder;
-    if (inside.back() != '/') inside += '/';
-    struct stat resolved {};
-    return std::string_view(realFile).starts_with(inside) && ::stat(realFile, &resolved) == 0 &&
-           resolved.st_dev == opened.st_dev && resolved.st_ino == opened.st_ino;
-}
-
-struct Demands {
-    std::optional<uid_t> trustedBy;
-    std::optional<std::filesystem::path> within;
-};
-
 // Reads at most cap + 1 bytes, so that a file grown past the cap since fstat is still caught.
 std::variant<ConfigFile::Content, ConfigFile::Refusal> readOpen(int fd, const std::filesystem::path& file,
-                                                                std::size_t cap, const Demands& demands) {
+                                                                std::size_t cap, std::optional<uid_t> trustedBy) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return ConfigFile::Refusal::Unreadable;
     if (!S_ISREG(st.st_mode)) return ConfigFile::Refusal::NotRegular;
-    if (demands.within && !liesWithin(*demands.within, file, st)) return ConfigFile::Refusal::OutsideFolder;
-    if (const auto trustedBy = demands.trustedBy) {
+    if (trustedBy) {
         if (auto refusal = placeDistrust(file, st, *trustedBy)) return *refusal;
     }
     if (static_cast<unsigned long long>(st.st_size) > cap) return ConfigFile::Refusal::TooLarge;
@@ -90,15 +68,15 @@ std::variant<ConfigFile::Content, ConfigFile::Refusal> readOpen(int fd, const st
 }
 
 std::variant<ConfigFile::Content, ConfigFile::Refusal> readChecked(const std::filesystem::path& file,
-                                                                   std::size_t cap, const Demands& demands) {
+                                                                   std::size_t cap, std::optional<uid_t> trustedBy) {
     // Looked at before opening: opening a device or a FIFO may itself have effects.
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return openFailure();
+    if (::stat(file.c_str(), &st) != 0) return ConfigFile::openRefusal(errno);
     if (!S_ISREG(st.st_mode)) return ConfigFile::Refusal::NotRegular;
     // Non-blocking, in case the name was swapped for a FIFO since: the open then returns at once.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return openFailure();
-    auto result = readOpen(fd, file, cap, demands);
+    if (fd < 0) return ConfigFile::openRefusal(errno);
+    auto result = readOpen(fd, file, cap, trustedBy);
     ::close(fd);
     return result;
 }
@@ -107,18 +85,24 @@ std::variant<ConfigFile::Content, ConfigFile::Refusal> readChecked(const std::fi
 
 std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::read(const std::filesystem::path& file,
                                                                         std::size_t cap) {
-    return readChecked(file, cap, {});
+    return readChecked(file, cap, std::nullopt);
 }
 
-std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::readWithin(const std::filesystem::path& folder,
-                                                                              const std::filesystem::path& name,
+std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::readWithin(int folder, const std::filesystem::path& name,
                                                                               std::size_t cap) {
-    return readChecked(folder / name, cap, {.trustedBy = std::nullopt, .within = folder});
+    auto opened = FolderWalk::openFile(folder, name);
+    if (const auto* refusal = std::get_if<Refusal>(&opened)) return *refusal;
+    return readOpen(std::get<FileDescriptor>(opened).get(), name, cap, std::nullopt);
 }
 
 std::variant<ConfigFile::Content, ConfigFile::Refusal> ConfigFile::readTrusted(const std::filesystem::path& file,
                                                                                std::size_t cap, uid_t user) {
-    return readChecked(file, cap, {.trustedBy = user, .within = std::nullopt});
+    return readChecked(file, cap, user);
+}
+
+ConfigFile::Refusal ConfigFile::openRefusal(int error) {
+    // A path through a file (ENOTDIR) names no file either.
+    return error == ENOENT || error == ENOTDIR ? Refusal::Missing : Refusal::Unreadable;
 }
 
 std::optional<ConfigFile::Refusal> ConfigFile::distrust(const struct stat& file, const struct stat& folder,

@@ -42,9 +42,13 @@ public:
     // folder belong to the user or root and no one else may write them, as ssh asks of its files.
     static std::variant<Content, Refusal> readTrusted(const std::filesystem::path& file, std::size_t cap = kSizeCap,
                                                       uid_t user = ::geteuid());
-    // As read, for a file that must lie inside the folder: a name a link leads out of it is refused.
-    static std::variant<Content, Refusal> readWithin(const std::filesystem::path& folder,
-                                                     const std::filesystem::path& name, std::size_t cap = kSizeCap);
+    // As read, for a file that must lie inside the open folder (see FolderWalk): a name a link
+    // leads out of it is refused.
+    static std::variant<Content, Refusal> readWithin(int folder, const std::filesystem::path& name,
+                                                     std::size_t cap = kSizeCap);
+    // Why a file that could not be looked at or opened, with this errno, is not read: Missing or
+    // Unreadable.
+    static Refusal openRefusal(int error);
     // Why a file of these stat results, in a folder of these, is not to be trusted by the user.
     static std::optional<Refusal> distrust(const struct stat& file, const struct stat& folder, uid_t user);
     // Why a file or folder of these stat results is not the user's own: OwnedByOther or

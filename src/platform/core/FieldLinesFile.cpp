@@ -42,7 +42,15 @@ std::filesystem::path freeBrokenName(const std::filesystem::path& file) {
 FieldLinesFile::FieldLinesFile(std::filesystem::path file, AtomicFile writer, std::string_view kind,
                                std::string_view header, std::size_t fields, Writers writers)
     : file_(std::move(file)), writer_(std::move(writer)), kind_(kind), header_(header), fields_(fields),
-      writers_(writers) {}
+      writers_(writers) {
+    // Every write of the file holds the folder's lock: under it, a temporary beside the file is
+    // one a killed program left.
+    if (AtomicFile::temporariesBeside(file_).empty()) return;
+    const FolderLock lock(file_.parent_path());
+    if (!lock.held()) return;
+    std::error_code error;
+    for (const auto& left : AtomicFile::temporariesBeside(file_)) std::filesystem::remove(left, error);
+}
 
 // The log names the file and the line, never what it holds.
 std::vector<FieldLines::Row> FieldLinesFile::load() {

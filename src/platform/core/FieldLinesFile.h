@@ -18,8 +18,9 @@ namespace platform {
 // logged by number; a file that is not a regular file, too large, or (when the records are
 // secrets) not to be trusted (see ConfigFile::readTrusted), is not used, with a log line.
 // Whatever was not read whole is kept beside the file as NAME.broken (NAME.broken.1, .2, ... when
-// that is taken), owner-only, before the first store replaces it. Changes are made under the folder's lock on the file as it is then,
-// so programs sharing the folder keep each other's records.
+// that is taken), owner-only, before the first store replaces it. Changes are made under the
+// folder's lock on the file as it is then, so programs sharing the folder keep each other's
+// records. Temporary files a killed program left beside it are removed when it is opened.
 class FieldLinesFile {
 public:
     enum class Writers { OwnerOnly, Anyone };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,21 +10,24 @@
 #include <unistd.h>
 
 #include "platform/core/Environment.h"
+#include "platform/core/FileDescriptor.h"
 
 namespace platform {
 
 // The folder of the program's resources: images.manifest, the images, the province list and the
-// video. Every file is read through here without trusting what lies in the folder: only a regular
-// file, of at most the cap its kind sets, that is inside the folder.
+// video. It is opened once, when made, and every file is read from that open folder, so a folder
+// put in its name's place later is never read. Nothing in it is trusted: only a regular file, of
+// at most the cap its kind sets, that is inside the folder.
 class ResourceFolder {
 public:
     static constexpr std::string_view kManifest = "images.manifest";
 
-    explicit ResourceFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit ResourceFolder(std::filesystem::path folder);
 
     // The folder named by TRACKER_RESOURCES; else the first "resources" holding a manifest in the
     // program's folder or one above it, taken only when it belongs to the user or root and no one
-    // else may write it (one passed over is logged with why); else `fallback`.
+    // else may write it, nor is it a link of another user (one passed over is logged with why);
+    // else `fallback`.
     static ResourceFolder locate(const Environment& env, const std::filesystem::path& programFolder,
                                  const std::filesystem::path& fallback, uid_t user = ::geteuid());
 
@@ -35,7 +39,11 @@ public:
     std::optional<std::string> read(const std::filesystem::path& name, std::size_t cap) const;
 
 private:
+    ResourceFolder(std::filesystem::path folder, FileDescriptor opened);
+
     std::filesystem::path folder_;
+    // Shared by copies: the store and the screens read the one folder opened.
+    std::shared_ptr<const FileDescriptor> opened_;
 };
 
 }  // namespace platform

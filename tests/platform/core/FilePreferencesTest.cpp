@@ -107,6 +107,25 @@ TEST_F(FilePreferencesTest, LeftoverTemporaryFileIsNeitherReadNorInTheWay) {
     EXPECT_EQ(FilePreferences(file).get("UserID"), "new");
 }
 
+// A program killed while writing leaves its temporary files in the configuration folder: the next
+// one removes them as it opens the file, and nothing else of the folder.
+TEST_F(FilePreferencesTest, TemporariesAKilledProgramLeftAreRemovedWhenTheFileIsOpened) {
+    FilePreferences(file).set("UserID", "old");
+    const auto beside = [&](const std::string& name) { return file.parent_path() / name; };
+    const std::vector<std::string> left = {"preferences.Ab3xYz.tmp", "preferences.broken.Q1w2E3.tmp",
+                                           "preferences.broken.2.Zz9Zz9.tmp"};
+    const std::vector<std::string> kept = {"preferences.tmp", "keychain.Ab3xYz.tmp", "preferences.Ab3xYz",
+                                           "notes.Ab3xYz.tmp", "preferences-old.Ab3xYz.tmp"};
+    for (const auto& name : left) writeFile(beside(name), "tracker preferences 1\nUserID\thalf-writ");
+    for (const auto& name : kept) writeFile(beside(name), "theirs");
+    std::filesystem::create_directory(beside("preferences.Fo1der.tmp"));
+
+    EXPECT_EQ(FilePreferences(file).get("UserID"), "old");
+    for (const auto& name : left) EXPECT_FALSE(std::filesystem::exists(beside(name))) << name;
+    for (const auto& name : kept) EXPECT_EQ(readFile(beside(name)), "theirs") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(beside("preferences.Fo1der.tmp")));
+}
+
 TEST_F(FilePreferencesTest, DamagedFileKeepsEveryWholeLineAndItsOriginalUntilTheNextWrite) {
     struct Case {
         std::string content;

@@ -22,7 +22,8 @@ protected:
 };
 
 // Only a regular file inside the folder, within its cap, is read; nothing else is opened for
-// reading, so a FIFO with no writer is refused at once rather than waited on.
+// reading, so a FIFO with no writer is refused at once rather than waited on. A link is followed
+// only while it stays inside: an absolute one leads out, whatever it names.
 TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
     const auto resources = folder / "resources";
     fs::create_directories(resources / "images");
@@ -41,8 +42,10 @@ TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
         {"a regular file", [&] { writeFile(file, "picture"); }, ""},
         {"a link inside the folder", [&] { fs::create_symlink("a.png", file); }, ""},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
-        {"a link to a FIFO", [&] { fs::create_symlink(resources / "fifo", file); }, "is not a regular file"},
-        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
+        {"a link to a FIFO", [&] { fs::create_symlink("../fifo", file); }, "is not a regular file"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "leads out of its folder"},
+        {"an absolute link to a file inside", [&] { fs::create_symlink(resources / "images" / "a.png", file); },
+         "leads out of its folder"},
         {"a folder", [&] { fs::create_directory(file); }, "is not a regular file"},
         {"over the cap", [&] { writeFile(file, std::string(65, 'x')); }, "is too large"},
         {"a link out of the folder", [&] { fs::create_symlink(folder / "outside.png", file); },
@@ -69,6 +72,63 @@ TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
     EXPECT_EQ(ResourceFolder(resources / "images").read("../../outside.png", 64), std::nullopt);
     EXPECT_EQ(ResourceFolder(resources).read("missing.png", 64), std::nullopt);
     EXPECT_EQ(log.lines().size(), 1u) << log.text();
+}
+
+// The folder is read as it was found: one put in its name's place later, by whoever may write the
+// folder above it, is never read, whether the found one was moved away or taken away.
+TEST_F(ResourceFolderTest, ReadsTheFolderFoundEvenWhenAnotherTakesItsName) {
+    const auto program = folder / "build";
+    const auto resources = folder / "resources";
+    fs::create_directories(program);
+    fs::create_directories(resources / "images");
+    writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+    writeFile(resources / "images" / "a.png", "found");
+    const auto none = [](const std::string&) { return std::nullopt; };
+    const auto located = ResourceFolder::locate(none, program, folder / "fallback");
+    ASSERT_EQ(located.path(), resources);
+    const auto named = ResourceFolder(resources);
+
+    const auto putInItsPlace = [&] {
+        fs::create_directories(resources / "images");
+        writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+        writeFile(resources / "images" / "a.png", "planted");
+    };
+    fs::rename(resources, folder / "moved-away");
+    putInItsPlace();
+    for (const auto* found : {&located, &named}) {
+        EXPECT_EQ(found->read("images/a.png", 64), "found");
+        EXPECT_EQ(found->read(std::string(ResourceFolder::kManifest), 64), "a.png\n");
+    }
+    fs::remove_all(resources);
+    fs::remove_all(folder / "moved-away");
+    putInItsPlace();
+    log.clear();
+    EXPECT_EQ(located.read("images/a.png", 64), std::nullopt);
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+// A "resources" link above the program is followed only when the user (or root) made it: another
+// user's link in a shared folder is passed over, whatever it leads to.
+TEST_F(ResourceFolderTest, LocateFollowsOnlyALinkTheUserMade) {
+    const auto program = folder / "shared" / "build";
+    fs::create_directories(program);
+    const auto own = folder / "own";
+    const auto far = folder / "resources";
+    for (const auto& resources : {own, far}) {
+        fs::create_directories(resources);
+        writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+    }
+    const auto link = program / "resources";
+    fs::create_symlink(own, link);
+    const auto none = [](const std::string&) { return std::nullopt; };
+    EXPECT_EQ(ResourceFolder::locate(none, program, folder / "fallback").path(), link);
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link that belongs to another user";
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    log.clear();
+    EXPECT_EQ(ResourceFolder::locate(none, program, folder / "fallback").path(), far);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"resources: " + link.string() + " belongs to another user; not used"});
 }
 
 // A "resources" folder found above the program is taken only when it is the user's own; one
@@ -123,6 +183,7 @@ TEST_F(ResourceFolderTest, LocateTakesOnlyTheUsersOwnFolderAboveTheProgram) {
         if (c.passedOver.empty()) {
             EXPECT_TRUE(log.lines().empty()) << log.text();
         } else {
+            ASSERT_FALSE(log.lines().empty()) << "nothing said of the folder passed over";
             EXPECT_EQ(log.lines().front(), c.passedOver) << log.text();
         }
         // Undo: the user's own again, with its manifest.

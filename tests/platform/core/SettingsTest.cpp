@@ -342,10 +342,13 @@ TEST(ConfigDirectory, FollowsTheOverrideThenXdgThenHome) {
 }
 
 // A folder that cannot be written is found out without making anything: where it is missing, the
-// nearest folder that is there must take it.
+// nearest folder that is there must take it, and a link to nowhere in the way takes none.
 TEST(ConfigDirectory, SaysWhyNoFileCanBeWrittenThere) {
     TempFolder folder;
     writeFile(folder / "file", "");
+    std::filesystem::create_directory_symlink(folder / "gone", folder / "dangling");
+    const std::string dangling = (folder / "dangling").string() + " is a link to " + (folder / "gone").string() +
+                                 ", which does not exist";
     std::filesystem::create_directory(folder / "sealed");
     ::chmod((folder / "sealed").c_str(), 0500);
     struct Case {
@@ -357,11 +360,14 @@ TEST(ConfigDirectory, SaysWhyNoFileCanBeWrittenThere) {
         {folder / "missing" / "tracker", std::nullopt},
         {folder / "file", "Not a directory"},
         {folder / "file" / "tracker", "Not a directory"},
+        {folder / "dangling", dangling},
+        {folder / "dangling" / "tracker", dangling},
         // Root writes a folder whatever its mode.
         {folder / "sealed" / "tracker", ::geteuid() == 0 ? std::nullopt : std::optional<std::string>("Permission denied")},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::whyUnwritable(c.path), c.why) << c.path;
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
 }
 
 TEST(SettingsReadme, ListsEverySetting) {

@@ -102,6 +102,7 @@ TEST_F(PhoneServicesStandinTest, AVideoIsLoggedAndEndsSomeSecondsLaterOnTheMainL
     EXPECT_EQ(ended, 0);
     loop->advance(std::chrono::seconds(1));
     EXPECT_EQ(ended, 1);
+    ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back(), "phone: video ended resources/03D.mp4");
 }
 

@@ -98,7 +98,7 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndScrolledOutCellsServeTheNextRows
         return out;
     };
     // 400 points of 44-point rows: ten rows, the last in part.
-    EXPECT_EQ(texts().size(), 10u);
+    ASSERT_EQ(texts().size(), 10u);
     EXPECT_EQ(texts().front(), "r0");
     EXPECT_EQ(table->contentSize().height, 100000 * 44.0);
     EXPECT_EQ(table->subviews().size(), 10u) << "no other row is in the view tree";

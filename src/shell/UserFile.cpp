@@ -1,13 +1,17 @@
 #include "shell/UserFile.h"
 
 #include <fcntl.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
@@ -60,9 +64,41 @@ std::pair<std::filesystem::path, int> newFileBeside(const std::filesystem::path&
         std::snprintf(name, sizeof name, ".writing-%08x", static_cast<unsigned>(names()));
         auto temporary = path.parent_path() / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        // Held until the file takes its place or goes: a file beside that no one holds was left.
+        if (fd >= 0) ::flock(fd, LOCK_EX);
         if (fd >= 0 || errno != EEXIST) return {std::move(temporary), fd};
     }
     return {{}, -1};
+}
+
+bool isWritingName(std::string_view name) {
+    constexpr std::string_view prefix = ".writing-";
+    return name.size() == prefix.size() + 8 && name.starts_with(prefix) &&
+           std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the files beside that writings of the user's killed before their end left in `folder`:
+// no writing holds them, and they have not changed for a minute (a writing takes its lock just
+// after it makes its file).
+void removeLeftWritings(const std::filesystem::path& folder) {
+    constexpr std::time_t kStale = 60;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isWritingName(entry->d_name)) continue;
+        const auto left = folder / entry->d_name;
+        const platform::FileDescriptor file(::open(left.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat held {};
+        if (file.get() < 0 || ::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+        if (held.st_uid != ::geteuid() || now - held.st_mtime < kStale) continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        struct stat named {};
+        if (::lstat(left.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            ::unlink(left.c_str());
+        }
+    }
+    ::closedir(listing);
 }
 
 }  // namespace
@@ -118,6 +154,7 @@ std::string UserFile::write(const std::filesystem::path& path, std::string_view 
     // that a full disk or a size limit leaves the old file as it was. Its name is short, so that
     // the longest name the folder takes still leaves room for it. In place of a file, which may
     // be private, it is owner-only until it is given that file's mode last.
+    removeLeftWritings(path.parent_path());
     const auto beside = newFileBeside(path, replacing ? 0600 : 0666);
     const std::filesystem::path& temporary = beside.first;
     const platform::FileDescriptor file(beside.second);

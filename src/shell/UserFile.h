@@ -32,8 +32,9 @@ struct UserFile {
     // old one's owner and mode. Empty when written, else why not (the system's reason). `written`,
     // when given, is shown the file beside once the bytes are in it.
     //
-    // One left by a kill is not removed later: nothing tells it from one another program is
-    // writing in that folder now.
+    // One that a killed writing left is removed by the next write into its folder: a writing
+    // holds its file's lock until the end, and one no writing holds that has not changed for a
+    // minute is left over.
     using Written = std::function<void(const std::filesystem::path& temporary)>;
     static std::string write(const std::filesystem::path& path, std::string_view bytes, const Written& written = {});
 };

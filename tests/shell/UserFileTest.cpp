@@ -1,12 +1,17 @@
 #include "shell/UserFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using tracker::shell::UserFile;
 namespace fs = std::filesystem;
@@ -52,6 +57,37 @@ TEST(UserFileTest, TheFileBesideIsNoMoreOpenThanTheFileItReplaces) {
         EXPECT_EQ(modeOf(file), c.after);
     }
     ::umask(umaskBefore);
+    fs::remove_all(folder);
+}
+
+// A file beside that a killed writing left is removed by the next write into its folder; one that
+// a writing holds or that changed within the last minute may be another program's writing now,
+// and stays, as does a file of another name.
+TEST(UserFileTest, AWriteRemovesTheFilesBesideThatKilledWritingsLeft) {
+    const fs::path folder = fs::path(::testing::TempDir()) / ("user-file-left-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto make = [&](const std::string& name, bool old) {
+        std::ofstream(folder / name) << "part of a picture";
+        if (!old) return;
+        const struct timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), hourAgo, 0), 0);
+    };
+    make(".writing-0badf00d", true);
+    make(".writing-12345678", true);
+    make(".writing-abcdef01", false);
+    make(".writing-notmine", true);
+    const int held = ::open((folder / ".writing-12345678").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(UserFile::write(folder / "picture.png", "new"), "");
+    ::close(held);
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".writing-12345678", ".writing-abcdef01", ".writing-notmine", "picture.png"}));
     fs::remove_all(folder);
 }
 

@@ -297,6 +297,7 @@ TEST(StandinConnections, AnAnswerItsClientStopsTakingIsCutOffAndItsBytesFreed) {
 // A request body past the budget is refused as it comes, not read to its end.
 TEST(StandinConnections, ARequestPastTheBudgetIsRefused) {
     StandinServer server(Recording::Off);
+    server.setRequestTimeout(60s);
     server.setByteBudget(1024 * 1024);
     server.route("/", ok());
     ASSERT_TRUE(server.start());

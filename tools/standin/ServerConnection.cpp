@@ -46,12 +46,14 @@ void ServerConnection::shielded(Step&& step) {
         step();
     } catch (const std::exception&) {
         if (closed_) return;
-        try {
-            if (answering_ && !replying_) {
+        // Nothing of the answer has gone yet: its client hears that the service could not make it.
+        if (answering_ && !replying_) {
+            try {
                 refuse(503);
                 return;
+            } catch (const std::exception&) {
+                // Not even the refusal could be made: closing is all that is left.
             }
-        } catch (const std::exception&) {
         }
         close();
     }
@@ -182,7 +184,8 @@ void ServerConnection::proceed(Reply reply) {
         close();
         return;
     }
-    // A silent answer never comes: the connection waits for its client to go or the server to stop.
+    // A silent answer never comes: the connection waits for the server to stop or its client to
+    // break it off.
     if (reply.silent) return;
     if (!hold(reader_.held() + reply.body.size())) {
         refuse(503);

@@ -1,6 +1,8 @@
 // The stand-in service under load: a plain call (the time server's answer, on a connection of
-// its own) to a fresh stand-in, and beside 2,000 idle connections and 200 that send a byte every
-// 1.5 s; the threads the stand-in keeps while they are open and after they have gone. The loaded
+// its own) to a fresh stand-in, beside 2,000 idle connections and 200 that send a byte every
+// 1.5 s, and beside 4 clients that ask again and again for the binding code of an id of 5,500
+// digits, against 4 that ask plain calls as often; the threads the stand-in keeps while they are
+// open and after they have gone. The loaded
 // stand-in lets requests take a minute to arrive, so that its clients stay for the whole run
 // rather than being cut off after 2 s as they would be.
 #include <arpa/inet.h>
@@ -10,12 +12,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -31,6 +35,8 @@ using namespace std::chrono_literals;
 
 constexpr int kIdle = 2000;
 constexpr int kTrickling = 200;
+constexpr int kAskers = 4;
+constexpr std::size_t kLongIdDigits = 5500;
 
 int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -43,18 +49,22 @@ int connectTo(int port) {
     return -1;
 }
 
-// One call on a connection of its own, read to its end; whether it was answered 200.
-bool plainCall(int port) {
-    constexpr std::string_view kCall = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+// One call on a connection of its own, read to its end; what was answered.
+std::string call(int port, std::string_view request) {
     const int fd = connectTo(port);
-    if (fd < 0) return false;
+    if (fd < 0) return {};
     std::string answer;
-    if (::send(fd, kCall.data(), kCall.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kCall.size())) {
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
         char buffer[4096];
         for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return answer.starts_with("HTTP/1.1 200 ");
+    return answer;
+}
+
+// Whether a plain call was answered 200.
+bool plainCall(int port) {
+    return call(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").starts_with("HTTP/1.1 200 ");
 }
 
 std::size_t threadCount() {
@@ -111,6 +121,27 @@ private:
     std::thread trickler_;
 };
 
+// Clients that ask `path`, each on a thread of its own, one call after another until they go.
+class Askers {
+public:
+    Askers(int port, const std::string& path) {
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        for (int i = 0; i < kAskers; ++i) {
+            askers_.emplace_back([this, port, request] {
+                while (!ended_) call(port, request);
+            });
+        }
+    }
+    ~Askers() {
+        ended_ = true;
+        for (auto& asker : askers_) asker.join();
+    }
+
+private:
+    std::atomic<bool> ended_{false};
+    std::vector<std::thread> askers_;
+};
+
 void BM_PlainCall_Fresh(benchmark::State& state) {
     Standin standin(2s);
     if (!standin.started) state.SkipWithError("the stand-in did not start");
@@ -137,6 +168,24 @@ void BM_PlainCall_BesideIdleAndTrickling(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCall_BesideIdleAndTrickling)->Unit(benchmark::kMicrosecond);
 
+// A plain call while other clients ask `path` again and again.
+void plainCallBesideAskers(benchmark::State& state, const std::string& path) {
+    Standin standin(2s);
+    if (!standin.started) state.SkipWithError("the stand-in did not start");
+    Askers askers(standin.server.port(), path);
+    for (auto _ : state) {
+        if (!plainCall(standin.server.port())) state.SkipWithError("a call was not answered");
+    }
+}
+
+void BM_PlainCall_BesidePlainAskers(benchmark::State& state) { plainCallBesideAskers(state, "/"); }
+BENCHMARK(BM_PlainCall_BesidePlainAskers)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainCall_BesideLongCodeAskers(benchmark::State& state) {
+    plainCallBesideAskers(state, "/wxbd/" + std::string(kLongIdDigits, '7') + ".png");
+}
+BENCHMARK(BM_PlainCall_BesideLongCodeAskers)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +201,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("plain call beside 2,200 connections / fresh", "BM_PlainCall_BesideIdleAndTrickling",
                    "BM_PlainCall_Fresh", 1.5);
+    reporter.ratio("plain call beside 4 plain askers / fresh", "BM_PlainCall_BesidePlainAskers",
+                   "BM_PlainCall_Fresh", 0);
+    // A long id costs the loop no more than a plain call does.
+    reporter.ratio("plain call beside 4 long-code / 4 plain askers", "BM_PlainCall_BesideLongCodeAskers",
+                   "BM_PlainCall_BesidePlainAskers", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -39,10 +39,13 @@ TEST_F(ReplayBusyDayTest, TheWholeDayOfTheBusyBikeIsReadPointForPoint) {
     EXPECT_EQ(points.front().get(Car::gpstime), "2015/03/10 00:00:00");
     EXPECT_DOUBLE_EQ(points.front().number(Car::latitude), 22.5378);
     EXPECT_DOUBLE_EQ(points.front().number(Car::longitude), 113.9348);
-    // A slow square: half the steps go north, half east, a hundred-thousandth of a degree each.
+    // Round a block, 250 legs of a ten-thousandth of a degree a side: north, east, south, west.
+    // The first side is a leg short: it ends a leg south of where it began.
     EXPECT_EQ(points.back().get(Car::gpstime), "2015/03/10 23:59:58");
-    EXPECT_NEAR(points.back().number(Car::latitude), 22.5378 + 49999 * 0.00001, 1e-6);
-    EXPECT_NEAR(points.back().number(Car::longitude), 113.9348 + 50000 * 0.00001, 1e-6);
+    EXPECT_NEAR(points.back().number(Car::latitude), 22.5378 - 0.0001, 1e-6);
+    EXPECT_NEAR(points.back().number(Car::longitude), 113.9348, 1e-6);
+    // Each leg, about 11 metres, counts a hundredth of a kilometre.
+    EXPECT_EQ(screen->tMileageStr(), "999.99公里");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "StandinServiceFixture.h"
 #include "service/form/GpsApiClient.h"
+#include "standin/AnswerPlan.h"
 #include "standin/AnswerRule.h"
 #include "standin/RequestJitter.h"
 
@@ -97,6 +98,18 @@ TEST(StandinRequestJitter, AWaitIsFixedBySeedMethodAndCallAndStaysWithinTheMost)
     }
     EXPECT_GT(differ, 15) << "another seed, other waits";
     EXPECT_EQ(standin::RequestJitter(std::chrono::milliseconds(0), 7).wait("upWL", 1).count(), 0);
+}
+
+// Only the methods it serves are counted: a call may name anything, 60 KB names too, and none of
+// them may cost memory for the stand-in's whole life.
+TEST(StandinAnswerPlan, CountsOnlyTheCallsOfMethodsItServes) {
+    standin::AnswerPlan plan({"selCS"});
+    for (char letter = 'a'; letter < 'e'; ++letter) {
+        EXPECT_EQ(plan.arrive(std::string(60 * 1024, letter)).number, 0u);
+        EXPECT_EQ(plan.arrive("selcs").number, 0u);
+    }
+    EXPECT_EQ(plan.arrive("selCS").number, 1u);
+    EXPECT_EQ(plan.arrive("selCS").number, 2u);
 }
 
 // Calls of the stand-in through the program's form route and transport, its answers held back,
@@ -215,9 +228,10 @@ TEST_F(StandinAnswerPlanTest, ADroppedCallFailsTheCallerAndReachesTheServiceOnce
     EXPECT_EQ(callsOf("commYL"), 1u);
 }
 
-// Two saves sent together under jitter: the one whose call waits longer changes the state last,
-// whichever went out first.
-TEST_F(StandinAnswerPlanTest, UnderJitterTwoSavesSentTogetherChangeTheStateInTheOrderOfTheirWaits) {
+// Two saves let through together under jitter: the one whose call waits longer changes the state
+// last, though it was let through first. Gates hold both until both have come, so that their waits
+// start together however late the second arrives.
+TEST_F(StandinAnswerPlanTest, UnderJitterTwoSavesLetThroughTogetherChangeTheStateInTheOrderOfTheirWaits) {
     EXPECT_EQ(resultOf(finish(start("upOrAddCS", save("50")))), "1");
     constexpr std::chrono::milliseconds kMost(120);
     for (const bool firstLast : {true, false}) {
@@ -231,8 +245,14 @@ TEST_F(StandinAnswerPlanTest, UnderJitterTwoSavesSentTogetherChangeTheStateInThe
         };
         while (!apart(seed)) ++seed;
         service.answers().jitter(standin::RequestJitter(kMost, seed));
+        const auto firstGate = holdNext("upOrAddCS", Moment::BeforeHandling);
         auto first = start("upOrAddCS", save("60", "1"));
+        ASSERT_TRUE(runUntilHeld(*firstGate));
+        const auto secondGate = holdNext("upOrAddCS", Moment::BeforeHandling);
         auto second = start("upOrAddCS", save("70", "1"));
+        ASSERT_TRUE(runUntilHeld(*secondGate));
+        (firstLast ? firstGate : secondGate)->release();
+        (firstLast ? secondGate : firstGate)->release();
         EXPECT_EQ(resultOf(finish(first)), "1");
         EXPECT_EQ(resultOf(finish(second)), "1");
         EXPECT_EQ(service.alarmsOf("3").spe, firstLast ? "60" : "70");

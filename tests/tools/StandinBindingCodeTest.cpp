@@ -37,5 +37,20 @@ TEST_F(StandinBindingCodeTest, TheCodeAddressServesAQrCodeOfTheAccountsBindingTe
     EXPECT_EQ(decoded(**picture), "wxbd:1001");
 }
 
+// An account id is short: a long one is refused before any code is drawn for it, as a code of
+// thousands of digits would keep every other connection waiting while it was drawn.
+TEST_F(StandinBindingCodeTest, AnIdLongerThanAnyAccountsIsRefusedUndrawn) {
+    const auto codeOf = [&](const std::string& vid) {
+        return service.answer({"GET", "/wxbd/" + vid + ".png", "", {}, ""});
+    };
+    const auto longest = codeOf(std::string(20, '9'));
+    EXPECT_EQ(longest.status, 200);
+    EXPECT_EQ(longest.contentType, "image/png");
+    for (const std::size_t digits : {21, 2000, 5500}) {
+        SCOPED_TRACE(digits);
+        EXPECT_EQ(codeOf(std::string(digits, '7')).status, 404);
+    }
+}
+
 }  // namespace
 }  // namespace tracker::testing

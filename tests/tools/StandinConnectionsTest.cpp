@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,7 +35,9 @@ constexpr std::string_view kPlainCall = "GET /plain HTTP/1.1\r\nHost: a\r\n\r\n"
 // A client connection on 127.0.0.1 that sends what the test says and reads what comes back.
 class LoopbackConnection {
 public:
-    explicit LoopbackConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // `receiveRoom`, when set, is all the kernel takes in for it of what the server sends.
+    explicit LoopbackConnection(int port, int receiveRoom = 0) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (receiveRoom > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveRoom, sizeof receiveRoom);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -52,6 +55,27 @@ public:
 
     bool send(std::string_view text) const {
         return connected_ && ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // The first bytes to come by `deadline`, at most a few KiB of them.
+    std::string readFirst(Clock::time_point deadline) const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd waiting{fd_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return {};
+        char buffer[4096];
+        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+    }
+    // Ends the sending side only, as a client that has said all it will does.
+    bool endSending() const { return connected_ && ::shutdown(fd_, SHUT_WR) == 0; }
+    // Whether the server cut the connection off by `deadline`, found without reading a byte of
+    // what it sent.
+    bool cutOffBy(Clock::time_point deadline) const {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd waiting{fd_, 0, 0};
+            if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) < 0) return false;
+            if (waiting.revents & (POLLHUP | POLLERR)) return true;
+        }
     }
     // What the server sent until it closed its end, or until `deadline`; `closed` tells which.
     struct Reading {
@@ -226,6 +250,127 @@ TEST(StandinConnections, StoppingClosesEveryConnectionAtOnce) {
     EXPECT_LT(Clock::now() - stopping, 1s);
     for (const auto* client : {&trickling, &waiting, &reading}) {
         EXPECT_TRUE(client->readUntil(stopping + 1s).closed);
+    }
+}
+
+// Sends `request` on a connection of its own and reads the answer until the server closes it.
+LoopbackConnection::Reading callOnce(int port, std::string_view request) {
+    LoopbackConnection connection(port);
+    if (!connection.send(request)) return {};
+    return connection.readUntil(Clock::now() + 5s);
+}
+
+// A client that stops reading its answer holds its bytes of the budget only until the write
+// time-out has passed since it last took any: meanwhile an answer past the budget is refused, and
+// once it is cut off the same answer fits again.
+TEST(StandinConnections, AnAnswerItsClientStopsTakingIsCutOffAndItsBytesFreed) {
+    constexpr int kStalledRoom = 64 * 1024;
+    constexpr std::size_t kBig = 8 * 1024 * 1024;  // more than the sockets' buffers take in
+    StandinServer server(Recording::Off);
+    server.setWriteTimeout(1s);
+    server.setByteBudget(kBig + kBig / 4);
+    Reply big;
+    big.contentType = "text/plain";
+    big.body.assign(kBig, 'x');
+    server.route("/big", big);
+    ASSERT_TRUE(server.start());
+    constexpr std::string_view kBigCall = "GET /big HTTP/1.1\r\nConnection: close\r\n\r\n";
+
+    LoopbackConnection stalled(server.port(), kStalledRoom);
+    ASSERT_TRUE(stalled.send(kBigCall));
+    // Its answer has begun: a first step taken, then no more.
+    const auto begun = stalled.readFirst(Clock::now() + 5s);
+    ASSERT_TRUE(begun.starts_with("HTTP/1.1 200 OK\r\n")) << begun.substr(0, 64);
+
+    const auto refused = callOnce(server.port(), kBigCall);
+    EXPECT_TRUE(refused.closed);
+    EXPECT_TRUE(refused.bytes.starts_with("HTTP/1.1 503 ")) << refused.bytes.substr(0, 64);
+    EXPECT_NE(plainCall(server.port()).find("404"), std::string::npos) << "a small answer fits beside it";
+
+    EXPECT_TRUE(stalled.cutOffBy(Clock::now() + 5s));
+    const auto served = callOnce(server.port(), kBigCall);
+    EXPECT_TRUE(served.closed);
+    EXPECT_TRUE(served.bytes.starts_with("HTTP/1.1 200 OK\r\n")) << served.bytes.substr(0, 64);
+    EXPECT_EQ(served.bytes.size() - served.bytes.find("\r\n\r\n") - 4, kBig);
+}
+
+// A request body past the budget is refused as it comes, not read to its end.
+TEST(StandinConnections, ARequestPastTheBudgetIsRefused) {
+    StandinServer server(Recording::Off);
+    server.setRequestTimeout(60s);
+    server.setByteBudget(1024 * 1024);
+    server.route("/", ok());
+    ASSERT_TRUE(server.start());
+
+    LoopbackConnection sending(server.port());
+    ASSERT_TRUE(sending.send("POST /soap HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n"));
+    sending.send(std::string(1536 * 1024, 'x'));
+    const auto refused = sending.readUntil(Clock::now() + 5s);
+    EXPECT_TRUE(refused.closed) << "the rest of the body is not waited for";
+    EXPECT_TRUE(refused.bytes.empty() || refused.bytes.starts_with("HTTP/1.1 503 ")) << refused.bytes;
+    EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
+}
+
+// A failure while answering, at once or once a wait has passed, ends that call with a 503 and
+// nothing else: the server answers on.
+TEST(StandinConnections, AFailureWhileServingEndsOnlyItsConnection) {
+    StandinServer server(Recording::Off);
+    server.route("/plain", ok());
+    server.route("/at-once", [](const ReceivedRequest&) -> Reply { throw std::bad_alloc(); });
+    server.route("/later", [](const ReceivedRequest&) {
+        Reply later;
+        later.delay = 1ms;
+        later.then = []() -> Reply { throw std::bad_alloc(); };
+        return later;
+    });
+    ASSERT_TRUE(server.start());
+
+    for (const char* path : {"/at-once", "/later"}) {
+        SCOPED_TRACE(path);
+        const auto failed = callOnce(server.port(), "GET " + std::string(path) + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(failed.closed);
+        EXPECT_TRUE(failed.bytes.starts_with("HTTP/1.1 503 ")) << failed.bytes;
+        EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
+    }
+}
+
+// A client that ends its sending after its request still gets the answer, whether it comes at
+// once, after a wait or once a gate opens.
+TEST(StandinConnections, AClientThatEndsItsSendingStillGetsItsAnswer) {
+    StandinServer server(Recording::Off);
+    server.keepConnectionsOpen();
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::function<void()> gateOpen;
+    server.route("/plain", ok());
+    Reply delayed = ok();
+    delayed.delay = 20ms;
+    server.route("/delayed", delayed);
+    server.route("/held", [&](const ReceivedRequest&) {
+        Reply held = ok();
+        held.gate = [&](std::function<void()> open) {
+            std::lock_guard lock(mutex);
+            gateOpen = std::move(open);
+            arrived.notify_all();
+        };
+        return held;
+    });
+    ASSERT_TRUE(server.start());
+
+    for (const char* path : {"/plain", "/delayed", "/held"}) {
+        SCOPED_TRACE(path);
+        LoopbackConnection client(server.port());
+        ASSERT_TRUE(client.send("GET " + std::string(path) + " HTTP/1.1\r\n\r\n"));
+        ASSERT_TRUE(client.endSending());
+        if (std::string_view(path) == "/held") {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(arrived.wait_for(lock, 5s, [&] { return static_cast<bool>(gateOpen); }));
+            gateOpen();
+        }
+        const auto answer = client.readUntil(Clock::now() + 5s);
+        EXPECT_TRUE(answer.closed);
+        EXPECT_TRUE(answer.bytes.starts_with("HTTP/1.1 200 OK\r\n")) << answer.bytes;
+        EXPECT_NE(answer.bytes.find("<ok/>"), std::string::npos);
     }
 }
 

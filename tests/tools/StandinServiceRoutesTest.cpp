@@ -321,6 +321,28 @@ TEST_F(StandinServiceRoutesTest, PackOrdersAreRegisteredOnceForTheOwnersDevicesA
     EXPECT_EQ(pay("1001", "868120001000002", "20160512180000000004", "20"), "1");
 }
 
+// A paid pack adds its messages to the device's SMS balance, once for its trade number; an order
+// the payment kit does not pay adds none.
+TEST_F(StandinServiceRoutesTest, APaidPackAddsItsMessagesToTheBalance) {
+    const auto balanceAfter = [&](standin::TrackerService& service, const std::string& order, const std::string& price) {
+        const std::string query = "vip_id=1001&sn=868120001000005&order_id=" + order + "&price=" + price +
+                                  "&jm=" + GpsApiClient::jmWithFields({"1001"});
+        service.answer({"GET", "/gpsAPI.asmx/clientPay", query, {}, ""});
+        for (const auto& [tag, value] : service.deviceFields("868120001000005")) {
+            if (tag == "simmsg") return value;
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(balanceAfter(service, "20160512180000000001", "10"), "125") << "25 and a pack of 100";
+    EXPECT_EQ(balanceAfter(service, "20160512180000000001", "10"), "125") << "a used trade number";
+    EXPECT_EQ(balanceAfter(service, "20160512180000000002", "3"), "125") << "no pack's price";
+    EXPECT_EQ(balanceAfter(service, "20160512180000000003", "1"), "135");
+    for (const char* outcome : {"6001", "8000", "4000"}) {
+        standin::TrackerService unpaid(platform::Secret(kWebKey), "http://tempuri.org/", std::chrono::hours(8), outcome);
+        EXPECT_EQ(balanceAfter(unpaid, "20160512180000000004", "20"), "25") << outcome;
+    }
+}
+
 TEST_F(StandinServiceRoutesTest, StockDevicesAreBoundOnceUnderAFreeName) {
     const auto add = [&](const std::string& sn, const std::string& vip, const std::string& name) {
         const auto outcome = soap("addter", {{"sn", sn}, {"vip_id", vip}, {"tname", name}}, {"sn", "vip_id", "tname"});

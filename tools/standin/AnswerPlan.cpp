@@ -26,7 +26,8 @@ std::shared_ptr<AnswerGate> AnswerPlan::holdNext(const std::string& method, Mome
     if (ended_) {
         gate->release();
     } else {
-        gates_.push_back({method, calls_[method] + 1, moment, gate});
+        const auto counted = calls_.find(method);
+        gates_.push_back({method, (counted == calls_.end() ? 0 : counted->second) + 1, moment, gate});
     }
     return gate;
 }
@@ -34,6 +35,7 @@ std::shared_ptr<AnswerGate> AnswerPlan::holdNext(const std::string& method, Mome
 AnswerPlan::Call AnswerPlan::arrive(const std::string& method) {
     Call call;
     call.method = method;
+    if (std::find(served_.begin(), served_.end(), method) == served_.end()) return call;
     std::string note;
     std::function<void(const std::string&)> report;
     {
@@ -69,6 +71,9 @@ void AnswerPlan::holdBack(Reply& reply, const Call& call, Moment moment) {
         });
     }
     if (gates.empty()) return;
+    Reply afterGates = std::move(reply);
+    reply = Reply();
+    reply.then = [afterGates = std::move(afterGates)] { return afterGates; };
     // Through each gate in turn; a gate keeps only what follows it, so nothing holds itself.
     reply.gate = [gates = std::move(gates)](std::function<void()> open) {
         for (auto gate = gates.rbegin(); gate != gates.rend(); ++gate) {

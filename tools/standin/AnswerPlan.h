@@ -7,20 +7,24 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "standin/AnswerGate.h"
 #include "standin/AnswerRule.h"
 #include "standin/RequestJitter.h"
-#include "standin/StandinServer.h"
+#include "standin/WireTypes.h"
 
 namespace tracker::standin {
 
 // How the stand-in service answers its calls beyond handling them: the rules and the jitter given
 // on its command line and the gates tests put on single calls. It counts the calls of each method
-// and says how long each waits; the server does the waiting. Any thread.
+// it serves and says how long each waits; the server does the waiting. Any thread.
 class AnswerPlan {
 public:
+    // Only calls of these methods are counted and planned: a name no rule can match costs nothing.
+    explicit AnswerPlan(std::vector<std::string_view> servedMethods) : served_(std::move(servedMethods)) {}
+
     // What becomes of one call.
     struct Call {
         std::string method;
@@ -38,10 +42,12 @@ public:
     // Lets every call wait its jitter before handling, besides what the rules say.
     void jitter(RequestJitter jitter);
 
-    // Counts a call and tells what the rules do to it.
+    // Counts a call and tells what the rules do to it; a call of a method not served is number 0
+    // and left alone.
     Call arrive(const std::string& method);
     // Makes `reply` wait as long as the rules, the jitter and the gates say for the call at
-    // `moment`: its delay and its gate.
+    // `moment`: its gates first, then its delay, so that calls let through together wait from the
+    // same moment.
     void holdBack(Reply& reply, const Call& call, Moment moment);
     // Ends every wait to come and opens every gate not yet passed.
     void end();
@@ -54,6 +60,7 @@ private:
         std::shared_ptr<AnswerGate> gate;
     };
 
+    const std::vector<std::string_view> served_;
     mutable std::mutex mutex_;
     bool ended_ = false;
     std::vector<AnswerRule> rules_;

@@ -11,6 +11,11 @@ namespace {
 constexpr std::size_t kPlainPoints = 10;
 constexpr std::size_t kItemBytes = 240;  // room for one item, for the up-front reservation
 constexpr double kStep = 0.0005;         // about 50 metres between moving fixes
+// The busy day's fixes, under a second apart, are about 11 metres apart as a vehicle at 40 km/h
+// goes: each leg counts in a mileage of hundredths of kilometres. It drives round a block, 250
+// legs a side.
+constexpr double kBusyStep = 0.0001;
+constexpr std::size_t kBusySideLegs = 250;
 
 // What the plain track reports at position i of n.
 const char* plainType(std::size_t i, std::size_t n, bool lurks) {
@@ -101,7 +106,7 @@ void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t
         const std::time_t at = timeOf(i);
         gmtime_r(&at, &parts);
         std::strftime(time, sizeof time, "%Y/%m/%d %H:%M:%S", &parts);
-        // The plain track stands still at 6 and 7; the busy one moves in a slow square.
+        // The plain track stands still at 6 and 7; the busy one drives round its block.
         const bool stopped = !busy && (i == 6 || i == 7);
         // Each fix is reported at once, but for the first of the stop, whose report comes only
         // when the device moves on: the one stop of the track.
@@ -109,10 +114,15 @@ void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t
         gmtime_r(&reported, &parts);
         std::strftime(now, sizeof now, "%Y/%m/%d %H:%M:%S", &parts);
         const char* type = busy ? "实时GPS" : plainType(i, count, origin.lurks);
-        if (!stopped && i > 0) {
-            lat += (i / 250) % 2 == 0 ? kStep / (busy ? 50 : 1) : 0;
-            lon += (i / 250) % 2 == 1 ? kStep / (busy ? 50 : 1) : 0;
-            mileage += busy ? 0.001 : 0.05;
+        if (busy && i > 0) {
+            // North, east, south, then west.
+            const std::size_t side = (i / kBusySideLegs) % 4;
+            lat += side == 0 ? kBusyStep : side == 2 ? -kBusyStep : 0;
+            lon += side == 1 ? kBusyStep : side == 3 ? -kBusyStep : 0;
+            mileage += 0.01;
+        } else if (!stopped && i > 0) {
+            lat += kStep;
+            mileage += 0.05;
         }
         const int speed = stopped ? 0 : 30 + static_cast<int>(i % 20);
         std::snprintf(item, sizeof item,

@@ -10,8 +10,8 @@ namespace tracker::standin {
 
 // The recorded track a demo device answers for a range: a few real-time GPS fixes, a stop and a
 // base-station fix spread over the range, with lurk fixes for the long-standby models, whose
-// tracks end on a lurk fix; a busy device answers a dense track for a whole day, and a
-// short-day device a short morning ride. Deterministic for the same device and range.
+// tracks end on a lurk fix; a busy device answers a dense track for a whole day, driving round a
+// block all day, and a short-day device a short morning ride. Deterministic for the same device and range.
 class ReplayTrack {
 public:
     static constexpr std::size_t kBusyDayPoints = 100000;

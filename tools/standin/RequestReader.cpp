@@ -63,8 +63,12 @@ bool RequestReader::takeContinueWish() {
 
 ReceivedRequest RequestReader::take(bool& closeWanted) {
     ReceivedRequest request = std::move(head_->request);
-    request.body = buffer_.substr(0, head_->bodySize);
-    buffer_.erase(0, head_->bodySize);
+    // The body takes the buffer; what follows it gets one of its own size, so that a large body's
+    // room goes with it.
+    std::string rest = buffer_.substr(head_->bodySize);
+    request.body = std::move(buffer_);
+    request.body.resize(head_->bodySize);
+    buffer_ = std::move(rest);
     closeWanted = head_->closeWanted;
     head_.reset();
     return request;

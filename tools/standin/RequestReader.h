@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "standin/StandinServer.h"
+#include "standin/WireTypes.h"
 
 namespace tracker::standin {
 
@@ -20,6 +20,8 @@ public:
     Progress add(std::string_view bytes);
     // Whether any byte of the request now read has come.
     bool started() const { return !buffer_.empty() || head_.has_value(); }
+    // The room the bytes read and not yet taken hold.
+    std::size_t held() const { return buffer_.capacity(); }
     // The head is read and the client waits for "100 Continue" before it sends the body; true
     // once per request.
     bool takeContinueWish();

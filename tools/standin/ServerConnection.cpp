@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-
-#include <asio/write.hpp>
+#include <exception>
 
 namespace tracker::standin {
 
@@ -39,11 +38,32 @@ std::string chunkOf(const std::string& body) {
 }  // namespace
 
 ServerConnection::ServerConnection(asio::ip::tcp::socket socket, const ConnectionRules& rules)
-    : socket_(std::move(socket)), timer_(socket_.get_executor()), rules_(rules) {}
+    : socket_(std::move(socket)), timer_(socket_.get_executor()), writeTimer_(socket_.get_executor()), rules_(rules) {}
+
+template <typename Step>
+void ServerConnection::shielded(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        if (closed_) return;
+        // Nothing of the answer has gone yet: its client hears that the service could not make it.
+        if (answering_ && !replying_) {
+            try {
+                refuse(503);
+                return;
+            } catch (const std::exception&) {
+                // Not even the refusal could be made: closing is all that is left.
+            }
+        }
+        close();
+    }
+}
 
 void ServerConnection::start() {
-    awaitRequest();
-    read();
+    shielded([this] {
+        awaitRequest();
+        read();
+    });
 }
 
 void ServerConnection::close() {
@@ -53,24 +73,58 @@ void ServerConnection::close() {
     std::error_code ignored;
     socket_.close(ignored);
     timer_.cancel();
+    writeTimer_.cancel();
+    hold(0);
     rules_.closed(this);
+}
+
+void ServerConnection::cutOff() {
+    // A reset rather than an orderly end: the bytes the client has not taken go at once.
+    std::error_code ignored;
+    socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+    close();
+}
+
+bool ServerConnection::hold(std::size_t bytes) {
+    if (bytes > held_ && !rules_.budget->take(bytes - held_)) return false;
+    if (bytes < held_) rules_.budget->giveBack(held_ - bytes);
+    held_ = bytes;
+    return true;
 }
 
 void ServerConnection::read() {
     // A whole request waiting to be served is read no further: a client cannot pile them up.
-    if (reading_ || closed_ || progress_ != RequestReader::Progress::Partial) return;
+    if (reading_ || closed_ || clientDone_ || progress_ != RequestReader::Progress::Partial) return;
     reading_ = true;
     socket_.async_read_some(asio::buffer(incoming_), [self = shared_from_this()](std::error_code error, std::size_t size) {
-        self->reading_ = false;
-        if (self->closed_) return;
-        if (error) {
-            self->close();  // the client went, or its connection broke
-            return;
-        }
-        self->progress_ = self->reader_.add({self->incoming_.data(), size});
-        self->advance();
-        self->read();
+        self->shielded([&] { self->received(error, size); });
     });
+}
+
+void ServerConnection::received(std::error_code error, std::size_t size) {
+    reading_ = false;
+    if (closed_) return;
+    if (error == asio::error::eof && answering_) {
+        // The client has sent all it will and waits for its answer.
+        clientDone_ = true;
+        closeWhenAnswered_ = true;
+        return;
+    }
+    if (error) {
+        close();  // the client went, or its connection broke
+        return;
+    }
+    progress_ = reader_.add({incoming_.data(), size});
+    if (!hold(reader_.held() + answerBytes_)) {
+        if (answering_) {
+            close();
+        } else {
+            refuse(503);
+        }
+        return;
+    }
+    advance();
+    read();
 }
 
 void ServerConnection::advance() {
@@ -79,16 +133,9 @@ void ServerConnection::advance() {
         case RequestReader::Progress::Complete:
             serve();
             return;
-        case RequestReader::Progress::Refused: {
-            Reply refusal;
-            refusal.status = reader_.refusal();
-            refusal.contentType = "text/plain";
-            refusal.body = reasonOf(refusal.status);
-            answering_ = true;
-            closeWhenAnswered_ = true;
-            send(std::move(refusal));
+        case RequestReader::Progress::Refused:
+            refuse(reader_.refusal());
             return;
-        }
         case RequestReader::Progress::Partial:
             if (reader_.takeContinueWish()) write("HTTP/1.1 100 Continue\r\n\r\n");
             return;
@@ -123,7 +170,7 @@ void ServerConnection::proceed(Reply reply) {
         gate([post = rules_.post, connection = weak_from_this(), reply = std::move(reply)] {
             post([connection, reply] {
                 const auto self = connection.lock();
-                if (self && !self->closed_) self->proceed(reply);
+                if (self && !self->closed_) self->shielded([&] { self->proceed(reply); });
             });
         });
         return;
@@ -137,11 +184,30 @@ void ServerConnection::proceed(Reply reply) {
         close();
         return;
     }
-    // A silent answer never comes: the connection waits for its client to go or the server to stop.
-    if (!reply.silent) send(std::move(reply));
+    // A silent answer never comes: the connection waits for the server to stop or its client to
+    // break it off.
+    if (reply.silent) return;
+    if (!hold(reader_.held() + reply.body.size())) {
+        refuse(503);
+        return;
+    }
+    answerBytes_ = reply.body.size();
+    send(std::move(reply));
+}
+
+void ServerConnection::refuse(int status) {
+    Reply refusal;
+    refusal.status = status;
+    refusal.contentType = "text/plain";
+    refusal.body = reasonOf(status);
+    answering_ = true;
+    closeWhenAnswered_ = true;
+    progress_ = RequestReader::Progress::Refused;
+    send(std::move(refusal));
 }
 
 void ServerConnection::send(Reply reply) {
+    replying_ = true;
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
     if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
     if (reply.endless) {
@@ -164,7 +230,8 @@ void ServerConnection::send(Reply reply) {
     }
     const std::size_t end = std::min(reply.closeAfter.value_or(reply.body.size()), reply.body.size());
     if (reply.trickle.count() == 0 && end == reply.body.size()) {
-        write(head + reply.body, [this] { answered(); });
+        write(std::move(head));
+        write(std::move(reply.body), [this] { answered(); });
         return;
     }
     const std::size_t piece = reply.trickle.count() ? reply.body.size() / 4 + 1 : reply.body.size();
@@ -197,6 +264,9 @@ void ServerConnection::sendEndlessly(std::shared_ptr<const std::string> chunk, s
 
 void ServerConnection::answered() {
     answering_ = false;
+    replying_ = false;
+    answerBytes_ = 0;
+    hold(reader_.held());
     if (closeWhenAnswered_) {
         close();
         return;
@@ -214,7 +284,7 @@ void ServerConnection::after(std::chrono::milliseconds wait, std::function<void(
     }
     timer_.expires_after(wait);
     timer_.async_wait([self = shared_from_this(), use, then = std::move(then)](std::error_code) {
-        if (!self->closed_ && use == self->timerUse_) then();
+        if (!self->closed_ && use == self->timerUse_) self->shielded(then);
     });
 }
 
@@ -226,19 +296,41 @@ void ServerConnection::write(std::string bytes, std::function<void()> then) {
 
 void ServerConnection::writeFirst() {
     writing_ = true;
-    asio::async_write(socket_, asio::buffer(outbox_.front().first),
-                      [self = shared_from_this()](std::error_code error, std::size_t) {
-                          self->writing_ = false;
-                          if (self->closed_) return;
-                          if (error) {
-                              self->close();
-                              return;
-                          }
-                          auto then = std::move(self->outbox_.front().second);
-                          self->outbox_.pop_front();
-                          if (!self->outbox_.empty()) self->writeFirst();
-                          if (then) then();
-                      });
+    // Each step the client takes gives the rest of the answer its time again.
+    const unsigned use = ++writeTimerUse_;
+    writeTimer_.expires_after(rules_.writeTimeout);
+    writeTimer_.async_wait([self = shared_from_this(), use](std::error_code) {
+        if (!self->closed_ && use == self->writeTimerUse_) self->cutOff();
+    });
+    const std::string& bytes = outbox_.front().first;
+    socket_.async_write_some(asio::buffer(bytes.data() + written_, bytes.size() - written_),
+                             [self = shared_from_this()](std::error_code error, std::size_t size) {
+                                 self->shielded([&] { self->wrote(error, size); });
+                             });
+}
+
+void ServerConnection::wrote(std::error_code error, std::size_t size) {
+    writing_ = false;
+    if (closed_) return;
+    if (error) {
+        close();
+        return;
+    }
+    written_ += size;
+    if (written_ < outbox_.front().first.size()) {
+        writeFirst();
+        return;
+    }
+    written_ = 0;
+    auto then = std::move(outbox_.front().second);
+    outbox_.pop_front();
+    if (outbox_.empty()) {
+        ++writeTimerUse_;
+        writeTimer_.cancel();
+    } else {
+        writeFirst();
+    }
+    if (then) then();
 }
 
 }  // namespace tracker::standin

@@ -12,8 +12,9 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "standin/ByteBudget.h"
 #include "standin/RequestReader.h"
-#include "standin/StandinServer.h"
+#include "standin/WireTypes.h"
 
 namespace tracker::standin {
 
@@ -23,7 +24,11 @@ class ServerConnection;
 struct ConnectionRules {
     // How long a request may take to arrive whole, from the connection's start or its last answer.
     std::chrono::milliseconds requestTimeout{0};
+    // How long an answer's bytes may wait for the client to take any of them.
+    std::chrono::milliseconds writeTimeout{0};
     std::size_t requestsPerConnection = 1;  // the last one's answer closes the connection
+    // What the requests read and the answers not yet sent of all connections may hold.
+    ByteBudget* budget = nullptr;
     std::function<Reply(const ReceivedRequest&)> answer;
     // Runs a task on the loop, from any thread; drops it once the server has stopped.
     std::function<void(std::function<void()>)> post;
@@ -33,7 +38,9 @@ struct ConnectionRules {
 
 // One client connection on the server's loop: reads its requests, answers each as its Reply says
 // and waits by timers, never blocking the loop. A read stays pending while an answer is made, so
-// that a client that goes is noticed at once.
+// that a client that goes is noticed at once; one that only ends its sending still gets its
+// answer. A request or answer past the budget is answered 503; an answer its client does not
+// take in time, or a failure while serving (out of memory), closes only this connection.
 class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 public:
     ServerConnection(asio::ip::tcp::socket socket, const ConnectionRules& rules);
@@ -44,11 +51,14 @@ public:
 
 private:
     void read();
+    void received(std::error_code error, std::size_t size);
     // After bytes came or an answer went: the next step for what the reader holds.
     void advance();
     void awaitRequest();
     void serve();
     void proceed(Reply reply);
+    // Answers `status` with its reason and closes the connection after.
+    void refuse(int status);
     void send(Reply reply);
     void sendPieces(std::shared_ptr<const Reply> reply, std::size_t offset, std::size_t end, std::size_t piece);
     void sendEndlessly(std::shared_ptr<const std::string> chunk, std::chrono::milliseconds gap);
@@ -57,21 +67,38 @@ private:
     void after(std::chrono::milliseconds wait, std::function<void()> then);
     void write(std::string bytes, std::function<void()> then = {});
     void writeFirst();
+    void wrote(std::error_code error, std::size_t size);
+    // Closes the connection and drops what its client has not taken.
+    void cutOff();
+    // Holds `bytes` of the budget in all, giving back or taking the difference; false, holding
+    // what it held, when they do not fit.
+    bool hold(std::size_t bytes);
+    // Runs one step of the connection; a failure in it ends only this connection, with a 503 when
+    // nothing of an answer has gone yet.
+    template <typename Step>
+    void shielded(Step&& step);
 
     asio::ip::tcp::socket socket_;
     asio::steady_timer timer_;
     unsigned timerUse_ = 0;  // tells a timer's end from that of a wait since replaced
+    asio::steady_timer writeTimer_;
+    unsigned writeTimerUse_ = 0;
     const ConnectionRules& rules_;
     RequestReader reader_;
     RequestReader::Progress progress_ = RequestReader::Progress::Partial;
     std::array<char, 4096> incoming_{};
     std::deque<std::pair<std::string, std::function<void()>>> outbox_;
+    std::size_t written_ = 0;  // of the outbox's first bytes
+    std::size_t answerBytes_ = 0;
+    std::size_t held_ = 0;
     std::size_t served_ = 0;
     bool reading_ = false;
     bool writing_ = false;
     bool answering_ = false;
+    bool replying_ = false;  // something of the answer is on its way
     bool headOnly_ = false;
     bool closeWhenAnswered_ = false;
+    bool clientDone_ = false;  // the client has ended its sending
     bool closed_ = false;
 };
 

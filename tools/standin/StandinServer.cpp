@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <exception>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -57,7 +58,10 @@ private:
 // The loop thread's side of a running server. Members go in reverse: the connections, then what
 // they use.
 struct StandinServer::Loop {
+    explicit Loop(std::size_t byteBudget) : budget(byteBudget) {}
+
     ConnectionRules rules;
+    ByteBudget budget;
     std::size_t cap = 0;
     asio::io_context io;
     std::shared_ptr<LoopDoor> door = std::make_shared<LoopDoor>(io);
@@ -80,13 +84,22 @@ struct StandinServer::Loop {
                 if (open.size() >= cap) {
                     refuse(std::move(socket));
                 } else {
-                    auto connection = std::make_shared<ServerConnection>(std::move(socket), rules);
-                    open.emplace(connection.get(), connection);
-                    connection->start();
+                    serve(std::move(socket));
                 }
                 accept();
             }
         });
+    }
+
+    void serve(asio::ip::tcp::socket socket) {
+        try {
+            auto connection = std::make_shared<ServerConnection>(std::move(socket), rules);
+            open.emplace(connection.get(), connection);
+            connection->start();
+        } catch (const std::exception&) {
+            // No memory for the connection: its client hears so, and the others are served on.
+            if (socket.is_open()) refuse(std::move(socket));
+        }
     }
 
     static void refuse(asio::ip::tcp::socket socket) {
@@ -107,9 +120,17 @@ StandinServer::~StandinServer() { stop(); }
 
 bool StandinServer::start() {
     if (thread_.joinable()) return true;
-    auto loop = std::make_unique<Loop>();
+    std::unique_ptr<Loop> loop;
+    // Asio tells a loop it cannot make (no file left for its descriptors) by throwing.
+    try {
+        loop = std::make_unique<Loop>(byteBudget_);
+    } catch (const std::exception&) {
+        return false;
+    }
     loop->cap = std::min(connectionCap_, descriptorRoom());
     loop->rules.requestTimeout = requestTimeout_;
+    loop->rules.writeTimeout = writeTimeout_;
+    loop->rules.budget = &loop->budget;
     loop->rules.requestsPerConnection = requestsPerConnection_;
     loop->rules.answer = [this](const ReceivedRequest& request) { return answer(request); };
     loop->rules.post = [door = loop->door](std::function<void()> task) { door->post(std::move(task)); };
@@ -137,7 +158,11 @@ void StandinServer::keepConnectionsOpen() { requestsPerConnection_ = 100; }
 
 void StandinServer::setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
 
+void StandinServer::setWriteTimeout(std::chrono::milliseconds timeout) { writeTimeout_ = timeout; }
+
 void StandinServer::setConnectionCap(std::size_t cap) { connectionCap_ = cap; }
+
+void StandinServer::setByteBudget(std::size_t bytes) { byteBudget_ = bytes; }
 
 void StandinServer::onStop(std::function<void()> action) {
     std::lock_guard lock(mutex_);

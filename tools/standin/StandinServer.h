@@ -5,46 +5,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "standin/WireTypes.h"
+
 namespace tracker::standin {
-
-using HeaderList = std::vector<std::pair<std::string, std::string>>;
-
-// A request as the server received it.
-struct ReceivedRequest {
-    std::string method;
-    std::string path;   // decoded by the server
-    std::string query;  // the raw query text, byte for byte as sent (no "?")
-    HeaderList headers;
-    std::string body;
-};
-
-// How to answer. The waits are timers on the server's loop: a waiting answer keeps no other
-// connection waiting, and stopping the server ends every wait.
-struct Reply {
-    int status = 200;
-    std::string contentType = "text/xml";
-    std::string body;
-    HeaderList headers;  // further headers, e.g. "Date"
-    std::chrono::milliseconds delay{0};  // before the status line, or before `gate` and `then`
-    std::chrono::milliseconds trickle{0};  // when set, the body goes in four pieces, this long apart
-    std::optional<std::size_t> closeAfter;  // close the connection after this many body bytes
-    bool silent = false;                    // never answer; hold the connection until stop()
-    bool endless = false;  // send the body again and again (chunked), `trickle` apart, until the client goes
-    bool drop = false;     // close the connection at once, nothing of the answer sent
-    // An answer not yet known. After `delay`, `gate` (when set) is given a function to call, from
-    // any thread, once the answer may go on; then `then` (when set) gives the answer, which may
-    // wait in turn. Both run on the server's loop.
-    std::function<void(std::function<void()> open)> gate;
-    std::function<Reply()> then;
-};
-
-using Handler = std::function<Reply(const ReceivedRequest&)>;
 
 // Whether the server keeps what it received for requests(). A long-running service does not:
 // the list would grow for its whole life and holds password digests.
@@ -54,11 +22,14 @@ enum class Recording { On, Off };
 // Routes are chosen by the longest matching path prefix; a request no route takes gets 404. It
 // serves one request per connection unless told to keep connections open. One thread serves
 // every connection; handlers run on it and must not block (a Reply waits by its own means). A
-// request must arrive whole within the request time-out; past the connection cap a new
-// connection is answered 503 and closed at once.
+// request must arrive whole within the request time-out, and an answer's client must take some of
+// it within the write time-out of its last step, or its connection is closed; past the connection
+// cap a new connection is answered 503 and closed at once, and past the byte budget a request or
+// answer is answered 503. A failure while serving one connection (out of memory) closes only it.
 class StandinServer {
 public:
     static constexpr std::size_t kDefaultConnectionCap = 4096;
+    static constexpr std::size_t kDefaultByteBudget = 256 * 1024 * 1024;
 
     explicit StandinServer(Recording recording = Recording::On);
     ~StandinServer();
@@ -80,9 +51,14 @@ public:
     // Before start(): how long a request may take to arrive whole, counted from its connection's
     // start or its previous answer; the connection is closed when it has not.
     void setRequestTimeout(std::chrono::milliseconds timeout);
+    // Before start(): how long an answer may wait for its client to take any of its bytes.
+    void setWriteTimeout(std::chrono::milliseconds timeout);
     // Before start(): how many connections are served at once; no more than the limit of open
     // files leaves room for.
     void setConnectionCap(std::size_t cap);
+    // Before start(): how many bytes all connections may hold at once, of requests being read and
+    // of answers their clients have not taken.
+    void setByteBudget(std::size_t bytes);
     // Runs first thing in stop(), e.g. to end what handlers wait for.
     void onStop(std::function<void()> action);
 
@@ -100,8 +76,10 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::chrono::milliseconds requestTimeout_{std::chrono::seconds(2)};
+    std::chrono::milliseconds writeTimeout_{std::chrono::seconds(5)};
     std::size_t requestsPerConnection_ = 1;
     std::size_t connectionCap_ = kDefaultConnectionCap;
+    std::size_t byteBudget_ = kDefaultByteBudget;
 
     mutable std::mutex mutex_;
     std::vector<std::pair<std::string, Handler>> routes_;

@@ -21,6 +21,10 @@ namespace {
 constexpr std::string_view kFormPrefix = "/gpsAPI.asmx/";
 // Where the binding page serves an account's QR code: /wxbd/<vip_id>.png.
 constexpr std::string_view kCodePrefix = "/wxbd/";
+// No account id is longer; a longer one is refused before a code is drawn for it on the loop.
+constexpr std::size_t kMostVipIdDigits = 20;
+// The payment kit's status of a paid order.
+constexpr std::string_view kPaid = "9000";
 // A request whose `jm` does not match: the service's refusal code.
 constexpr const char* kBadSignature = "-1";
 
@@ -152,8 +156,10 @@ std::string httpDate() { return utcText(std::time(nullptr), "%a, %d %b %Y %H:%M:
 
 }  // namespace
 
-TrackerService::TrackerService(platform::Secret webKey, std::string serviceNamespace, std::chrono::seconds utcOffset)
-    : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), utcOffset_(utcOffset), devices_(DemoFleet::devices()), fences_(DemoFleet::fences()) {
+TrackerService::TrackerService(platform::Secret webKey, std::string serviceNamespace, std::chrono::seconds utcOffset,
+                               std::string paymentOutcome)
+    : webKey_(std::move(webKey)), namespace_(std::move(serviceNamespace)), utcOffset_(utcOffset),
+      paymentOutcome_(std::move(paymentOutcome)), devices_(DemoFleet::devices()), fences_(DemoFleet::fences()) {
     for (const auto& demo : DemoFleet::accounts()) {
         accounts_.push_back({demo.name, platform::crypto::md5Hex(demo.password), demo.vid, demo.rid, demo.permision,
                              demo.wxbd, demo.parentVid});
@@ -636,15 +642,22 @@ Reply TrackerService::clientPay(const Params& params) {
         auto it = params.find(name);
         return it == params.end() ? std::string() : it->second;
     };
-    static const std::set<std::string> kPrices{"1", "5", "10", "20"};
+    // The messages of each pack, by its price.
+    static const std::map<std::string, long, std::less<>> kPacks{{"1", 10}, {"5", 50}, {"10", 100}, {"20", 200}};
     std::lock_guard lock(mutex_);
-    const DemoDevice* device = deviceWith("sn", get("sn"));
+    DemoDevice* device = deviceWith("sn", get("sn"));
     const std::string orderID = get("order_id");
+    const auto pack = kPacks.find(get("price"));
     if (!device || device->ownerVid != get("vip_id") || orderID.empty() || orderIDs_.contains(orderID) ||
-        !kPrices.contains(get("price"))) {
+        pack == kPacks.end()) {
         return gpsAnswer("0");
     }
     orderIDs_.insert(orderID);
+    // The payment platform tells the service of each paid order, which adds the pack to the card.
+    if (paymentOutcome_ == kPaid) {
+        const long balance = std::max(0L, std::atol(fieldOf(device->fields, "simmsg").c_str()));
+        setField(device->fields, "simmsg", std::to_string(balance + pack->second));
+    }
     return gpsAnswer("1");
 }
 
@@ -710,7 +723,8 @@ Reply TrackerService::bindingCode(const std::string& path) {
     std::string_view vid = std::string_view(path).substr(kCodePrefix.size());
     if (!vid.ends_with(".png")) return plain(404, "not found");
     vid.remove_suffix(4);
-    const bool digits = !vid.empty() && std::all_of(vid.begin(), vid.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits = !vid.empty() && vid.size() <= kMostVipIdDigits &&
+                        std::all_of(vid.begin(), vid.end(), [](char c) { return c >= '0' && c <= '9'; });
     auto png = digits ? BindingCode::png(BindingCode::textFor(std::string(vid))) : std::nullopt;
     if (!png) return plain(404, "not found");
     Reply reply;

@@ -30,8 +30,11 @@ namespace tracker::standin {
 class TrackerService {
 public:
     // `utcOffset`: the service's zone, seconds east of UTC, in which it writes its times.
+    // `paymentOutcome`: the status the program's payment kit gives the orders it pays, as the
+    // payment platform then tells the service: "9000" pays every pack order registered.
     TrackerService(platform::Secret webKey, std::string serviceNamespace,
-                   std::chrono::seconds utcOffset = platform::Settings().seconds("service_utc_offset"));
+                   std::chrono::seconds utcOffset = platform::Settings().seconds("service_utc_offset"),
+                   std::string paymentOutcome = platform::Settings().value("payment_kit_outcome"));
 
     // Every method of the form route and the SOAP route it answers.
     static const std::vector<std::string_view>& methods();
@@ -92,7 +95,8 @@ private:
     Reply wlxmsend(const Params& params);
     Reply selWL(const Params& params);
     Reply upWL(const Params& params);
-    // Registers a pack order of one of the owner's devices; a trade number is accepted once.
+    // Registers a pack order of one of the owner's devices; a trade number is accepted once. A paid
+    // pack adds its messages to the device's SMS balance.
     Reply clientPay(const Params& params);
     // The device with the tag's value; none when no device has it.
     DemoDevice* deviceWith(std::string_view tag, const std::string& value);
@@ -110,10 +114,11 @@ private:
                                                const std::string& order) const;
     Reply soapAnswer(const std::string& method, const std::string& resultContent) const;
 
-    AnswerPlan answers_;
+    AnswerPlan answers_{methods()};
     platform::Secret webKey_;
     std::string namespace_;
     std::chrono::seconds utcOffset_;
+    const std::string paymentOutcome_;
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
     std::vector<DemoDevice> devices_;

@@ -1,12 +1,16 @@
 // tracker-standin: the stand-in tracking service on 127.0.0.1 and a free port, until SIGINT or
 // SIGTERM. It signs with the same web_key setting as the program (settings file or
 // TRACKER_WEB_KEY) and writes its times in the zone of service_utc_offset, as the program reads
-// them. With --port-file PATH it writes its port there once it serves; the other options hold
+// them, and pays pack orders as the program's payment kit does (payment_kit_outcome). With
+// --port-file PATH it writes its port there once it serves (and ends with status 1
+// when it cannot); the other options hold
 // back, fail or drop the answers of chosen methods it serves, or make every call wait a random
 // while (see --help).
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -31,10 +35,14 @@ constexpr const char* kUsage =
     "Serves the stand-in tracking service on 127.0.0.1 and a free port until SIGINT or SIGTERM.\n"
     "It signs with the web_key setting (settings file or TRACKER_WEB_KEY) and writes its times in\n"
     "the zone of the service_utc_offset setting (TRACKER_SERVICE_UTC_OFFSET, default UTC+8).\n"
+    "A pack order adds its messages to the device's SMS balance when the payment_kit_outcome\n"
+    "setting (TRACKER_PAYMENT_KIT_OUTCOME, default 9000) pays it, as the program's kit does.\n"
     "It serves up to 4096 connections at once (fewer when few files may be open) and closes a\n"
-    "connection whose request has not come whole within 2 seconds.\n"
+    "connection whose request has not come whole within 2 seconds, or whose client has taken\n"
+    "nothing of its answer for 5 seconds. While all connections hold 256 MiB of requests and\n"
+    "answers, a further request or answer is answered 503.\n"
     "\n"
-    "  --port-file PATH          write the port there once serving\n"
+    "  --port-file PATH          write the port there once serving (status 1 when it cannot)\n"
     "  --delay METHOD[#N]=MS     wait MS milliseconds before handling the call: the service's\n"
     "                            state is still the old one while it waits\n"
     "  --hold METHOD[#N]=MS      handle the call at once (state changed), then hold its answer\n"
@@ -54,6 +62,22 @@ constexpr const char* kUsage =
     "given many times; waits of one call add up.\n"
     "Each call an option acts on is told on standard error.\n"
     "Example: --hold selCS#2=5000 --fail commYL=drop\n";
+
+// Writes the port beside `path`, then renames it over: a reader finds the whole port or none.
+// The error number of the step that failed, or 0.
+int writePortFile(const std::string& path, int port) {
+    const std::string temporary = path + ".part";
+    errno = 0;
+    std::ofstream file(temporary);
+    file << port << '\n';
+    file.close();
+    if (!file) {
+        const int error = errno ? errno : EIO;
+        std::remove(temporary.c_str());
+        return error;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
 
 }  // namespace
 
@@ -86,7 +110,8 @@ int main(int argc, char** argv) {
     const auto settings = platform::Settings::load();
     if (settings.secret("web_key").empty()) std::cerr << "tracker-standin: web_key is not set; requests are signed without a salt\n";
     tracker::standin::TrackerService service(settings.secret("web_key"), settings.value("service_namespace"),
-                                             settings.seconds("service_utc_offset"));
+                                             settings.seconds("service_utc_offset"),
+                                             settings.value("payment_kit_outcome"));
     for (auto& rule : options.rules) service.answers().add(std::move(rule));
     if (options.jitter) {
         const std::uint64_t seed = options.seed.value_or(std::random_device()());
@@ -101,9 +126,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.portFile.empty()) {
-        const std::string temporary = options.portFile + ".part";
-        std::ofstream(temporary) << server.port() << '\n';
-        std::rename(temporary.c_str(), options.portFile.c_str());
+        if (const int error = writePortFile(options.portFile, server.port())) {
+            std::cerr << "tracker-standin: could not write the port file " << options.portFile << ": "
+                      << std::strerror(error) << '\n';
+            server.stop();
+            return 1;
+        }
     }
     std::cerr << "tracker-standin: serving on " << server.baseUrl() << '\n';
 

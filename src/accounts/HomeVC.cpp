@@ -159,8 +159,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     const auto& result = envelope.result();
     if (result == "0") {
         // No devices (any more): a device moved away must not stay on screen.
-        homeList_.clear();
-        followDevices(asked, Car::Answer::list);
+        showDevices({}, asked, Car::Answer::list);
         isBinding_ = true;
         homeTable_->reloadData();
         showBindingPrompt();
@@ -179,8 +178,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     isBinding_ = homeArr.empty();
     if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
-    homeList_ = std::move(homeArr);
-    followDevices(asked, Car::Answer::list);
+    showDevices(std::move(homeArr), asked, Car::Answer::list);
     // The list is in name order again, so the next sort press sorts by time and says so.
     isDesc_ = false;
 
@@ -264,8 +262,7 @@ void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket aske
         Banner::showError(kSortFailed);
         return;
     }
-    homeList_ = *cars;
-    followDevices(asked, Car::Answer::soapTerminalList);
+    showDevices(*cars, asked, Car::Answer::soapTerminalList);
     isDesc_ = byTime;
     isBinding_ = homeList_.empty();
     if (isBinding_) showBindingPrompt();

@@ -70,6 +70,9 @@ public:
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
+protected:
+    void fillCell(HomeCustomCell& cell, const Car& car) override;
+
 private:
     std::shared_ptr<HomeVC> self();
     void buildSearchStrip(double width);
@@ -79,7 +82,6 @@ private:
     void listAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // A list in time order where `byTime`, else in name order.
     void sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked);
-    void fillCell(HomeCustomCell& cell, const Car& car) override;
     void showBindingPrompt();
     // Stores the number of shown devices under the preference "count".
     static void saveUserID(const std::string& count);

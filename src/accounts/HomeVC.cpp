@@ -143,15 +143,14 @@ void HomeVC::getListDataServer() {
                                 {"page", "0"},    {"order", "tname asc"},
                                 {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
     auto screen = self();
-    const auto ticket = listRequests_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = listRequests_.next();
     GpsApiClient::requestMethod(
         "selTerList", std::move(params),
-        [screen, ticket, asked](GpsEnvelope envelope) {
-            if (screen->listRequests_.isLatest(ticket)) screen->listAnswer(envelope, asked);
+        [screen, asked](GpsEnvelope envelope) {
+            if (screen->listRequests_.isLatest(asked)) screen->listAnswer(envelope, asked);
         },
-        [screen, ticket](platform::net::Error) {
-            if (screen->listRequests_.isLatest(ticket)) Banner::showError(kNetworkError);
+        [screen, asked](platform::net::Error) {
+            if (screen->listRequests_.isLatest(asked)) Banner::showError(kNetworkError);
         });
 }
 
@@ -234,13 +233,12 @@ void HomeVC::getListSort() {
 
     auto request = ASIServiceHTTPRequest::requestWithArgs(args);
     auto screen = self();
-    const auto ticket = listRequests_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = listRequests_.next();
     request->success(
-        [screen, request, ticket, byTime, asked] {
+        [screen, request, byTime, asked] {
             platform::ui::GifHud::dismiss();
             // A reload asked after the sort answers for the list: this answer is no longer wanted.
-            if (!screen->listRequests_.isLatest(ticket)) return;
+            if (!screen->listRequests_.isLatest(asked)) return;
             auto result = request->ServiceResult();
             if (!result->success()) {
                 Banner::showError(kSortFailed);
@@ -249,9 +247,9 @@ void HomeVC::getListSort() {
             result->xmlParse().setDataSource(result->filterXml());
             screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"), byTime, asked);
         },
-        [screen, ticket] {
+        [screen, asked] {
             platform::ui::GifHud::dismiss();
-            if (screen->listRequests_.isLatest(ticket)) Banner::showError(kSortFailed);
+            if (screen->listRequests_.isLatest(asked)) Banner::showError(kSortFailed);
         });
 }
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "accounts/CarListVC.h"
-#include "platform/core/NewerAnswers.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "service/records/GpsEnvelope.h"
 #include "service/soap/XmlParseHelper.h"
+#include "shared/NewerAnswers.h"
 #include "shared/ValueRecord.h"
 
 namespace tracker {
@@ -103,7 +103,7 @@ private:
     bool isSelect_ = true;
     std::optional<std::string> temNumber_;
     // Reloads and sorts ask for the one list.
-    platform::NewerAnswers listRequests_;
+    NewerAnswers listRequests_;
 
     std::shared_ptr<platform::ui::TextField> searchTF_;
     std::shared_ptr<platform::ui::BarButtonItem> sortItem_;

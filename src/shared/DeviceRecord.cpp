@@ -17,7 +17,7 @@ DeviceRecord::DeviceRecord(std::string sn)
       ownerMoves_(owner_.watch([this](const DeviceFields&) { tellWhereMoved(); })) {}
 
 void DeviceRecord::resumeWatchers() {
-    if (pauses_ > 0 && --pauses_ == 0) tellWhereMoved();
+    if (--pauses_ == 0) tellWhereMoved();
 }
 
 void DeviceRecord::tellWhereMoved() {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ public:
         const double* f = time(floor);
         if (w == nullptr || f == nullptr || *f <= 0) return;
         print(what, *w / *f, aim);
+    }
+
+    // Runs the benchmarks the command line names, then `ratios` on what they reported.
+    static int run(int argc, char** argv, const std::function<void(const RatioReporter&)>& ratios) {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        ratios(reporter);
+        benchmark::Shutdown();
+        return 0;
     }
 
     static void print(const char* what, double ratio, double aim) {

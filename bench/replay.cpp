@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "AnswerHttp.h"
 #include "RatioReporter.h"
 #include "StreamedParse.h"
 #include "TrackRecords.h"
@@ -122,42 +123,13 @@ const std::string& dayBytes() {
     return bytes;
 }
 
-// The transport answers every request with the day, on the next turn of the loop. Its copy of
-// the bytes is made before the request goes out (`prepare`, untimed), so the answer only hands
-// them over, as a transport that has read them would.
-class DayHttp : public platform::net::Http {
-public:
-    void prepare() {
-        if (!next_) next_ = std::make_shared<std::string>(dayBytes());
-    }
-    void get(platform::net::GetRequest, std::function<void(platform::net::Response)> onSuccess,
-             std::function<void(platform::net::Error)>) override {
-        prepare();
-        auto body = std::move(next_);
-        platform::mainLoop().post([onSuccess, body] {
-            platform::net::Response response;
-            response.status = 200;
-            response.contentType = "text/xml";
-            response.body = std::move(*body);
-            onSuccess(std::move(response));
-        });
-    }
-    std::shared_ptr<platform::net::Request> newRequest(platform::net::RequestSpec) override { return nullptr; }
-    platform::net::Outcome blockingGet(const std::string&, platform::Duration) override {
-        return platform::net::Error{};
-    }
-
-private:
-    std::shared_ptr<std::string> next_;
-};
-
 // A replay screen on a window, asking for the day and drawing it.
 struct DayScreen {
     std::shared_ptr<platform::RunLoop> loop = std::make_shared<platform::RunLoop>(std::make_shared<platform::ManualClock>());
     std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 568});
     std::shared_ptr<platform::ui::NavigationController> nav;
     std::shared_ptr<HistoryVC> screen;
-    std::shared_ptr<DayHttp> http = std::make_shared<DayHttp>();
+    std::shared_ptr<bench::AnswerHttp> http = std::make_shared<bench::AnswerHttp>(dayBytes());
     bool asked = false;
     // Above the screen waiting for the answer: at the peak while it loads, and held once loaded.
     long long peakBytes = 0;

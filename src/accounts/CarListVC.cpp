@@ -12,7 +12,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "shared/SharedRecords.h"
 
 namespace tracker {
 
@@ -103,38 +102,38 @@ std::shared_ptr<platform::ui::TableViewCell> CarListVC::tableViewCellForRowAtInd
     return cell;
 }
 
-void CarListVC::followDevices(RecordTicket asked, Car::Answer kind) {
-    followDevices([asked, kind](DeviceRecord& device, Car& row) { device.read(asked, row, kind); });
+void CarListVC::showDevices(std::vector<std::shared_ptr<Car>> list, RecordTicket asked, Car::Answer kind) {
+    // The watches know the rows by their places: they go with the list they were made for.
+    deviceWatches_.clear();
+    homeList_ = std::move(list);
+    follow(DeviceList::read(homeList_, asked, kind));
 }
 
 void CarListVC::followHandedDevices() {
-    followDevices([](DeviceRecord& device, Car& row) { device.hold(row); });
+    follow(DeviceList::hold(homeList_));
 }
 
-void CarListVC::followDevices(const std::function<void(DeviceRecord& device, Car& row)>& take) {
-    deviceWatches_.clear();
+void CarListVC::follow(std::vector<DeviceList::Rows> devices) {
     std::weak_ptr<CarListVC> weak = self();
-    for (const auto& car : homeList_) {
-        if (!car) continue;
-        auto device = SharedRecords::device(car->get(Car::sn).value_or(std::string()));
-        take(*device, *car);
-        deviceWatches_.push_back(
-            device->watch([weak, row = std::weak_ptr<Car>(car), moved = std::weak_ptr<DeviceRecord>(device)] {
+    deviceWatches_.reserve(devices.size());
+    for (auto& rows : devices) {
+        deviceWatches_.push_back(rows.device->watch(
+            [weak, places = std::move(rows.places), moved = std::weak_ptr<DeviceRecord>(rows.device)] {
                 auto list = weak.lock();
-                auto shown = row.lock();
                 auto record = moved.lock();
-                if (list && shown && record) list->redrawRow(*shown, *record);
+                if (list && record) list->redrawRows(*record, places);
             }));
     }
 }
 
-void CarListVC::redrawRow(Car& car, const DeviceRecord& device) {
-    device.writeInto(car);
-    // Only the row's cell is drawn again: a reload would drop the rows ticked for the monitor.
-    const auto row = std::find_if(homeList_.begin(), homeList_.end(), [&car](const auto& shown) { return shown.get() == &car; });
-    if (row == homeList_.end() || !homeTable_) return;
-    const platform::ui::IndexPath ip{0, static_cast<int>(row - homeList_.begin())};
-    if (auto cell = std::dynamic_pointer_cast<HomeCustomCell>(homeTable_->cellForRowAtIndexPath(ip))) fillCell(*cell, car);
+void CarListVC::redrawRows(const DeviceRecord& device, const std::vector<std::size_t>& places) {
+    for (const std::size_t place : places) {
+        Car& row = *homeList_[place];
+        device.writeInto(row);
+        // Only the row's cell is drawn again: a reload would drop the rows ticked for the monitor.
+        const platform::ui::IndexPath ip{0, static_cast<int>(place)};
+        if (auto cell = std::dynamic_pointer_cast<HomeCustomCell>(homeTable_->cellForRowAtIndexPath(ip))) fillCell(*cell, row);
+    }
 }
 
 int CarListVC::tableViewNumberOfRowsInSection(platform::ui::TableView&, int /*section*/) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "service/records/Car.h"
+#include "shared/DeviceList.h"
 #include "shared/DeviceRecord.h"
 #include "shared/ValueRecord.h"
 
@@ -72,11 +73,11 @@ protected:
                    std::vector<std::string> others = {});
     // Draws a row's device into its cell.
     virtual void fillCell(HomeCustomCell& cell, const Car& car) = 0;
-    // From now on the rows show their devices as the devices' records have them: each row, read at
-    // `asked` in an answer of `kind`, goes through its record, and a move of a record redraws its
-    // row, also while the list is hidden.
-    void followDevices(RecordTicket asked, Car::Answer kind);
-    // The same for rows handed over, read at a time unknown.
+    // Shows `list`, read at `asked` in an answer of `kind`, with its devices as the devices' records
+    // have them: the rows go through their records as one list, and from now on a move of a record
+    // redraws its rows, also while the list is hidden.
+    void showDevices(std::vector<std::shared_ptr<Car>> list, RecordTicket asked, Car::Answer kind);
+    // The same for the rows handed over before the screen loaded, read at a time unknown.
     void followHandedDevices();
     // Refuses a chosen device that must not open, telling the user why; true when it did.
     virtual bool refuseRow(const Car& car, platform::ui::IndexPath ip) = 0;
@@ -94,10 +95,10 @@ protected:
 private:
     std::shared_ptr<CarListVC> self();
     void pushMonitor(std::vector<std::shared_ptr<Car>> cars);
-    // Follows each row's device, once `take` has put the row through the device's record.
-    void followDevices(const std::function<void(DeviceRecord& device, Car& row)>& take);
-    // The record of the row's device `car` moved.
-    void redrawRow(Car& car, const DeviceRecord& device);
+    // Redraws the rows of each device as its record moves.
+    void follow(std::vector<DeviceList::Rows> devices);
+    // The record `device` of the rows at `places` moved.
+    void redrawRows(const DeviceRecord& device, const std::vector<std::size_t>& places);
 
     std::string noDeviceToMonitor_;
     std::vector<platform::Observation> deviceWatches_;

@@ -143,15 +143,14 @@ void HomeVC::getListDataServer() {
                                 {"page", "0"},    {"order", "tname asc"},
                                 {"search", ""},   {"jm", GpsApiClient::jmWithFields({userid_})}};
     auto screen = self();
-    const auto ticket = listRequests_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = listRequests_.next();
     GpsApiClient::requestMethod(
         "selTerList", std::move(params),
-        [screen, ticket, asked](GpsEnvelope envelope) {
-            if (screen->listRequests_.isLatest(ticket)) screen->listAnswer(envelope, asked);
+        [screen, asked](GpsEnvelope envelope) {
+            if (screen->listRequests_.isLatest(asked)) screen->listAnswer(envelope, asked);
         },
-        [screen, ticket](platform::net::Error) {
-            if (screen->listRequests_.isLatest(ticket)) Banner::showError(kNetworkError);
+        [screen, asked](platform::net::Error) {
+            if (screen->listRequests_.isLatest(asked)) Banner::showError(kNetworkError);
         });
 }
 
@@ -159,8 +158,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     const auto& result = envelope.result();
     if (result == "0") {
         // No devices (any more): a device moved away must not stay on screen.
-        homeList_.clear();
-        followDevices(asked, Car::Answer::list);
+        showDevices({}, asked, Car::Answer::list);
         isBinding_ = true;
         homeTable_->reloadData();
         showBindingPrompt();
@@ -179,8 +177,7 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     isBinding_ = homeArr.empty();
     if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
-    homeList_ = std::move(homeArr);
-    followDevices(asked, Car::Answer::list);
+    showDevices(std::move(homeArr), asked, Car::Answer::list);
     // The list is in name order again, so the next sort press sorts by time and says so.
     isDesc_ = false;
 
@@ -236,13 +233,12 @@ void HomeVC::getListSort() {
 
     auto request = ASIServiceHTTPRequest::requestWithArgs(args);
     auto screen = self();
-    const auto ticket = listRequests_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = listRequests_.next();
     request->success(
-        [screen, request, ticket, byTime, asked] {
+        [screen, request, byTime, asked] {
             platform::ui::GifHud::dismiss();
             // A reload asked after the sort answers for the list: this answer is no longer wanted.
-            if (!screen->listRequests_.isLatest(ticket)) return;
+            if (!screen->listRequests_.isLatest(asked)) return;
             auto result = request->ServiceResult();
             if (!result->success()) {
                 Banner::showError(kSortFailed);
@@ -251,9 +247,9 @@ void HomeVC::getListSort() {
             result->xmlParse().setDataSource(result->filterXml());
             screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"), byTime, asked);
         },
-        [screen, ticket] {
+        [screen, asked] {
             platform::ui::GifHud::dismiss();
-            if (screen->listRequests_.isLatest(ticket)) Banner::showError(kSortFailed);
+            if (screen->listRequests_.isLatest(asked)) Banner::showError(kSortFailed);
         });
 }
 
@@ -264,8 +260,7 @@ void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket aske
         Banner::showError(kSortFailed);
         return;
     }
-    homeList_ = *cars;
-    followDevices(asked, Car::Answer::soapTerminalList);
+    showDevices(*cars, asked, Car::Answer::soapTerminalList);
     isDesc_ = byTime;
     isBinding_ = homeList_.empty();
     if (isBinding_) showBindingPrompt();

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "accounts/CarListVC.h"
-#include "platform/core/NewerAnswers.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "service/records/GpsEnvelope.h"
 #include "service/soap/XmlParseHelper.h"
+#include "shared/NewerAnswers.h"
 #include "shared/ValueRecord.h"
 
 namespace tracker {
@@ -70,6 +70,9 @@ public:
     void alertView(platform::ui::AlertView& alertView, int buttonIndex) override;
     bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
+protected:
+    void fillCell(HomeCustomCell& cell, const Car& car) override;
+
 private:
     std::shared_ptr<HomeVC> self();
     void buildSearchStrip(double width);
@@ -79,7 +82,6 @@ private:
     void listAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // A list in time order where `byTime`, else in name order.
     void sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked);
-    void fillCell(HomeCustomCell& cell, const Car& car) override;
     void showBindingPrompt();
     // Stores the number of shown devices under the preference "count".
     static void saveUserID(const std::string& count);
@@ -101,7 +103,7 @@ private:
     bool isSelect_ = true;
     std::optional<std::string> temNumber_;
     // Reloads and sorts ask for the one list.
-    platform::NewerAnswers listRequests_;
+    NewerAnswers listRequests_;
 
     std::shared_ptr<platform::ui::TextField> searchTF_;
     std::shared_ptr<platform::ui::BarButtonItem> sortItem_;

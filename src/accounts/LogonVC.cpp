@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
+#include "shared/DeviceList.h"
 #include "shared/SharedRecords.h"
 #include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
@@ -262,10 +263,8 @@ void LogonVC::listAnswered(const GpsEnvelope& envelope, const NewUser& user, Rec
     if (envelope.result() == "1") {
         std::vector<std::shared_ptr<Car>> cars;
         cars.reserve(envelope.items().size());
-        for (const auto& item : envelope.items()) {
-            cars.push_back(Car::carWithItem(item, Car::Answer::list));
-            SharedRecords::device(cars.back()->get(Car::sn).value_or(std::string()))->read(asked, *cars.back(), Car::Answer::list);
-        }
+        for (const auto& item : envelope.items()) cars.push_back(Car::carWithItem(item, Car::Answer::list));
+        DeviceList::read(cars, asked, Car::Answer::list);
         platform::ui::GifHud::dismiss();
         openEntryScreen(cars, user);
     } else if (envelope.result() == "0") {

@@ -101,8 +101,7 @@ void SearchVC::searchAnswered(ASIServiceHTTPRequest& request, RecordTicket asked
         Banner::showError(kNetworkFailure);
         return;
     }
-    homeList_ = *cars;
-    followDevices(asked, Car::Answer::soapTerminalList);
+    showDevices(*cars, asked, Car::Answer::soapTerminalList);
     if (homeList_.empty()) {
         showAlert("绑定提示", "未找到该设备，请重新输入正确的终端名", kNotFoundAlertTag, "确定");
     }

@@ -354,16 +354,15 @@ void OrderVC::removePicker() {
 
 void OrderVC::getInfoRefresh() {
     const std::string sn = car_->get(Car::sn).value_or("");
-    const auto refresh = refreshes_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = refreshes_.next();
     request(
         "selTerGZ", {{"sn", sn}}, sn,
-        [refresh, asked](OrderVC& screen, const GpsEnvelope& answer) { screen.refreshAnswer(refresh, asked, answer); },
+        [asked](OrderVC& screen, const GpsEnvelope& answer) { screen.refreshAnswer(asked, answer); },
         &OrderVC::readFailed);
 }
 
-void OrderVC::refreshAnswer(platform::NewerAnswers::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer) {
-    if (answer.result() != "1" || !refreshes_.isLatest(refresh)) return;
+void OrderVC::refreshAnswer(RecordTicket asked, const GpsEnvelope& answer) {
+    if (answer.result() != "1" || !refreshes_.isLatest(asked)) return;
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
     device_->read(asked, *car_, Car::Answer::live);
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));

@@ -13,7 +13,6 @@
 #include "commands/SwitchRecord.h"
 #include "commands/WorkMode.h"
 #include "navigation/ContainerHandOver.h"
-#include "platform/core/NewerAnswers.h"
 #include "platform/core/Observation.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -25,6 +24,7 @@
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 #include "shared/DeviceRecord.h"
+#include "shared/NewerAnswers.h"
 
 namespace tracker {
 
@@ -207,13 +207,13 @@ private:
     void ownerNumberRefused(const OwnerNumberStore& store);
     // The vibration command `check` waited for, with its par, type and delivery mode.
     struct WeChatCheck {
-        platform::NewerAnswers::Ticket ticket;
+        RecordTicket ticket;
         std::string par, type, issend;
     };
     void weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer);
     void weChatReadEnded(const WeChatCheck& check);
     void qrCodeAnswer(const GpsEnvelope& answer);
-    void refreshAnswer(platform::NewerAnswers::Ticket refresh, RecordTicket asked, const GpsEnvelope& answer);
+    void refreshAnswer(RecordTicket asked, const GpsEnvelope& answer);
 
     bool dormant() const;
     void showSavedOrUpdated() const;
@@ -341,7 +341,7 @@ private:
     ValueRecord<WorkMode> workMode_;
     CommandOutcome taken_;
     // Only the newest WeChat check sends its vibration command; only the newest re-read is taken.
-    platform::NewerAnswers weChatChecks_, refreshes_;
+    NewerAnswers weChatChecks_, refreshes_;
     // The rows' labels drawn from the records above.
     std::vector<platform::Observation> labelWatches_;
     int tags_ = 0;

@@ -107,8 +107,7 @@ void InsterDeviceVC::notificationAction(const platform::Notification& notificati
     const std::string code = content == notification.userInfo.end() ? std::string() : content->second;
     imeiTF_->setText(code);
     // A code shorter than the usual tail names the device by the whole of it.
-    tnameStr_ = "b-" + lastCharacters(code, kDefaultNameLength);
-    tnTF_->setText(tnameStr_);
+    tnTF_->setText("b-" + lastCharacters(code, kDefaultNameLength));
 }
 
 bool InsterDeviceVC::isValidateAccount(const std::string& name) { return DeviceNameRule::isValid(name); }

@@ -34,7 +34,6 @@ public:
     const std::shared_ptr<platform::ui::TextField>& imeiTF() const { return imeiTF_; }
     const std::shared_ptr<platform::ui::TextField>& tnTF() const { return tnTF_; }
     const std::string& userid() const { return userid_; }
-    const std::string& tnameStr() const { return tnameStr_; }
     const std::optional<std::string>& accountName() const { return accountName_; }
     const std::optional<std::string>& accountPassword() const { return accountPassword_; }
 
@@ -48,7 +47,6 @@ private:
     std::shared_ptr<platform::ui::TextField> imeiTF_;
     std::shared_ptr<platform::ui::TextField> tnTF_;
     std::string userid_;
-    std::string tnameStr_;
     std::optional<std::string> accountName_;
     std::optional<std::string> accountPassword_;
     platform::Observation deviceMessage_;

@@ -84,36 +84,34 @@ void MessageVC::getTrackDataServer() {
     auto request = ASIServiceHTTPRequest::requestWithArgs(args);
     std::weak_ptr<ASIServiceHTTPRequest> weakRequest = request;
     std::weak_ptr<MessageVC> weak = std::static_pointer_cast<MessageVC>(shared_from_this());
-    const auto ticket = reads_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = reads_.next();
     request->success(
-        [weak, weakRequest, ticket, asked] {
+        [weak, weakRequest, asked] {
             auto request = weakRequest.lock();
             auto me = weak.lock();
-            if (request && me) me->readAnswered(ticket, asked, *request);
+            if (request && me) me->readAnswered(asked, *request);
         },
-        [weak, ticket] {
-            if (auto me = weak.lock()) me->readFailed(ticket);
+        [weak, asked] {
+            if (auto me = weak.lock()) me->readFailed(asked);
         });
 }
 
-void MessageVC::readAnswered(platform::NewerAnswers::Ticket ticket, RecordTicket asked,
-                             ASIServiceHTTPRequest& request) {
-    if (!reads_.isLatest(ticket)) return;
+void MessageVC::readAnswered(RecordTicket asked, ASIServiceHTTPRequest& request) {
+    if (!reads_.isLatest(asked)) return;
     auto result = request.ServiceResult();
-    if (!result->success()) return readFailed(ticket);
+    if (!result->success()) return readFailed(asked);
     result->xmlParse().setDataSource(result->filterXml());
     const auto parsed = result->xmlParse().soapMessageResultXml("getTerminalBySnB");
     const auto* answer = std::get_if<std::shared_ptr<Car>>(&parsed);
     // An accepted answer without the device's record leaves the screen as it was.
-    if (!answer || !*answer || !result->xmlParse().getSingleNode("//Terminal")) return readFailed(ticket);
+    if (!answer || !*answer || !result->xmlParse().getSingleNode("//Terminal")) return readFailed(asked);
     if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
     if (device_) device_->read(asked, **answer, Car::Answer::soapTerminalSingle);
     answered(*answer);
 }
 
-void MessageVC::readFailed(platform::NewerAnswers::Ticket ticket) {
-    if (!reads_.isLatest(ticket)) return;
+void MessageVC::readFailed(RecordTicket asked) {
+    if (!reads_.isLatest(asked)) return;
     if (twin_.showsOverlay) platform::ui::GifHud::dismiss();
     platform::ui::Banner::showError(twin_.failureText);
 }

@@ -6,13 +6,13 @@
 
 #include "devices/DeviceInformationRows.h"
 #include "navigation/ContainerHandOver.h"
-#include "platform/core/NewerAnswers.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/core/Observation.h"
 #include "service/records/Car.h"
 #include "shared/DeviceRecord.h"
+#include "shared/NewerAnswers.h"
 
 namespace tracker {
 
@@ -79,8 +79,8 @@ protected:
     DeviceRecord& device() const { return *device_; }
 
 private:
-    void readAnswered(platform::NewerAnswers::Ticket ticket, RecordTicket asked, ASIServiceHTTPRequest& request);
-    void readFailed(platform::NewerAnswers::Ticket ticket);
+    void readAnswered(RecordTicket asked, ASIServiceHTTPRequest& request);
+    void readFailed(RecordTicket asked);
     void answered(std::shared_ptr<Car> answer);
     void showRows();
     void openRecharge();
@@ -88,7 +88,7 @@ private:
     Twin twin_;
     ContainerHandOver handOver_;
     std::shared_ptr<Car> car_;
-    platform::NewerAnswers reads_;
+    NewerAnswers reads_;
     std::shared_ptr<DeviceRecord> device_;
     platform::Observation deviceWatch_;
     DeviceInformationRows rows_;

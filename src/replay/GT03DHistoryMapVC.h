@@ -9,7 +9,6 @@ class GT03DHistoryMapVC : public ReplayScreen {
 public:
     GT03DHistoryMapVC();
 
-    const std::string& tName() const { return tName_; }
     bool isFlag() const { return isFlag_; }
     const std::shared_ptr<platform::ui::Button>& dateButton() const { return dateBtn(); }
     const std::shared_ptr<platform::ui::Button>& timeButton() const { return timeBtn(); }
@@ -25,7 +24,6 @@ private:
     // The hour of the point's fix, "0" to "23", naming its hour marker's image.
     static std::optional<std::string> hourText(const Car& point);
 
-    std::string tName_;
     bool isFlag_ = false;
 };
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "navigation/ContainerHandOver.h"
 #include "platform/core/Observation.h"
@@ -16,9 +14,6 @@ class HistoryVC : public ReplayScreen {
 public:
     HistoryVC();
 
-    // Kept for the opener; the screen reads the name from its device.
-    void setTNameStr(std::optional<std::string> tNameStr) { tNameStr_ = std::move(tNameStr); }
-    const std::optional<std::string>& tNameStr() const { return tNameStr_; }
     const ContainerHandOver& handOver() const { return handOver_; }
     using ReplayScreen::boundsFlag;
 
@@ -36,7 +31,6 @@ private:
     bool isShownTabOfTopContainer() const;
 
     ContainerHandOver handOver_;
-    std::optional<std::string> tNameStr_;
     platform::Observation novbtn_;
 };
 

@@ -17,9 +17,7 @@ std::shared_ptr<ReplayScreen> ReplayOpener::replayFor(From from, const std::shar
     if (opensLurkTwin(from, car ? car->view(Car::model).value_or(std::string_view{}) : std::string_view{})) {
         replay = std::make_shared<GT03DHistoryMapVC>();
     } else {
-        auto history = std::make_shared<HistoryVC>();
-        history->setTNameStr(car ? car->get(Car::tName) : std::nullopt);
-        replay = history;
+        replay = std::make_shared<HistoryVC>();
     }
     replay->setCar(car);
     replay->setTitle(title);

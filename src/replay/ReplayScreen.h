@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core/Observation.h"
-#include "platform/core/NewerAnswers.h"
 #include "platform/core/Timer.h"
 #include "platform/map/MapView.h"
 #include "platform/map/MapViewDelegate.h"
@@ -24,6 +23,7 @@
 #include "service/records/GpsEnvelope.h"
 #include "shared/CustomPointAnnotation.h"
 #include "shared/DeviceRecord.h"
+#include "shared/NewerAnswers.h"
 #include "shared/ReplayRange.h"
 
 namespace tracker {
@@ -198,7 +198,7 @@ private:
     std::optional<Track> historyArr_;
     std::shared_ptr<platform::Timer> timer_;
     ReplayState state_ = ReplayState::awaitingRange;
-    platform::NewerAnswers trackRequests_;
+    NewerAnswers trackRequests_;
 
     std::shared_ptr<platform::ui::CustomDialog> alertViewPlay_;
     std::shared_ptr<platform::ui::View> pickview_;

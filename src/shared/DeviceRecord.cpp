@@ -13,12 +13,21 @@ constexpr RecordTicket kUnknownAge = 0;
 
 DeviceRecord::DeviceRecord(std::string sn)
     : sn_(std::move(sn)),
-      infoMoves_(info_.watch([this](const DeviceFields&) { tell(toldInfo_, info_); })),
-      ownerMoves_(owner_.watch([this](const DeviceFields&) { tell(toldOwner_, owner_); })) {}
+      infoMoves_(info_.watch([this](const DeviceFields&) { tellWhereMoved(); })),
+      ownerMoves_(owner_.watch([this](const DeviceFields&) { tellWhereMoved(); })) {}
 
-void DeviceRecord::tell(std::pair<DeviceFields, DeviceFields>& told, const ValueRecord<DeviceFields>& now) {
-    if (told.first == now.value() && told.second == now.taken()) return;
-    told = {now.value(), now.taken()};
+void DeviceRecord::resumeWatchers() {
+    if (--pauses_ == 0) tellWhereMoved();
+}
+
+void DeviceRecord::tellWhereMoved() {
+    if (pauses_ > 0) return;
+    const auto told = [](const std::pair<DeviceFields, DeviceFields>& was, const ValueRecord<DeviceFields>& now) {
+        return was.first == now.value() && was.second == now.taken();
+    };
+    if (told(toldInfo_, info_) && told(toldOwner_, owner_)) return;
+    toldInfo_ = {info_.value(), info_.taken()};
+    toldOwner_ = {owner_.value(), owner_.taken()};
     watchers_.tell();
 }
 
@@ -37,15 +46,19 @@ void DeviceRecord::take(ValueRecord<DeviceFields>& record, RecordTicket asked, c
 }
 
 void DeviceRecord::read(RecordTicket asked, Car& answer, Car::Answer kind) {
+    pauseWatchers();
     take(info_, asked, DeviceFields::of(answer, kInfoFields, kind));
     take(owner_, asked, DeviceFields::of(answer, kOwnerFields, kind));
     writeInto(answer);
+    resumeWatchers();
 }
 
 void DeviceRecord::hold(Car& copy) {
+    pauseWatchers();
     take(info_, kUnknownAge, DeviceFields::of(copy, kInfoFields));
     take(owner_, kUnknownAge, DeviceFields::of(copy, kOwnerFields));
     writeInto(copy);
+    resumeWatchers();
 }
 
 void DeviceRecord::writeInto(Car& car) const {

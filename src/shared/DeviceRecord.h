@@ -50,11 +50,15 @@ public:
     // Runs `moved` each time the name, numbers, remark or owner move, for as long as the observation
     // lives. `moved` holds its screen weakly.
     [[nodiscard]] platform::Observation watch(std::function<void()> moved) { return watchers_.add(std::move(moved)); }
+    // Until as many `resumeWatchers` follow, the watchers wait; the last tells them once where the
+    // record moved meanwhile. A list that names the device many times is read in one such wait.
+    void pauseWatchers() { ++pauses_; }
+    void resumeWatchers();
 
 private:
-    // Tells the watchers where `now` differs from what they were last told, in its value or in
-    // what the service holds: a read that brings what the record holds moves nothing.
-    void tell(std::pair<DeviceFields, DeviceFields>& told, const ValueRecord<DeviceFields>& now);
+    // Tells the watchers, unless paused, where the record differs from what they were last told, in
+    // its values or in what the service holds: a read that brings what the record holds moves nothing.
+    void tellWhereMoved();
     // Where `carried` holds fields, `record` takes them as read at `asked`.
     static void take(ValueRecord<DeviceFields>& record, RecordTicket asked, const DeviceFields& carried);
 
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<DeviceFence> fence_ = std::make_shared<DeviceFence>();
     std::map<std::string, std::shared_ptr<SaveSequence>, std::less<>> saves_;
     Watchers<> watchers_;
+    int pauses_ = 0;
     // The value and what the service holds, as the watchers were last told them.
     std::pair<DeviceFields, DeviceFields> toldInfo_, toldOwner_;
     platform::Observation infoMoves_, ownerMoves_;

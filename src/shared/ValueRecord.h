@@ -5,14 +5,10 @@
 #include <utility>
 
 #include "platform/core/Observation.h"
+#include "shared/RecordTicket.h"
 #include "shared/Watchers.h"
 
 namespace tracker {
-
-// A point in the order in which reads go out, the user changes values and saves go out; later
-// points are greater. Everything that takes one runs on the main loop.
-using RecordTicket = unsigned long long;
-RecordTicket recordTicket();
 
 // Where one value the user can change stands: what the service said or took last, and the user's
 // change on its way. Answers come in any order; an answer older than what the record already holds

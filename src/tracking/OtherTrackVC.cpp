@@ -255,17 +255,15 @@ void OtherTrackVC::viewWillDisappear(bool /*animated*/) {
 void OtherTrackVC::getInfoDataServer() {
     GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
     auto tab = self();
-    const auto ticket = liveAnswers_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = liveAnswers_.next();
     // A failed refresh keeps what the tab shows.
     GpsApiClient::requestMethod(
-        "selTerGZ", std::move(params),
-        [tab, ticket, asked](GpsEnvelope envelope) { tab->liveAnswer(envelope, ticket, asked); },
+        "selTerGZ", std::move(params), [tab, asked](GpsEnvelope envelope) { tab->liveAnswer(envelope, asked); },
         [](platform::net::Error) {});
 }
 
-void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked) {
-    if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(ticket)) return;
+void OtherTrackVC::liveAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
+    if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(asked)) return;
     for (const auto& item : envelope.items()) {
         car_ = Car::carWithItem(item, Car::Answer::liveTab);
         // The device's other screens hear what the read brings; a change the user made since stays.

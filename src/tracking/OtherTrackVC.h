@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "navigation/ContainerHandOver.h"
-#include "platform/core/NewerAnswers.h"
+#include "shared/NewerAnswers.h"
 #include "shared/ValueRecord.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/LocationManager.h"
@@ -108,7 +108,7 @@ private:
     void buildMapControls(double width, double height);
     void buildRouteMode();
     void buildRunView(double width);
-    void liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked);
+    void liveAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // The address's text height in the panel's font, within the panel's width.
     double addressHeight() const;
     // Electric models with the shorter map.
@@ -119,7 +119,7 @@ private:
     // An answer may lack the serial; the tab keeps asking for the one it was opened with.
     std::string sn_;
     // The live reads: an answer older than the one shown changes nothing.
-    platform::NewerAnswers liveAnswers_;
+    NewerAnswers liveAnswers_;
     std::shared_ptr<CarCell> carcell_;
     std::shared_ptr<RunView> runview_;
     bool isExpanded_ = false;

@@ -242,16 +242,14 @@ void TrackingVC::viewWillDisappear(bool /*animated*/) {
 void TrackingVC::getInfoDataServer() {
     GpsApiClient::Params params{{"sn", sn_}, {"jm", GpsApiClient::jmWithFields({sn_})}};
     auto screen = self();
-    const auto ticket = liveAnswers_.next();
-    const RecordTicket asked = recordTicket();
+    const RecordTicket asked = liveAnswers_.next();
     GpsApiClient::requestMethod(
-        "selTerGZ", std::move(params),
-        [screen, ticket, asked](GpsEnvelope envelope) { screen->liveAnswer(envelope, ticket, asked); },
+        "selTerGZ", std::move(params), [screen, asked](GpsEnvelope envelope) { screen->liveAnswer(envelope, asked); },
         [](platform::net::Error) { platform::ui::Banner::showError(kNetworkError); });
 }
 
-void TrackingVC::liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked) {
-    if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(ticket)) return;
+void TrackingVC::liveAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
+    if (envelope.result() != "1" || envelope.items().empty() || !liveAnswers_.take(asked)) return;
     // Only the last record counts: the others are not built.
     car_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
     device_->read(asked, *car_, Car::Answer::live);

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/NewerAnswers.h"
 #include "platform/core/Timer.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/map/LocationService.h"
@@ -24,6 +23,7 @@
 #include "platform/core/Observation.h"
 #include "shared/DeviceRecord.h"
 #include "shared/CustomPointAnnotation.h"
+#include "shared/NewerAnswers.h"
 #include "tracking/CalloutMapAnnotation.h"
 #include "tracking/FunctionMenu.h"
 #include "tracking/RouteMode.h"
@@ -167,7 +167,7 @@ private:
     void startRefresh();
     // The device's record moved: car_ takes it and an open callout shows it.
     void deviceMoved();
-    void liveAnswer(const GpsEnvelope& envelope, platform::NewerAnswers::Ticket ticket, RecordTicket asked);
+    void liveAnswer(const GpsEnvelope& envelope, RecordTicket asked);
     // The marker and the callout from the current record.
     void drawCar();
     // The map follows the device, refreshing and drawing it, except in route mode.
@@ -200,7 +200,7 @@ private:
 
     std::string sn_;
     // The live reads: an answer older than the one drawn moves nothing.
-    platform::NewerAnswers liveAnswers_;
+    NewerAnswers liveAnswers_;
     // The device as every screen of it has it: the live reads go through it, and a change made on
     // another screen reaches car_ (the callout's name, the number the device is woken by).
     std::shared_ptr<DeviceRecord> device_;

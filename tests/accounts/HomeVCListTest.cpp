@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "HomeVCTestFixture.h"
+#include "accounts/HomeCustomCell.h"
 #include "platform/ui/GifHud.h"
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/PullToRefreshView.h"
@@ -407,6 +409,103 @@ INSTANTIATE_TEST_SUITE_P(
         SortResultCase{"Transport", support::Answer::failing(FailureKind::ConnectFailed), 3, "加载失败，网络通讯异常",
                        false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A list whose rows count their drawings.
+class CountingHomeVC : public HomeVC {
+public:
+    int drawn = 0;
+
+protected:
+    void fillCell(HomeCustomCell& cell, const Car& car) override {
+        ++drawn;
+        HomeVC::fillCell(cell, car);
+    }
+};
+
+constexpr int kRepeats = 2000;
+constexpr const char* kRepeatedSn = "358000000077";
+
+std::string repeatedName(int row) { return "车" + std::to_string(row); }
+
+// One device listed again and again, each time under another name.
+std::string repeatedListAnswer() {
+    std::string xml = "<GPS><result>1</result>";
+    for (int row = 0; row < kRepeats; ++row) {
+        xml += "<item><tname>" + repeatedName(row) + "</tname><sn>" + kRepeatedSn +
+               "</sn><model>GT06</model><carstate>行驶</carstate><address>深圳</address></item>";
+    }
+    return xml + "</GPS>";
+}
+
+std::string repeatedSortAnswer() {
+    std::string xml = "<getTerminalBResult><TerminalList>";
+    for (int row = 0; row < kRepeats; ++row) {
+        xml += "<Terminal><tName>" + repeatedName(row) + "</tName><sn>" + kRepeatedSn +
+               "</sn><carstate>行驶</carstate></Terminal>";
+    }
+    return sortAnswer(xml + "</TerminalList></getTerminalBResult>");
+}
+
+std::vector<std::shared_ptr<Car>> repeatedRows() {
+    std::vector<std::shared_ptr<Car>> rows;
+    for (int row = 0; row < kRepeats; ++row) {
+        auto car = std::make_shared<Car>();
+        car->set(Car::tName, repeatedName(row));
+        car->set(Car::sn, kRepeatedSn);
+        rows.push_back(std::move(car));
+    }
+    return rows;
+}
+
+// A service that lists one device thousands of times under names that differ (a paging overlap, a
+// fault). The list opens with each row in view drawn once, where a row's read that redrew every
+// row of its device before it made the work grow with the square of the rows; every row shows the
+// answer's last name, as the device's record holds it, and a screen watching the device hears the
+// answer once. A rename on another screen draws each row in view once more. So it goes for the list's
+// answer, the sort's and the rows handed over by the login.
+TEST_F(HomeVCSort, ThousandsOfRowsOfOneDeviceOpenWithOneDrawingPerRowInView) {
+    enum class Feed { list, sort, handed };
+    for (const Feed feed : {Feed::list, Feed::sort, Feed::handed}) {
+        SCOPED_TRACE(feed == Feed::list ? "the list's answer" : feed == Feed::sort ? "the sort's answer" : "handed over");
+        nav->popToRootViewControllerAnimated(false);
+        SharedRecords::reset();
+        auto counting = std::make_shared<CountingHomeVC>();
+        home = counting;
+        int heard = 0;
+        auto device = SharedRecords::device(kRepeatedSn);
+        auto otherScreen = device->watch([&heard] { ++heard; });
+        if (feed == Feed::handed) {
+            home->setHomeList(repeatedRows());
+            nav->pushViewController(home, false);
+        } else {
+            open();
+            if (feed == Feed::list) {
+                answerList(repeatedListAnswer());
+            } else {
+                answerList("1", 3);
+                pressSort();
+                home->homeTable()->layoutIfNeeded();
+                counting->drawn = 0;
+                answerSort({200, "text/xml", repeatedSortAnswer()});
+            }
+        }
+        ASSERT_EQ(shownRows(), kRepeats);
+        const auto inView = home->homeTable()->visibleCells();
+        ASSERT_FALSE(inView.empty());
+        EXPECT_EQ(counting->drawn, static_cast<int>(inView.size()));
+        EXPECT_EQ(heard, 1);
+        const std::string last = repeatedName(kRepeats - 1);
+        EXPECT_EQ(device->info().value().get(Car::tName), last);
+        for (const auto& row : home->homeList()) ASSERT_EQ(row->get(Car::tName), last);
+        for (const auto& cell : inView) EXPECT_EQ(std::dynamic_pointer_cast<HomeCustomCell>(cell)->numberLab()->text(), last);
+
+        device->info().change({{Car::tName, "新车"}});
+        EXPECT_EQ(counting->drawn, 2 * static_cast<int>(inView.size()));
+        EXPECT_EQ(heard, 2);
+        for (const auto& cell : inView) EXPECT_EQ(std::dynamic_pointer_cast<HomeCustomCell>(cell)->numberLab()->text(), "新车");
+        EXPECT_EQ(home->homeList().back()->get(Car::tName), "新车");
+    }
+}
 
 }  // namespace
 }  // namespace tracker::testing_home

@@ -413,7 +413,6 @@ TEST_P(HomeVCReplayByModel, TheChosenRowOpensForReplayAndTrackingAgain) {
     EXPECT_EQ(replay->title(), "历史回放");
     if (auto history = std::dynamic_pointer_cast<HistoryVC>(replay)) {
         EXPECT_EQ(history->car(), car);
-        EXPECT_EQ(history->tNameStr(), "乙");
     } else {
         EXPECT_EQ(std::dynamic_pointer_cast<GT03DHistoryMapVC>(replay)->car(), car);
     }

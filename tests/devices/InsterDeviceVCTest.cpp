@@ -166,7 +166,6 @@ TEST_F(InsterDeviceVCTest, AScannedCodeFillsTheFormUnlessTheAccountOnlyLooks) {
     scan("868120009000001");
     EXPECT_EQ(screen->imeiTF()->text(), "868120009000001");
     EXPECT_EQ(screen->tnTF()->text(), "b-000001");
-    EXPECT_EQ(screen->tnameStr(), "b-000001");
     scan("一二三四五六七八");
     EXPECT_EQ(screen->tnTF()->text(), "b-三四五六七八");
     // A short code names the device by the whole of it.

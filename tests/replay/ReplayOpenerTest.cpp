@@ -40,9 +40,7 @@ TEST_F(ReplayOpenerTest, EachOpenerOpensTheTwinOfTheModel) {
             if (lurk) {
                 EXPECT_TRUE(std::dynamic_pointer_cast<GT03DHistoryMapVC>(replay));
             } else {
-                auto history = std::dynamic_pointer_cast<HistoryVC>(replay);
-                ASSERT_TRUE(history);
-                EXPECT_EQ(history->tNameStr(), "小电驴");
+                EXPECT_TRUE(std::dynamic_pointer_cast<HistoryVC>(replay));
             }
         }
     }

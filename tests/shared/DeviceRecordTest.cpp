@@ -69,22 +69,22 @@ TEST_F(DeviceRecordTest, ACopyHandedOverIsOlderThanAnyRead) {
     EXPECT_EQ(stale.get(Car::model), "GT02D");
 }
 
-// Every screen watching the device hears each move of it until its observation goes; a read that
-// brings what the record holds moves nothing.
+// Every screen watching the device hears each move of it until its observation goes, once for a
+// read that moves the values and the owner; a read that brings what the record holds moves nothing.
 TEST_F(DeviceRecordTest, EveryWatcherHearsEachMoveUntilItsObservationGoes) {
     int heardByList = 0;
     int heardByTab = 0;
     auto list = device->watch([&] { ++heardByList; });
     auto tab = device->watch([&] { ++heardByTab; });
-    readBack(recordTicket(), {{Car::tName, "甲"}, {Car::vip_id, "1001"}});  // the values and the owner move
     readBack(recordTicket(), {{Car::tName, "甲"}, {Car::vip_id, "1001"}});
-    EXPECT_EQ(heardByList, 2);
+    readBack(recordTicket(), {{Car::tName, "甲"}, {Car::vip_id, "1001"}});
+    EXPECT_EQ(heardByList, 1);
     device->owner().confirm(recordTicket(), {{Car::vip_id, "1004"}, {Car::parent, "fleet"}});
-    EXPECT_EQ(heardByTab, 3);
+    EXPECT_EQ(heardByTab, 2);
     tab.reset();
     device->info().change({{Car::tName, "乙"}});
-    EXPECT_EQ(heardByList, 4);
-    EXPECT_EQ(heardByTab, 3);
+    EXPECT_EQ(heardByList, 3);
+    EXPECT_EQ(heardByTab, 2);
 }
 
 // One record per device for every screen until a new session starts; a save on its way when it

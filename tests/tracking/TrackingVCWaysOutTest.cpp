@@ -194,7 +194,7 @@ TEST_F(TrackingVCWaysOutTest, TheReplayChooserOpensTheReplayByModel) {
         } else {
             auto history = std::dynamic_pointer_cast<HistoryVC>(top());
             ASSERT_TRUE(history);
-            EXPECT_EQ(history->tNameStr(), "粤B1");
+            EXPECT_EQ(history->car()->get(Car::tName), "粤B1");
         }
     }
     // "取  消" closes the chooser and opens nothing.

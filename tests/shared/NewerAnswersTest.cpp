@@ -1,11 +1,12 @@
-#include "platform/core/NewerAnswers.h"
+#include "shared/NewerAnswers.h"
 
 #include <gtest/gtest.h>
 
+namespace tracker {
 namespace {
 
 TEST(NewerAnswersTest, ARepeatedReadTakesEveryAnswerNewerThanTheLastTaken) {
-    platform::NewerAnswers answers;
+    NewerAnswers answers;
     const auto first = answers.next();
     const auto second = answers.next();
     const auto third = answers.next();
@@ -17,7 +18,7 @@ TEST(NewerAnswersTest, ARepeatedReadTakesEveryAnswerNewerThanTheLastTaken) {
 }
 
 TEST(NewerAnswersTest, OnlyTheNewestRequestIsLatest) {
-    platform::NewerAnswers answers;
+    NewerAnswers answers;
     const auto older = answers.next();
     EXPECT_TRUE(answers.isLatest(older));
     const auto newer = answers.next();
@@ -26,3 +27,4 @@ TEST(NewerAnswersTest, OnlyTheNewestRequestIsLatest) {
 }
 
 }  // namespace
+}  // namespace tracker

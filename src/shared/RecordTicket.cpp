@@ -1,4 +1,4 @@
-#include "shared/ValueRecord.h"
+#include "shared/RecordTicket.h"
 
 namespace tracker {
 

@@ -30,6 +30,8 @@ public:
     const Value& value() const { return value_; }
     // What the service said or took last: the value, or what a change on its way would put back.
     const Value& taken() const { return before_ ? *before_ : value_; }
+    // Whether the user changed the value after `at`.
+    bool changedSince(RecordTicket at) const { return changedAt_ > at; }
     // Whether a read, a change or a save has set the value since the record was made.
     bool known() const { return knownAt_ != 0 || changedAt_ != 0; }
 

@@ -347,6 +347,25 @@ TEST_F(WeilanMapVCTest, WithoutARawCentreTheLiveRecordIsReadBeforeTheSave) {
     }
 }
 
+// The title is the device's name on every screen: a rename on its way shows, and its refusal puts
+// the former name back.
+TEST_F(WeilanMapVCTest, TheTitleFollowsTheDevicesName) {
+    const auto title = [this] {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(editor->navigationItem().titleView());
+        return label ? label->text() : "no title";
+    };
+    open(gps("0"));
+    EXPECT_EQ(title(), "粤B1");
+    auto& info = SharedRecords::device(kCarSn)->info();
+    DeviceFields renamed = info.value();
+    renamed.over({{Car::tName, "粤B2"}});
+    info.change(renamed);
+    const RecordTicket sent = recordTicket();
+    EXPECT_EQ(title(), "粤B2");
+    info.putBack(sent);
+    EXPECT_EQ(title(), "粤B1");
+}
+
 // A new radius saved while the first save is on its way waits for its answer, then goes out with
 // the user's last values; of several waiting only the newest goes. Only the last save tells its
 // outcome and closes the editor; what the service ends holding is what the fence shows.

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Banner.h"
 #include "shared/DeviceFence.h"
+#include "shared/DeviceRecord.h"
 #include "shared/SaveSequence.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
@@ -54,7 +55,7 @@ void AlarmExchange::request(const std::string& method, GpsApiClient::Params para
         std::move(ended));
 }
 
-GpsApiClient::Params AlarmExchange::deviceParams(const Car& car) const {
+GpsApiClient::Params AlarmExchange::deviceParams(const Car& car) {
     return {{"t_id", car.get(Car::t_id).value_or("")},
             {"vip_id", car.get(Car::vip_id).value_or("")},
             {"sn", car.get(Car::sn).value_or("")},
@@ -82,19 +83,32 @@ void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer, Existen
 void AlarmExchange::save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed) {
     auto screen = delegate_.lock();
     if (!screen) return;
+    screen->alarmRecord()->info().whenSettled(
+        [exchange = weak_from_this(), method, params = std::move(params), taken = std::move(taken),
+         failed = std::move(failed)] {
+            if (auto living = exchange.lock()) living->send(method, params, taken, failed);
+        });
+}
+
+void AlarmExchange::send(const std::string& method, GpsApiClient::Params params, const Outcome& taken,
+                         const Outcome& failed) {
+    auto screen = delegate_.lock();
+    if (!screen) return;
     const Car& device = screen->alarmDevice();
     const std::string id = device.get(Car::t_id).value_or("");
     const std::string description = device.get(Car::tName).value_or(id) + ": " + settingName(method);
-    const RecordTicket sent = recordTicket();
+    GpsApiClient::Params sent = deviceParams(device);
+    sent.insert(sent.end(), params.begin(), params.end());
+    const RecordTicket at = recordTicket();
     // The screen's overlay already keeps the settings' saves apart; a sequence of its own sends this
     // one at once and makes it known to the program's end, which waits for its answer.
     std::make_shared<SaveSequence>()->submit(method, description, [&](SaveSequence::Done done) {
         request(
-            method, std::move(params), id,
-            [taken, failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-                (answer.result() == "1" ? taken : failed)(exchange, host, sent);
+            method, std::move(sent), id,
+            [taken, failed, at](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+                (answer.result() == "1" ? taken : failed)(exchange, host, at);
             },
-            [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, sent); },
+            [failed, at](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, at); },
             std::move(done));
     });
 }
@@ -199,8 +213,7 @@ void AlarmExchange::loadDataWithIscs() {
     AppHelper::showHUD(kWaitText);
     const bool on = screen->alarmSwitches().isOn(CommandSwitch::overspeed);
     const std::string limit = settings_.speed.value();
-    GpsApiClient::Params params = deviceParams(screen->alarmDevice());
-    params.insert(params.end(), {{"aco", flag(on)}, {"spe", limit}});
+    GpsApiClient::Params params{{"aco", flag(on)}, {"spe", limit}};
     saveStored(
         {"iscs", &AlarmSettings::isia, &AlarmExchange::judgePhoneNum}, "upOrAddCS", std::move(params),
         [on, limit](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
@@ -242,8 +255,7 @@ void AlarmExchange::saveContact(const AlarmContact& contact, bool thenGeofenceEd
     auto screen = delegate_.lock();
     if (!screen) return;
     settings_.contact.change(contact);
-    GpsApiClient::Params params = deviceParams(screen->alarmDevice());
-    params.insert(params.begin() + 1, {{"tel", contact.tel}, {"email", contact.email}});
+    GpsApiClient::Params params{{"tel", contact.tel}, {"email", contact.email}};
     saveStored(
         {"isexist", &AlarmSettings::isia, &AlarmExchange::judgePhoneNum}, "remindME", std::move(params),
         [contact, thenGeofenceEditor](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {
@@ -262,7 +274,7 @@ void AlarmExchange::judgeButton() {
     auto screen = delegate_.lock();
     if (!screen) return;
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
-    const auto fence = screen->alarmFence();
+    const auto fence = screen->alarmRecord()->fence();
     const std::string description = screen->alarmDevice().get(Car::tName).value_or(id) + ": fence alarm " +
                                     (fence->alarm().value() ? "on" : "off");
     // Sends the switch as it stands when the save goes out, after any save of the fence on its way.
@@ -313,8 +325,7 @@ void AlarmExchange::loadDataWithIsqy() {
     AppHelper::showHUD(kWaitText);
     const bool on = screen->alarmSwitches().isOn(CommandSwitch::area);
     const AlarmArea area = settings_.area.value();
-    GpsApiClient::Params params = deviceParams(screen->alarmDevice());
-    params.insert(params.end(), {{"plateaco", flag(on)}, {"platetypes", area.type}, {"platename", area.name}});
+    GpsApiClient::Params params{{"plateaco", flag(on)}, {"platetypes", area.type}, {"platename", area.name}};
     saveStored(
         {"isqy", &AlarmSettings::isqy, &AlarmExchange::judgeqy}, "upOrAddQY", std::move(params),
         [on, area](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket sent) {

@@ -18,6 +18,7 @@
 namespace tracker {
 
 class DeviceFence;
+class DeviceRecord;
 
 // What the alarm settings ask of the screen that shows them.
 class AlarmExchangeDelegate {
@@ -27,8 +28,9 @@ public:
     virtual const Car& alarmDevice() const = 0;
     // The record of the overspeed, geofence and area switches.
     virtual SwitchRecord& alarmSwitches() = 0;
-    // The device's fence, whose alarm the geofence switch shows, and the sequence of its saves.
-    virtual std::shared_ptr<DeviceFence> alarmFence() = 0;
+    // The device's shared record: its name, with any rename on its way, and its fence, whose alarm
+    // the geofence switch shows, with the sequence of its saves.
+    virtual std::shared_ptr<DeviceRecord> alarmRecord() = 0;
     virtual void showSpeed(const std::string& limit) = 0;
     virtual void showArea(const std::string& text) = 0;
     virtual void showChannels(const std::string& text) = 0;
@@ -98,10 +100,13 @@ private:
     // record whose existence the read's answer tells, if any (a lost read tells nothing).
     using Existence = ExistenceRecord AlarmSettings::*;
     void read(const std::string& method, ReadAnswer onAnswer, Existence told = nullptr);
-    // A save signed by the device's id; `taken` runs on "1", `failed` on any other answer or a
-    // transport failure, each with the point the save went out at.
+    // A save signed by the device's id, with the device's numbers and name; `taken` runs on "1",
+    // `failed` on any other answer or a transport failure, each with the point the save went out
+    // at. It waits for the answer of any rename of the device on its way, and sends the name the
+    // service holds then.
     using Outcome = std::function<void(AlarmExchange&, AlarmExchangeDelegate&, RecordTicket)>;
     void save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed);
+    void send(const std::string& method, GpsApiClient::Params params, const Outcome& taken, const Outcome& failed);
     // What a save of `method` sets, as the program's end names it.
     static std::string settingName(const std::string& method);
     // The parameter of a save that says whether the service holds the record it adds or updates,
@@ -115,7 +120,7 @@ private:
     // the record is held.
     void saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params, Outcome taken,
                     Outcome failed);
-    GpsApiClient::Params deviceParams(const Car& car) const;
+    static GpsApiClient::Params deviceParams(const Car& car);
 
     void overspeedRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);
     void geofenceRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);

@@ -298,7 +298,7 @@ private:
     // What the alarm settings ask of the screen.
     const Car& alarmDevice() const override { return *car_; }
     SwitchRecord& alarmSwitches() override { return switches_; }
-    std::shared_ptr<DeviceFence> alarmFence() override { return device_->fence(); }
+    std::shared_ptr<DeviceRecord> alarmRecord() override { return device_; }
     void showSpeed(const std::string& limit) override;
     void showArea(const std::string& text) override;
     void showChannels(const std::string& text) override;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Observation.h"
 #include "shared/RecordTicket.h"
@@ -26,6 +27,8 @@ public:
     const Value& value() const { return value_; }
     // What the service said or took last: the value, or what a change on its way would put back.
     const Value& taken() const { return before_ ? *before_ : value_; }
+    // Whether the user changed the value after `at`.
+    bool changedSince(RecordTicket at) const { return changedAt_ > at; }
     // Whether a read, a change or a save has set the value since the record was made.
     bool known() const { return knownAt_ != 0 || changedAt_ != 0; }
 
@@ -67,6 +70,7 @@ public:
         }
         before_.reset();
         stand(value);
+        settle();
     }
     // A save that went out at `sent` failed: the value goes back to what the service last took,
     // unless the user changed it again since. True where the value moved.
@@ -74,12 +78,21 @@ public:
         if (!before_ || sent < changedAt_) return false;
         std::optional<Value> back;
         back.swap(before_);
-        if (*back == value_) return false;
-        stand(*back);
-        return true;
+        const bool moved = *back != value_;
+        if (moved) stand(*back);
+        settle();
+        return moved;
     }
     // The latest change was called off or failed before any save of it went out.
     bool putBack() { return putBack(recordTicket()); }
+
+    // Runs `then` once no change is on its way: at once where none is, else when the service has
+    // taken or refused the last one. A save of another record that carries this value waits so,
+    // and never sends a change the service may still refuse.
+    void whenSettled(std::function<void()> then) {
+        if (!before_) return then();
+        settled_.push_back(std::move(then));
+    }
 
     // Runs `draw` with the value each time the record moves it, for as long as the observation
     // lives; every watcher is told.
@@ -90,6 +103,9 @@ private:
         value_ = value;
         watchers_.tell(value_);
     }
+    void settle() {
+        for (auto& then : std::exchange(settled_, {})) then();
+    }
 
     Value value_{};
     // What the service last took, while a change is on its way.
@@ -98,6 +114,7 @@ private:
     // The point the value is known at: the newest read or save taken.
     RecordTicket knownAt_ = 0;
     Watchers<const Value&> watchers_;
+    std::vector<std::function<void()>> settled_;
 };
 
 }  // namespace tracker

@@ -267,7 +267,7 @@ void WeilanMapVC::showTitle() {
 }
 
 void WeilanMapVC::saveWeilan() {
-    if (saving_) return;
+    if (readingLive_) return;
     // Nothing is saved before the stored fence is known, nor without a raw centre to send.
     std::optional<RawCentre> centre;
     if (const auto& stored = centre_.value()) {
@@ -281,9 +281,11 @@ void WeilanMapVC::saveWeilan() {
         platform::ui::Banner::showError(kSaveRefused);
         return;
     }
-    saving_ = true;
-    // Waits for any save of the device's fence on its way.
     const FenceShape shape{fenceCentre(), centre->latitude, centre->longitude, radius()};
+    // The user's fence from now on, on every editor of the device; an earlier save still on its
+    // way neither undoes it nor tells its own outcome.
+    fence_->shape().change(shape);
+    // Waits for any save of the device's fence on its way; of several waiting, the newest goes.
     // Waiting, the save keeps neither the screen nor the fence, which keep its sequence.
     const FenceSave save{shape, car_ ? textOr(car_->get(Car::t_id)) : std::string(),
                          weilan_ ? textOr(weilan_->aco) : std::string()};
@@ -310,7 +312,6 @@ void WeilanMapVC::sendFence(const std::shared_ptr<WeilanMapVC>& screen, const st
                                 {"rad", std::to_string(shape.radius)},
                                 {"aco", aco},
                                 {"jm", GpsApiClient::jmWithFields({save.tId})}};
-    fence->shape().change(shape);
     const RecordTicket sent = recordTicket();
     GpsApiClient::requestMethod(
         "upWL", std::move(params),
@@ -318,34 +319,29 @@ void WeilanMapVC::sendFence(const std::shared_ptr<WeilanMapVC>& screen, const st
             saveAnswer(screen, *fence, envelope, shape, sent, aco);
             done();
         },
-        [screen, fence, sent, done](platform::net::Error) {
-            if (screen) screen->saving_ = false;
+        [fence, sent, done](platform::net::Error) {
+            const bool latest = !fence->shape().changedSince(sent);
             fence->shape().putBack(sent);
-            platform::ui::Banner::showError(kNetworkError);
+            if (latest) platform::ui::Banner::showError(kNetworkError);
             done();
-        });
-}
-
-void WeilanMapVC::sendWhileSaving(const char* method, GpsApiClient::Params params,
-                                  void (WeilanMapVC::*answer)(const GpsEnvelope&), const char* failure) {
-    saving_ = true;
-    auto screen = self();
-    GpsApiClient::requestMethod(
-        method, std::move(params), [screen, answer](GpsEnvelope envelope) { (*screen.*answer)(envelope); },
-        [screen, failure](platform::net::Error) {
-            screen->saving_ = false;
-            platform::ui::Banner::showError(failure);
         });
 }
 
 void WeilanMapVC::readLiveRecord() {
     const std::string sn = car_ ? textOr(car_->get(Car::sn)) : std::string();
     GpsApiClient::Params params{{"sn", sn}, {"jm", GpsApiClient::jmWithFields({sn})}};
-    sendWhileSaving("selTerGZ", std::move(params), &WeilanMapVC::liveRecordAnswer, kLoadFailed);
+    readingLive_ = true;
+    auto screen = self();
+    GpsApiClient::requestMethod(
+        "selTerGZ", std::move(params), [screen](GpsEnvelope envelope) { screen->liveRecordAnswer(envelope); },
+        [screen](platform::net::Error) {
+            screen->readingLive_ = false;
+            platform::ui::Banner::showError(kLoadFailed);
+        });
 }
 
 void WeilanMapVC::liveRecordAnswer(const GpsEnvelope& envelope) {
-    saving_ = false;
+    readingLive_ = false;
     if (envelope.result() == "1" && !envelope.items().empty()) {
         liveCar_ = Car::carWithItem(envelope.items().back(), Car::Answer::live);
     }
@@ -359,16 +355,18 @@ void WeilanMapVC::liveRecordAnswer(const GpsEnvelope& envelope) {
 void WeilanMapVC::saveAnswer(const std::shared_ptr<WeilanMapVC>& screen, DeviceFence& fence,
                              const GpsEnvelope& envelope, const FenceShape& shape, RecordTicket sent,
                              const std::string& aco) {
-    if (screen) screen->saving_ = false;
+    // Only the user's last fence tells its outcome: a save made since follows with its own.
+    const bool latest = !fence.shape().changedSince(sent);
     if (envelope.result() == "1") {
         fence.shape().confirm(sent, shape);
         if (!aco.empty()) fence.alarm().confirm(sent, aco == "1");
+        if (!latest) return;
         QNBUTL::alert("围栏设置成功");
         if (screen) screen->pop();
         return;
     }
     fence.shape().putBack(sent);
-    platform::ui::Banner::showError(envelope.result() == "0" ? kSaveRefused : kNetworkError);
+    if (latest) platform::ui::Banner::showError(envelope.result() == "0" ? kSaveRefused : kNetworkError);
 }
 
 void WeilanMapVC::pop() {

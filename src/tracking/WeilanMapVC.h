@@ -24,7 +24,8 @@ namespace tracker {
 // Edits a device's circular geofence: reads the stored fence, resizes it with the slider and the
 // one-metre buttons, pins it to the device on reset, and saves it with the device's fence alarm
 // (with the device's raw position read live when the record given lacks it). A save waits for any
-// other save of the device's fence on its way, and the editor starts from such a save. The radius
+// other save of the device's fence on its way, and the editor starts from such a save; of the
+// saves made meanwhile only the last tells its outcome. The radius
 // and the centre are records: an opening read that answers after the user moved one of them
 // leaves that one as the user set it.
 class WeilanMapVC : public platform::ui::ViewController, public platform::map::MapViewDelegate {
@@ -73,7 +74,6 @@ public:
 
     long radius() const { return radius_.value(); }
     const std::optional<WeiLan>& weilan() const { return weilan_; }
-    bool isSaving() const { return saving_; }
     const std::shared_ptr<platform::map::MapView>& mapView() const { return mapView_; }
     const std::shared_ptr<platform::map::Circle>& circle() const { return circle_; }
     const std::shared_ptr<platform::ui::Label>& radiusLabel() const { return radiusLabel_; }
@@ -103,12 +103,8 @@ private:
     // The answer to the save of `shape` sent at `sent` with the alarm code `aco`.
     static void saveAnswer(const std::shared_ptr<WeilanMapVC>& screen, DeviceFence& fence, const GpsEnvelope& envelope,
                            const FenceShape& shape, RecordTicket sent, const std::string& aco);
-    // One request of the save: no other save starts until `answer` has it (the screen stays until
-    // then) or the failure banner shows.
-    void sendWhileSaving(const char* method, GpsApiClient::Params params,
-                         void (WeilanMapVC::*answer)(const GpsEnvelope&), const char* failure);
     // The device's live record, for its raw position when the record given has none; the save
-    // goes on once it is known.
+    // goes on once it is known, with the values the editor shows then.
     void readLiveRecord();
     void liveRecordAnswer(const GpsEnvelope& envelope);
     platform::Coordinate deviceCentre() const;
@@ -132,7 +128,8 @@ private:
     std::shared_ptr<DeviceRecord> device_;
     platform::Observation deviceWatch_;
     std::shared_ptr<DeviceFence> fence_;
-    bool saving_ = false;
+    // A save waits for the live record: another tap adds nothing to it.
+    bool readingLive_ = false;
     std::shared_ptr<platform::map::MapView> mapView_;
     std::shared_ptr<platform::map::Circle> circle_;
     std::shared_ptr<CustomPointAnnotation> deviceMarker_;

@@ -18,6 +18,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiDriver.h"
+#include "shared/SharedRecords.h"
 #include "util/SystemUtil.h"
 #include "support/KeyWindowFixture.h"
 #include "support/ScriptedHttp.h"
@@ -146,6 +147,26 @@ TEST_F(SearchVCTest, AnswerTable) {
             EXPECT_EQ(nav->viewControllers().size(), 1u);
         }
     }
+}
+
+// A found device's row names it as every screen does: a rename on its way shows, and its refusal
+// puts the former name back.
+TEST_F(SearchVCTest, ARowFollowsTheDevicesName) {
+    open(found({{{"tName", "粤B1"}, {"sn", "358000000000001"}}, {{"tName", "粤B2"}, {"sn", "358000000000002"}}}));
+    const auto rowName = [this] {
+        search->homeTable()->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<HomeCustomCell>(search->homeTable()->cellForRowAtIndexPath({0, 0}));
+        return cell ? cell->numberLab()->text() : "no row";
+    };
+    EXPECT_EQ(rowName(), "粤B1");
+    auto& info = SharedRecords::device("358000000000001")->info();
+    DeviceFields renamed = info.value();
+    renamed.over({{Car::tName, "粤B9"}});
+    info.change(renamed);
+    const RecordTicket sent = recordTicket();
+    EXPECT_EQ(rowName(), "粤B9");
+    info.putBack(sent);
+    EXPECT_EQ(rowName(), "粤B1");
 }
 
 TEST_F(SearchVCTest, ARepeatedAppearanceLeavesOneSearchAndNoIndicator) {

@@ -133,5 +133,23 @@ TEST_F(DeviceRecordScreensTest, ARenameTakenWhileTheUserIsBackOnTheListReachesTh
     }
 }
 
+// The bike renamed on the device tab: the rename on its way shows on the list row and the tab
+// container's title, and the service's refusal puts the former name back on both.
+TEST_F(DeviceRecordScreensTest, ARefusedRenameLeavesNeitherTheRowNorTheTitleShowingIt) {
+    const auto title = [](CustomTabBar& tabs) {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(tabs.navigationItem().titleView());
+        return label ? label->text() : "no title";
+    };
+    startOver();
+    auto tabs = openRow(0);
+    ASSERT_TRUE(tabs);
+    renameOnTheDeviceTab(*tabs, "小电驴乙");
+    EXPECT_EQ(rowName(0), "小电驴乙");
+    EXPECT_EQ(title(*tabs), "小电驴乙");
+    ASSERT_TRUE(answerForm("upTerInfo", "0"));
+    EXPECT_EQ(rowName(0), "小电驴");
+    EXPECT_EQ(title(*tabs), "小电驴");
+}
+
 }  // namespace
 }  // namespace tracker::testing_home

@@ -15,8 +15,9 @@
 #include "platform/ui/UiDriver.h"
 #include "service/form/GpsApiClient.h"
 #include "tracking/WeilanMapVC.h"
-#include "shared/DeviceFence.h"
+#include "shared/DeviceRecord.h"
 #include "shared/SaveSequence.h"
+#include "shared/SharedRecords.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -74,7 +75,7 @@ class NotingScreen : public AlarmExchangeDelegate {
 public:
     const Car& alarmDevice() const override { return car; }
     SwitchRecord& alarmSwitches() override { return switches; }
-    std::shared_ptr<DeviceFence> alarmFence() override { return fence; }
+    std::shared_ptr<DeviceRecord> alarmRecord() override { return record; }
     void showSpeed(const std::string& limit) override { shown.push_back("speed " + limit); }
     void showArea(const std::string& text) override { shown.push_back("area " + text); }
     void showChannels(const std::string& text) override { shown.push_back("channels " + text); }
@@ -86,7 +87,7 @@ public:
 
     Car car = carWith({{Car::sn, kSn}, {Car::t_id, "7"}});
     SwitchRecord switches;
-    std::shared_ptr<DeviceFence> fence = std::make_shared<DeviceFence>();
+    std::shared_ptr<DeviceRecord> record = std::make_shared<DeviceRecord>(kSn);
     std::vector<std::string> shown;
 };
 
@@ -156,6 +157,40 @@ TEST_F(AlarmExchangeTest, ASaveOnItsWayIsKnownToTheProgramsEndUntilItsAnswerCome
     ASSERT_TRUE(answer("upOrAddCS", "1"));
     fail("upOrAddQY");
     EXPECT_EQ(unanswered(), std::vector<std::string>{});
+}
+
+// The device renamed on another screen, and the contact, the limit and the area saved while the
+// rename is on its way: each waits for the rename's answer and names the device as the service
+// holds it then, so no alarm record keeps a name the service refused.
+TEST_F(AlarmExchangeTest, SavesMadeWhileARenameIsOutNameTheDeviceAsTheServiceHoldsIt) {
+    const char* saves[] = {"remindME", "upOrAddCS", "upOrAddQY"};
+    for (const bool taken : {true, false}) {
+        const std::string at = taken ? "rename taken" : "rename refused";
+        reopen(kPlain);
+        ASSERT_TRUE(answer("selCS", "1", item({{"spe", "80"}, {"aco", "1"}}))) << at;
+        ASSERT_TRUE(answer("selQY", "1", item({{"platename", "A"}, {"plateaco", "1"}, {"platetypes", "1"}}))) << at;
+        http->clearRequests();
+        auto& info = SharedRecords::device(kSn)->info();
+        DeviceFields renamed = info.value();
+        renamed.over({{Car::tName, "car8"}});
+        info.change(renamed);
+        const RecordTicket renamedAt = recordTicket();
+        screen->alarmExchange().loadPhoneandemail("13912345678", "");
+        screen->alarmExchange().loadDataWithIscs();
+        screen->alarmExchange().loadDataWithIsqy();
+        for (const char* save : saves) EXPECT_EQ(sent(save), 0u) << at << ": " << save << " waits for the rename";
+        if (taken) {
+            info.confirm(renamedAt, renamed);
+        } else {
+            info.putBack(renamedAt);
+        }
+        loop->runUntilIdle();
+        for (const char* save : saves) {
+            ASSERT_EQ(sent(save), 1u) << at << ": " << save;
+            EXPECT_NE(query(save).find(taken ? "&tname=car8&" : "&tname=car7&"), std::string::npos)
+                << at << ": " << query(save);
+        }
+    }
 }
 
 TEST_F(AlarmExchangeTest, TheOverspeedReadByResult) {

@@ -170,6 +170,29 @@ TEST_P(ReorderDeviceSession, RenamedThenLeftWhileTheSaveIsOut) {
     storeAContact("13700137000");
 }
 
+// 小电驴 renamed, and while the rename is on its way a contact stored on the settings tab; the
+// service refuses the rename. The contact's save names the device as the service holds it, so the
+// alarm record keeps the name the device has.
+TEST_P(ReorderDeviceSession, RenameRefusedWhileAContactIsStored) {
+    openXiaoDianLv();
+    auto name = watch("the device name", {"remindME", "upTerInfo"}, "tname", [this] { return held("tname"); });
+    command("tap #113");
+    wait(1);
+    answerAs("--delay", "upTerInfo#1=600");
+    answerAs("--fail", "upTerInfo#1=3");
+    choose(name, "小电驴乙");
+    rename("小电驴乙");
+    // The edit screen is there until its answer comes.
+    if (std::dynamic_pointer_cast<EditMessageViewController>(top())) command("back");
+    untilUncovered();
+    command("tap #112");
+    storeAContact("13900139000");
+    EXPECT_EQ(held("tname"), "小电驴") << transcript.str();
+    EXPECT_EQ(service.alarmsOf(kTid).tname, "小电驴") << "the alarm record keeps the device's name\n"
+                                                      << transcript.str();
+    expectEveryScreenShows(held("tname"), Opens::TabContainer);
+}
+
 // The device transferred to a sub-account from its tracking tab: the service moves it, and
 // neither the list nor a search shows it.
 TEST_P(ReorderDeviceSession, TransferredToASubAccount) {

@@ -128,6 +128,27 @@ TEST_P(ReorderFenceSession, EditorSavedTwiceInQuickSuccession) {
     expectTheFenceShownAsHeld("1", "3000");
 }
 
+// The editor saved, and saved again with another radius without leaving, while the first save is
+// on its way: the second follows the first, and only it tells its outcome and closes the editor.
+TEST_P(ReorderFenceSession, EditorSavedTwiceWithoutLeaving) {
+    logIn();
+    openCommandScreen();
+    storeAContact();
+    watchTheFence();
+    command("row 0.2");
+    wait(2);
+    choose(radius, "2000");
+    command("slide slider 2000");
+    command("tap wl_save.png");
+    choose(radius, "3000");
+    command("slide slider 3000");
+    command("tap wl_save.png");
+    EXPECT_TRUE(editor()) << "the editor stays for its last save\n" << transcript.str();
+    wait(5);
+    EXPECT_FALSE(editor()) << "the last save, taken, closes the editor\n" << transcript.str();
+    expectTheFenceShownAsHeld("1", "3000");
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderFenceSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 }  // namespace

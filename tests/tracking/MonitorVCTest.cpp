@@ -4,6 +4,7 @@
 #include "platform/map/PinAnnotationView.h"
 #include "tracking/CallOutMAnnotationView.h"
 #include "tracking/MonitorVC.h"
+#include "shared/SharedRecords.h"
 
 namespace tracker::testing_tracking {
 namespace {
@@ -168,6 +169,24 @@ TEST_F(MonitorVCTest, SelectingMovesTheCalloutAndDeselectingRemovesIt) {
     map.deselectAnnotation(marker(1));
     EXPECT_FALSE(monitor->calloutMapAnnotation());
     EXPECT_EQ(map.annotations().size(), 2U);
+}
+
+// The open callout names the device as every screen does: a rename on its way shows, and its
+// refusal puts the former name back.
+TEST_F(MonitorVCTest, TheCalloutFollowsTheDevicesName) {
+    openWith({kSnA, kSnB});
+    answerAll({gps("1", itemOf(kSnA, "22.5", "113.9")), gps("1", itemOf(kSnB, "22.7", "114.3"))});
+    monitor->mapView()->selectAnnotation(marker(0));
+    const auto name = [this] { return bubble() ? bubble()->monitorInfoView()->nameLabel()->text() : "no callout"; };
+    EXPECT_EQ(name(), "车1");
+    auto& info = SharedRecords::device(kSnA)->info();
+    DeviceFields renamed = info.value();
+    renamed.over({{Car::tName, "车1新"}});
+    info.change(renamed);
+    const RecordTicket sent = recordTicket();
+    EXPECT_EQ(name(), "车1新");
+    info.putBack(sent);
+    EXPECT_EQ(name(), "车1");
 }
 
 TEST_F(MonitorVCTest, WithoutASatelliteFixTheHintShowsAtMostOnceAndStoresNothing) {

@@ -2,6 +2,7 @@
 
 #include "TrackingVCFixture.h"
 #include "platform/map/PinAnnotationView.h"
+#include "shared/SharedRecords.h"
 #include "tracking/CallOutAnnotationView.h"
 
 namespace tracker::testing_tracking {
@@ -44,6 +45,22 @@ TEST_F(TrackingVCMarkerTest, TheMarkerAndTheBubbleShowTheNewRecord) {
     EXPECT_EQ(bubble(), first);
     EXPECT_EQ(statusText(), "状态:静止");
     EXPECT_EQ(bubble()->centerOffset(), (platform::ui::Point{0, -110}));
+}
+
+// The bubble names the device as every screen does: a rename on its way shows, and its refusal
+// puts the former name back.
+TEST_F(TrackingVCMarkerTest, TheBubbleFollowsTheDevicesName) {
+    answerLive(gps("1", liveItem("22.6", "114.0")));
+    const auto name = [this] { return bubble() ? bubble()->busInfoView()->nameLabel()->text() : "no bubble"; };
+    EXPECT_EQ(name(), "粤B1");
+    auto& info = SharedRecords::device(kCarSn)->info();
+    DeviceFields renamed = info.value();
+    renamed.over({{Car::tName, "粤B2"}});
+    info.change(renamed);
+    const RecordTicket sent = recordTicket();
+    EXPECT_EQ(name(), "粤B2");
+    info.putBack(sent);
+    EXPECT_EQ(name(), "粤B1");
 }
 
 TEST_F(TrackingVCMarkerTest, ADormantDeviceIsNoted) {

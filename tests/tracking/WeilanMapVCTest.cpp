@@ -8,6 +8,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Toast.h"
+#include "shared/SharedRecords.h"
 #include "tracking/WeilanMapVC.h"
 
 namespace tracker::testing_tracking {
@@ -346,17 +347,76 @@ TEST_F(WeilanMapVCTest, WithoutARawCentreTheLiveRecordIsReadBeforeTheSave) {
     }
 }
 
-TEST_F(WeilanMapVCTest, OneSaveAtATime) {
+// The title is the device's name on every screen: a rename on its way shows, and its refusal puts
+// the former name back.
+TEST_F(WeilanMapVCTest, TheTitleFollowsTheDevicesName) {
+    const auto title = [this] {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(editor->navigationItem().titleView());
+        return label ? label->text() : "no title";
+    };
     open(gps("0"));
-    editor->saveWeilan();
-    editor->saveWeilan();
-    loop->runUntilIdle();
-    EXPECT_EQ(http->requestsTo("upWL").size(), 1U);
-    ASSERT_TRUE(http->answerPending("upWL", gps("0")));
-    loop->runUntilIdle();
-    editor->saveWeilan();
-    loop->runUntilIdle();
-    EXPECT_EQ(http->requestsTo("upWL").size(), 2U);
+    EXPECT_EQ(title(), "粤B1");
+    auto& info = SharedRecords::device(kCarSn)->info();
+    DeviceFields renamed = info.value();
+    renamed.over({{Car::tName, "粤B2"}});
+    info.change(renamed);
+    const RecordTicket sent = recordTicket();
+    EXPECT_EQ(title(), "粤B2");
+    info.putBack(sent);
+    EXPECT_EQ(title(), "粤B1");
+}
+
+// A new radius saved while the first save is on its way waits for its answer, then goes out with
+// the user's last values; of several waiting only the newest goes. Only the last save tells its
+// outcome and closes the editor; what the service ends holding is what the fence shows.
+TEST_F(WeilanMapVCTest, ASaveMadeWhileOneIsOutFollowsItAndAloneTellsItsOutcome) {
+    struct Case {
+        const char* what;
+        support::Answer first, last;
+        const char* toast;
+        std::optional<std::string> banner;
+        long held;
+    };
+    const Case cases[] = {
+        {"both taken", gps("1"), gps("1"), "围栏设置成功", std::nullopt, 3000},
+        {"first refused", gps("0"), gps("1"), "围栏设置成功", std::nullopt, 3000},
+        {"last refused", gps("1"), gps("0"), nullptr, "围栏设置失败", 2000},
+        {"first lost, last refused", kFailure, gps("0"), nullptr, "围栏设置失败", 1500},
+        {"first taken, last lost", gps("1"), kFailure, nullptr, "网络通讯异常", 2000},
+    };
+    for (const auto& c : cases) {
+        editor = std::make_shared<WeilanMapVC>();
+        open(gps("1", fenceItem("30.5", "120.2", "1500")));
+        http->clearRequests();
+        slideTo(2000);
+        editor->saveWeilan();
+        slideTo(2500);
+        editor->saveWeilan();
+        slideTo(3000);
+        editor->saveWeilan();
+        loop->runUntilIdle();
+        ASSERT_EQ(http->requestsTo("upWL").size(), 1u) << c.what;
+        ASSERT_TRUE(http->answerPending("upWL", c.first)) << c.what;
+        loop->runUntilIdle();
+        EXPECT_FALSE(platform::ui::Toast::current()) << c.what;
+        EXPECT_FALSE(bannerText()) << c.what;
+        EXPECT_EQ(nav->topViewController(), editor) << c.what;
+        const auto sent = http->requestsTo("upWL");
+        ASSERT_EQ(sent.size(), 2u) << c.what << ": the newest waiting save goes, once";
+        EXPECT_EQ(sent[1].query, saveQuery("30.49", "120.19", "3000", "1")) << c.what;
+        ASSERT_TRUE(http->answerPending("upWL", c.last)) << c.what;
+        loop->runUntilIdle();
+        EXPECT_EQ(platform::ui::Toast::current() ? platform::ui::Toast::current()->text() : "", c.toast ? c.toast : "")
+            << c.what;
+        EXPECT_EQ(bannerText(), c.banner) << c.what;
+        EXPECT_EQ(nav->topViewController() == editor, c.toast == nullptr) << c.what;
+        EXPECT_EQ(SharedRecords::device(kCarSn)->fence()->shape().value()->radius, c.held) << c.what;
+        nav->popToRootViewControllerAnimated(false);
+        platform::ui::Toast::clear();
+        loop->advance(platform::ui::Banner::kShowTime * 2);
+        loop->runUntilIdle();
+        SharedRecords::reset();
+    }
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ AlarmDesk::Answer AlarmDesk::save(const std::string& method, const Params& param
         record.platetypes = param(params, "platetypes");
         record.platename = param(params, "platename");
     }
+    record.tname = param(params, "tname");
     stored = true;
     return {"1", {}};
 }

@@ -32,6 +32,8 @@ public:
 
     // What the service keeps for one device.
     struct Record {
+        // The device's name as the last save taken gave it.
+        std::string tname;
         bool overspeedStored = false;
         std::string tel, email, spe, aco;
         bool areaStored = false;

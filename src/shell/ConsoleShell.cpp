@@ -32,6 +32,7 @@
 #include "platform/ui/Window.h"
 #include "shell/CommandWords.h"
 #include "shell/FileCommands.h"
+#include "shell/InputLines.h"
 #include "shell/RowGeometry.h"
 #include "shell/ViewNames.h"
 #include "shell/VisibleText.h"
@@ -158,6 +159,10 @@ void ConsoleShell::say(std::string_view line) { out_ << visibleText(line) << '\n
 bool ConsoleShell::execute(std::string_view line) {
     line = trimmed(line);
     if (line.empty() || line.front() == '#') return true;
+    if (line.size() > InputLines::kMostLineBytes) {
+        refuseOverlong(line);
+        return true;
+    }
     // Flushed at once: trace lines the command causes go to another stream and come after it.
     if (options_.echo) {
         say("> " + echoed(line));
@@ -168,12 +173,14 @@ bool ConsoleShell::execute(std::string_view line) {
     const std::string command = takeToken(rest);
     if (!keyWindow()) {
         say("no window is shown");
+        ++refused_;
         return true;
     }
     changes_.beginCommand();
     notes_.clear();
     inCommand_ = true;
     const bool done = runCommand(command, rest);
+    if (!done) ++refused_;
     changes_.look();
     // What the command set going runs on as far as it does without time passing, so that the
     // transcript of a script is the same each run.
@@ -184,6 +191,20 @@ bool ConsoleShell::execute(std::string_view line) {
     inCommand_ = false;
     out_.flush();
     return true;
+}
+
+void ConsoleShell::refuseOverlong(std::string_view line) {
+    if (options_.echo) {
+        // Echoed as far as a short head of it, cut between characters.
+        constexpr std::size_t kEchoedBytes = 60;
+        auto head = line.substr(0, kEchoedBytes);
+        while (!head.empty() && (static_cast<unsigned char>(line[head.size()]) & 0xC0) == 0x80) head.remove_suffix(1);
+        say("> " + std::string(head) + "…");
+    }
+    say("a command line takes at most " + std::to_string(InputLines::kMostLineBytes) +
+        " bytes: this one was refused whole");
+    out_.flush();
+    ++refused_;
 }
 
 std::shared_ptr<View> ConsoleShell::typingTarget(const UiDriver& driver, const std::string& name) const {

@@ -63,6 +63,8 @@ public:
     void run();
     // Runs one command line; false once the shell should stop.
     bool execute(std::string_view line);
+    // How many commands were refused (the reason was printed), a line too long for one included.
+    int refusedCommands() const { return refused_; }
     // Whether the line asks the shell to stop ("quit" or "exit").
     static bool isQuit(std::string_view line);
 
@@ -77,6 +79,8 @@ public:
 private:
     // Prints one line, escaped as visibleText does.
     void say(std::string_view line);
+    // Refuses a line longer than a command may be, echoed as far as its head.
+    void refuseOverlong(std::string_view line);
     // Tells what changed since the transcript last told the screen, and notes it as told.
     void reportChanges(bool sayWhenNothing);
     // By a handle of the view's own (#TAG, its identifier, "map", "slider"): commands act on it.
@@ -127,6 +131,7 @@ private:
     // What the kits reported during the command.
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;
+    int refused_ = 0;
     ScreenChanges changes_;
     platform::kits::KitReportSink previousKitSink_;
 };

@@ -28,7 +28,7 @@ int ShellSession::runScript() {
         }
         if (!shell_.execute(*line)) end_.request();
     }
-    return end_.finish();
+    return finalStatus(end_.finish());
 }
 
 int ShellSession::runAtTerminal(platform::RunLoop& loop) {
@@ -46,11 +46,16 @@ int ShellSession::runAtTerminal(platform::RunLoop& loop) {
         }
     });
     while (!end_.requested()) loop.run();
-    const int status = end_.finish();
+    const int status = finalStatus(end_.finish());
     over = true;
     lines_.wake();
     reader.join();
     return status;
+}
+
+int ShellSession::finalStatus(int endStatus) const {
+    if (endStatus != 0) return endStatus;
+    return shell_.refusedCommands() > 0 ? kCommandRefused : 0;
 }
 
 void ShellSession::typed(const std::string& line) {

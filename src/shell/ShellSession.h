@@ -19,6 +19,10 @@ class ProgramEnd;
 // ProgramEnd does. While the session lives, SIGINT and SIGTERM ask for the end.
 class ShellSession {
 public:
+    // The exit status when every change was held but a command was refused: a script that went
+    // wrong is told from one that did what it said.
+    static constexpr int kCommandRefused = 2;
+
     ShellSession(ConsoleShell& shell, InputLines& lines, ProgramEnd& end);
 
     // A piped script: each command runs on this thread as it is read, so that the loop runs only
@@ -30,6 +34,9 @@ public:
     int runAtTerminal(platform::RunLoop& loop);
 
 private:
+    // The program's status: the end's when it names a change the service may not hold, else
+    // kCommandRefused when any command was refused.
+    int finalStatus(int endStatus) const;
     // Main loop: a line typed at the terminal.
     void typed(const std::string& line);
 

@@ -33,6 +33,7 @@
 #include "shell/CommandWords.h"
 #include "shell/FileCommands.h"
 #include "shell/InputLines.h"
+#include "shell/NearestChoices.h"
 #include "shell/RowGeometry.h"
 #include "shell/ViewNames.h"
 #include "shell/VisibleText.h"
@@ -79,15 +80,24 @@ constexpr const char* kHelp =
     "  help                  list the commands\n"
     "  quit                  leave once the saves on their way are answered (quit again: at once)\n";
 
-// A wheel's choices: the first ones and how many more.
-std::string choicesOf(PickerView& list, int column) {
-    constexpr int kMostListed = 12;
-    const int rows = list.numberOfRowsInComponent(column);
+// What its screen draws over the view, named as a finger there would find it: the view it lands on
+// in what hides the view (the map in the enlarged map's frame), else what hides it.
+std::string coveringName(const UiDriver& driver, const View& view) {
+    const auto hider = driver.hiderOver(view);
+    if (!hider) return "what lies over it";
+    const auto shows = driver.visiblePart(view);
+    const auto touched = shows ? driver.hitTest(shows->center()) : nullptr;
+    if (touched && (touched == hider || touched->isDescendantOf(*hider))) return touchedName(*touched);
+    return touchedName(*hider);
+}
+
+// The titles of a wheel's rows.
+std::vector<std::string> wheelTitles(PickerView& list, int column) {
     std::vector<std::string> titles;
-    for (int row = 0; row < std::min(rows, kMostListed); ++row) titles.push_back(list.titleForRow(row, column).value_or(""));
-    std::string text = joined(titles, " | ");
-    if (rows > kMostListed) text += " and " + std::to_string(rows - kMostListed) + " more";
-    return text;
+    for (int row = 0; row < list.numberOfRowsInComponent(column); ++row) {
+        titles.push_back(list.titleForRow(row, column).value_or(""));
+    }
+    return titles;
 }
 
 // The field typing into the view goes to: the view itself, or a search bar's field.
@@ -244,36 +254,38 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
     } else {
         auto list = std::static_pointer_cast<PickerView>(shown);
         std::vector<int> before;
-        int turning = 0;
         for (int column = 0; column < list->numberOfComponents(); ++column) {
             before.push_back(list->selectedRowInComponent(column));
-            if (list->numberOfRowsInComponent(column) > 1) ++turning;
         }
-        int words = 0;
-        for (std::string_view left = rest; !takeToken(left).empty();) ++words;
-        if (words > turning) {
-            say("pick takes a text for each wheel that turns, " + std::to_string(turning) + " on this picker");
-            return false;
-        }
+        // A pick that fails moves nothing: every wheel not where it was goes back, the first one
+        // first, as the rows of the later ones follow it.
+        const auto putBack = [&] {
+            for (int wheel = 0; wheel < list->numberOfComponents(); ++wheel) {
+                const int was = before[static_cast<std::size_t>(wheel)];
+                if (list->selectedRowInComponent(wheel) != was) list->userSelectRow(was, wheel);
+            }
+        };
+        // Which wheels turn follows what the earlier ones chose: each is counted as it comes.
+        int turning = 0;
         for (int column = 0; column < list->numberOfComponents(); ++column) {
             // A wheel of one row has nothing to choose.
             if (list->numberOfRowsInComponent(column) <= 1) continue;
+            ++turning;
             const std::string word = takeToken(rest);
             if (word.empty()) break;
-            int row = 0;
-            while (row < list->numberOfRowsInComponent(column) && list->titleForRow(row, column) != word) ++row;
-            if (row == list->numberOfRowsInComponent(column)) {
-                const std::string choices = choicesOf(*list, column);
-                // A pick that fails moves nothing: every wheel not where it was goes back, the
-                // first one first, as the rows of the later ones follow it.
-                for (int wheel = 0; wheel < list->numberOfComponents(); ++wheel) {
-                    const int was = before[static_cast<std::size_t>(wheel)];
-                    if (list->selectedRowInComponent(wheel) != was) list->userSelectRow(was, wheel);
-                }
-                say("no \"" + word + "\" on wheel " + std::to_string(column + 1) + " (" + choices + ")");
+            const auto titles = wheelTitles(*list, column);
+            const auto row = std::find(titles.begin(), titles.end(), word) - titles.begin();
+            if (row == static_cast<std::ptrdiff_t>(titles.size())) {
+                putBack();
+                say("no \"" + word + "\" on wheel " + std::to_string(column + 1) + " (" + choicesBeside(word, titles) + ")");
                 return false;
             }
-            if (row != list->selectedRowInComponent(column)) list->userSelectRow(row, column);
+            if (row != list->selectedRowInComponent(column)) list->userSelectRow(static_cast<int>(row), column);
+        }
+        if (!trimmed(rest).empty()) {
+            putBack();
+            say("pick takes a text for each wheel that turns, " + std::to_string(turning) + " on this picker");
+            return false;
         }
     }
     auto done = driver.doneButtonOf(*shown);
@@ -462,7 +474,8 @@ bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::s
     const TableViewCell* row = rowHolding(view);
     if (row) liftRow(driver, *row);
     const auto shows = driver.visiblePart(view);
-    const auto reachable = row ? driver.reachablePart(view, row) : shows;
+    // What its screen draws over it (an enlarged map over the labels it lies on) takes the finger.
+    const auto reachable = row ? driver.reachablePart(view, row) : driver.unhiddenPart(view, view, driver.visibleViews());
     auto touched = reachable ? driver.hitTest(reachable->center()) : nullptr;
     // Another view than the one named that takes the touch (a button over a caption, or one the
     // caption lies in) is named as it is before the tap changes it.
@@ -479,6 +492,10 @@ bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::s
         return true;
     }
     if (shows && !reachable && coverNote(driver, &view).empty()) {
+        if (!row) {
+            say("\"" + name + "\" cannot be tapped now: covered by " + coveringName(driver, view));
+            return false;
+        }
         const auto over = driver.hitTest(shows->center());
         say("\"" + name + "\" cannot be tapped now: wherever it shows, a finger lands on " +
             (over ? touchedName(*over) : std::string("what lies over it")));

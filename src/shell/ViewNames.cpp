@@ -7,6 +7,7 @@
 #include "platform/ui/DescribeScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/ViewController.h"
 #include "shell/RowGeometry.h"
@@ -19,6 +20,10 @@ using platform::joined;
 std::string touchedName(const View& view) {
     if (auto line = describeOverlay(*UiDriver::layerOf(view))) return *line;
     if (auto line = describeView(const_cast<View&>(view))) return *line;
+    // A map is named by its first line, not its markers.
+    if (auto* self = dynamic_cast<const SelfDescribingView*>(&view)) {
+        if (const auto lines = self->describeLines(); !lines.empty()) return lines.front();
+    }
     for (const View* u = &view; u; u = u->superview()) {
         if (dynamic_cast<const NavigationBar*>(u)) return "the navigation bar";
     }

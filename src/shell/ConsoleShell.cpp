@@ -203,6 +203,22 @@ bool ConsoleShell::execute(std::string_view line) {
     return true;
 }
 
+void ConsoleShell::promptForCommand() {
+    if (prompt_.empty()) return;
+    out_ << prompt_ << std::flush;
+}
+
+void ConsoleShell::tellChangesWhileWaiting() {
+    if (inCommand_ || !keyWindow()) return;
+    changes_.beginCommand();
+    const auto lines = changes_.tell({});
+    if (lines.empty()) return;
+    // The lines take the prompt's place, which comes again under them.
+    if (!prompt_.empty()) out_ << "\r\x1b[K";
+    for (const auto& line : lines) say(line);
+    promptForCommand();
+}
+
 void ConsoleShell::refuseOverlong(std::string_view line) {
     if (options_.echo) {
         // Echoed as far as a short head of it, cut between characters.

@@ -65,6 +65,15 @@ public:
     bool execute(std::string_view line);
     // How many commands were refused (the reason was printed), a line too long for one included.
     int refusedCommands() const { return refused_; }
+    // What shows when the shell waits for a command (at a terminal); none by default, as for a
+    // piped script.
+    void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
+    // Shows the prompt: the shell waits for a command.
+    void promptForCommand();
+    // While the shell waits for a command, tells what changed since it last told the screen (the
+    // answers that came meanwhile), in place of the prompt and then the prompt again; nothing
+    // when nothing changed.
+    void tellChangesWhileWaiting();
     // Whether the line asks the shell to stop ("quit" or "exit").
     static bool isQuit(std::string_view line);
 
@@ -132,6 +141,7 @@ private:
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;
     int refused_ = 0;
+    std::string prompt_;
     ScreenChanges changes_;
     platform::kits::KitReportSink previousKitSink_;
 };

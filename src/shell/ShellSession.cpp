@@ -1,6 +1,7 @@
 #include "shell/ShellSession.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -45,7 +46,14 @@ int ShellSession::runAtTerminal(platform::RunLoop& loop) {
             }
         }
     });
-    while (!end_.requested()) loop.run();
+    shell_.promptForCommand();
+    while (!end_.requested()) {
+        loop.runFor(platform::Duration::zero());
+        if (end_.requested()) break;
+        shell_.tellChangesWhileWaiting();
+        // Timers that come due meanwhile run at the next turn, at most a glance late.
+        loop.waitForPost(std::chrono::steady_clock::now() + kGlance);
+    }
     const int status = finalStatus(end_.finish());
     over = true;
     lines_.wake();
@@ -60,7 +68,11 @@ int ShellSession::finalStatus(int endStatus) const {
 
 void ShellSession::typed(const std::string& line) {
     if (!end_.requested()) {
-        if (!shell_.execute(line)) end_.request();
+        if (!shell_.execute(line)) {
+            end_.request();
+            return;
+        }
+        shell_.promptForCommand();
     } else if (ConsoleShell::isQuit(line)) {
         end_.request();
     } else {

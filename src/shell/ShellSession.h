@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "shell/EndSignals.h"
@@ -30,10 +31,14 @@ public:
     int runScript();
     // A person at a terminal: lines are read on a thread of their own, so that answers and timers
     // keep arriving on the loop while nobody types, and a second quit reaches the end's wait.
-    // The exit status.
+    // What they change is told as they come, and the shell's prompt shows when it waits for a
+    // command. The exit status.
     int runAtTerminal(platform::RunLoop& loop);
 
 private:
+    // How long the loop waits for an answer before it looks at its timers again.
+    static constexpr std::chrono::milliseconds kGlance{50};
+
     // The program's status: the end's when it names a change the service may not hold, else
     // kCommandRefused when any command was refused.
     int finalStatus(int endStatus) const;

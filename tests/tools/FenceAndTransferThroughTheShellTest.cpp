@@ -4,6 +4,7 @@
 #include <string>
 
 #include "StandinServiceFixture.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
                                       "back\n"
                                       "back\n");
     const std::string& transcript = run.output;
-    EXPECT_EQ(run.exitCode, 0) << transcript;
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << transcript;
     struct Step {
         std::string command;
         std::string says;

@@ -214,9 +214,12 @@ std::string cellText(const std::vector<std::shared_ptr<View>>& views, const Tabl
 // Shown, but under what is drawn over it (a bar over a table's lower rows, an enlarged map over
 // what it lies on), wholly or in part.
 std::string coverMark(const UiDriver& driver, const View& view, const std::vector<std::shared_ptr<View>>& views) {
+    // A view of no size shows nothing to cover.
+    const auto shows = driver.visiblePart(view);
+    if (!shows) return "";
     const auto unhidden = driver.unhiddenPart(view, view, views);
     if (!unhidden) return " [covered]";
-    if (*unhidden != driver.visiblePart(view)) return " [partly covered]";
+    if (*unhidden != *shows) return " [partly covered]";
     return "";
 }
 
@@ -288,9 +291,10 @@ std::string describeScreen(const std::shared_ptr<Window>& window, SecureFields s
             }
         }
         // What a table holds besides its rows (its refresh header) is the table's to show.
-        const bool ofTable = std::any_of(views.begin(), views.end(), [&v](const auto& table) {
-            return dynamic_cast<TableView*>(table.get()) && v->isDescendantOf(*table);
-        });
+        bool ofTable = false;
+        for (const View* u = v->superview(); u && !ofTable; u = u->superview()) {
+            ofTable = dynamic_cast<const TableView*>(u) != nullptr;
+        }
         out << *line << (ofTable ? "" : coverMark(driver, *v, views)) << "\n";
     }
     return out.str();

@@ -142,8 +142,7 @@ ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out, Options options)
             kitReports_.emplace_back(line);
             return;
         }
-        say(line);
-        out_.flush();
+        sayWhileWaiting({std::string(line)});
     });
 }
 
@@ -211,11 +210,14 @@ void ConsoleShell::promptForCommand() {
 void ConsoleShell::tellChangesWhileWaiting() {
     if (inCommand_ || !keyWindow()) return;
     changes_.beginCommand();
-    const auto lines = changes_.tell({});
-    if (lines.empty()) return;
+    if (const auto lines = changes_.tell({}); !lines.empty()) sayWhileWaiting(lines);
+}
+
+void ConsoleShell::sayWhileWaiting(const std::vector<std::string>& lines) {
     // The lines take the prompt's place, which comes again under them.
     if (!prompt_.empty()) out_ << "\r\x1b[K";
     for (const auto& line : lines) say(line);
+    out_.flush();
     promptForCommand();
 }
 

@@ -88,6 +88,8 @@ public:
 private:
     // Prints one line, escaped as visibleText does.
     void say(std::string_view line);
+    // Prints what comes while no command runs, in the prompt's place, and the prompt under it.
+    void sayWhileWaiting(const std::vector<std::string>& lines);
     // Refuses a line longer than a command may be, echoed as far as its head.
     void refuseOverlong(std::string_view line);
     // Tells what changed since the transcript last told the screen, and notes it as told.

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/kits/KitReport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -109,6 +110,20 @@ TEST_F(ShellAtTerminalTest, AWaitWithoutChangesSaysNothing) {
     };
     EXPECT_EQ(runAtTerminal(), 0);
     EXPECT_EQ(output.str(), "> label: 未登录\nbutton: 登录\n> ");
+}
+
+// What a kit reports while nobody types (a video that ends) takes the prompt's place too.
+TEST_F(ShellAtTerminalTest, AKitReportWhileTheShellWaitsTakesThePromptsPlace) {
+    input.write("show\n");
+    bool reported = false;
+    output.onFlush = [&](const std::string& said) {
+        if (reported || !said.ends_with("button: 登录\n> ")) return;
+        reported = true;
+        platform::kits::reportKitAction("phone: video ended");
+        input.write("quit\n");
+    };
+    EXPECT_EQ(runAtTerminal(), 0);
+    EXPECT_EQ(output.str(), "> label: 未登录\nbutton: 登录\n> \r\x1b[Kphone: video ended\n> ");
 }
 
 }  // namespace

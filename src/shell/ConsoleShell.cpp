@@ -1,11 +1,8 @@
 #include "shell/ConsoleShell.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <istream>
 #include <map>
 #include <optional>
@@ -15,33 +12,32 @@
 
 #include "platform/core/Joined.h"
 #include "platform/core/RunLoop.h"
-#include "platform/kits/CameraStandin.h"
 #include "platform/kits/KitReport.h"
-#include "platform/kits/CodeReader.h"
-#include "platform/kits/ImagePickerController.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CustomDialog.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DescribeScreen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Toast.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/ViewController.h"
-#include "shell/LineChanges.h"
-#include "shell/UserFile.h"
+#include "platform/ui/Window.h"
+#include "shell/CommandWords.h"
+#include "shell/FileCommands.h"
+#include "shell/InputLines.h"
+#include "shell/NearestChoices.h"
+#include "shell/RowGeometry.h"
+#include "shell/ViewNames.h"
 #include "shell/VisibleText.h"
+#include "shell/WrittenDay.h"
 
 namespace tracker::shell {
 
@@ -84,221 +80,24 @@ constexpr const char* kHelp =
     "  help                  list the commands\n"
     "  quit                  leave once the saves on their way are answered (quit again: at once)\n";
 
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
+// What its screen draws over the view, named as a finger there would find it: the view it lands on
+// in what hides the view (the map in the enlarged map's frame), else what hides it.
+std::string coveringName(const UiDriver& driver, const View& view) {
+    const auto hider = driver.hiderOver(view);
+    if (!hider) return "what lies over it";
+    const auto shows = driver.visiblePart(view);
+    const auto touched = shows ? driver.hitTest(shows->center()) : nullptr;
+    if (touched && (touched == hider || touched->isDescendantOf(*hider))) return touchedName(*touched);
+    return touchedName(*hider);
 }
 
-// A word, or a "quoted text" (the quotes removed); s keeps what follows.
-std::string takeToken(std::string_view& s) {
-    s = trimmed(s);
-    std::string token;
-    if (!s.empty() && s.front() == '"') {
-        const auto close = s.find('"', 1);
-        token = std::string(s.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-        s = close == std::string_view::npos ? std::string_view{} : s.substr(close + 1);
-    } else {
-        const auto end = s.find_first_of(" \t");
-        token = std::string(s.substr(0, end));
-        s = end == std::string_view::npos ? std::string_view{} : s.substr(end);
-    }
-    s = trimmed(s);
-    return token;
-}
-
-// The rest of a line as one name: quotes around the whole of it are dropped.
-std::string unquoted(std::string_view s) {
-    s = trimmed(s);
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-    return std::string(s);
-}
-
-std::optional<int> integer(std::string_view s) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return value;
-}
-
-// A finite number such as "12", "-3" or "0.5".
-std::optional<double> decimal(std::string_view s) {
-    double value = 0;
-    std::istringstream number{std::string(trimmed(s))};
-    if (!(number >> value) || !number.eof() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-// The day of a text "yyyy-MM-dd" and nothing more, at the time of day of `at`; none for another
-// text. Whether it is a day of the calendar is for calendarDay to say.
-std::optional<DateFields> writtenDay(std::string_view text, DateFields at) {
-    const auto digits = [&](std::size_t from, std::size_t count) -> std::optional<int> {
-        int value = 0;
-        for (std::size_t i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') return std::nullopt;
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const auto year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
-    if (!year || !month || !day) return std::nullopt;
-    at.year = *year;
-    at.month = *month;
-    at.day = *day;
-    return at;
-}
-
-bool calendarDay(const DateFields& day) {
-    return std::chrono::year_month_day{std::chrono::year(day.year), std::chrono::month(static_cast<unsigned>(day.month)),
-                                       std::chrono::day(static_cast<unsigned>(day.day))}
-        .ok();
-}
-
-std::string dayText(const DateFields& day) {
-    char text[40];  // room for any int in every field
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
-    return text;
-}
-
-// The largest picture file the camera and the album take: far above any phone photo.
-constexpr std::size_t kMostPictureBytes = 64 * 1024 * 1024;
-
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        lines.emplace_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
-    return lines;
-}
-
-using OverlayLines = std::vector<std::pair<std::weak_ptr<const View>, std::string>>;
-
-// Parts a line of a snapshot as shown from the same line as held (see Snapshot).
-constexpr char kHeldApart = '\0';
-
-// The overlays shown, each with its line.
-OverlayLines overlaysOf(const Window& window) {
-    OverlayLines out;
-    for (const auto& view : window.overlays()) {
-        if (auto line = describeOverlay(*view)) out.emplace_back(view, *line);
-    }
-    return out;
-}
-
-OverlayLines overlaysNow() {
-    Toast::current();  // moves a stalled queue on before it is read
-    auto window = keyWindow();
-    return window ? overlaysOf(*window) : OverlayLines{};
-}
-
-// The same overlay showing the same line.
-bool sameOverlay(const OverlayLines::value_type& a, const OverlayLines::value_type& b) {
-    return !a.first.owner_before(b.first) && !b.first.owner_before(a.first) && a.second == b.second;
-}
-
-bool holds(const OverlayLines& overlays, const OverlayLines::value_type& overlay) {
-    return std::any_of(overlays.begin(), overlays.end(), [&overlay](const auto& o) { return sameOverlay(o, overlay); });
-}
-
-// What a finger lands on, as the transcript names it.
-std::string touchedName(const View& view) {
-    if (auto line = describeOverlay(*UiDriver::layerOf(view))) return *line;
-    if (auto line = describeView(const_cast<View&>(view))) return *line;
-    for (const View* u = &view; u; u = u->superview()) {
-        if (dynamic_cast<const NavigationBar*>(u)) return "the navigation bar";
-    }
-    return "a bare area of the screen";
-}
-
-// A wheel's choices: the first ones and how many more.
-std::string choicesOf(PickerView& list, int column) {
-    constexpr int kMostListed = 12;
-    const int rows = list.numberOfRowsInComponent(column);
+// The titles of a wheel's rows.
+std::vector<std::string> wheelTitles(PickerView& list, int column) {
     std::vector<std::string> titles;
-    for (int row = 0; row < std::min(rows, kMostListed); ++row) titles.push_back(list.titleForRow(row, column).value_or(""));
-    std::string text = joined(titles, " | ");
-    if (rows > kMostListed) text += " and " + std::to_string(rows - kMostListed) + " more";
-    return text;
-}
-
-// A row as show prints its position: "row 0.2".
-std::string rowName(IndexPath ip) { return "row " + std::to_string(ip.section) + "." + std::to_string(ip.row); }
-
-std::string rowName(const TableViewCell& cell) {
-    auto* table = dynamic_cast<TableView*>(cell.superview());
-    const auto ip = table ? table->indexPathForCell(cell) : std::nullopt;
-    return ip ? rowName(*ip) : std::string("a row");
-}
-
-// The row that is the view or shows it.
-const TableViewCell* rowHolding(const View& view) {
-    for (const View* u = &view; u; u = u->superview()) {
-        if (auto* cell = dynamic_cast<const TableViewCell*>(u)) return cell;
+    for (int row = 0; row < list.numberOfRowsInComponent(column); ++row) {
+        titles.push_back(list.titleForRow(row, column).value_or(""));
     }
-    return nullptr;
-}
-
-// Scrolls the row as far up as its table lets it, clear of what lies over the table's lower part.
-void liftRow(UiDriver& driver, const TableViewCell& row) {
-    auto* table = dynamic_cast<TableView*>(row.superview());
-    const auto ip = table ? table->indexPathForCell(row) : std::nullopt;
-    if (!ip) return;
-    driver.scrollRowIntoView(*ip, std::static_pointer_cast<TableView>(table->shared_from_this()),
-                             TableViewScrollPosition::Top);
-}
-
-// A view as the transcript names it among others that look alike: its row, else its line.
-std::string lookAlikeName(const View& view) {
-    if (const auto* row = rowHolding(view)) return rowName(*row);
-    return describeView(const_cast<View&>(view)).value_or(touchedName(view));
-}
-
-// Of several views that look alike, the one a tap takes comes first: the topmost layer (an alert
-// over the screen) first, and on it the first in reading order.
-std::vector<std::shared_ptr<View>> inTappingOrder(const UiDriver& driver, std::vector<std::shared_ptr<View>> views) {
-    const auto& layers = driver.window()->subviews();
-    auto depth = [&layers](const View& view) {
-        const View* layer = UiDriver::layerOf(view);
-        return std::find_if(layers.begin(), layers.end(), [layer](const auto& l) { return l.get() == layer; }) -
-               layers.begin();
-    };
-    std::stable_sort(views.begin(), views.end(), [&depth](const auto& a, const auto& b) {
-        const auto depthA = depth(*a);
-        const auto depthB = depth(*b);
-        return depthA != depthB ? depthA > depthB : UiDriver::readsBefore(*a, *b);
-    });
-    return views;
-}
-
-// "2 views show "围栏报警" (row 0.2, row 1.4): took row 0.2", the views in reading order.
-std::string severalShowing(const std::string& name, std::vector<std::shared_ptr<View>> views, const View& taken) {
-    std::stable_sort(views.begin(), views.end(),
-                     [](const auto& a, const auto& b) { return UiDriver::readsBefore(*a, *b); });
-    std::vector<std::string> names;
-    for (const auto& view : views) names.push_back(lookAlikeName(*view));
-    return std::to_string(views.size()) + " views show \"" + name + "\" (" + joined(names, ", ") + "): took " +
-           lookAlikeName(taken);
-}
-
-// A row position as "SECTION ROW" or as "SECTION.ROW".
-std::optional<IndexPath> rowPosition(std::string_view s) {
-    std::string first = takeToken(s);
-    std::string second = takeToken(s);
-    if (!s.empty()) return std::nullopt;
-    if (second.empty()) {
-        const auto dot = first.find('.');
-        if (dot == std::string::npos) return std::nullopt;
-        second = first.substr(dot + 1);
-        first.resize(dot);
-    }
-    const auto section = integer(first);
-    const auto row = integer(second);
-    if (!section || !row) return std::nullopt;
-    return IndexPath{*section, *row};
+    return titles;
 }
 
 // The field typing into the view goes to: the view itself, or a search bar's field.
@@ -330,41 +129,8 @@ std::shared_ptr<View> findMarker(const UiDriver& driver, const std::string& name
     return nullptr;
 }
 
-// What a picture held: the codes read, or "no code".
-std::string readingsText(const std::vector<platform::kits::MetadataObject>& objects) {
-    if (objects.empty()) return "no code";
-    std::vector<std::string> parts;
-    for (const auto& object : objects) {
-        parts.push_back(std::string(platform::kits::codeTypeName(object.type)) + " \"" + object.stringValue + "\"");
-    }
-    return "read " + joined(parts, ", ");
-}
-
-std::string screenLine(const UiDriver& driver) {
-    auto top = driver.topViewController();
-    std::optional<std::string> title;
-    if (top) {
-        if (auto label = std::dynamic_pointer_cast<Label>(top->navigationItem().titleView())) title = label->text();
-    }
-    if (!title) title = driver.title();
-    std::string line = "screen: " + title.value_or("(untitled)");
-    auto stack = driver.navigationStack();
-    if (top && (stack.empty() || stack.back() != top->className())) stack.push_back(top->className());
-    if (!stack.empty()) line += "  [" + joined(stack, " > ") + "]";
-    return line;
-}
-
 }  // namespace
 
-struct ConsoleShell::Snapshot {
-    std::string screen;
-    // The screen's description as show prints it, less the overlays' lines, each line followed by
-    // kHeldApart and, where a secure field shows in it, that line with what the field holds: a
-    // password typed over another of its length changes the line, though not its dots.
-    std::vector<std::string> lines;
-    OverlayLines overlays;
-    std::size_t toastsWaiting = 0;
-};
 
 ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out, Options options)
     : in_(in), out_(out), options_(std::move(options)) {
@@ -376,10 +142,8 @@ ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out, Options options)
             kitReports_.emplace_back(line);
             return;
         }
-        say(line);
-        out_.flush();
+        sayWhileWaiting({std::string(line)});
     });
-    if (keyWindow()) told_ = std::make_unique<Snapshot>(snapshot());
 }
 
 ConsoleShell::ConsoleShell(std::istream& in, std::ostream& out) : ConsoleShell(in, out, Options{}) {}
@@ -404,6 +168,10 @@ void ConsoleShell::say(std::string_view line) { out_ << visibleText(line) << '\n
 bool ConsoleShell::execute(std::string_view line) {
     line = trimmed(line);
     if (line.empty() || line.front() == '#') return true;
+    if (line.size() > InputLines::kMostLineBytes) {
+        refuseOverlong(line);
+        return true;
+    }
     // Flushed at once: trace lines the command causes go to another stream and come after it.
     if (options_.echo) {
         say("> " + echoed(line));
@@ -414,17 +182,15 @@ bool ConsoleShell::execute(std::string_view line) {
     const std::string command = takeToken(rest);
     if (!keyWindow()) {
         say("no window is shown");
+        ++refused_;
         return true;
     }
-    if (!told_) told_ = std::make_unique<Snapshot>(snapshot());
+    changes_.beginCommand();
     notes_.clear();
-    flashes_.clear();
-    seenAt_.clear();
-    lastLook_ = told_->overlays;
-    lastScreen_ = told_->screen;
     inCommand_ = true;
     const bool done = runCommand(command, rest);
-    lookAtOverlays();
+    if (!done) ++refused_;
+    changes_.look();
     // What the command set going runs on as far as it does without time passing, so that the
     // transcript of a script is the same each run.
     options_.wait(platform::Duration::zero());
@@ -434,6 +200,39 @@ bool ConsoleShell::execute(std::string_view line) {
     inCommand_ = false;
     out_.flush();
     return true;
+}
+
+void ConsoleShell::promptForCommand() {
+    if (prompt_.empty()) return;
+    out_ << prompt_ << std::flush;
+}
+
+void ConsoleShell::tellChangesWhileWaiting() {
+    if (inCommand_ || !keyWindow()) return;
+    changes_.beginCommand();
+    if (const auto lines = changes_.tell({}); !lines.empty()) sayWhileWaiting(lines);
+}
+
+void ConsoleShell::sayWhileWaiting(const std::vector<std::string>& lines) {
+    // The lines take the prompt's place, which comes again under them.
+    if (!prompt_.empty()) out_ << "\r\x1b[K";
+    for (const auto& line : lines) say(line);
+    out_.flush();
+    promptForCommand();
+}
+
+void ConsoleShell::refuseOverlong(std::string_view line) {
+    if (options_.echo) {
+        // Echoed as far as a short head of it, cut between characters.
+        constexpr std::size_t kEchoedBytes = 60;
+        auto head = line.substr(0, kEchoedBytes);
+        while (!head.empty() && (static_cast<unsigned char>(line[head.size()]) & 0xC0) == 0x80) head.remove_suffix(1);
+        say("> " + std::string(head) + "…");
+    }
+    say("a command line takes at most " + std::to_string(InputLines::kMostLineBytes) +
+        " bytes: this one was refused whole");
+    out_.flush();
+    ++refused_;
 }
 
 std::shared_ptr<View> ConsoleShell::typingTarget(const UiDriver& driver, const std::string& name) const {
@@ -473,36 +272,38 @@ bool ConsoleShell::pickOnShownPicker(UiDriver& driver, std::string_view rest) {
     } else {
         auto list = std::static_pointer_cast<PickerView>(shown);
         std::vector<int> before;
-        int turning = 0;
         for (int column = 0; column < list->numberOfComponents(); ++column) {
             before.push_back(list->selectedRowInComponent(column));
-            if (list->numberOfRowsInComponent(column) > 1) ++turning;
         }
-        int words = 0;
-        for (std::string_view left = rest; !takeToken(left).empty();) ++words;
-        if (words > turning) {
-            say("pick takes a text for each wheel that turns, " + std::to_string(turning) + " on this picker");
-            return false;
-        }
+        // A pick that fails moves nothing: every wheel not where it was goes back, the first one
+        // first, as the rows of the later ones follow it.
+        const auto putBack = [&] {
+            for (int wheel = 0; wheel < list->numberOfComponents(); ++wheel) {
+                const int was = before[static_cast<std::size_t>(wheel)];
+                if (list->selectedRowInComponent(wheel) != was) list->userSelectRow(was, wheel);
+            }
+        };
+        // Which wheels turn follows what the earlier ones chose: each is counted as it comes.
+        int turning = 0;
         for (int column = 0; column < list->numberOfComponents(); ++column) {
             // A wheel of one row has nothing to choose.
             if (list->numberOfRowsInComponent(column) <= 1) continue;
+            ++turning;
             const std::string word = takeToken(rest);
             if (word.empty()) break;
-            int row = 0;
-            while (row < list->numberOfRowsInComponent(column) && list->titleForRow(row, column) != word) ++row;
-            if (row == list->numberOfRowsInComponent(column)) {
-                const std::string choices = choicesOf(*list, column);
-                // A pick that fails moves nothing: every wheel not where it was goes back, the
-                // first one first, as the rows of the later ones follow it.
-                for (int wheel = 0; wheel < list->numberOfComponents(); ++wheel) {
-                    const int was = before[static_cast<std::size_t>(wheel)];
-                    if (list->selectedRowInComponent(wheel) != was) list->userSelectRow(was, wheel);
-                }
-                say("no \"" + word + "\" on wheel " + std::to_string(column + 1) + " (" + choices + ")");
+            const auto titles = wheelTitles(*list, column);
+            const auto row = std::find(titles.begin(), titles.end(), word) - titles.begin();
+            if (row == static_cast<std::ptrdiff_t>(titles.size())) {
+                putBack();
+                say("no \"" + word + "\" on wheel " + std::to_string(column + 1) + " (" + choicesBeside(word, titles) + ")");
                 return false;
             }
-            if (row != list->selectedRowInComponent(column)) list->userSelectRow(row, column);
+            if (row != list->selectedRowInComponent(column)) list->userSelectRow(static_cast<int>(row), column);
+        }
+        if (!trimmed(rest).empty()) {
+            putBack();
+            say("pick takes a text for each wheel that turns, " + std::to_string(turning) + " on this picker");
+            return false;
         }
     }
     auto done = driver.doneButtonOf(*shown);
@@ -567,38 +368,6 @@ bool ConsoleShell::slide(UiDriver& driver, std::string_view rest) {
         say("\"" + name + "\" cannot be moved now" + coverNote(driver, slider.get()));
         return false;
     }
-    return true;
-}
-
-bool ConsoleShell::showPicture(UiDriver& driver, const std::string& command, std::string_view rest) {
-    const std::filesystem::path file = unquoted(rest);
-    if (file.empty()) {
-        say(command + " takes a picture file (PNG)");
-        return false;
-    }
-    // What is to see the picture first: without it the file is not looked at.
-    auto* camera = dynamic_cast<platform::kits::CameraStandin*>(&platform::kits::camera());
-    auto picker = std::dynamic_pointer_cast<platform::kits::ImagePickerController>(driver.topViewController());
-    if (command == "camera" && !(camera && camera->isRunning())) {
-        say("no camera is open");
-        return false;
-    }
-    if (command == "photo" && !picker) {
-        say("no photo picker is open");
-        return false;
-    }
-    const auto read = UserFile::read(file, kMostPictureBytes);
-    const auto picture = read.bytes ? Image::fromPng(*read.bytes) : std::nullopt;
-    if (!picture) {
-        say("\"" + file.string() + "\": " + (read.bytes ? std::string("no PNG picture") : read.problem));
-        return false;
-    }
-    if (command == "camera") {
-        notes_.push_back(readingsText(camera->show(*picture).value_or(std::vector<platform::kits::MetadataObject>{})));
-        return true;
-    }
-    notes_.push_back(readingsText(platform::kits::CodeReader::read(*picture, {platform::kits::CodeType::QR})));
-    picker->pick(*picture);
     return true;
 }
 
@@ -676,22 +445,13 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         if (!seconds || *seconds < 0 || *seconds > 3600) return fail("wait takes a number of seconds (0 to 3600)");
         waitWatchingOverlays(std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(*seconds)));
     } else if (command == "snap") {
-        const std::filesystem::path file = unquoted(rest);
-        if (file.empty()) return fail("snap takes a file name");
-        if (const auto problem = UserFile::problemReplacing(file); !problem.empty()) {
-            const bool notRegular = problem == UserFile::kNotRegular;
-            return fail(quoted(file.string()) + ": " + problem + (notRegular ? "; snap writes only over a regular file" : ""));
-        }
-        const auto picture = Renderer::picture(*keyWindow(), screen().scale);
-        const auto png = picture ? picture->pngData() : std::nullopt;
-        if (!png) return fail("cannot draw the screen into " + quoted(file.string()));
-        if (const auto why = UserFile::write(file, *png); !why.empty()) {
-            return fail("cannot write " + quoted(file.string()) + " (" + why + ")");
-        }
-        say(std::filesystem::absolute(file).string() + ": " + std::to_string(picture->pixelWidth()) + " x " +
-            std::to_string(picture->pixelHeight()) + " pixels");
+        const auto snapped = FileCommands::snap(rest);
+        say(snapped.line);
+        return snapped.done;
     } else if (command == "camera" || command == "photo") {
-        return showPicture(driver, command, rest);
+        auto shown = FileCommands::showPicture(driver, command, rest);
+        if (!shown.done) return fail(shown.line);
+        notes_.push_back(std::move(shown.line));
     } else {
         return fail("unknown command " + quoted(command) + " (help lists the commands)");
     }
@@ -732,7 +492,8 @@ bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::s
     const TableViewCell* row = rowHolding(view);
     if (row) liftRow(driver, *row);
     const auto shows = driver.visiblePart(view);
-    const auto reachable = row ? driver.reachablePart(view, row) : shows;
+    // What its screen draws over it (an enlarged map over the labels it lies on) takes the finger.
+    const auto reachable = row ? driver.reachablePart(view, row) : driver.unhiddenPart(view, view, driver.visibleViews());
     auto touched = reachable ? driver.hitTest(reachable->center()) : nullptr;
     // Another view than the one named that takes the touch (a button over a caption, or one the
     // caption lies in) is named as it is before the tap changes it.
@@ -749,6 +510,10 @@ bool ConsoleShell::tapWhereSeen(UiDriver& driver, const View& view, const std::s
         return true;
     }
     if (shows && !reachable && coverNote(driver, &view).empty()) {
+        if (!row) {
+            say("\"" + name + "\" cannot be tapped now: covered by " + coveringName(driver, view));
+            return false;
+        }
         const auto over = driver.hitTest(shows->center());
         say("\"" + name + "\" cannot be tapped now: wherever it shows, a finger lands on " +
             (over ? touchedName(*over) : std::string("what lies over it")));
@@ -908,75 +673,16 @@ std::string ConsoleShell::pickerOpeners(const UiDriver& driver) {
 
 std::string_view ConsoleShell::commands() { return kHelp; }
 
-std::string ConsoleShell::screenText() const {
-    auto window = keyWindow();
-    if (!window) return "no window is shown\n";
-    std::string text;
-    for (const auto& line : linesOf(describeScreen(window))) text += visibleText(line) + '\n';
-    if (auto waiting = Toast::pending().size()) text += "toasts waiting: " + std::to_string(waiting) + '\n';
-    return text;
-}
+std::string ConsoleShell::screenText() const { return ScreenChanges::screenText(); }
 
-std::string ConsoleShell::openingText() const {
-    auto window = keyWindow();
-    if (!window) return screenText();
-    return visibleText(screenLine(UiDriver(window))) + '\n' + screenText();
-}
+std::string ConsoleShell::openingText() const { return ScreenChanges::openingText(); }
 
-ConsoleShell::Snapshot ConsoleShell::snapshot() const {
-    Snapshot s;
-    auto window = keyWindow();
-    if (!window) return s;
-    s.overlays = overlaysNow();
-    const UiDriver driver(window);
-    s.screen = screenLine(driver);
-    const auto shown = linesOf(describeScreen(window));
-    const bool holdsSecret = driver.find([](const View& v) {
-        auto* field = dynamic_cast<const TextField*>(&v);
-        return field && field->isSecureTextEntry() && !field->text().empty();
-    }) != nullptr;
-    const auto held = holdsSecret ? linesOf(describeScreen(window, SecureFields::AsHeld)) : shown;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto& line = shown[i];
-        const bool ofOverlay = std::any_of(s.overlays.begin(), s.overlays.end(),
-                                           [&line](const auto& overlay) { return overlay.second == line; });
-        if (ofOverlay) continue;
-        // A held text of several lines does not line up: its change goes untold.
-        const bool secret = held.size() == shown.size() && held[i] != line;
-        s.lines.push_back(line + kHeldApart + (secret ? held[i] : std::string()));
-    }
-    s.toastsWaiting = Toast::pending().size();
-    return s;
-}
-
-void ConsoleShell::lookAtOverlays() {
-    auto now = overlaysNow();
-    for (const auto& overlay : lastLook_) {
-        if (holds(now, overlay) || holds(told_->overlays, overlay)) continue;
-        // Told where it was first seen: a banner of a screen after the screen's line.
-        const auto seen = std::find_if(seenAt_.begin(), seenAt_.end(),
-                                       [&overlay](const auto& s) { return sameOverlay(s.first, overlay); });
-        std::size_t at = flashes_.size();
-        if (seen != seenAt_.end()) {
-            at = seen->second;
-            seenAt_.erase(seen);
-        }
-        flashes_.insert(flashes_.begin() + static_cast<std::ptrdiff_t>(at), {overlay.second, "gone: " + overlay.second});
-        for (auto& s : seenAt_) {
-            if (s.second >= at) s.second += 2;
-        }
-    }
-    // A new screen before what came with it.
-    if (auto window = keyWindow()) {
-        if (auto screen = screenLine(UiDriver(window)); screen != lastScreen_) {
-            flashes_.push_back(screen);
-            lastScreen_ = std::move(screen);
-        }
-    }
-    for (const auto& overlay : now) {
-        if (!holds(lastLook_, overlay) && !holds(told_->overlays, overlay)) seenAt_.emplace_back(overlay, flashes_.size());
-    }
-    lastLook_ = std::move(now);
+void ConsoleShell::reportChanges(bool sayWhenNothing) {
+    // What the command had to say of itself ("2 views show …") is no change.
+    auto lines = changes_.tell(std::exchange(kitReports_, {}));
+    if (lines.empty() && sayWhenNothing) lines.emplace_back("(nothing changed)");
+    lines.insert(lines.begin(), notes_.begin(), notes_.end());
+    for (const auto& l : lines) say(l);
 }
 
 void ConsoleShell::waitWatchingOverlays(platform::Duration duration) {
@@ -987,47 +693,8 @@ void ConsoleShell::waitWatchingOverlays(platform::Duration duration) {
         options_.wait(step);
         passed += step;
         platform::mainLoop().runUntilIdle();
-        lookAtOverlays();
+        changes_.look();
     }
-}
-
-void ConsoleShell::reportChanges(bool sayWhenNothing) {
-    lookAtOverlays();
-    Snapshot after = snapshot();
-    const Snapshot& before = *told_;
-    // What the command had to say of itself ("2 views show …") is no change.
-    std::vector<std::string> lines = flashes_;
-    for (auto& report : std::exchange(kitReports_, {})) lines.push_back(std::move(report));
-    // A new screen is named where it came (lookAtOverlays); what it shows is for show. On the same
-    // screen each line that changed is told.
-    if (after.screen == before.screen) {
-        for (auto& line : lineChanges(before.lines, after.lines)) {
-            line.resize(line.rfind(kHeldApart));
-            lines.push_back(std::move(line));
-        }
-    }
-    auto shownAgain = [&](const auto& gone) {
-        return std::any_of(after.overlays.begin(), after.overlays.end(), [&](const auto& o) {
-            return o.second == gone.second && !holds(before.overlays, o);
-        });
-    };
-    // One that took the place of its like is told as it comes again.
-    for (const auto& o : before.overlays) {
-        if (!holds(after.overlays, o) && !shownAgain(o)) lines.push_back("gone: " + o.second);
-    }
-    for (const auto& o : after.overlays) {
-        if (!holds(before.overlays, o)) lines.push_back(o.second);
-    }
-    if (after.toastsWaiting > before.toastsWaiting) {
-        auto waiting = Toast::pending();
-        for (auto i = waiting.size() - (after.toastsWaiting - before.toastsWaiting); i < waiting.size(); ++i) {
-            lines.push_back("toast waiting: " + waiting[i]);
-        }
-    }
-    if (lines.empty() && sayWhenNothing) lines.emplace_back("(nothing changed)");
-    lines.insert(lines.begin(), notes_.begin(), notes_.end());
-    for (const auto& l : lines) say(l);
-    *told_ = std::move(after);
 }
 
 }  // namespace tracker::shell

@@ -10,6 +10,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/kits/KitReport.h"
+#include "shell/ScreenChanges.h"
 
 namespace platform::ui {
 class TableViewCell;
@@ -62,6 +63,17 @@ public:
     void run();
     // Runs one command line; false once the shell should stop.
     bool execute(std::string_view line);
+    // How many commands were refused (the reason was printed), a line too long for one included.
+    int refusedCommands() const { return refused_; }
+    // What shows when the shell waits for a command (at a terminal); none by default, as for a
+    // piped script.
+    void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
+    // Shows the prompt: the shell waits for a command.
+    void promptForCommand();
+    // While the shell waits for a command, tells what changed since it last told the screen (the
+    // answers that came meanwhile), in place of the prompt and then the prompt again; nothing
+    // when nothing changed.
+    void tellChangesWhileWaiting();
     // Whether the line asks the shell to stop ("quit" or "exit").
     static bool isQuit(std::string_view line);
 
@@ -74,19 +86,14 @@ public:
     static std::string_view commands();
 
 private:
-    // An overlay shown and its line. Held weakly: an overlay gone is never taken for a new one
-    // that happens to come at its address.
-    using OverlayLine = std::pair<std::weak_ptr<const platform::ui::View>, std::string>;
-    struct Snapshot;
-
     // Prints one line, escaped as visibleText does.
     void say(std::string_view line);
-    Snapshot snapshot() const;
+    // Prints what comes while no command runs, in the prompt's place, and the prompt under it.
+    void sayWhileWaiting(const std::vector<std::string>& lines);
+    // Refuses a line longer than a command may be, echoed as far as its head.
+    void refuseOverlong(std::string_view line);
     // Tells what changed since the transcript last told the screen, and notes it as told.
     void reportChanges(bool sayWhenNothing);
-    // Notes, in the order they came, a new screen and the overlays that came and went since the
-    // last look.
-    void lookAtOverlays();
     // By a handle of the view's own (#TAG, its identifier, "map", "slider"): commands act on it.
     std::shared_ptr<platform::ui::View> findByHandle(const platform::ui::UiDriver& driver, const std::string& name) const;
     // By what it shows (text, title, placeholder, image) or a marker: a finger goes where it is seen.
@@ -124,8 +131,6 @@ private:
     static std::string pickerOpeners(const platform::ui::UiDriver& driver);
     bool pickRowShowing(platform::ui::UiDriver& driver, const std::string& text);
     bool slide(platform::ui::UiDriver& driver, std::string_view rest);
-    // "camera FILE" or "photo FILE".
-    bool showPicture(platform::ui::UiDriver& driver, const std::string& command, std::string_view rest);
     // Lets time pass in short steps, noting overlays that come and go before the wait ends.
     void waitWatchingOverlays(platform::Duration duration);
 
@@ -134,21 +139,12 @@ private:
     Options options_;
     // What the command itself has to report, ahead of what changed on the screen.
     std::vector<std::string> notes_;
-    // What came and went during the command, in its order: new screens, and overlays that came and
-    // went.
-    std::vector<std::string> flashes_;
-    // Where in flashes_ each overlay that came during the command was first seen: if it goes
-    // before the command ends, it is told there.
-    std::vector<std::pair<OverlayLine, std::size_t>> seenAt_;
     // What the kits reported during the command.
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;
-    // The screen as the transcript has told it: every change is told against it, once.
-    std::unique_ptr<Snapshot> told_;
-    // The overlays seen at the last look during the command.
-    std::vector<OverlayLine> lastLook_;
-    // The screen line at the last look during the command.
-    std::string lastScreen_;
+    int refused_ = 0;
+    std::string prompt_;
+    ScreenChanges changes_;
     platform::kits::KitReportSink previousKitSink_;
 };
 

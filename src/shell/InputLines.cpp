@@ -30,13 +30,27 @@ void InputLines::wake() {
 
 std::optional<std::string> InputLines::next() {
     for (;;) {
-        const auto newline = buffer_.find('\n');
+        const auto newline = buffer_.find('\n', scanned_);
         if (newline != std::string::npos) {
             std::string line = buffer_.substr(0, newline);
             buffer_.erase(0, newline + 1);
-            return line;
+            scanned_ = 0;
+            if (!std::exchange(dropping_, false)) return line;
+            continue;
         }
+        if (dropping_) {
+            buffer_.clear();
+        } else if (buffer_.size() > kMostLineBytes) {
+            std::string head = buffer_.substr(0, kMostLineBytes + 1);
+            buffer_.clear();
+            dropping_ = true;
+            scanned_ = 0;
+            return head;
+        }
+        scanned_ = buffer_.size();
         if (ended_) {
+            scanned_ = 0;
+            dropping_ = false;
             if (buffer_.empty()) return std::nullopt;
             return std::exchange(buffer_, {});
         }

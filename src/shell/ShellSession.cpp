@@ -1,6 +1,7 @@
 #include "shell/ShellSession.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -28,7 +29,7 @@ int ShellSession::runScript() {
         }
         if (!shell_.execute(*line)) end_.request();
     }
-    return end_.finish();
+    return finalStatus(end_.finish());
 }
 
 int ShellSession::runAtTerminal(platform::RunLoop& loop) {
@@ -45,17 +46,33 @@ int ShellSession::runAtTerminal(platform::RunLoop& loop) {
             }
         }
     });
-    while (!end_.requested()) loop.run();
-    const int status = end_.finish();
+    shell_.promptForCommand();
+    while (!end_.requested()) {
+        loop.runFor(platform::Duration::zero());
+        if (end_.requested()) break;
+        shell_.tellChangesWhileWaiting();
+        // Timers that come due meanwhile run at the next turn, at most a glance late.
+        loop.waitForPost(std::chrono::steady_clock::now() + kGlance);
+    }
+    const int status = finalStatus(end_.finish());
     over = true;
     lines_.wake();
     reader.join();
     return status;
 }
 
+int ShellSession::finalStatus(int endStatus) const {
+    if (endStatus != 0) return endStatus;
+    return shell_.refusedCommands() > 0 ? kCommandRefused : 0;
+}
+
 void ShellSession::typed(const std::string& line) {
     if (!end_.requested()) {
-        if (!shell_.execute(line)) end_.request();
+        if (!shell_.execute(line)) {
+            end_.request();
+            return;
+        }
+        shell_.promptForCommand();
     } else if (ConsoleShell::isQuit(line)) {
         end_.request();
     } else {

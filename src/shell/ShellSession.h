@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "shell/EndSignals.h"
@@ -19,6 +20,10 @@ class ProgramEnd;
 // ProgramEnd does. While the session lives, SIGINT and SIGTERM ask for the end.
 class ShellSession {
 public:
+    // The exit status when every change was held but a command was refused: a script that went
+    // wrong is told from one that did what it said.
+    static constexpr int kCommandRefused = 2;
+
     ShellSession(ConsoleShell& shell, InputLines& lines, ProgramEnd& end);
 
     // A piped script: each command runs on this thread as it is read, so that the loop runs only
@@ -26,10 +31,17 @@ public:
     int runScript();
     // A person at a terminal: lines are read on a thread of their own, so that answers and timers
     // keep arriving on the loop while nobody types, and a second quit reaches the end's wait.
-    // The exit status.
+    // What they change is told as they come, and the shell's prompt shows when it waits for a
+    // command. The exit status.
     int runAtTerminal(platform::RunLoop& loop);
 
 private:
+    // How long the loop waits for an answer before it looks at its timers again.
+    static constexpr std::chrono::milliseconds kGlance{50};
+
+    // The program's status: the end's when it names a change the service may not hold, else
+    // kCommandRefused when any command was refused.
+    int finalStatus(int endStatus) const;
     // Main loop: a line typed at the terminal.
     void typed(const std::string& line);
 

@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
     }
     options.wait = end.cutShort(std::move(options.wait));
     tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
+    // At a terminal the prompt shows that the shell waits for a command.
+    if (terminal) shell.setPrompt("> ");
     tellUnwritableConfiguration();
     std::cout << shell.openingText() << std::flush;
     tracker::shell::InputLines lines(STDIN_FILENO);

@@ -220,7 +220,7 @@ TEST_F(ConsoleShellControlsTest, KitReportsAndScreenTextsArePrintedSafelyOnTheTr
         EXPECT_EQ(out.str(), "phone: video ended resources/03D.mp4\n");
     }
 
-    auto hostile = std::make_shared<Label>(Rect{10, 40, 300, 20}, "\x1b]0;owned\x07\x1b[2J");
+    auto hostile = std::make_shared<Label>(Rect{10, 70, 300, 20}, "\x1b]0;owned\x07\x1b[2J");
     fence->view()->addSubview(hostile);
     const std::string shown = run("show\n");
     EXPECT_THAT(shown, HasSubstr("label: \\x1b]0;owned\\x07\\x1b[2J\n"));

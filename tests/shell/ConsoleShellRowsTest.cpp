@@ -37,6 +37,7 @@ public:
         table->setDelegate(std::static_pointer_cast<ListUnderBarScreen>(shared_from_this()));
         view()->addSubview(table);
         auto bar = std::make_shared<View>(Rect{0, height - 64 - barHeight_, width, barHeight_});
+        bar->setBackgroundColor(Color::white());
         const char* images[] = {"monitor.png", "addTerminal.png", "about.png"};
         for (int tag : {3, 4, 5}) {
             auto button = std::make_shared<Button>(Rect{width / 3 * (tag - 3), 0, width / 3, barHeight_});

@@ -97,34 +97,43 @@ TEST_F(ConsoleShellTouchTest, ATextIsTappedWhereAFingerOnItLands) {
 
 // Wheels whose rows follow the wheel before them, as a region picker's cities follow its
 // province, and that say when they are moved.
+// Provinces, their cities and the cities' districts; only 深圳市 has districts to choose.
 class RegionWheels : public PickerViewDataSource, public PickerViewDelegate {
 public:
-    int numberOfComponentsInPickerView(PickerView&) override { return 2; }
+    int numberOfComponentsInPickerView(PickerView&) override { return 3; }
     int pickerViewNumberOfRowsInComponent(PickerView&, int component) override {
-        return static_cast<int>(component == 0 ? kProvinces.size() : cities().size());
+        return static_cast<int>(titles(component).size());
     }
     std::optional<std::string> pickerViewTitleForRowForComponent(PickerView&, int row, int component) override {
-        return component == 0 ? kProvinces[static_cast<std::size_t>(row)] : cities()[static_cast<std::size_t>(row)];
+        return titles(component)[static_cast<std::size_t>(row)];
     }
     void pickerViewDidSelectRowInComponent(PickerView& picker, int row, int component) override {
-        moves.push_back(component);
-        if (component != 0) return;
-        province = row;
-        picker.reloadComponent(1);
-        picker.selectRow(0, 1);
+        if (component == 2) return;
+        if (component == 0) {
+            province = row;
+            picker.reloadComponent(1);
+            picker.selectRow(0, 1);
+        }
+        city = picker.selectedRowInComponent(1);
+        picker.reloadComponent(2);
+        picker.selectRow(0, 2);
     }
 
     int province = 1;
-    std::vector<int> moves;
+    int city = 1;
 
 private:
-    const std::vector<std::string>& cities() const {
+    const std::vector<std::string>& titles(int component) const {
+        static const std::vector<std::string> provinces{"广东", "湖南"};
         static const std::vector<std::string> guangdong{"广州市", "韶关市", "深圳市", "珠海市", "汕头市", "佛山市", "江门市",
                                                         "湛江市", "茂名市", "肇庆市", "惠州市", "梅州市", "汕尾市", "河源市"};
         static const std::vector<std::string> hunan{"长沙市", "株洲市"};
-        return province == 0 ? guangdong : hunan;
+        static const std::vector<std::string> shenzhen{"南山区", "福田区", "宝安区"};
+        static const std::vector<std::string> wholeCity{"市辖区"};
+        if (component == 0) return provinces;
+        if (component == 1) return province == 0 ? guangdong : hunan;
+        return province == 0 && city == 2 ? shenzhen : wholeCity;
     }
-    static inline const std::vector<std::string> kProvinces{"广东", "湖南"};
 };
 
 // A sheet with a picker and its 取消 and 完成, lowered below the screen until the button beside its
@@ -181,30 +190,62 @@ protected:
     std::shared_ptr<TransferScreen> transfer = std::make_shared<TransferScreen>();
 };
 
-// A pick that fails on a later wheel leaves the earlier ones where they were, and lists the
-// choices of the wheel it failed on.
-TEST_F(ConsoleShellPickTest, APickThatFailsMovesNoWheel) {
-    auto wheels = std::make_shared<RegionWheels>();
-    auto region = std::make_shared<PickerView>(Rect{0, 300, 320, 200});
-    region->setDataSource(wheels);
-    region->setDelegate(wheels);
-    region->selectRow(1, 0);
-    region->selectRow(1, 1);
-    auto done = std::make_shared<Button>(Rect{250, 0, 60, 30});
-    done->setTitle("完成");
-    region->addSubview(done);
-    transfer->view()->addSubview(region);
+class RegionPickTest : public ConsoleShellPickTest {
+protected:
+    RegionPickTest() {
+        region->setDataSource(wheels);
+        region->setDelegate(wheels);
+        region->selectRow(1, 0);
+        region->selectRow(1, 1);
+        auto done = std::make_shared<Button>(Rect{250, 0, 60, 30});
+        done->setTitle("完成");
+        region->addSubview(done);
+        transfer->view()->addSubview(region);
+    }
 
-    EXPECT_EQ(run("pick 广东 深圳\n"),
-              "> pick 广东 深圳\n"
-              "no \"深圳\" on wheel 2 (广州市 | 韶关市 | 深圳市 | 珠海市 | 汕头市 | 佛山市 | 江门市 | 湛江市 | 茂名市 | "
-              "肇庆市 | 惠州市 | 梅州市 and 2 more)\n");
-    EXPECT_EQ(wheels->province, 1);
-    EXPECT_EQ(region->selectedRowInComponent(0), 1);
-    EXPECT_EQ(region->selectedRowInComponent(1), 1);
-    EXPECT_THAT(run("show\n"), HasSubstr("picker: 湖南 / 株洲市\n"));
+    std::shared_ptr<RegionWheels> wheels = std::make_shared<RegionWheels>();
+    std::shared_ptr<PickerView> region = std::make_shared<PickerView>(Rect{0, 300, 320, 200});
+};
 
-    EXPECT_THAT(run("pick 广东 深圳市\n"), HasSubstr("~ picker: 广东 / 深圳市\n"));
+// A pick that fails on a later wheel leaves the earlier ones where they were, and names the
+// choices of the wheel it failed on nearest to the word.
+TEST_F(RegionPickTest, APickThatFailsMovesNoWheel) {
+    for (const std::string pick : {"广东 深圳", "广东 深圳市 前海", "广东 深圳市 南山区 蛇口"}) {
+        SCOPED_TRACE(pick);
+        run("pick " + pick + "\n");
+        EXPECT_EQ(wheels->province, 1);
+        EXPECT_EQ(region->selectedRowInComponent(0), 1);
+        EXPECT_EQ(region->selectedRowInComponent(1), 1);
+        EXPECT_THAT(run("show\n"), HasSubstr("picker: 湖南 / 株洲市 / 市辖区\n"));
+    }
+    EXPECT_THAT(run("pick 广东 深圳市\n"), HasSubstr("~ picker: 广东 / 深圳市 / 南山区\n"));
+}
+
+// The wheels that turn are those the choice turns: 深圳市 has districts, 株洲市 none.
+TEST_F(RegionPickTest, TheWheelsCountAsTheChoiceTurnsThem) {
+    EXPECT_EQ(run("pick 广东 深圳市 福田区\n"), "> pick 广东 深圳市 福田区\n~ picker: 广东 / 深圳市 / 福田区\n");
+    EXPECT_EQ(run("pick 湖南 株洲市 市辖区\n"),
+              "> pick 湖南 株洲市 市辖区\npick takes a text for each wheel that turns, 2 on this picker\n");
+    EXPECT_THAT(run("show\n"), HasSubstr("picker: 广东 / 深圳市 / 福田区\n"));
+}
+
+// A word that is no choice is answered with the choices nearest to it, else with all of them.
+TEST_F(RegionPickTest, AMisspelledChoiceNamesTheNearest) {
+    struct Case {
+        std::string pick;
+        std::string refusal;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"广冬", "no \"广冬\" on wheel 1 (nearest: 广东)"},
+             {"湖南省", "no \"湖南省\" on wheel 1 (nearest: 湖南)"},
+             {"广东 深圳", "no \"深圳\" on wheel 2 (nearest: 深圳市)"},
+             {"广东 市", "no \"市\" on wheel 2 (广州市 | 韶关市 | 深圳市 | 珠海市 | 汕头市 | 佛山市 | 江门市 | 湛江市 | "
+                         "茂名市 | 肇庆市 | 惠州市 | 梅州市 | 汕尾市 | 河源市)"},
+             {"广东 深圳市 南三区", "no \"南三区\" on wheel 3 (nearest: 南山区)"},
+             {"Guangdong", "no \"Guangdong\" on wheel 1 (广东 | 湖南)"},
+         }) {
+        EXPECT_EQ(run("pick " + c.pick + "\n"), "> pick " + c.pick + "\n" + c.refusal + "\n");
+    }
 }
 
 // Only a day of the calendar that the date picker offers is taken: any other text moves no wheel;

@@ -7,6 +7,7 @@
 
 #include "StandinServiceFixture.h"
 #include "samples/CodePicture.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(AddDeviceThroughTheShellTest, AddsByTypingByCameraAndByAlbumAndSeesThemLi
                                       "camera " + picture("qr.png") + "\n"
                                       "photo " + picture("qr.png") + "\n");
     const std::string& transcript = run.output;
-    EXPECT_EQ(run.exitCode, 0) << transcript;
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << transcript;
     EXPECT_NE(after(transcript, "camera " + picture("blank.png")).find("no code"), std::string::npos) << transcript;
     const std::string bars = after(transcript, "camera " + picture("bars.png"));
     EXPECT_NE(bars.find("read Code 128 \"868120009000002\""), std::string::npos) << transcript;

@@ -8,6 +8,7 @@
 
 #include "StandinServiceFixture.h"
 #include "support/TestKeyPair.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(DeviceAdministrationThroughTheShellTest, EditsAndTransfersAnElectricDevic
                                       "alert 确定\n"
                                       "wait 2\n");
     const std::string& transcript = run.output;
-    EXPECT_EQ(run.exitCode, 0) << transcript;
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << transcript;
 
     const std::string rows = after(transcript, "show");
     EXPECT_NE(rows.find("SIM卡："), std::string::npos) << transcript;
@@ -67,7 +68,8 @@ TEST_F(DeviceAdministrationThroughTheShellTest, EditsAndTransfersAnElectricDevic
 
 TEST_F(DeviceAdministrationThroughTheShellTest, TheExperienceAccountMayNotEdit) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
-    const ProgramRun run = runProgram(openDeviceTab("ebike", "ebike123", "新日电动车") + "tap 编辑\n");
+    // Its one device opens at the login, without a list.
+    const ProgramRun run = runProgram(loginScript("ebike", "ebike123") + "wait 3\ntap #113\nwait 2\ntap 编辑\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(after(run.output, "tap 编辑").find("banner (error): 体验账户不能编辑设备"), std::string::npos)
         << run.output;
@@ -104,12 +106,12 @@ TEST_F(DeviceAdministrationThroughTheShellTest, PaysAnSmsPackAndATamperedOrderIs
                            {"TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE", kitKeyFile.string()}});
     };
     const ProgramRun paid = pay(merchant.publicPem);
-    EXPECT_EQ(paid.exitCode, 0) << paid.output;
+    EXPECT_EQ(paid.exitCode, shell::ShellSession::kCommandRefused) << paid.output;
     EXPECT_NE(after(paid.output, "show", paid.output.find("> tap 确认充值\n")).find("支付成功！"), std::string::npos)
         << paid.output;
 
     const ProgramRun refused = pay(other.publicPem);
-    EXPECT_EQ(refused.exitCode, 0) << refused.output;
+    EXPECT_EQ(refused.exitCode, shell::ShellSession::kCommandRefused) << refused.output;
     const std::string screen = after(refused.output, "show", refused.output.find("> tap 确认充值\n"));
     EXPECT_EQ(screen.find("支付结果"), std::string::npos) << refused.output;
     EXPECT_NE(screen.find("确认充值"), std::string::npos) << refused.output;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "StandinServiceFixture.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
                                       "slide slider 1200\n"
                                       "back\n"
                                       "row 0.3\n"
-                                      "pick 广东 深圳市\n"
+                                      "pick 广东 深圳市 南山区\n"
                                       "wait 2\n"
                                       "back\n"
                                       "tap 设备转移\n"
@@ -47,7 +48,7 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
                                       "back\n"
                                       "back\n");
     const std::string& transcript = run.output;
-    EXPECT_EQ(run.exitCode, 0) << transcript;
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << transcript;
     struct Step {
         std::string command;
         std::string says;
@@ -62,7 +63,8 @@ TEST_F(FenceAndTransferThroughTheShellTest, EachStepSaysWhatChangedOnTheScreen) 
         // The fence editor's bar has its own 返回 on the left, no back button.
         {"back", "screen: 命令设置  [LogonVC > HomeVC > TrackingVC > OrderVC]\n"},
         // The region picker's 完成 is on the bar above it, as a keyboard's would be.
-        {"pick 广东 深圳市", "~ row 0.3: 区域报警 | 广东深圳市\n"},
+        // Its third wheel turns once the city is chosen.
+        {"pick 广东 深圳市 南山区", "~ row 0.3: 区域报警 | 广东深圳市南山区\n"},
         // The transfer screen's sheet lies below the screen until the button beside its label
         // raises it: out of sight, nothing of it is picked on or tapped.
         {"pick demo_fleet", "no picker shown; a button beside its label may open one: #2 (接受账户： 请选择)\n"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StandinServiceFixture.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(PipedScriptAgainstStandinServiceTest, ASnapPastTheFileSizeLimitLeavesTheO
     // 16 KiB: room for the transcript, not for the picture.
     const ProgramRun run = runProgram("snap " + picture.string() + "\nshow\n",
                                       {"-c", "ulimit -f 16 && exec \"$0\"", program().string()}, {}, "/bin/bash");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << run.output;
     EXPECT_NE(run.output.find("cannot write \"" + picture.string() + "\" (File too large)\n> show\n"), std::string::npos)
         << run.output;
     std::stringstream kept;

@@ -8,6 +8,7 @@
 
 #include "StandinServiceFixture.h"
 #include "support/TestKeyPair.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(RenewalThroughTheShellTest, APackTappedWhileTheOrderIsRegisteredIsNotWhat
         return reply;
     });
     const ProgramRun run = renew("tap SMSTwoHundredNO.jpg\ntap 确认充值\ntap SMSTenNO.jpg\nwait 2\nshow\n");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << run.output;
 
     std::string registration;
     for (const auto& request : server.requests()) {
@@ -105,7 +106,7 @@ TEST_F(RenewalThroughTheShellTest, EachOutcomeOfTheKitShowsItsResultAfterTheShee
         SCOPED_TRACE(c.outcome);
         const ProgramRun run = renew("tap 确认充值\nwait 1\nback\nwait 2\nalert OK\n",
                                      {{"TRACKER_PAYMENT_KIT_OUTCOME", c.outcome}});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << run.output;
         const std::string sheet = "payment sheet: order " + lastTradeNumber() + ", 10.00";
         // The registration's answer may come while the tap runs or during the wait after it.
         const auto tap = run.output.find("> tap 确认充值\n");

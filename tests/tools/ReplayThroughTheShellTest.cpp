@@ -4,6 +4,7 @@
 #include <string>
 
 #include "StandinServiceFixture.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(ReplayThroughTheShellTest, AChoosersRowIsTappedByItsCaptionAndPickSaysWha
                                       "tap #1\n"
                                       "pick 2015-03-10\n");
     const std::string& transcript = run.output;
-    EXPECT_EQ(run.exitCode, 0) << transcript;
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << transcript;
     const std::string custom = after(transcript, "tap 自定义回放");
     EXPECT_NE(custom.find("screen: 自定义回放"), std::string::npos) << transcript;
     EXPECT_NE(custom.find("dialog {取消 | 确定}"), std::string::npos) << transcript;

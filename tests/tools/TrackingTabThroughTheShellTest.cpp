@@ -5,6 +5,7 @@
 #include <string>
 
 #include "StandinServiceFixture.h"
+#include "shell/ShellSession.h"
 
 namespace tracker::testing {
 namespace {
@@ -30,6 +31,7 @@ TEST_F(TrackingTabThroughTheShellTest, TheRidingBikeShowsNewValuesAndItsMapExpan
                                       "show\n"
                                       "tap 扩大\n"
                                       "show\n"
+                                      "tap 防盗已开启\n"
                                       "tap 定位灰\n"
                                       "wait 1\n"
                                       "show\n"
@@ -39,7 +41,8 @@ TEST_F(TrackingTabThroughTheShellTest, TheRidingBikeShowsNewValuesAndItsMapExpan
                                       "tap 收缩\n"
                                       "show\n");
     const std::string& transcript = run.output;
-    EXPECT_EQ(run.exitCode, 0) << transcript;
+    // The tap on the card under the enlarged map is refused.
+    EXPECT_EQ(run.exitCode, shell::ShellSession::kCommandRefused) << transcript;
 
     const std::string first = after(transcript, "show");
     EXPECT_NE(first.find("速度:18公里/小时"), std::string::npos) << transcript;
@@ -54,6 +57,11 @@ TEST_F(TrackingTabThroughTheShellTest, TheRidingBikeShowsNewValuesAndItsMapExpan
     const std::string expanded = after(transcript, "show", transcript.find("> tap 扩大\n"));
     EXPECT_NE(expanded.find("普通地图"), std::string::npos) << expanded;
     EXPECT_NE(expanded.find("定位灰"), std::string::npos) << expanded;
+    // The card lies under the navigation bar and the map's frame: it is marked, and a tap names the bar.
+    EXPECT_NE(expanded.find("label: 防盗已开启 [covered]\n"), std::string::npos) << expanded;
+    EXPECT_NE(expanded.find("label: 电瓶电压:48.6V [covered]\n"), std::string::npos) << expanded;
+    EXPECT_EQ(after(transcript, "tap 防盗已开启"),
+              "> tap 防盗已开启\n\"防盗已开启\" cannot be tapped now: covered by the navigation bar");
     EXPECT_NE(after(transcript, "show", transcript.find("> tap 定位灰\n")).find("定位绿"), std::string::npos)
         << transcript;
     EXPECT_NE(after(transcript, "show", transcript.find("> tap 定位绿\n")).find("定位灰"), std::string::npos)
@@ -61,6 +69,7 @@ TEST_F(TrackingTabThroughTheShellTest, TheRidingBikeShowsNewValuesAndItsMapExpan
     const std::string collapsed = after(transcript, "show", transcript.find("> tap 收缩\n"));
     EXPECT_EQ(collapsed.find("普通地图"), std::string::npos) << collapsed;
     EXPECT_NE(collapsed.find("扩大"), std::string::npos) << collapsed;
+    EXPECT_NE(collapsed.find("label: 防盗已开启\n"), std::string::npos) << collapsed;
 }
 
 TEST_F(TrackingTabThroughTheShellTest, TheRangeModelExplainsItsRangeFromThePanel) {

@@ -211,6 +211,18 @@ std::string cellText(const std::vector<std::shared_ptr<View>>& views, const Tabl
     return out;
 }
 
+// Shown, but under what is drawn over it (a bar over a table's lower rows, an enlarged map over
+// what it lies on), wholly or in part.
+std::string coverMark(const UiDriver& driver, const View& view, const std::vector<std::shared_ptr<View>>& views) {
+    // A view of no size shows nothing to cover.
+    const auto shows = driver.visiblePart(view);
+    if (!shows) return "";
+    const auto unhidden = driver.unhiddenPart(view, view, views);
+    if (!unhidden) return " [covered]";
+    if (*unhidden != *shows) return " [partly covered]";
+    return "";
+}
+
 }  // namespace
 
 std::string describeScreen(const std::shared_ptr<Window>& window, SecureFields shown) {
@@ -253,15 +265,7 @@ std::string describeScreen(const std::shared_ptr<Window>& window, SecureFields s
             if (!ip) continue;
             out << "  row " << ip->section << "." << ip->row << ": " << cellText(views, *cell, shown);
             if (cell->isSelected()) out << " [selected]";
-            // Shown, but under what is drawn over it (a bar over the table's lower part), wholly
-            // or in part.
-            const auto reachable = driver.reachablePart(*cell, *cell, views);
-            if (!reachable) {
-                out << " [covered]";
-            } else if (*reachable != driver.visiblePart(*cell)) {
-                out << " [partly covered]";
-            }
-            out << "\n";
+            out << coverMark(driver, *cell, views) << "\n";
             continue;
         }
         if (auto* self = dynamic_cast<SelfDescribingView*>(v.get())) {
@@ -286,7 +290,12 @@ std::string describeScreen(const std::shared_ptr<Window>& window, SecureFields s
                 line->insert(line->size() - tagSuffix(*v).size(), " (label " + *label + ")");
             }
         }
-        out << *line << "\n";
+        // What a table holds besides its rows (its refresh header) is the table's to show.
+        bool ofTable = false;
+        for (const View* u = v->superview(); u && !ofTable; u = u->superview()) {
+            ofTable = dynamic_cast<const TableView*>(u) != nullptr;
+        }
+        out << *line << (ofTable ? "" : coverMark(driver, *v, views)) << "\n";
     }
     return out.str();
 }

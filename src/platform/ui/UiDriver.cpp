@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InfiniteScrollingView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PullToRefreshView.h"
@@ -241,6 +242,61 @@ std::optional<Rect> UiDriver::reachablePart(const View& view, const View* within
 
 std::optional<Rect> UiDriver::reachablePart(const View& view, const View& within,
                                             const std::vector<std::shared_ptr<View>>& views) const {
+    return largestUncovered(view, within, views, [this](const View& above, const View&) -> std::optional<Rect> {
+        if (!touchable(above)) return std::nullopt;
+        return visiblePart(above);
+    });
+}
+
+std::optional<Rect> UiDriver::unhiddenPart(const View& view, const View& within,
+                                           const std::vector<std::shared_ptr<View>>& views) const {
+    return largestUncovered(view, within, views, [this](const View& above, const View& covered) -> std::optional<Rect> {
+        if (!hides(above, covered)) return std::nullopt;
+        return drawnPart(above);
+    });
+}
+
+std::shared_ptr<View> UiDriver::hiderOver(const View& view) const {
+    const auto shows = visiblePart(view);
+    if (!shows) return nullptr;
+    const auto views = visibleViews();
+    auto at = std::find_if(views.begin(), views.end(), [&view](const auto& v) { return v.get() == &view; });
+    if (at == views.end()) return nullptr;
+    const Point middle = shows->center();
+    for (auto it = views.rbegin(); it.base() != at + 1; ++it) {
+        const View& above = **it;
+        if (above.isDescendantOf(view) || layerOf(above) != layerOf(view) || !hides(above, view)) continue;
+        if (const auto part = drawnPart(above); part && part->contains(middle)) return *it;
+    }
+    return nullptr;
+}
+
+bool UiDriver::hides(const View& above, const View& view) {
+    if (!touchable(above)) return false;
+    // Drawn opaque by itself or by what holds it, short of what holds the view as well.
+    for (const View* u = &above; u && !view.isDescendantOf(*u); u = u->superview()) {
+        if (u->alpha() < 1) return false;
+        // A navigation bar is drawn in its tint, whatever its background.
+        if (dynamic_cast<const NavigationBar*>(u)) return true;
+        if (const auto& colour = u->backgroundColor(); colour && colour->alpha >= 1) return true;
+    }
+    return false;
+}
+
+std::optional<Rect> UiDriver::drawnPart(const View& view) const {
+    auto part = visiblePart(view);
+    // A navigation bar's background reaches up under the status bar above it.
+    if (part && dynamic_cast<const NavigationBar*>(&view)) {
+        const double above = std::min(view.frame().y, part->y);
+        part->y -= above;
+        part->height += above;
+    }
+    return part;
+}
+
+std::optional<Rect> UiDriver::largestUncovered(const View& view, const View& within,
+                                               const std::vector<std::shared_ptr<View>>& views,
+                                               const CoverArea& covers) const {
     const auto shows = visiblePart(view);
     auto at = std::find_if(views.begin(), views.end(), [&view](const auto& v) { return v.get() == &view; });
     if (!shows || at == views.end()) return std::nullopt;
@@ -250,11 +306,10 @@ std::optional<Rect> UiDriver::reachablePart(const View& view, const View& within
     // Later in screen order is drawn above.
     for (auto it = at + 1; it != views.end() && !pieces.empty(); ++it) {
         const View& above = **it;
-        if (above.isDescendantOf(within) || layerOf(above) != layer || !touchable(above) ||
-            !intersects(frameInWindow(above), *shows)) {
-            continue;
+        if (above.isDescendantOf(within) || layerOf(above) != layer) continue;
+        if (const auto cover = covers(above, view); cover && intersects(*cover, *shows)) {
+            pieces = uncovered(pieces, *cover);
         }
-        if (const auto cover = visiblePart(above)) pieces = uncovered(pieces, *cover);
     }
     if (pieces.empty()) return std::nullopt;
     return *std::max_element(pieces.begin(), pieces.end(),

@@ -89,6 +89,16 @@ public:
     std::optional<Rect> reachablePart(const View& view, const View* within = nullptr) const;
     std::optional<Rect> reachablePart(const View& view, const View& within,
                                       const std::vector<std::shared_ptr<View>>& views) const;
+    // The largest piece of what shows of the view that nothing of its screen drawn over it hides:
+    // a view above it (not inside `within`) that takes touches and is drawn opaque, by its own
+    // background or by that of what holds it apart from the view (the bar over a table's lower rows,
+    // an enlarged map over the labels it lies on). A clear button over its caption hides nothing.
+    // None when all of it is hidden.
+    std::optional<Rect> unhiddenPart(const View& view, const View& within,
+                                     const std::vector<std::shared_ptr<View>>& views) const;
+    // The topmost view that hides the middle of what shows of the view, as unhiddenPart counts
+    // them; null when none does.
+    std::shared_ptr<View> hiderOver(const View& view) const;
 
     // Touches.
     bool tap(const std::shared_ptr<View>& view);
@@ -160,6 +170,17 @@ public:
 
 private:
     std::shared_ptr<TableView> tableOrTop(std::shared_ptr<TableView> table) const;
+    // Whether `above`, drawn over the view, hides what of it lies under it (see unhiddenPart).
+    static bool hides(const View& above, const View& view);
+    // Where the view draws in the window: what shows of it, and for a navigation bar what it draws
+    // up under the status bar.
+    std::optional<Rect> drawnPart(const View& view) const;
+    // The part of the window a view above covers the view in, if it covers it.
+    using CoverArea = std::function<std::optional<Rect>(const View& above, const View& view)>;
+    // The largest piece of what shows of the view that no view above it of its layer, outside
+    // `within`, covers.
+    std::optional<Rect> largestUncovered(const View& view, const View& within,
+                                         const std::vector<std::shared_ptr<View>>& views, const CoverArea& covers) const;
 
     std::shared_ptr<Window> window_;
 };

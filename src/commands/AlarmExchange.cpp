@@ -6,8 +6,8 @@
 #include "commands/SignedRequest.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Banner.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/DeviceFence.h"
-#include "shared/SaveSequence.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -82,21 +82,22 @@ void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer, Existen
 void AlarmExchange::save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed) {
     auto screen = delegate_.lock();
     if (!screen) return;
-    const Car& device = screen->alarmDevice();
-    const std::string id = device.get(Car::t_id).value_or("");
-    const std::string description = device.get(Car::tName).value_or(id) + ": " + settingName(method);
+    const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
     const RecordTicket sent = recordTicket();
-    // The screen's overlay already keeps the settings' saves apart; a sequence of its own sends this
-    // one at once and makes it known to the program's end, which waits for its answer.
-    std::make_shared<SaveSequence>()->submit(method, description, [&](SaveSequence::Done done) {
+    // The change opened when the user saved, where the save waited for a read.
+    ChangeLedger::within(change(screen->alarmDevice(), method), [&] {
         request(
             method, std::move(params), id,
             [taken, failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
                 (answer.result() == "1" ? taken : failed)(exchange, host, sent);
             },
-            [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, sent); },
-            std::move(done));
+            [failed, sent](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, sent); });
     });
+}
+
+std::shared_ptr<Change> AlarmExchange::change(const Car& device, const std::string& method) {
+    const std::string id = device.get(Car::t_id).value_or("");
+    return ChangeLedger::currentOr(method + " " + id, device.get(Car::tName).value_or(id) + ": " + settingName(method));
 }
 
 std::string AlarmExchange::settingName(const std::string& method) {
@@ -107,31 +108,40 @@ std::string AlarmExchange::settingName(const std::string& method) {
 
 void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params,
                                Outcome taken, Outcome failed) {
+    auto screen = delegate_.lock();
+    if (!screen) return;
     ExistenceRecord& stored = settings_.*flag.record;
     if (!stored.held() && !stored.reading()) (this->*flag.ask)();
-    // The record lives in this exchange, so a save still waiting goes with it.
-    stored.whenKnown([this, flag, method, params = std::move(params), taken, failed](std::optional<bool> held) {
-        auto screen = delegate_.lock();
-        if (!screen) return;
-        if (!held) {
-            failed(*this, *screen, recordTicket());
-            return;
-        }
-        GpsApiClient::Params sent = params;
-        sent.emplace_back(flag.name, AlarmExchange::flag(*held));
-        const bool adds = !*held;
-        if (adds) (settings_.*flag.record).adding();
-        save(
-            method, std::move(sent),
-            [taken, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
-                (exchange.settings_.*record).saved(at);
-                taken(exchange, host, at);
-            },
-            [failed, adds, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
-                failed(exchange, host, at);
-                if (adds) (exchange.settings_.*record).notAdded();
-            });
+    // The record lives in this exchange, so a save still waiting goes with it. The user's change
+    // is one from now, through the read it may wait for.
+    stored.whenKnown([this, flag, method, params = std::move(params), taken, failed,
+                      change = change(screen->alarmDevice(), method)](std::optional<bool> held) {
+        ChangeLedger::within(change, [&] { saveKnown(flag, method, params, taken, failed, held); });
     });
+}
+
+void AlarmExchange::saveKnown(const StoredFlag& flag, const std::string& method, const GpsApiClient::Params& params,
+                              Outcome taken, Outcome failed, std::optional<bool> held) {
+    auto screen = delegate_.lock();
+    if (!screen) return;
+    if (!held) {
+        failed(*this, *screen, recordTicket());
+        return;
+    }
+    GpsApiClient::Params sent = params;
+    sent.emplace_back(flag.name, AlarmExchange::flag(*held));
+    const bool adds = !*held;
+    if (adds) (settings_.*flag.record).adding();
+    save(
+        method, std::move(sent),
+        [taken, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
+            (exchange.settings_.*record).saved(at);
+            taken(exchange, host, at);
+        },
+        [failed, adds, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
+            failed(exchange, host, at);
+            if (adds) (exchange.settings_.*record).notAdded();
+        });
 }
 
 void AlarmExchange::judgePhoneNum() { read("selCS", &AlarmExchange::overspeedRead, &AlarmSettings::isia); }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <functional>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -84,6 +85,9 @@ void tellUnwritableConfiguration() {
 int main(int argc, char** argv) {
     // A file size limit fails the write that meets it (told as any failed write), not the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader gone (a closed pipe, a closed terminal) fails the writes, not the program: the
+    // changes on their way are still waited for.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (auto status = tracker::shell::ProgramUsage::answer(arguments, std::cout, std::cerr)) return *status;
 
@@ -103,21 +107,23 @@ int main(int argc, char** argv) {
     delegate->applicationDidFinishLaunchingWithOptions();
     platform::mainLoop().runUntilIdle();
 
-    // Once the program is ending, a command's wait ends at once: the end waits for what it must.
-    tracker::shell::ProgramEnd end(platform::mainLoop(), std::cout, curlOptions.requestDeadline);
-    // A piped script reads back as a transcript: each command is printed before its effect.
-    tracker::shell::ConsoleShell::Options options{.echo = !terminal, .wait = {}};
+    // The end lets the loop run as a command's wait does; a second request ends it at once.
+    std::function<void(platform::Duration)> wait;
+    tracker::shell::ProgramEnd end(platform::mainLoop(), std::cout, curlOptions.requestDeadline,
+                                   [&wait](platform::Duration step) { wait(step); });
     if (manualClock) {
-        options.wait = tracker::shell::ManualClockWait(
+        wait = tracker::shell::ManualClockWait(
             platform::mainLoop(), [transport, &end]() -> std::size_t {
                 auto http = transport.lock();
-                return http && !end.requested() ? http->requestsInFlight() : 0;
+                return http && !end.atOnce() ? http->requestsInFlight() : 0;
             },
             curlOptions.requestDeadline);
     } else {
-        options.wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
+        wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
     }
-    options.wait = end.cutShort(std::move(options.wait));
+    // A piped script reads back as a transcript: each command is printed before its effect. Once
+    // the program is ending, a command's wait ends at once: the end waits for what it must.
+    tracker::shell::ConsoleShell::Options options{.echo = !terminal, .wait = end.cutShort(wait)};
     tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
     tellUnwritableConfiguration();
     std::cout << shell.openingText() << std::flush;

@@ -16,7 +16,7 @@
 #include "service/form/GpsApiClient.h"
 #include "tracking/WeilanMapVC.h"
 #include "shared/DeviceFence.h"
-#include "shared/SaveSequence.h"
+#include "service/ledger/ChangeLedger.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -144,7 +144,7 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
 TEST_F(AlarmExchangeTest, ASaveOnItsWayIsKnownToTheProgramsEndUntilItsAnswerComes) {
     const auto unanswered = [] {
         std::vector<std::string> named;
-        for (const auto& save : SaveSequence::unanswered()) named.push_back(save.description);
+        for (const auto& change : ChangeLedger::pending()) named.push_back(change.description);
         return named;
     };
     openDevice(kPlain);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <functional>
 #include <csignal>
 #include <iostream>
@@ -107,15 +108,22 @@ int main(int argc, char** argv) {
     delegate->applicationDidFinishLaunchingWithOptions();
     platform::mainLoop().runUntilIdle();
 
-    // The end lets the loop run as a command's wait does; a second request ends it at once.
-    std::function<void(platform::Duration)> wait;
+    // The end lets the loop run in real time, on a manual clock too: the answers it waits for take
+    // real time, and so does its bound.
     tracker::shell::ProgramEnd end(platform::mainLoop(), std::cout, curlOptions.requestDeadline,
-                                   [&wait](platform::Duration step) { wait(step); });
+                                   [manualClock](platform::Duration step) {
+                                       auto& loop = platform::mainLoop();
+                                       if (!manualClock) return loop.runFor(step);
+                                       const auto from = std::chrono::steady_clock::now();
+                                       loop.waitForPost(from + step);
+                                       loop.advance(std::chrono::steady_clock::now() - from);
+                                   });
+    std::function<void(platform::Duration)> wait;
     if (manualClock) {
         wait = tracker::shell::ManualClockWait(
             platform::mainLoop(), [transport, &end]() -> std::size_t {
                 auto http = transport.lock();
-                return http && !end.atOnce() ? http->requestsInFlight() : 0;
+                return http && !end.requested() ? http->requestsInFlight() : 0;
             },
             curlOptions.requestDeadline);
     } else {

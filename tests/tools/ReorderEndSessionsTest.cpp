@@ -49,7 +49,7 @@ protected:
         shell::InputLines lines(input.reading());
         support::FlushHookBuffer said;
         std::ostream out(&said);
-        shell::ProgramEnd end(*loop, out, std::chrono::seconds(10));
+        shell::ProgramEnd end(*loop, out, std::chrono::seconds(10), manualShellWait());
         shell::ShellSession session(shell, lines, end);
         switch (ending) {
             case Ending::quit: input.write("quit\n"); break;
@@ -60,7 +60,7 @@ protected:
         EXPECT_EQ(session.runScript(), 0) << said.str();
         ended = said.str();
         transcript << ended;
-        EXPECT_NE(ended.find("ending: every save was answered"), std::string::npos) << transcript.str();
+        EXPECT_NE(ended.find("ending: the service took every change"), std::string::npos) << transcript.str();
     }
 
     // 宝马X5's fence alarm switch on its command screen, with a contact stored for it to reach.
@@ -270,7 +270,7 @@ protected:
                      "row 0.1\ntype 手机号码 13800138000\nalert 确定\nwait 2\ntap #6\n");
         ASSERT_TRUE(program.until([&](const std::string&) { return held->holding(); })) << program.output();
         program.signal(SIGTERM);
-        ASSERT_TRUE(program.says("ending: waiting for the answers of 1 save")) << program.output();
+        ASSERT_TRUE(program.says("ending: waiting for the answers of 1 change")) << program.output();
         EXPECT_TRUE(program.says("  宝马X5: fence alarm off (on its way)\n")) << program.output();
     }
     std::string alarmHeld() const { return heldField(service.fenceOf("2").value_or(standin::DemoFence{}), "aco"); }
@@ -289,7 +289,7 @@ TEST_F(SigtermToTheProgramTest, TheEndWaitsForTheSaveOnItsWay) {
     switchTheAlarmOffAndSignal();
     held->release();
     EXPECT_EQ(program.exitStatus(), 0) << program.output();
-    EXPECT_NE(program.output().find("ending: every save was answered\n"), std::string::npos) << program.output();
+    EXPECT_NE(program.output().find("ending: the service took every change\n"), std::string::npos) << program.output();
     EXPECT_EQ(alarmHeld(), "0");
     std::filesystem::remove_all(config);
 }

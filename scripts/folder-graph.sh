@@ -12,7 +12,7 @@ floors=(
   "platform/ui"
   "platform/kits"
   "platform/map"
-  "service/records util"
+  "service/records util service/ledger"
   "service/form service/soap"
   "service/clients"
   "shared navigation"

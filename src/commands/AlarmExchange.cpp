@@ -6,9 +6,9 @@
 #include "commands/SignedRequest.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Banner.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/DeviceFence.h"
 #include "shared/DeviceRecord.h"
-#include "shared/SaveSequence.h"
 #include "util/AppHelper.h"
 #include "util/QNBUTL.h"
 
@@ -83,10 +83,13 @@ void AlarmExchange::read(const std::string& method, ReadAnswer onAnswer, Existen
 void AlarmExchange::save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed) {
     auto screen = delegate_.lock();
     if (!screen) return;
+    // The user's change holds from here, through the wait for a rename of the device on its way.
     screen->alarmRecord()->info().whenSettled(
-        [exchange = weak_from_this(), method, params = std::move(params), taken = std::move(taken),
-         failed = std::move(failed)] {
-            if (auto living = exchange.lock()) living->send(method, params, taken, failed);
+        [exchange = weak_from_this(), change = change(screen->alarmDevice(), method), method,
+         params = std::move(params), taken = std::move(taken), failed = std::move(failed)] {
+            auto living = exchange.lock();
+            if (!living) return;
+            ChangeLedger::within(change, [&] { living->send(method, params, taken, failed); });
         });
 }
 
@@ -95,22 +98,20 @@ void AlarmExchange::send(const std::string& method, GpsApiClient::Params params,
     auto screen = delegate_.lock();
     if (!screen) return;
     const Car& device = screen->alarmDevice();
-    const std::string id = device.get(Car::t_id).value_or("");
-    const std::string description = device.get(Car::tName).value_or(id) + ": " + settingName(method);
     GpsApiClient::Params sent = deviceParams(device);
     sent.insert(sent.end(), params.begin(), params.end());
     const RecordTicket at = recordTicket();
-    // The screen's overlay already keeps the settings' saves apart; a sequence of its own sends this
-    // one at once and makes it known to the program's end, which waits for its answer.
-    std::make_shared<SaveSequence>()->submit(method, description, [&](SaveSequence::Done done) {
-        request(
-            method, std::move(sent), id,
-            [taken, failed, at](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
-                (answer.result() == "1" ? taken : failed)(exchange, host, at);
-            },
-            [failed, at](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, at); },
-            std::move(done));
-    });
+    request(
+        method, std::move(sent), device.get(Car::t_id).value_or(""),
+        [taken, failed, at](AlarmExchange& exchange, AlarmExchangeDelegate& host, const GpsEnvelope& answer) {
+            (answer.result() == "1" ? taken : failed)(exchange, host, at);
+        },
+        [failed, at](AlarmExchange& exchange, AlarmExchangeDelegate& host) { failed(exchange, host, at); });
+}
+
+std::shared_ptr<Change> AlarmExchange::change(const Car& device, const std::string& method) {
+    const std::string id = device.get(Car::t_id).value_or("");
+    return ChangeLedger::currentOr(method + " " + id, device.get(Car::tName).value_or(id) + ": " + settingName(method));
 }
 
 std::string AlarmExchange::settingName(const std::string& method) {
@@ -121,31 +122,40 @@ std::string AlarmExchange::settingName(const std::string& method) {
 
 void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params,
                                Outcome taken, Outcome failed) {
+    auto screen = delegate_.lock();
+    if (!screen) return;
     ExistenceRecord& stored = settings_.*flag.record;
     if (!stored.held() && !stored.reading()) (this->*flag.ask)();
-    // The record lives in this exchange, so a save still waiting goes with it.
-    stored.whenKnown([this, flag, method, params = std::move(params), taken, failed](std::optional<bool> held) {
-        auto screen = delegate_.lock();
-        if (!screen) return;
-        if (!held) {
-            failed(*this, *screen, recordTicket());
-            return;
-        }
-        GpsApiClient::Params sent = params;
-        sent.emplace_back(flag.name, AlarmExchange::flag(*held));
-        const bool adds = !*held;
-        if (adds) (settings_.*flag.record).adding();
-        save(
-            method, std::move(sent),
-            [taken, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
-                (exchange.settings_.*record).saved(at);
-                taken(exchange, host, at);
-            },
-            [failed, adds, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
-                failed(exchange, host, at);
-                if (adds) (exchange.settings_.*record).notAdded();
-            });
+    // The record lives in this exchange, so a save still waiting goes with it. The user's change
+    // is one from now, through the read it may wait for.
+    stored.whenKnown([this, flag, method, params = std::move(params), taken, failed,
+                      change = change(screen->alarmDevice(), method)](std::optional<bool> held) {
+        ChangeLedger::within(change, [&] { saveKnown(flag, method, params, taken, failed, held); });
     });
+}
+
+void AlarmExchange::saveKnown(const StoredFlag& flag, const std::string& method, const GpsApiClient::Params& params,
+                              Outcome taken, Outcome failed, std::optional<bool> held) {
+    auto screen = delegate_.lock();
+    if (!screen) return;
+    if (!held) {
+        failed(*this, *screen, recordTicket());
+        return;
+    }
+    GpsApiClient::Params sent = params;
+    sent.emplace_back(flag.name, AlarmExchange::flag(*held));
+    const bool adds = !*held;
+    if (adds) (settings_.*flag.record).adding();
+    save(
+        method, std::move(sent),
+        [taken, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
+            (exchange.settings_.*record).saved(at);
+            taken(exchange, host, at);
+        },
+        [failed, adds, record = flag.record](AlarmExchange& exchange, AlarmExchangeDelegate& host, RecordTicket at) {
+            failed(exchange, host, at);
+            if (adds) (exchange.settings_.*record).notAdded();
+        });
 }
 
 void AlarmExchange::judgePhoneNum() { read("selCS", &AlarmExchange::overspeedRead, &AlarmSettings::isia); }

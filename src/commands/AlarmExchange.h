@@ -12,6 +12,7 @@
 #include "platform/core/Observation.h"
 #include "platform/ui/Switch.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/Change.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 
@@ -109,6 +110,8 @@ private:
     void send(const std::string& method, GpsApiClient::Params params, const Outcome& taken, const Outcome& failed);
     // What a save of `method` sets, as the program's end names it.
     static std::string settingName(const std::string& method);
+    // The user's change a save of `method` of `device` is: the current one, or one of its own.
+    static std::shared_ptr<Change> change(const Car& device, const std::string& method);
     // The parameter of a save that says whether the service holds the record it adds or updates,
     // and the read that tells.
     struct StoredFlag {
@@ -120,6 +123,9 @@ private:
     // the record is held.
     void saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params, Outcome taken,
                     Outcome failed);
+    // The save, once whether the service holds the record is known (none: the read failed).
+    void saveKnown(const StoredFlag& flag, const std::string& method, const GpsApiClient::Params& params,
+                   Outcome taken, Outcome failed, std::optional<bool> held);
     static GpsApiClient::Params deviceParams(const Car& car);
 
     void overspeedRead(AlarmExchangeDelegate& screen, RecordTicket asked, const GpsEnvelope& answer);

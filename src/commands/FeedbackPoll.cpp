@@ -5,6 +5,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Banner.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "util/AppHelper.h"
 
 namespace tracker {
@@ -25,6 +26,9 @@ FeedbackPoll::~FeedbackPoll() {
 void FeedbackPoll::start(const std::string& feedbackName, const std::string& sn) {
     lookup_ = {{"name", feedbackName}, {"sn", sn}};
     stop();
+    // The command polled for stays the user's change while the poll runs: what its reply sends
+    // belongs to it, and the program's end waits for it.
+    change_ = ChangeLedger::current();
     ++poll_;
     std::weak_ptr<FeedbackPoll> weak = weak_from_this();
     timer_ = platform::mainLoop().scheduleTimer(
@@ -35,6 +39,7 @@ void FeedbackPoll::start(const std::string& feedbackName, const std::string& sn)
 }
 
 void FeedbackPoll::stop() {
+    change_ = nullptr;
     if (!timer_) return;
     timer_->invalidate();
     timer_ = nullptr;
@@ -45,14 +50,16 @@ void FeedbackPoll::ask() {
     const std::string& sn = lookup_["sn"];
     const unsigned long long poll = poll_;
     std::weak_ptr<FeedbackPoll> weak = weak_from_this();
-    GpsApiClient::requestMethod(
-        "selFeedback", {{"sn", sn}, {"cname", lookup_["name"]}, {"jm", GpsApiClient::jmWithFields({sn})}},
-        [weak, poll](GpsEnvelope answer) {
-            if (auto self = weak.lock()) self->answered(poll, answer);
-        },
-        [weak, poll](platform::net::Error) {
-            if (auto self = weak.lock()) self->failed(poll);
-        });
+    ChangeLedger::within(change_, [&] {
+        GpsApiClient::requestMethod(
+            "selFeedback", {{"sn", sn}, {"cname", lookup_["name"]}, {"jm", GpsApiClient::jmWithFields({sn})}},
+            [weak, poll](GpsEnvelope answer) {
+                if (auto self = weak.lock()) self->answered(poll, answer);
+            },
+            [weak, poll](platform::net::Error) {
+                if (auto self = weak.lock()) self->failed(poll);
+            });
+    });
 }
 
 void FeedbackPoll::failed(unsigned long long poll) {

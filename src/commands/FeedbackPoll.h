@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Timer.h"
+#include "service/ledger/Change.h"
 #include "service/records/GpsEnvelope.h"
 
 namespace tracker {
@@ -52,6 +53,7 @@ private:
 
     std::weak_ptr<FeedbackPollDelegate> delegate_;
     std::shared_ptr<platform::Timer> timer_;
+    std::shared_ptr<Change> change_;
     std::map<std::string, std::string> lookup_;
     int flag_ = 1;
     // Which poll is running; an answer to an ask of an earlier poll is ignored.

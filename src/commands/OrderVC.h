@@ -21,6 +21,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "service/ledger/Change.h"
 #include "service/records/Car.h"
 #include "service/records/GpsEnvelope.h"
 #include "shared/DeviceRecord.h"
@@ -209,6 +210,7 @@ private:
     struct WeChatCheck {
         RecordTicket ticket;
         std::string par, type, issend;
+        std::shared_ptr<Change> change;
     };
     void weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer);
     void weChatReadEnded(const WeChatCheck& check);

@@ -9,8 +9,9 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/NavigationController.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
+#include "service/ledger/WriteMethods.h"
 #include "service/records/CommandStates.h"
-#include "shared/SaveSequence.h"
 #include "util/AppHelper.h"
 #include "util/StringExtensions.h"
 
@@ -36,18 +37,20 @@ void OrderVC::request(const std::string& method, Params params, const std::strin
         signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure));
         return;
     }
-    // A command goes out at once, in a sequence of its own that makes it known to the program's end,
-    // which waits for its answer.
-    std::make_shared<SaveSequence>()->submit(method, choiceMade(method, params), [&](SaveSequence::Done done) {
-        signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure),
-                               std::move(done));
+    // A command is one change of the user's until its answer, its poll and its stores are in (or
+    // part of the change the check before it, or the poll that resends it, belongs to).
+    ChangeLedger::within(ChangeLedger::currentOr(method + " " + subject, choiceMade(method, params)), [&] {
+        signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure));
     });
 }
 
 std::string OrderVC::choiceMade(const std::string& what, const Params& params) const {
-    std::string choice = car_->get(Car::tName).value_or(car_->get(Car::sn).value_or("")) + ": " + what;
+    std::string choice = car_->get(Car::tName).value_or(car_->get(Car::sn).value_or("")) + ": " +
+                         std::string(WriteMethods::words(what));
     for (const auto& [key, value] : params) {
-        if (key != "sn" && !value.empty()) choice += " " + value;
+        if (key == "type" && (value == "KQ" || value == "DY")) choice += " on";
+        if (key == "type" && (value == "GB" || value == "HF")) choice += " off";
+        if ((key == "tel" || key == "mode") && !value.empty()) choice += " " + value;
     }
     return choice;
 }
@@ -95,12 +98,12 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else if (url == "commUpTel") {
         const OwnerNumberStore store{pending_.content, type, pending_.sent};
         Params params{{"sn", sn}, {"tel", store.number}, {"type", type}};
-        // Known to the program's end, as the commands are.
-        std::make_shared<SaveSequence>()->submit(url, choiceMade(url, params), [&](SaveSequence::Done done) {
+        // Part of its command's change, whose answer sends it.
+        ChangeLedger::within(ChangeLedger::currentOr(url + " " + sn, choiceMade(url, params)), [&] {
             signedStore<OrderVC>(
                 this->self(), url, std::move(params), sn,
                 [](const GpsEnvelope& answer) { return answer.result() == "1" || answer.result() == "3"; },
-                [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); }, std::move(done));
+                [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); });
         });
     } else if (url == "commDD") {
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::powerCutAlarmAnswer);
@@ -115,7 +118,9 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         storeInTurn("channels", name, url, {{"sn", sn}, {"name", name}, {"par", par}},
                     [outcome](OrderVC& screen, bool taken) { screen.channelsStored(outcome, taken); });
     } else if (url == "selWXBD") {
-        const WeChatCheck check{weChatChecks_.next(), par, type, issend};
+        // The vibration command's change, from the check it waits for.
+        const WeChatCheck check{weChatChecks_.next(), par, type, issend,
+                                ChangeLedger::open("commZD " + sn, choiceMade("commZD", {{"type", type}}))};
         request(
             url, {{"vip_id", vipId}}, vipId,
             [check](OrderVC& screen, const GpsEnvelope& answer) { screen.weChatReadAnswer(check, answer); },
@@ -398,7 +403,7 @@ void OrderVC::weChatReadEnded(const WeChatCheck& check) {
     pending_.pars = check.par;
     pending_.types = check.type;
     pending_.isSend = check.issend;
-    loadDataWithPar(check.par, check.type, check.issend, "", "", "", "commZD");
+    ChangeLedger::within(check.change, [&] { loadDataWithPar(check.par, check.type, check.issend, "", "", "", "commZD"); });
 }
 
 void OrderVC::qrCodeAnswer(const GpsEnvelope& answer) {

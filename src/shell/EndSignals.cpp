@@ -45,12 +45,14 @@ EndSignals::EndSignals(std::function<void()> onSignal) : onSignal_(std::move(onS
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &previousInt_);
     sigaction(SIGTERM, &action, &previousTerm_);
+    sigaction(SIGHUP, &action, &previousHup_);
 }
 
 EndSignals::~EndSignals() {
     if (!watcher_.joinable()) return;
     sigaction(SIGINT, &previousInt_, nullptr);
     sigaction(SIGTERM, &previousTerm_, nullptr);
+    sigaction(SIGHUP, &previousHup_, nullptr);
     [[maybe_unused]] const auto written = write(pipe_[1], &kStop, 1);
     watcher_.join();
     signalPipe = -1;

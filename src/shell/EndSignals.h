@@ -6,7 +6,7 @@
 
 namespace tracker::shell {
 
-// SIGINT and SIGTERM, while this lives, end the program the way quit does: each one calls
+// SIGINT, SIGTERM and SIGHUP (the terminal closed), while this lives, end the program the way quit does: each one calls
 // `onSignal` on a thread of its own (a signal handler may do next to nothing), and the default
 // actions come back when this goes. One at a time in the process.
 class EndSignals {
@@ -21,6 +21,7 @@ private:
     int pipe_[2] = {-1, -1};
     struct sigaction previousInt_ = {};
     struct sigaction previousTerm_ = {};
+    struct sigaction previousHup_ = {};
     std::thread watcher_;
 };
 

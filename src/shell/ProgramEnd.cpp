@@ -2,29 +2,41 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
 
 #include "platform/core/RunLoop.h"
-#include "shared/SaveSequence.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shell/VisibleText.h"
 
 namespace tracker::shell {
 
 namespace {
 
-// How long the wait may go without looking at the timers on a real clock; answers wake it at once.
+// How long the wait lets the loop run before it looks again; answers and a second request end it sooner.
 constexpr auto kLook = std::chrono::milliseconds(50);
 
 std::string plural(std::size_t count, const char* one) {
     return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
 }
 
+const char* why(Change::Outcome outcome) {
+    switch (outcome) {
+        case Change::Outcome::refused: return " (refused)";
+        case Change::Outcome::lost: return " (not sent or lost)";
+        case Change::Outcome::taken:
+        case Change::Outcome::unanswered: break;
+    }
+    return " (no answer)";
+}
+
 }  // namespace
 
-ProgramEnd::ProgramEnd(platform::RunLoop& loop, std::ostream& out, platform::Duration bound)
-    : loop_(loop), out_(out), bound_(bound) {}
+ProgramEnd::ProgramEnd(platform::RunLoop& loop, std::ostream& out, platform::Duration bound,
+                       std::function<void(platform::Duration)> wait)
+    : loop_(loop), out_(out), bound_(bound), wait_(std::move(wait)) {}
 
 void ProgramEnd::request() {
     ++requests_;
@@ -45,29 +57,33 @@ void ProgramEnd::refuseCommand() {
 
 int ProgramEnd::finish() {
     loop_.runUntilIdle();
-    auto unanswered = SaveSequence::unanswered();
-    if (unanswered.empty()) return 0;
-    out_ << "ending: waiting for the answers of " << plural(unanswered.size(), "save")
-         << " (quit again, or Ctrl-C, to end at once):\n";
-    for (const auto& save : unanswered) {
-        out_ << "  " << visibleText(save.description) << (save.onItsWay ? " (on its way)" : " (waiting its turn)")
-             << '\n';
+    auto pending = ChangeLedger::pending();
+    const bool waits = !pending.empty();
+    if (waits) {
+        out_ << "ending: waiting for the answers of " << plural(pending.size(), "change")
+             << " (quit again, or Ctrl-C, to end at once):\n";
+        for (const auto& change : pending) {
+            out_ << "  " << visibleText(change.description)
+                 << (change.onItsWay ? " (on its way)" : " (waiting its turn)") << '\n';
+        }
+        out_.flush();
     }
-    out_.flush();
-
-    const auto until = std::chrono::steady_clock::now() + bound_;
-    while (!unanswered.empty() && requests_ < 2 && std::chrono::steady_clock::now() < until) {
-        loop_.waitForPost(std::min(until, std::chrono::steady_clock::now() + kLook));
+    const auto until = loop_.now() + bound_;
+    while (!pending.empty() && !atOnce() && loop_.now() < until) {
+        wait_(std::min<platform::Duration>(kLook, until - loop_.now()));
         loop_.runUntilIdle();
-        unanswered = SaveSequence::unanswered();
+        pending = ChangeLedger::pending();
     }
-    if (unanswered.empty()) {
-        out_ << "ending: every save was answered\n" << std::flush;
+    const auto unheld = ChangeLedger::unheld();
+    if (pending.empty() && unheld.empty()) {
+        if (waits) out_ << "ending: the service took every change\n" << std::flush;
         return 0;
     }
-    out_ << (requests_ < 2 ? "ending: no answer in time" : "ending at once") << "; the service may not hold:\n";
-    for (const auto& save : unanswered) {
-        if (!save.replaced) out_ << "  " << visibleText(save.description) << '\n';
+    out_ << (pending.empty() ? "ending" : atOnce() ? "ending at once" : "ending: no answer in time")
+         << "; the service may not hold:\n";
+    for (const auto& change : unheld) out_ << "  " << visibleText(change.description) << why(change.outcome) << '\n';
+    for (const auto& change : pending) {
+        if (!change.replaced) out_ << "  " << visibleText(change.description) << '\n';
     }
     out_.flush();
     return 1;

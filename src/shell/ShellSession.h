@@ -16,8 +16,8 @@ class InputLines;
 class ProgramEnd;
 
 // The program's session at the console: the commands of the input go to the shell until quit,
-// the end of the input, SIGINT or SIGTERM asks for the end, and then the program ends as
-// ProgramEnd does. While the session lives, SIGINT and SIGTERM ask for the end.
+// the end of the input, SIGINT, SIGTERM or SIGHUP asks for the end, and then the program ends as
+// ProgramEnd does. While the session lives, those signals ask for the end.
 class ShellSession {
 public:
     // The exit status when every change was held but a command was refused: a script that went

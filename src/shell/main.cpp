@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
+#include <functional>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -84,6 +86,9 @@ void tellUnwritableConfiguration() {
 int main(int argc, char** argv) {
     // A file size limit fails the write that meets it (told as any failed write), not the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader gone (a closed pipe, a closed terminal) fails the writes, not the program: the
+    // changes on their way are still waited for.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (auto status = tracker::shell::ProgramUsage::answer(arguments, std::cout, std::cerr)) return *status;
 
@@ -103,21 +108,30 @@ int main(int argc, char** argv) {
     delegate->applicationDidFinishLaunchingWithOptions();
     platform::mainLoop().runUntilIdle();
 
-    // Once the program is ending, a command's wait ends at once: the end waits for what it must.
-    tracker::shell::ProgramEnd end(platform::mainLoop(), std::cout, curlOptions.requestDeadline);
-    // A piped script reads back as a transcript: each command is printed before its effect.
-    tracker::shell::ConsoleShell::Options options{.echo = !terminal, .wait = {}};
+    // The end lets the loop run in real time, on a manual clock too: the answers it waits for take
+    // real time, and so does its bound.
+    tracker::shell::ProgramEnd end(platform::mainLoop(), std::cout, curlOptions.requestDeadline,
+                                   [manualClock](platform::Duration step) {
+                                       auto& loop = platform::mainLoop();
+                                       if (!manualClock) return loop.runFor(step);
+                                       const auto from = std::chrono::steady_clock::now();
+                                       loop.waitForPost(from + step);
+                                       loop.advance(std::chrono::steady_clock::now() - from);
+                                   });
+    std::function<void(platform::Duration)> wait;
     if (manualClock) {
-        options.wait = tracker::shell::ManualClockWait(
+        wait = tracker::shell::ManualClockWait(
             platform::mainLoop(), [transport, &end]() -> std::size_t {
                 auto http = transport.lock();
                 return http && !end.requested() ? http->requestsInFlight() : 0;
             },
             curlOptions.requestDeadline);
     } else {
-        options.wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
+        wait = [](platform::Duration d) { platform::mainLoop().runFor(d); };
     }
-    options.wait = end.cutShort(std::move(options.wait));
+    // A piped script reads back as a transcript: each command is printed before its effect. Once
+    // the program is ending, a command's wait ends at once: the end waits for what it must.
+    tracker::shell::ConsoleShell::Options options{.echo = !terminal, .wait = end.cutShort(wait)};
     tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
     // At a terminal the prompt shows that the shell waits for a command.
     if (terminal) shell.setPrompt("> ");

@@ -15,8 +15,9 @@
 #include "platform/ui/UiDriver.h"
 #include "service/form/GpsApiClient.h"
 #include "tracking/WeilanMapVC.h"
+#include "service/ledger/ChangeLedger.h"
+#include "shared/DeviceFence.h"
 #include "shared/DeviceRecord.h"
-#include "shared/SaveSequence.h"
 #include "shared/SharedRecords.h"
 
 namespace tracker::testing_commands {
@@ -145,7 +146,7 @@ TEST_F(AlarmExchangeTest, ReadsAndSavesSendTheirParametersSigned) {
 TEST_F(AlarmExchangeTest, ASaveOnItsWayIsKnownToTheProgramsEndUntilItsAnswerComes) {
     const auto unanswered = [] {
         std::vector<std::string> named;
-        for (const auto& save : SaveSequence::unanswered()) named.push_back(save.description);
+        for (const auto& change : ChangeLedger::pending()) named.push_back(change.description);
         return named;
     };
     openDevice(kPlain);

@@ -3,7 +3,7 @@
 
 #include "OrderVCFixture.h"
 #include "service/form/GpsApiClient.h"
-#include "shared/SaveSequence.h"
+#include "service/ledger/ChangeLedger.h"
 
 namespace tracker::testing_commands {
 namespace {
@@ -47,22 +47,31 @@ TEST_F(OrderVCSenderTest, EachMethodSendsItsParametersSigned) {
     EXPECT_EQ(query("selTerGZ"), sn.substr(1) + "&sn=" + kSn);
 }
 
-// The program's end waits for a command or store on its way; the reads are not the user's choices.
-TEST_F(OrderVCSenderTest, CommandsAndStoresOnTheirWayAreKnownToTheProgramsEnd) {
-    const auto unanswered = [] {
+// A command is one change of the user's, named in the user's words, from the check it waits for
+// through its answer and its poll; the program's end waits for it until then.
+TEST_F(OrderVCSenderTest, ACommandIsOneChangeFromItsCheckToTheEndOfItsPoll) {
+    const auto pending = [] {
         std::vector<std::string> named;
-        for (const auto& save : SaveSequence::unanswered()) named.push_back(save.description);
+        for (const auto& change : ChangeLedger::pending()) named.push_back(change.description);
         return named;
     };
     open({{Car::model, "GT02D"}, {Car::tName, "car7"}});
     screen->pending().content = "139";
     screen->loadDataWithPar("P", "KQ", "0", "", "", "", "commZD");
     screen->loadDataWithPar("", "SZ", "", "", "", "", "commUpTel");
-    screen->loadDataWithPar("", "", "", "", "", "", "selWXBD");
-    EXPECT_EQ(unanswered(), (std::vector<std::string>{"car7: commZD P KQ 0", "car7: commUpTel 139 SZ"}));
-    ASSERT_TRUE(answer("commZD", "1"));
+    screen->loadDataWithPar("", "GB", "0", "", "", "", "selWXBD");
+    EXPECT_EQ(pending(), (std::vector<std::string>{"car7: vibration alarm on", "car7: owner number stored 139",
+                                                   "car7: vibration alarm off"}));
+    ASSERT_TRUE(answer("commZD", "0"));
     ASSERT_TRUE(answer("commUpTel", "1"));
-    EXPECT_EQ(unanswered(), std::vector<std::string>{});
+    ASSERT_TRUE(answer("selTerGZ", "0")) << "the refresh the store's answer asks for";
+    EXPECT_EQ(pending(), std::vector<std::string>{"car7: vibration alarm off"}) << "it waits for its check";
+    ASSERT_TRUE(answer("selWXBD", "1"));
+    ASSERT_TRUE(answer("commZD", "1"));
+    EXPECT_EQ(pending(), std::vector<std::string>{"car7: vibration alarm off"}) << "the device's reply is polled for";
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    EXPECT_EQ(pending(), std::vector<std::string>{});
+    EXPECT_EQ(ChangeLedger::unheld(), std::vector<ChangeLedger::Unheld>{}) << "the refused command was replaced";
 }
 
 struct AnswerCase {

@@ -5,6 +5,8 @@
 
 #include "shared/SaveSequence.h"
 
+#include "service/ledger/ChangeLedger.h"
+
 namespace tracker {
 namespace {
 
@@ -50,31 +52,30 @@ TEST_F(SaveSequenceTest, WaitingSavesOfOtherKindsKeepTheirTurn) {
 // user has chosen again since; a sequence whose saves are all answered, or that has gone, is no
 // longer listed and is not kept alive by the list.
 TEST_F(SaveSequenceTest, EverySaveNotYetAnsweredIsFoundUntilItsAnswerComes) {
-    using Unanswered = SaveSequence::Unanswered;
+    using Pending = ChangeLedger::Pending;
+    ChangeLedger::reset();
     auto other = std::make_shared<SaveSequence>();
-    EXPECT_TRUE(SaveSequence::unanswered().empty());
     sequence->submit("alarm", "X5: alarm off", save("off"));
     sequence->submit("fence", "X5: fence", save("fence"));
     sequence->submit("alarm", "X5: alarm on", save("on"));
     other->submit("name", "X6: name", save("name"));
-    EXPECT_EQ(SaveSequence::unanswered(), (std::vector<Unanswered>{{"X5: alarm off", true, true},
+    EXPECT_EQ(ChangeLedger::pending(), (std::vector<Pending>{{"X5: alarm off", true, true},
                                                                    {"X5: fence", false, false},
                                                                    {"X5: alarm on", false, false},
                                                                    {"X6: name", true, false}}));
     answer(0);
     answer(1);
-    EXPECT_EQ(SaveSequence::unanswered(),
-              (std::vector<Unanswered>{{"X5: fence", true, false}, {"X5: alarm on", false, false}}));
+    EXPECT_EQ(ChangeLedger::pending(), (std::vector<Pending>{{"X5: fence", true, false}, {"X5: alarm on", false, false}}));
     answer(2);
     answer(3);
-    EXPECT_TRUE(SaveSequence::unanswered().empty());
+    EXPECT_TRUE(ChangeLedger::pending().empty());
 
     std::weak_ptr<SaveSequence> gone = other;
     other->submit("name", "X6: name again", save("again"));
     other.reset();
     answers.clear();  // the transport let go of the save on its way unanswered
     EXPECT_TRUE(gone.expired()) << "the list keeps no sequence alive";
-    EXPECT_TRUE(SaveSequence::unanswered().empty());
+    EXPECT_TRUE(ChangeLedger::pending().empty());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/core/RunLoop.h"
+#include "service/ledger/ChangeLedger.h"
+#include "service/ledger/LedgerWrite.h"
 #include "shared/SaveSequence.h"
 #include "shell/ConsoleShell.h"
 #include "shell/InputLines.h"
@@ -29,18 +31,23 @@ using ::testing::HasSubstr;
 class ProgramEndTest : public ::testing::Test {
 protected:
     ProgramEndTest() {
+        ChangeLedger::reset();
         fence->submit("alarm", "宝马X5: fence alarm off", save("aco=0"));
         fence->submit("alarm", "宝马X5: fence alarm on", save("aco=1"));
         details->submit("upTerInfo", "小电驴: name 小电驴乙", save("tname=小电驴乙"));
     }
 
+    // A save writes as the routes do: enrolled in its change, and taken when answered.
     SaveSequence::Send save(const std::string& value) {
         return [this, value](SaveSequence::Done done) {
             sent.push_back(value);
+            std::function<void()> answer = [write = LedgerWrite("upTerInfo", {}), done] {
+                write.answered(Change::Outcome::taken, done);
+            };
             if (answering) {
-                loop.post(std::move(done));
+                loop.post(std::move(answer));
             } else {
-                answers.push_back(std::move(done));
+                answers.push_back(std::move(answer));
             }
         };
     }
@@ -55,11 +62,13 @@ protected:
     platform::RunLoop loop{std::make_shared<platform::ManualClock>()};
     support::FlushHookBuffer output;
     std::ostream out{&output};
-    ProgramEnd end{loop, out, std::chrono::seconds(10)};
+    // The end's wait lets the loop's own time pass, as the shell's wait on a manual clock does.
+    std::function<void(platform::Duration)> wait = [this](platform::Duration step) { loop.advance(step); };
+    ProgramEnd end{loop, out, std::chrono::seconds(10), [this](platform::Duration step) { wait(step); }};
     std::shared_ptr<SaveSequence> fence = std::make_shared<SaveSequence>();
     std::shared_ptr<SaveSequence> details = std::make_shared<SaveSequence>();
     std::vector<std::string> sent;
-    std::vector<SaveSequence::Done> answers;
+    std::vector<std::function<void()>> answers;
     bool answering = false;
 };
 
@@ -68,11 +77,11 @@ TEST_F(ProgramEndTest, SendsTheWaitingSaveInItsTurnAndWaitsForEveryAnswer) {
     end.request();
     EXPECT_EQ(end.finish(), 0) << said();
     EXPECT_EQ(said(),
-              "ending: waiting for the answers of 3 saves (quit again, or Ctrl-C, to end at once):\n"
+              "ending: waiting for the answers of 3 changes (quit again, or Ctrl-C, to end at once):\n"
               "  宝马X5: fence alarm off (on its way)\n"
               "  宝马X5: fence alarm on (waiting its turn)\n"
               "  小电驴: name 小电驴乙 (on its way)\n"
-              "ending: every save was answered\n");
+              "ending: the service took every change\n");
     EXPECT_EQ(sent, (std::vector<std::string>{"aco=0", "tname=小电驴乙", "aco=1"}));
 }
 
@@ -81,7 +90,9 @@ TEST_F(ProgramEndTest, SendsTheWaitingSaveInItsTurnAndWaitsForEveryAnswer) {
 TEST_F(ProgramEndTest, ASecondRequestEndsAtOnceNamingTheChoicesTheServiceMayNotHold) {
     output.onFlush = [this] { end.request(); };
     end.request();
+    const auto asked = loop.now();
     EXPECT_EQ(end.finish(), 1);
+    EXPECT_EQ(loop.now(), asked) << "no time passes";
     EXPECT_THAT(said(), HasSubstr(" (on its way)\n"
                                   "ending at once; the service may not hold:\n"
                                   "  宝马X5: fence alarm on\n"
@@ -89,12 +100,43 @@ TEST_F(ProgramEndTest, ASecondRequestEndsAtOnceNamingTheChoicesTheServiceMayNotH
     EXPECT_EQ(sent, (std::vector<std::string>{"aco=0", "tname=小电驴乙"})) << "nothing goes out of turn";
 }
 
+// The bound is the loop's time, whatever clock it runs on.
 TEST_F(ProgramEndTest, WaitsNoLongerThanItsBound) {
-    ProgramEnd impatient{loop, out, platform::Duration::zero()};
-    impatient.request();
-    EXPECT_EQ(impatient.finish(), 1);
+    const auto asked = loop.now();
+    end.request();
+    EXPECT_EQ(end.finish(), 1);
+    EXPECT_EQ(loop.now() - asked, std::chrono::seconds(10));
     EXPECT_THAT(said(), HasSubstr("ending: no answer in time; the service may not hold:\n"
                                   "  宝马X5: fence alarm on\n"));
+}
+
+// A change the service refused, or that never reached it, is named once every answer is in,
+// also one that ended before the end was asked for; a later choice of the same setting that the
+// service took is not.
+TEST_F(ProgramEndTest, NamesTheChangesTheServiceRefusedOrLost) {
+    {
+        auto lost = ChangeLedger::open("upOrAddCS 7", "宝马X5: overspeed alarm");
+        lost->answered(lost->sending("upOrAddCS"), Change::Outcome::lost);
+        auto retaken = ChangeLedger::open("upOrAddQY 7", "宝马X5: area alarm");
+        retaken->answered(retaken->sending("upOrAddQY"), Change::Outcome::refused);
+    }
+    // Dropped unsent, as a save whose read failed is.
+    ChangeLedger::within(ChangeLedger::open("upOrAddQY 7", "宝马X5: area alarm again"), [this] {
+        details->submit("upTerInfo", "", [](SaveSequence::Done) {});
+    });
+    output.onFlush = [this] {
+        answerEverySave();
+        loop.post([] {
+            auto refused = ChangeLedger::open("upBtnWL 7", "宝马X5: fence alarm on");
+            refused->answered(refused->sending("upBtnWL"), Change::Outcome::refused);
+        });
+    };
+    end.request();
+    EXPECT_EQ(end.finish(), 1);
+    EXPECT_THAT(said(), HasSubstr("ending; the service may not hold:\n"
+                                  "  宝马X5: overspeed alarm (not sent or lost)\n"
+                                  "  宝马X5: area alarm again (not sent or lost)\n"
+                                  "  宝马X5: fence alarm on (refused)\n"));
 }
 
 TEST_F(ProgramEndTest, WithEverySaveAnsweredTheEndSaysNothing) {
@@ -107,6 +149,12 @@ TEST_F(ProgramEndTest, WithEverySaveAnsweredTheEndSaysNothing) {
 
 class ShellSessionTest : public ProgramEndTest {
 protected:
+    // A second quit or signal comes from another thread: the end's wait lets no time pass before
+    // something is posted (the bound is for a failing test only).
+    ShellSessionTest() {
+        wait = [this](platform::Duration) { loop.waitForPost(std::chrono::steady_clock::now() + std::chrono::seconds(20)); };
+    }
+
     support::InputPipe input;
     InputLines lines{input.reading()};
     std::istringstream unused;
@@ -131,7 +179,7 @@ TEST_P(ScriptEndingTest, SendsTheWaitingSavesAndWaitsForTheirAnswers) {
     }
     output.onFlush = [this] { answerEverySave(); };
     EXPECT_EQ(session.runScript(), 0) << said();
-    EXPECT_THAT(said(), HasSubstr("ending: every save was answered\n"));
+    EXPECT_THAT(said(), HasSubstr("ending: the service took every change\n"));
     EXPECT_EQ(sent.back(), "aco=1");
     EXPECT_EQ(transcript.str().find("> show"), std::string::npos) << transcript.str();
 }

@@ -63,7 +63,7 @@ protected:
         ConsoleShell shell(unused, out, {.echo = false, .wait = {}});
         shell.setPrompt("> ");
         std::ostringstream endWords;
-        ProgramEnd end(*loop, endWords, std::chrono::seconds(10));
+        ProgramEnd end(*loop, endWords, std::chrono::seconds(10), [this](platform::Duration d) { loop->advance(d); });
         ShellSession session(shell, lines, end);
         return session.runAtTerminal(*loop);
     }

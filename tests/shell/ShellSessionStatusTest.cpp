@@ -41,7 +41,7 @@ protected:
         std::istringstream unused;
         ConsoleShell shell(unused, transcript, {.echo = true, .wait = [this](platform::Duration d) { loop->advance(d); }});
         std::ostringstream endWords;
-        ProgramEnd end(*loop, endWords, std::chrono::seconds(10));
+        ProgramEnd end(*loop, endWords, std::chrono::seconds(10), [this](platform::Duration d) { loop->advance(d); });
         ShellSession session(shell, lines, end);
         return session.runScript();
     }

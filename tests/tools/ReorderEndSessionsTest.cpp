@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <condition_variable>
 #include <csignal>
 #include <filesystem>
@@ -44,23 +45,34 @@ protected:
 
     // Ends the program as the user does; the end says what it waits for, and then `first` lets
     // its held answer go.
-    void endBy(Ending ending, const std::shared_ptr<standin::AnswerGate>& first) {
+    void endBy(Ending ending, const std::shared_ptr<standin::AnswerGate>& first, int status = 0) {
         support::InputPipe input;
         shell::InputLines lines(input.reading());
         support::FlushHookBuffer said;
         std::ostream out(&said);
-        shell::ProgramEnd end(*loop, out, std::chrono::seconds(10));
+        // As long as the program's default request deadline: a poll's reply takes a few asks.
+        shell::ProgramEnd end(*loop, out, std::chrono::seconds(30), manualShellWait());
         shell::ShellSession session(shell, lines, end);
         switch (ending) {
             case Ending::quit: input.write("quit\n"); break;
             case Ending::endOfInput: input.closeWriting(); break;
             case Ending::sigterm: std::raise(SIGTERM); break;
         }
-        said.onFlush = [first] { first->release(); };
-        EXPECT_EQ(session.runScript(), 0) << said.str();
+        said.onFlush = [first] {
+            if (first) first->release();
+        };
+        EXPECT_EQ(session.runScript(), status) << said.str();
         ended = said.str();
         transcript << ended;
-        EXPECT_NE(ended.find("ending: every save was answered"), std::string::npos) << transcript.str();
+        if (status == 0) {
+            EXPECT_NE(ended.find("ending: the service took every change"), std::string::npos) << transcript.str();
+        }
+    }
+    std::string held(const std::string& sn, const std::string& tag) const { return heldField(service.deviceFields(sn), tag); }
+    std::size_t received(const std::string& method) const {
+        std::size_t count = 0;
+        for (const auto& request : server.requests()) count += request.path.ends_with("/" + method) ? 1 : 0;
+        return count;
     }
 
     // 宝马X5's fence alarm switch on its command screen, with a contact stored for it to reach.
@@ -147,7 +159,85 @@ protected:
 TEST_P(ReorderEndAlarmSession, TappedTwiceThenQuitWhileTheSecondWaits) { tapTwiceThenEnd(Ending::quit, false); }
 TEST_P(ReorderEndAlarmSession, TappedTwiceThenSigtermWhileTheSecondIsOut) { tapTwiceThenEnd(Ending::sigterm, true); }
 
+// The switch-off held, the switch-on refused once it goes out at the end: the end names the
+// refused choice, and the program ends with status 1.
+TEST_P(ReorderEndAlarmSession, TheLastSaveRefusedAtTheEndIsNamed) {
+    service.answers().add({.method = "upBtnWL", .call = 2, .action = standin::AnswerRule::Action::Answer, .code = "0"});
+    openTheFenceAlarm();
+    auto first = holdNext("upBtnWL");
+    command("tap #6");
+    until([&] { return first->holding(); }, "the switch-off at the service");
+    command("tap #6");
+    endBy(Ending::quit, first, 1);
+    EXPECT_NE(ended.find("ending; the service may not hold:\n  宝马X5: fence alarm on (refused)\n"), std::string::npos)
+        << ended;
+    EXPECT_EQ(alarmHeld(), "0") << transcript.str();
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderEndAlarmSession, ::testing::ValuesIn(reorderSeeds()), seedName);
+
+// Changes whose first step waits when the program ends: a read that decides the save, a transfer
+// on its way, a command's poll for the device's reply. The end waits for each to its last step.
+class ReorderEndChangeSession : public ReorderEndSession {};
+
+// The contact stored while the read that decides add or update is held.
+TEST_P(ReorderEndChangeSession, AContactSavedWhileItsReadIsOutThenQuit) {
+    logIn();
+    command("row 小电驴");
+    wait(2);
+    auto read = holdNext("selCS");
+    command("tap #112");
+    until([&] { return read->holding(); }, "the read of the alarm record at the service");
+    command("row 提醒方式");
+    command("type 手机号码 13900139000");
+    command("alert 确定");
+    endBy(Ending::quit, read);
+    EXPECT_NE(ended.find("小电驴: alarm contact (waiting its turn)"), std::string::npos) << ended;
+    EXPECT_EQ(service.alarmsOf("3").tel, "13900139000") << transcript.str();
+}
+
+// 小电驴 transferred to a sub-account, the program ended while the transfer is held.
+TEST_P(ReorderEndChangeSession, ATransferOnItsWayThenQuit) {
+    logIn();
+    command("row 小电驴");
+    wait(2);
+    auto receiver = watch("the receiving account", {"upTerChange"}, "vip_id", [] { return std::string("1003"); });
+    command("tap 设备转移");
+    wait(2);
+    command("tap 请选择");
+    choose(receiver, "1003");
+    auto transfer = holdNext("upTerChange");
+    command("tap 转移");
+    command("alert 确定");
+    until([&] { return transfer->holding(); }, "the transfer at the service");
+    endBy(Ending::quit, transfer);
+    EXPECT_NE(ended.find("device transfer (on its way)"), std::string::npos) << ended;
+    EXPECT_EQ(held(kSn, "parent"), "demo_shop") << "the sub-account holds the device\n" << transcript.str();
+}
+
+// 小电驴 (awake): the remote cut taken, the program ended while its reply is polled for; the
+// state store follows the reply at the end.
+TEST_P(ReorderEndChangeSession, ACommandEndedDuringItsPollStoresItsState) {
+    logIn();
+    command("row 小电驴");
+    wait(2);
+    command("tap #112");
+    wait(1);
+    command("tap #3");
+    command("type #10001 demo123");
+    command("alert 确定");
+    until([&] { return received("selFeedback") > 0; }, "the poll for the device's reply");
+    ASSERT_EQ(received("commUpStat"), 0u);
+    endBy(Ending::endOfInput, nullptr);
+    EXPECT_NE(ended.find("小电驴: remote cut on"), std::string::npos) << ended;
+    EXPECT_GT(received("commUpStat"), 0u) << transcript.str();
+    long long stat = 0;
+    const std::string text = held(kSn, "stat");
+    std::from_chars(text.data(), text.data() + text.size(), stat);
+    EXPECT_EQ(stat & 0x4, 0x4) << "the service holds the cut\n" << transcript.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderEndChangeSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 class ReorderEndRenameSession : public ReorderEndSession {
 protected:
@@ -264,13 +354,13 @@ private:
 // ends at once naming the choice.
 class SigtermToTheProgramTest : public StandinServiceFixture {
 protected:
-    void switchTheAlarmOffAndSignal() {
+    void switchTheAlarmOffAndSignal(int signal = SIGTERM) {
         program.type(loginScript("demo", "demo123") +
                      "wait 3\nrow 宝马X5\nwait 2\ntap @orderButton\nwait 2\n"
                      "row 0.1\ntype 手机号码 13800138000\nalert 确定\nwait 2\ntap #6\n");
         ASSERT_TRUE(program.until([&](const std::string&) { return held->holding(); })) << program.output();
-        program.signal(SIGTERM);
-        ASSERT_TRUE(program.says("ending: waiting for the answers of 1 save")) << program.output();
+        program.signal(signal);
+        ASSERT_TRUE(program.says("ending: waiting for the answers of 1 change")) << program.output();
         EXPECT_TRUE(program.says("  宝马X5: fence alarm off (on its way)\n")) << program.output();
     }
     std::string alarmHeld() const { return heldField(service.fenceOf("2").value_or(standin::DemoFence{}), "aco"); }
@@ -289,7 +379,17 @@ TEST_F(SigtermToTheProgramTest, TheEndWaitsForTheSaveOnItsWay) {
     switchTheAlarmOffAndSignal();
     held->release();
     EXPECT_EQ(program.exitStatus(), 0) << program.output();
-    EXPECT_NE(program.output().find("ending: every save was answered\n"), std::string::npos) << program.output();
+    EXPECT_NE(program.output().find("ending: the service took every change\n"), std::string::npos) << program.output();
+    EXPECT_EQ(alarmHeld(), "0");
+    std::filesystem::remove_all(config);
+}
+
+// The terminal closed: the end waits as for SIGTERM.
+TEST_F(SigtermToTheProgramTest, SighupEndsAsSigtermDoes) {
+    switchTheAlarmOffAndSignal(SIGHUP);
+    held->release();
+    EXPECT_EQ(program.exitStatus(), 0) << program.output();
+    EXPECT_NE(program.output().find("ending: the service took every change\n"), std::string::npos) << program.output();
     EXPECT_EQ(alarmHeld(), "0");
     std::filesystem::remove_all(config);
 }

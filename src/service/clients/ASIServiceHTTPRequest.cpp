@@ -62,6 +62,7 @@ void ASIServiceHTTPRequest::startAsynchronous() {
     if (started_) return;
     started_ = true;
     self_ = shared_from_this();
+    if (args_) write_.emplace(args_->methodName().value_or(""), args_->soapParams().value_or(SoapParams{}));
     if (auto refused = refusal()) {
         std::weak_ptr<ASIServiceHTTPRequest> weak = self_;
         platform::mainLoop().post([weak, refused = std::move(*refused)] {
@@ -118,8 +119,15 @@ void ASIServiceHTTPRequest::finish(platform::net::Outcome outcome) {
     completion_ = nullptr;
     failure_ = nullptr;
     releaseSelf();
-    if (reply_->response && completion) completion();
-    if (reply_->error && failure) failure();
+    const auto run = [&] {
+        if (reply_->response && completion) completion();
+        if (reply_->error && failure) failure();
+    };
+    if (!write_) return run();
+    write_->answered(reply_->error                      ? Change::Outcome::lost
+                     : reply_->response->status == 200 ? Change::Outcome::taken
+                                                       : Change::Outcome::refused,
+                     run);
 }
 
 void ASIServiceHTTPRequest::abandon() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/net/Http.h"
+#include "service/ledger/LedgerWrite.h"
 #include "service/soap/ASIServiceArgs.h"
 
 namespace tracker {
@@ -85,6 +86,8 @@ private:
     std::shared_ptr<ASIServiceHTTPRequest> self_;
     std::function<void()> completion_;
     std::function<void()> failure_;
+    // A write's place in the change it belongs to, from its start.
+    std::optional<LedgerWrite> write_;
     bool started_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "service/ledger/LedgerWrite.h"
 #include "util/ServiceSettings.h"
 #include "util/StringExtensions.h"
 #include "util/SystemUtil.h"
@@ -53,25 +54,30 @@ std::string GpsApiClient::jmWithFields(const std::vector<std::string>& fields) {
 void GpsApiClient::requestMethod(const std::string& method, Params params, Success success, Failure failure) {
     // The trace names the method only: queries hold password digests, bodies hold account data.
     platform::log("======异步请求开始====== " + method);
+    const LedgerWrite write(method, params);
     platform::net::GetRequest request{ServiceSettings::formBaseURL() + method, query(std::move(params)),
                                       acceptableContentTypes()};
     platform::net::http().get(
         std::move(request),
-        [success, failure](platform::net::Response response) {
+        [method, write, success, failure](platform::net::Response response) {
             if (!accepted(response)) {
                 bool statusOk = response.status >= 200 && response.status <= 299;
-                failure(platform::net::Error{statusOk ? platform::net::FailureKind::BadContentType
-                                                      : platform::net::FailureKind::BadStatus,
-                                             statusOk ? "unacceptable content type" : "bad status",
-                                             response.status});
+                platform::net::Error error{statusOk ? platform::net::FailureKind::BadContentType
+                                                    : platform::net::FailureKind::BadStatus,
+                                           statusOk ? "unacceptable content type" : "bad status", response.status};
+                write.answered(Change::Outcome::lost, [&] { failure(std::move(error)); });
                 return;
             }
             GpsEnvelope envelope = GpsEnvelope::parse(response.body);
             // The answer's bytes are not held while its records are made.
             std::string().swap(response.body);
-            success(std::move(envelope));
+            const auto outcome =
+                WriteMethods::takes(method, envelope.result()) ? Change::Outcome::taken : Change::Outcome::refused;
+            write.answered(outcome, [&] { success(std::move(envelope)); });
         },
-        [failure](platform::net::Error error) { failure(std::move(error)); });
+        [write, failure](platform::net::Error error) {
+            write.answered(Change::Outcome::lost, [&] { failure(std::move(error)); });
+        });
 }
 
 }  // namespace tracker

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tracker {
+
+// One change the user made: from the tap, through any read it waits for, to the answers of its
+// writes (its tries and its follow-up stores). Whoever carries the change on holds it: the read it
+// waits for, the save waiting its turn, the request on its way. When the last holder lets go, the
+// change tells the ledger its outcome. Main loop only.
+class Change {
+public:
+    enum class Outcome { taken, refused, lost, unanswered };
+
+    // `subject` is what it changes: a later change of the same subject carries the user's newer
+    // choice. `description` names it as the user would, e.g. "宝马X5: vibration alarm on".
+    Change(std::string subject, std::string description);
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+    const std::string& subject() const { return subject_; }
+    const std::string& description() const { return description_; }
+
+    // A write of `method` goes out; the number to tell its outcome by.
+    std::size_t sending(const std::string& method);
+    void answered(std::size_t write, Outcome outcome);
+    // The user chose again since: the newer change's outcome is what counts.
+    void replace() { replaced_ = true; }
+    bool replaced() const { return replaced_; }
+    // It has gone out: a write, or the first step of a save that waited its turn.
+    void start() { started_ = true; }
+    bool started() const { return started_; }
+
+    // The last try of each method counts: the worst of them; a change that sent nothing is lost.
+    Outcome outcome() const;
+
+private:
+    struct Write {
+        std::string method;
+        std::optional<Outcome> outcome;
+    };
+
+    std::string subject_;
+    std::string description_;
+    std::vector<Write> writes_;
+    bool replaced_ = false;
+    bool started_ = false;
+};
+
+}  // namespace tracker

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "service/ledger/Change.h"
+
+namespace tracker {
+
+// Every change the user makes, until the service has answered it. The two routes enrol each write
+// they send: in the change current where it is sent (the tap's, the read's it waited for, the
+// command's whose answer it follows), else in a change of its own; and they run its answer within
+// that change, so that a follow-up store or a second try sent there belongs to it. Code that
+// carries a change past a wait (a read, a turn in line, a poll) holds it and sends within it. The
+// program's end waits for the open changes and names those the service may not hold. Main loop only.
+class ChangeLedger {
+public:
+    // A change not yet answered, as the end lists it.
+    struct Pending {
+        std::string description;
+        bool onItsWay = false;
+        // The user chose again since; a newer change carries the choice.
+        bool replaced = false;
+        bool operator==(const Pending&) const = default;
+    };
+    // A change that ended and that the service may not hold.
+    struct Unheld {
+        std::string description;
+        Change::Outcome outcome;
+        bool operator==(const Unheld&) const = default;
+    };
+
+    // Opens a change at the user's tap; earlier changes of its subject are replaced by it.
+    static std::shared_ptr<Change> open(std::string subject, std::string description);
+    // The change the code now running belongs to, if any.
+    static std::shared_ptr<Change> current();
+    // The current change (a store following its command joins it), else one opened as above.
+    static std::shared_ptr<Change> currentOr(std::string subject, std::string description);
+    // Runs `work` with `change` current (none: no change is).
+    static void within(std::shared_ptr<Change> change, const std::function<void()>& work);
+
+    // The changes still open, in the order they were made.
+    static std::vector<Pending> pending();
+    // The changes that ended refused, lost or unanswered and that no later change of their subject
+    // has replaced, in the order they ended.
+    static std::vector<Unheld> unheld();
+    // Told by an ending change.
+    static void settled(const Change& change);
+    // Forgets every change (a test's start).
+    static void reset();
+};
+
+}  // namespace tracker

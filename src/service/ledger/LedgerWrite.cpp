@@ -1,0 +1,25 @@
+#include "service/ledger/LedgerWrite.h"
+
+#include "service/ledger/ChangeLedger.h"
+
+namespace tracker {
+
+LedgerWrite::LedgerWrite(std::string_view method, const WriteMethods::Params& params) {
+    if (!WriteMethods::writes(method)) {
+        change_ = ChangeLedger::current();
+        return;
+    }
+    change_ = ChangeLedger::currentOr(WriteMethods::subject(method, params), WriteMethods::description(method, params));
+    write_ = change_->sending(std::string(method));
+}
+
+void LedgerWrite::answered(Change::Outcome outcome, const std::function<void()>& then) const {
+    if (!change_) {
+        then();
+        return;
+    }
+    if (write_) change_->answered(*write_, outcome);
+    ChangeLedger::within(change_, then);
+}
+
+}  // namespace tracker

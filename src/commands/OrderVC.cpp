@@ -44,6 +44,18 @@ void OrderVC::viewDidLoad() {
     deviceWatch_ = device_->watch([weak] {
         if (auto screen = weak.lock()) screen->device_->writeInto(*screen->car_);
     });
+    // A store an earlier screen of the device left out (its second try) has the last word on the
+    // state: read again once it has answered.
+    if (device_->saves("state").sending()) {
+        device_->saves("state").whenIdle([weak] {
+            if (auto screen = weak.lock()) screen->getInfoRefresh(true);
+        });
+    }
+    if (device_->saves("channels").sending()) {
+        device_->saves("channels").whenIdle([weak] {
+            if (auto screen = weak.lock()) screen->alarms_->judgeZD();
+        });
+    }
     // The fence alarm is the device's, whichever screen sets it.
     switches_.share(CommandSwitch::geofence, DeviceFence::alarmOf(device_->fence()));
     alarms_->judgeZD();
@@ -352,19 +364,22 @@ void OrderVC::removePicker() {
 
 // ---- Re-reading the device -------------------------------------------------------------------
 
-void OrderVC::getInfoRefresh() {
+void OrderVC::getInfoRefresh(bool switches) {
     const std::string sn = car_->get(Car::sn).value_or("");
     const RecordTicket asked = refreshes_.next();
     request(
         "selTerGZ", {{"sn", sn}}, sn,
-        [asked](OrderVC& screen, const GpsEnvelope& answer) { screen.refreshAnswer(asked, answer); },
+        [asked, switches](OrderVC& screen, const GpsEnvelope& answer) { screen.refreshAnswer(asked, answer, switches); },
         &OrderVC::readFailed);
 }
 
-void OrderVC::refreshAnswer(RecordTicket asked, const GpsEnvelope& answer) {
+void OrderVC::refreshAnswer(RecordTicket asked, const GpsEnvelope& answer, bool switches) {
     if (answer.result() != "1" || !refreshes_.isLatest(asked)) return;
     for (const auto& item : answer.items()) car_ = Car::carWithItem(item, Car::Answer::live);
     device_->read(asked, *car_, Car::Answer::live);
+    if (switches) {
+        for (const auto& [which, on] : CommandRows(*car_).switchStates()) switches_[which].read(asked, on);
+    }
     listenMode_.read(asked, CommandRows::listenModeText(car_->integer(Car::stat)));
     ownerNumber_.read(asked, CommandRows(*car_).phone());
     workMode_.read(asked, WorkMode::of(*car_));

@@ -85,7 +85,9 @@ public:
     bool judgesection() const;
     int judgeindex() const;
     std::string judgeIssend() const;
-    void getInfoRefresh();
+    // Reads the device again; `switches` too where no store of the screen's may be out meanwhile
+    // (the state bits are the stores' last word then).
+    void getInfoRefresh(bool switches = false);
 
     void loadDataWithPar(const std::string& par, const std::string& type, const std::string& issend,
                          const std::string& mode, const std::string& time, const std::string& name,
@@ -178,6 +180,8 @@ private:
     // at a time in the order of the commands; of two waiting of one `kind` only the newer goes.
     void storeInTurn(const std::string& record, const std::string& kind, const std::string& method, Params params,
                      StoreHandler stored);
+    // What a store tells once its screen is gone.
+    static void storeUnheard(bool taken);
     void commandFailed();
     // A command that did not go out, or whose poll failed: what it changed goes back as well.
     void sendFailed();
@@ -215,7 +219,7 @@ private:
     void weChatReadAnswer(const WeChatCheck& check, const GpsEnvelope& answer);
     void weChatReadEnded(const WeChatCheck& check);
     void qrCodeAnswer(const GpsEnvelope& answer);
-    void refreshAnswer(RecordTicket asked, const GpsEnvelope& answer);
+    void refreshAnswer(RecordTicket asked, const GpsEnvelope& answer, bool switches);
 
     bool dormant() const;
     void showSavedOrUpdated() const;

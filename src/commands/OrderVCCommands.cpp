@@ -103,7 +103,7 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
             signedStore<OrderVC>(
                 this->self(), url, std::move(params), sn,
                 [](const GpsEnvelope& answer) { return answer.result() == "1" || answer.result() == "3"; },
-                [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); });
+                [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); }, storeUnheard);
         });
     } else if (url == "commDD") {
         send({{"sn", sn}, {"type", type}, {"issend", issend}}, &OrderVC::powerCutAlarmAnswer);
@@ -145,8 +145,13 @@ void OrderVC::storeInTurn(const std::string& record, const std::string& kind, co
                  stored = std::move(stored)](SaveSequence::Done done) {
                     signedStore<OrderVC>(
                         screen, method, params, sn, [](const GpsEnvelope& answer) { return answer.result() == "1"; },
-                        stored, std::move(done));
+                        stored, storeUnheard, std::move(done));
                 });
+}
+
+// A store whose screen the user has left tells its failure on the screen they are on.
+void OrderVC::storeUnheard(bool taken) {
+    if (!taken) Banner::showError(kStateNotSaved);
 }
 
 void OrderVC::getnewStateWithName(const std::string& name, const std::string& par) {

@@ -19,9 +19,20 @@ void SaveSequence::submit(const std::string& kind, std::string description, Send
     if (!sending()) sendNext();
 }
 
+void SaveSequence::whenIdle(std::function<void()> then) {
+    if (!sending()) {
+        then();
+        return;
+    }
+    idle_.push_back(std::move(then));
+}
+
 void SaveSequence::sendNext() {
     sending_ = false;
-    if (waiting_.empty()) return;
+    if (waiting_.empty()) {
+        for (const auto& then : std::exchange(idle_, {})) then();
+        return;
+    }
     Waiting next = std::move(waiting_.front());
     waiting_.pop_front();
     sending_ = true;

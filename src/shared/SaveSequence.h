@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "service/ledger/Change.h"
 
@@ -32,6 +33,8 @@ public:
     bool sending() const { return sending_; }
     // How many saves wait.
     std::size_t waiting() const { return waiting_.size(); }
+    // Runs `then` once nothing of the sequence is on its way or waits; at once where nothing is.
+    void whenIdle(std::function<void()> then);
 
 private:
     struct Waiting {
@@ -47,6 +50,7 @@ private:
     static unsigned long long nextSubject();
     bool sending_ = false;
     std::deque<Waiting> waiting_;
+    std::vector<std::function<void()>> idle_;
 };
 
 }  // namespace tracker

@@ -68,7 +68,9 @@ FileCommands::Outcome FileCommands::showPicture(const UiDriver& driver, const st
     const auto read = UserFile::read(file, kMostPictureBytes);
     const auto picture = read.bytes ? Image::fromPng(*read.bytes) : std::nullopt;
     if (!picture) {
-        return {false, "\"" + file.string() + "\": " + (read.bytes ? std::string("no PNG picture") : read.problem)};
+        std::string said = "\"" + file.string() + "\": ";
+        said += read.bytes ? std::string_view("no PNG picture") : std::string_view(read.problem);
+        return {false, std::move(said)};
     }
     if (command == "camera") {
         return {true, readingsText(camera->show(*picture).value_or(std::vector<platform::kits::MetadataObject>{}))};

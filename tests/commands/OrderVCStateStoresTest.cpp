@@ -133,5 +133,35 @@ TEST_F(OrderVCStateStoresTest, ACommandTakenIsToldAsSentWhateverItsStoreDoes) {
     }
 }
 
+// The user leaves the screen while a kept cut's store is out and opens the device's screen again:
+// the store's second try has the last word. The screen opened meanwhile reads the device again once
+// it has answered and shows the state the service ends with; refused, the user is told on the
+// screen they are on.
+TEST_F(OrderVCStateStoresTest, AStoreThatOutlivesItsScreenIsHeardOnTheScreenOpenedSince) {
+    const Kind cut = kinds()[1];
+    for (const std::string last : {"0", "1"}) {
+        SCOPED_TRACE("second try answered " + last);
+        commandTaken(cut, true);
+        ASSERT_TRUE(answer(cut.store, "0"));
+        ASSERT_EQ(sent(cut.store), 2u);
+        if (auto banner = platform::ui::Banner::current()) banner->hide();
+        nav->popToRootViewControllerAnimated(false);
+        loop->runUntilIdle();
+        screen = std::make_shared<OrderVC>();
+        openAll(awake({{Car::carstate, "休眠"}}));
+        const std::size_t readsBefore = sent("selTerGZ");
+
+        ASSERT_TRUE(answer(cut.store, last));
+        EXPECT_EQ(bannerText(), last == "1" ? std::nullopt : std::optional<std::string>("指令已下发，状态保存失败"));
+        ASSERT_EQ(sent("selTerGZ"), readsBefore + 1) << "the screen reads the device again";
+        const std::string held = last == "1" ? "4194308" : "4194304";
+        ASSERT_TRUE(http->answerNewest(
+            "/selTerGZ?", {200, "text/xml", "<GPS><result>1</result><item><model>GT02D</model><ctrl>" + std::string(kEveryRow) +
+                                         "</ctrl><stat>" + held + "</stat></item></GPS>"}));
+        loop->runUntilIdle();
+        EXPECT_EQ(cut.shown(), last == "1" ? cut.after : cut.before);
+    }
+}
+
 }  // namespace
 }  // namespace tracker::testing_commands

@@ -11,6 +11,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/SaveSequence.h"
 #include "shared/SharedRecords.h"
 #include "shared/StoredLogin.h"
@@ -276,6 +277,7 @@ void RegisterVC::sendAdd(const std::shared_ptr<ASIServiceArgs>& args, const std:
             if (text && *text == "True") {
                 self->registered(name, password);
             } else {
+                ChangeLedger::answerRefused();
                 platform::ui::Banner::showError("用户注册失败！");
             }
         },

@@ -14,6 +14,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 
@@ -231,6 +232,7 @@ void DeviceMoveVC::getMoveDevice() {
                          const auto parsed = result.xmlParse().soapMessageResultXml("upTerChange");
                          const auto* text = std::get_if<std::string>(&parsed);
                          if (!text || *text != "1") {
+                             ChangeLedger::answerRefused();
                              platform::ui::Banner::showError(kNetworkFailure);
                              return;
                          }

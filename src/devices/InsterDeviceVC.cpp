@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "service/soap/SoapText.h"
 #include "shared/StoredLogin.h"
 #include "util/AppHelper.h"
@@ -161,6 +162,7 @@ void InsterDeviceVC::addDevice(const std::string& sn, const std::string& vipID, 
 }
 
 void InsterDeviceVC::showResult(const std::optional<std::string>& code) {
+    if (code != "2") ChangeLedger::answerRefused();
     // An answer without the result tells no more than a failed request.
     if (!code) {
         platform::ui::Banner::showError(kAddFailure);

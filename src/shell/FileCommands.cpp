@@ -68,9 +68,8 @@ FileCommands::Outcome FileCommands::showPicture(const UiDriver& driver, const st
     const auto read = UserFile::read(file, kMostPictureBytes);
     const auto picture = read.bytes ? Image::fromPng(*read.bytes) : std::nullopt;
     if (!picture) {
-        std::string said = "\"" + file.string() + "\": ";
-        said += read.bytes ? std::string_view("no PNG picture") : std::string_view(read.problem);
-        return {false, std::move(said)};
+        const std::string name = file.string();
+        return {false, "\"" + name + "\": " + (read.bytes ? std::string("no PNG picture") : read.problem)};
     }
     if (command == "camera") {
         return {true, readingsText(camera->show(*picture).value_or(std::vector<platform::kits::MetadataObject>{}))};

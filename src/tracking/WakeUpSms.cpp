@@ -6,6 +6,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "service/soap/ASIServiceArgs.h"
 
 namespace tracker {
@@ -43,6 +44,7 @@ bool WakeUpSms::wlxmsendWithMobile(const std::string& mobile, const std::string&
             if (text && *text == "0") {
                 platform::ui::Banner::showInfo("唤醒命令已下发，请稍等几分钟！");
             } else {
+                ChangeLedger::answerRefused();
                 platform::ui::Banner::showError("唤醒命令下发失败,请稍后重试");
             }
         },

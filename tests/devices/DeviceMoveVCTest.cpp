@@ -8,6 +8,7 @@
 #include "DeviceScreenFixture.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/GifHud.h"
+#include "service/ledger/ChangeLedger.h"
 #include "service/soap/ASIServiceArgs.h"
 
 namespace tracker {
@@ -131,22 +132,27 @@ TEST_F(DeviceMoveVCTest, WithoutASubAccountNothingIsSent) {
     }
 }
 
+// What the user reads of a transfer, and what the program's end would say the service holds: a
+// refusal written in the answer counts as refused, as a refused status does.
 TEST_F(DeviceMoveVCTest, TransferResults) {
+    using Outcome = Change::Outcome;
     struct Case {
         const char* what;
         support::Answer answer;
         bool moved;
+        std::vector<Outcome> unheld;
     };
     const std::vector<Case> cases = {
-        {"1", soap("upTerChange", "1"), true},
-        {"0", soap("upTerChange", "0"), false},
-        {"no result", {200, "text/xml", "<x/>"}, false},
-        {"status 500", {500, "text/xml", soapAnswer("upTerChange", "1")}, false},
-        {"failure", failing(), false},
+        {"1", soap("upTerChange", "1"), true, {}},
+        {"0", soap("upTerChange", "0"), false, {Outcome::refused}},
+        {"no result", {200, "text/xml", "<x/>"}, false, {Outcome::refused}},
+        {"status 500", {500, "text/xml", soapAnswer("upTerChange", "1")}, false, {Outcome::refused}},
+        {"failure", failing(), false, {Outcome::lost}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         nav->popToRootViewControllerAnimated(false);
+        ChangeLedger::reset();
         auto screen = openMove(threeEntries());
         ASSERT_TRUE(driver.tapText("请选择"));
         loop->advance(DeviceMoveVC::kSheetMove);
@@ -157,6 +163,10 @@ TEST_F(DeviceMoveVCTest, TransferResults) {
         EXPECT_FALSE(platform::ui::GifHud::current());
         EXPECT_EQ(bannerText(), c.moved ? "设备转移成功" : "加载失败，网络通讯异常");
         EXPECT_EQ(nav->topViewController() == screen, !c.moved);
+        loop->runUntilIdle();
+        std::vector<Outcome> unheld;
+        for (const auto& change : ChangeLedger::unheld()) unheld.push_back(change.outcome);
+        EXPECT_EQ(unheld, c.unheld);
     }
 }
 

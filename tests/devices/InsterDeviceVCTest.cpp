@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/GifHud.h"
 #include "platform/ui/Toast.h"
+#include "service/ledger/ChangeLedger.h"
 #include "service/soap/ASIServiceArgs.h"
 #include "shared/StoredLogin.h"
 
@@ -139,10 +142,16 @@ TEST_F(InsterDeviceVCTest, ResultCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         loop->advance(platform::ui::Banner::kShowTime);
+        ChangeLedger::reset();
         fill("868120009000001", "小车");
         press();
         answer(c.answer);
         answer(soap("addinfophone", "1"));
+        loop->runUntilIdle();
+        // Only a bound device is a change the service holds.
+        const auto unheld = ChangeLedger::unheld();
+        EXPECT_EQ(std::ranges::count_if(unheld, [](const auto& change) { return change.description.ends_with("device added"); }),
+                  c.tag == 1005 ? 0 : 1);
         EXPECT_FALSE(platform::ui::GifHud::current());
         EXPECT_EQ(bannerText(), c.banner);
         const auto alerts = platform::ui::AlertView::visibleAlerts();

@@ -28,6 +28,9 @@ public:
     // A write of `method` goes out; the number to tell its outcome by.
     std::size_t sending(const std::string& method);
     void answered(std::size_t write, Outcome outcome);
+    // The write answered last said in its answer that it was not taken, which only its receiver
+    // can read (a SOAP answer's result).
+    void refuseAnswered();
     // The user chose again since: the newer change's outcome is what counts.
     void replace() { replaced_ = true; }
     bool replaced() const { return replaced_; }
@@ -47,6 +50,7 @@ private:
     std::string subject_;
     std::string description_;
     std::vector<Write> writes_;
+    std::optional<std::size_t> lastAnswered_;
     bool replaced_ = false;
     bool started_ = false;
 };

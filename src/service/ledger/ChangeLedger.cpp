@@ -35,6 +35,10 @@ std::shared_ptr<Change> ChangeLedger::open(std::string subject, std::string desc
 
 std::shared_ptr<Change> ChangeLedger::current() { return ledger().current; }
 
+void ChangeLedger::answerRefused() {
+    if (auto change = current()) change->refuseAnswered();
+}
+
 std::shared_ptr<Change> ChangeLedger::currentOr(std::string subject, std::string description) {
     if (auto change = current()) return change;
     return open(std::move(subject), std::move(description));

@@ -39,6 +39,9 @@ public:
     static std::shared_ptr<Change> current();
     // The current change (a store following its command joins it), else one opened as above.
     static std::shared_ptr<Change> currentOr(std::string subject, std::string description);
+    // Told by the receiver of a write's answer, while it runs: the answer says the service did not
+    // take the write (a SOAP answer's result, which the route cannot read).
+    static void answerRefused();
     // Runs `work` with `change` current (none: no change is).
     static void within(std::shared_ptr<Change> change, const std::function<void()>& work);
 

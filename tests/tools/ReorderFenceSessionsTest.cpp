@@ -42,6 +42,19 @@ protected:
         wait(2);
     }
     std::shared_ptr<WeilanMapVC> editor() const { return std::dynamic_pointer_cast<WeilanMapVC>(top()); }
+    // Logged in, on 宝马X5's command screen with a contact stored, the fence watched.
+    void readyTheFence() {
+        logIn();
+        openCommandScreen();
+        storeAContact();
+        watchTheFence();
+    }
+    // Saves the open editor with `metres` as its radius.
+    void saveTheRadius(const std::string& metres) {
+        choose(radius, metres);
+        command("slide slider " + metres);
+        command("tap wl_save.png");
+    }
     // Leaves for the device list and opens the command screen again: it reads everything anew.
     void reopenCommandScreen() {
         command("back");
@@ -71,10 +84,7 @@ protected:
 // editor sends the alarm the user last set, whichever of the switch's save and the editor's read
 // reaches the service first.
 TEST_P(ReorderFenceSession, AlarmSwitchedOffThenTheEditorSaved) {
-    logIn();
-    openCommandScreen();
-    storeAContact();
-    watchTheFence();
+    readyTheFence();
     choose(alarm, "0");
     command("tap #6");
     command("row 0.2");
@@ -91,10 +101,7 @@ TEST_P(ReorderFenceSession, AlarmSwitchedOffThenTheEditorSaved) {
 // command screen is left at once for the tracking screen, whose command button opens a new one
 // while the saves are on their way: once they are taken, that screen shows them too.
 TEST_P(ReorderFenceSession, AlarmSwitchedOffAndOnAgainAtOnce) {
-    logIn();
-    openCommandScreen();
-    storeAContact();
-    watchTheFence();
+    readyTheFence();
     choose(alarm, "0");
     command("tap #6");
     choose(alarm, "1");
@@ -109,21 +116,14 @@ TEST_P(ReorderFenceSession, AlarmSwitchedOffAndOnAgainAtOnce) {
 // The editor saved, left at once and opened again, and saved with another radius while the first
 // save is still on its way.
 TEST_P(ReorderFenceSession, EditorSavedTwiceInQuickSuccession) {
-    logIn();
-    openCommandScreen();
-    storeAContact();
-    watchTheFence();
+    readyTheFence();
     command("row 0.2");
     wait(2);
-    choose(radius, "2000");
-    command("slide slider 2000");
-    command("tap wl_save.png");
+    saveTheRadius("2000");
     command("back");
     command("row 0.2");
     until([this] { return editor() && editor()->weilan().has_value(); }, "the reopened editor's fence");
-    choose(radius, "3000");
-    command("slide slider 3000");
-    command("tap wl_save.png");
+    saveTheRadius("3000");
     wait(5);
     expectTheFenceShownAsHeld("1", "3000");
 }
@@ -131,18 +131,11 @@ TEST_P(ReorderFenceSession, EditorSavedTwiceInQuickSuccession) {
 // The editor saved, and saved again with another radius without leaving, while the first save is
 // on its way: the second follows the first, and only it tells its outcome and closes the editor.
 TEST_P(ReorderFenceSession, EditorSavedTwiceWithoutLeaving) {
-    logIn();
-    openCommandScreen();
-    storeAContact();
-    watchTheFence();
+    readyTheFence();
     command("row 0.2");
     wait(2);
-    choose(radius, "2000");
-    command("slide slider 2000");
-    command("tap wl_save.png");
-    choose(radius, "3000");
-    command("slide slider 3000");
-    command("tap wl_save.png");
+    saveTheRadius("2000");
+    saveTheRadius("3000");
     EXPECT_TRUE(editor()) << "the editor stays for its last save\n" << transcript.str();
     wait(5);
     EXPECT_FALSE(editor()) << "the last save, taken, closes the editor\n" << transcript.str();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/core/EditDistance.h"
 #include "platform/core/Joined.h"
 
 namespace tracker::shell {
@@ -24,21 +25,6 @@ std::vector<std::string> characters(const std::string& text) {
     return out;
 }
 
-std::size_t editDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 }  // namespace
 
 std::vector<std::string> nearestChoices(const std::string& word, const std::vector<std::string>& choices) {
@@ -52,7 +38,7 @@ std::vector<std::string> nearestChoices(const std::string& word, const std::vect
     const auto typed = characters(word);
     std::size_t best = std::max<std::size_t>(1, typed.size() / 2);
     for (const auto& choice : choices) {
-        const auto distance = editDistance(typed, characters(choice));
+        const auto distance = platform::editDistance(typed, characters(choice));
         if (distance > best) continue;
         if (distance < best) near.clear();
         best = distance;

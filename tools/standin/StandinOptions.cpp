@@ -6,6 +6,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/core/EditDistance.h"
 #include "standin/TrackerService.h"
 
 namespace tracker::standin {
@@ -19,22 +20,6 @@ std::string lowerCase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
-}
-
-// Insertions, deletions and replacements that turn one text into the other, byte by byte.
-std::size_t editDistance(std::string_view from, std::string_view to) {
-    std::vector<std::size_t> previous(to.size() + 1);
-    std::vector<std::size_t> current(to.size() + 1);
-    for (std::size_t j = 0; j <= to.size(); ++j) previous[j] = j;
-    for (std::size_t i = 1; i <= from.size(); ++i) {
-        current[0] = i;
-        for (std::size_t j = 1; j <= to.size(); ++j) {
-            const std::size_t replace = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
-        }
-        std::swap(previous, current);
-    }
-    return previous[to.size()];
 }
 
 std::optional<std::uint64_t> wholeNumber(std::string_view text) {
@@ -56,7 +41,7 @@ std::optional<std::string_view> StandinOptions::closeMethod(std::string_view met
     std::string_view closest;
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
     for (const auto candidate : TrackerService::methods()) {
-        const std::size_t edits = editDistance(wanted, lowerCase(candidate));
+        const std::size_t edits = platform::editDistance(wanted, lowerCase(candidate));
         if (edits < fewest) {
             closest = candidate;
             fewest = edits;

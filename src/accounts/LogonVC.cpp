@@ -228,8 +228,8 @@ void LogonVC::loginAnswered(const GpsEnvelope& envelope, const std::string& name
         showFailure(kNetworkFailure);
         return;
     }
-    // A new session: no screen of it takes the devices of the one before as they were held then.
-    SharedRecords::reset();
+    // The account's records outlive its sessions: a save of the session before still goes first.
+    SharedRecords::signIn(name);
     saveUserID(*user.vid);
     saveUserName(name, pwd);
     // An answer without a role leaves none stored, so that an earlier account's role does not stick.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/Coordinate.h"
 #include "shared/SaveSequence.h"
@@ -27,6 +28,10 @@ struct FenceShape {
 // keeps it alive, a save waiting in its sequence must not. Main loop only.
 class DeviceFence {
 public:
+    // `subject` and `keeps` as for the fence's save sequence.
+    explicit DeviceFence(std::string subject, std::weak_ptr<const void> keeps = {})
+        : saves_(std::make_shared<SaveSequence>(std::move(subject), std::move(keeps))) {}
+
     // The fence's alarm switch, keeping its fence alive.
     static std::shared_ptr<ValueRecord<bool>> alarmOf(const std::shared_ptr<DeviceFence>& fence);
 
@@ -38,7 +43,7 @@ public:
 private:
     ValueRecord<bool> alarm_;
     ValueRecord<std::optional<FenceShape>> shape_;
-    std::shared_ptr<SaveSequence> saves_ = std::make_shared<SaveSequence>();
+    std::shared_ptr<SaveSequence> saves_;
 };
 
 }  // namespace tracker

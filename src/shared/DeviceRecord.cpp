@@ -11,10 +11,16 @@ constexpr RecordTicket kUnknownAge = 0;
 
 }  // namespace
 
-DeviceRecord::DeviceRecord(std::string sn)
+DeviceRecord::DeviceRecord(std::string sn, std::string account)
     : sn_(std::move(sn)),
+      subject_(account + "/" + sn_),
       infoMoves_(info_.watch([this](const DeviceFields&) { tellWhereMoved(); })),
       ownerMoves_(owner_.watch([this](const DeviceFields&) { tellWhereMoved(); })) {}
+
+platform::Observation DeviceRecord::watch(std::function<void()> moved) {
+    auto watching = std::make_shared<platform::Observation>(watchers_.add(std::move(moved)));
+    return platform::Observation([watching, held = weak_from_this().lock()] { watching->reset(); });
+}
 
 void DeviceRecord::resumeWatchers() {
     if (--pauses_ == 0) tellWhereMoved();
@@ -28,13 +34,20 @@ void DeviceRecord::tellWhereMoved() {
     if (told(toldInfo_, info_) && told(toldOwner_, owner_)) return;
     toldInfo_ = {info_.value(), info_.taken()};
     toldOwner_ = {owner_.value(), owner_.taken()};
+    // A watcher may let go of the last hold on the record.
+    const auto held = weak_from_this().lock();
     watchers_.tell();
 }
 
 SaveSequence& DeviceRecord::saves(const std::string& name) {
     auto& sequence = saves_[name];
-    if (!sequence) sequence = std::make_shared<SaveSequence>();
+    if (!sequence) sequence = std::make_shared<SaveSequence>(subject_ + " " + name, weak_from_this());
     return *sequence;
+}
+
+const std::shared_ptr<DeviceFence>& DeviceRecord::fence() {
+    if (!fence_) fence_ = std::make_shared<DeviceFence>(subject_ + " fence", weak_from_this());
+    return fence_;
 }
 
 void DeviceRecord::take(ValueRecord<DeviceFields>& record, RecordTicket asked, const DeviceFields& carried) {

@@ -19,15 +19,16 @@ namespace tracker {
 // the service last took them, with the user's change on its way over them; its fence; and the
 // sequences its records' saves go out in. Screens find it by the device's `sn` (SharedRecords),
 // put each read of the device through it and watch it, so a change taken while a screen is hidden
-// reaches that screen too. Main loop only.
-class DeviceRecord {
+// reaches that screen too. Its saves keep it alive while one is on its way. Main loop only.
+class DeviceRecord : public std::enable_shared_from_this<DeviceRecord> {
 public:
     // What the edit screen saves.
     static constexpr Car::Field kInfoFields[] = {Car::tName, Car::sim, Car::simpwd, Car::chepai};
     // What a transfer moves.
     static constexpr Car::Field kOwnerFields[] = {Car::vip_id, Car::parent};
 
-    explicit DeviceRecord(std::string sn);
+    // `account` is the one whose list holds the device: its saves are that account's.
+    explicit DeviceRecord(std::string sn, std::string account = {});
     DeviceRecord(const DeviceRecord&) = delete;
     DeviceRecord& operator=(const DeviceRecord&) = delete;
 
@@ -35,7 +36,7 @@ public:
     ValueRecord<DeviceFields>& info() { return info_; }
     const ValueRecord<DeviceFields>& info() const { return info_; }
     ValueRecord<DeviceFields>& owner() { return owner_; }
-    const std::shared_ptr<DeviceFence>& fence() const { return fence_; }
+    const std::shared_ptr<DeviceFence>& fence();
     // The sequence the saves of the device's record `name` go out in ("deviceInfo", "state", ...).
     SaveSequence& saves(const std::string& name);
 
@@ -48,8 +49,9 @@ public:
     void writeInto(Car& car) const;
 
     // Runs `moved` each time the name, numbers, remark or owner move, for as long as the observation
-    // lives. `moved` holds its screen weakly.
-    [[nodiscard]] platform::Observation watch(std::function<void()> moved) { return watchers_.add(std::move(moved)); }
+    // lives; the observation holds the record, so what its watcher shows stays known. `moved` holds
+    // its screen weakly.
+    [[nodiscard]] platform::Observation watch(std::function<void()> moved);
     // Until as many `resumeWatchers` follow, the watchers wait; the last tells them once where the
     // record moved meanwhile. A list that names the device many times is read in one such wait.
     void pauseWatchers() { ++pauses_; }
@@ -63,9 +65,11 @@ private:
     static void take(ValueRecord<DeviceFields>& record, RecordTicket asked, const DeviceFields& carried);
 
     std::string sn_;
+    // What the record's saves are of, in every session of its account.
+    std::string subject_;
     ValueRecord<DeviceFields> info_;
     ValueRecord<DeviceFields> owner_;
-    std::shared_ptr<DeviceFence> fence_ = std::make_shared<DeviceFence>();
+    std::shared_ptr<DeviceFence> fence_;
     std::map<std::string, std::shared_ptr<SaveSequence>, std::less<>> saves_;
     Watchers<> watchers_;
     int pauses_ = 0;

@@ -6,10 +6,8 @@
 
 namespace tracker {
 
-unsigned long long SaveSequence::nextSubject() {
-    static unsigned long long count = 0;
-    return ++count;
-}
+SaveSequence::SaveSequence(std::string subject, std::weak_ptr<const void> keeps)
+    : subject_(std::move(subject)), keeps_(std::move(keeps)) {}
 
 void SaveSequence::submit(const std::string& kind, std::string description, Send send) {
     // A store that follows a command belongs to the command's change; a save of its own is one.
@@ -40,7 +38,7 @@ void SaveSequence::sendNext() {
     // The save's change lives until its end comes (or the save is dropped unanswered).
     auto onItsWay = std::make_shared<std::shared_ptr<Change>>(next.change);
     ChangeLedger::within(next.change, [&] {
-        next.send([self = shared_from_this(), onItsWay] {
+        next.send([self = shared_from_this(), keeps = keeps_.lock(), onItsWay] {
             if (!*onItsWay) return;
             onItsWay->reset();
             self->sendNext();

@@ -20,6 +20,12 @@ namespace tracker {
 // only.
 class SaveSequence : public std::enable_shared_from_this<SaveSequence> {
 public:
+    // `subject` names the record whose saves these are, the same in every session, so that a change
+    // of it replaces an earlier one however long ago it was made; `keeps` is what holds the sequence
+    // (its record), kept alive while a save is on its way or waits, so that a save made after every
+    // screen of the record has gone still finds the sequence of the saves before it.
+    explicit SaveSequence(std::string subject, std::weak_ptr<const void> keeps = {});
+
     // Ends the save on its way; call it once, when its answer or failure is in.
     using Done = std::function<void()>;
     // Sends a save, reading the values it sends at that moment.
@@ -45,9 +51,8 @@ private:
 
     void sendNext();
 
-    // What this sequence's changes are of, apart from those of other records.
-    const std::string subject_ = "saves#" + std::to_string(nextSubject());
-    static unsigned long long nextSubject();
+    const std::string subject_;
+    const std::weak_ptr<const void> keeps_;
     bool sending_ = false;
     std::deque<Waiting> waiting_;
     std::vector<std::function<void()>> idle_;

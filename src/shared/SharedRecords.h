@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -8,17 +9,22 @@
 
 namespace tracker {
 
-// The records screens share, one per thing, found one way: a device's by its `sn`, the adds of a
-// new account by the account's name. They live from first use until a sign-in starts a new
-// session (tests reset them between cases too); after that a screen or a save on its way that
-// still holds one keeps it, but no new screen finds it. Main loop only.
+// The records screens share, one per thing, found one way: a device's by the account signed in and
+// its `sn`, the adds of a new account by the account's name. A record lives while a list, a screen
+// or a save on its way holds it, across sign-ins: a save made after the account signed in again
+// waits for the one of the session before, and an account signed in since finds records of its
+// own. Main loop only.
 class SharedRecords {
 public:
+    // From now on the devices found are `account`'s, and the changes the user makes are its.
+    static void signIn(const std::string& account);
     // The record of the device `sn` names. A device without one shares its record with no other.
     static std::shared_ptr<DeviceRecord> device(const std::string& sn);
     // The sequence the adds of the account `name` go out in.
     static std::shared_ptr<SaveSequence> accountSaves(const std::string& name);
-    // Lets go of every record: the next use of a key makes a new one.
+    // How many devices' records are kept track of, held or gone: what the records cost at most.
+    static std::size_t kept();
+    // Forgets every record and the account (a test's start): the next use of a key makes a new one.
     static void reset();
 };
 

@@ -92,7 +92,9 @@ void MonitorVC::answered(const GpsEnvelope& envelope, RecordTicket asked) {
     if (envelope.result() != "1" || envelope.items().empty()) return;
     // A device answers for itself: its latest item stands for it.
     auto record = Car::carWithItem(envelope.items().back(), Car::Answer::liveMonitor);
-    SharedRecords::device(record->get(Car::sn).value_or(std::string()))->read(asked, *record, Car::Answer::liveMonitor);
+    auto device = SharedRecords::device(record->get(Car::sn).value_or(std::string()));
+    device->read(asked, *record, Car::Answer::liveMonitor);
+    devices_.emplace(device->sn(), std::move(device));
     dataArr_.push_back(std::move(record));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "service/form/GpsApiClient.h"
 #include "service/records/Car.h"
 #include "shared/CustomPointAnnotation.h"
+#include "shared/DeviceRecord.h"
 #include "shared/ValueRecord.h"
 #include "tracking/CalloutMapAnnotation.h"
 
@@ -85,6 +87,8 @@ private:
     std::int64_t num_ = 0;
     std::weak_ptr<platform::ui::AlertView> firstFixHint_;
     std::vector<platform::Observation> deviceWatches_;
+    // The records of the devices watched, by sn: what their reads brought stays known.
+    std::map<std::string, std::shared_ptr<DeviceRecord>, std::less<>> devices_;
 };
 
 }  // namespace tracker

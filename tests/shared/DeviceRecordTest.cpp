@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../accounts/CarFields.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/SharedRecords.h"
 
 namespace tracker {
@@ -87,9 +89,10 @@ TEST_F(DeviceRecordTest, EveryWatcherHearsEachMoveUntilItsObservationGoes) {
     EXPECT_EQ(heardByTab, 2);
 }
 
-// One record per device for every screen until a new session starts; a save on its way when it
-// starts still ends in its sequence, and the device's next save goes out at once.
-TEST_F(DeviceRecordTest, EveryScreenFindsOneRecordPerDeviceUntilTheSessionEnds) {
+// One record per device and account for every screen, while anything holds it: a save on its way
+// keeps it across a sign-in of its account, so the device's next save waits for it; another account
+// finds a record of its own.
+TEST_F(DeviceRecordTest, ASaveOnItsWayKeepsItsRecordAcrossSignIns) {
     EXPECT_EQ(SharedRecords::device(kSn), device);
     EXPECT_NE(SharedRecords::device("358000000001"), device);
     EXPECT_NE(SharedRecords::device(""), SharedRecords::device("")) << "devices without a number share nothing";
@@ -99,13 +102,50 @@ TEST_F(DeviceRecordTest, EveryScreenFindsOneRecordPerDeviceUntilTheSessionEnds) 
     device->saves("deviceInfo").submit("upTerInfo", "", [&](SaveSequence::Done done) { ended = std::move(done); });
     std::weak_ptr<DeviceRecord> former = device;
     device.reset();
-    SharedRecords::reset();
-    EXPECT_TRUE(former.expired());
-    auto fresh = SharedRecords::device(kSn);
-    bool sentAtOnce = false;
-    fresh->saves("deviceInfo").submit("upTerInfo", "", [&](SaveSequence::Done) { sentAtOnce = true; });
-    EXPECT_TRUE(sentAtOnce);
+    SharedRecords::signIn("demo");
+    EXPECT_NE(SharedRecords::device(kSn), former.lock()) << "another account's device is a record of its own";
+    SharedRecords::signIn("");
+    auto again = SharedRecords::device(kSn);
+    EXPECT_EQ(again, former.lock());
+    bool sent = false;
+    again->saves("deviceInfo").submit("upTerInfo", "", [&](SaveSequence::Done) { sent = true; });
+    EXPECT_FALSE(sent) << "the save waits for the one of the session before";
     ended();
+    EXPECT_TRUE(sent);
+}
+
+// A record nothing holds is let go, and so is its key once the records have grown: a service that
+// names new devices on every reload grows the program no further than the list it shows.
+TEST_F(DeviceRecordTest, ARecordNothingHoldsIsLetGo) {
+    std::weak_ptr<DeviceRecord> former = device;
+    device.reset();
+    EXPECT_TRUE(former.expired());
+    for (int reload = 0; reload < 50; ++reload) {
+        std::vector<std::shared_ptr<DeviceRecord>> list;
+        for (int row = 0; row < 40; ++row) list.push_back(SharedRecords::device(std::to_string(reload * 100 + row)));
+    }
+    EXPECT_LE(SharedRecords::kept(), 80u);
+}
+
+// A save refused in one session and made again, and taken, in the next: the end knows the newer
+// choice replaced the older, though the record was let go between the sessions.
+TEST_F(DeviceRecordTest, AChoiceMadeAgainAfterASignInReplacesTheRefusedOne) {
+    ChangeLedger::reset();
+    const auto save = [](Change::Outcome outcome) {
+        return [outcome](SaveSequence::Done done) {
+            const auto change = ChangeLedger::current();
+            change->answered(change->sending("upTerInfo"), outcome);
+            done();
+        };
+    };
+    SharedRecords::signIn("demo");
+    SharedRecords::device(kSn)->saves("deviceInfo").submit("upTerInfo", "小电驴: name 甲", save(Change::Outcome::refused));
+    EXPECT_EQ(ChangeLedger::unheld().size(), 1u);
+    device.reset();
+    SharedRecords::signIn("demo");
+    SharedRecords::device(kSn)->saves("deviceInfo").submit("upTerInfo", "小电驴: name 乙", save(Change::Outcome::taken));
+    EXPECT_TRUE(ChangeLedger::unheld().empty());
+    ChangeLedger::reset();
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ protected:
     }
     void answer(std::size_t index) { answers.at(index)(); }
 
-    std::shared_ptr<SaveSequence> sequence = std::make_shared<SaveSequence>();
+    std::shared_ptr<SaveSequence> sequence = std::make_shared<SaveSequence>("X5 alarms");
     std::vector<std::string> sent;
     std::vector<SaveSequence::Done> answers;
 };
@@ -54,7 +54,7 @@ TEST_F(SaveSequenceTest, WaitingSavesOfOtherKindsKeepTheirTurn) {
 TEST_F(SaveSequenceTest, EverySaveNotYetAnsweredIsFoundUntilItsAnswerComes) {
     using Pending = ChangeLedger::Pending;
     ChangeLedger::reset();
-    auto other = std::make_shared<SaveSequence>();
+    auto other = std::make_shared<SaveSequence>("X6 details");
     sequence->submit("alarm", "X5: alarm off", save("off"));
     sequence->submit("fence", "X5: fence", save("fence"));
     sequence->submit("alarm", "X5: alarm on", save("on"));

@@ -65,8 +65,8 @@ protected:
     // The end's wait lets the loop's own time pass, as the shell's wait on a manual clock does.
     std::function<void(platform::Duration)> wait = [this](platform::Duration step) { loop.advance(step); };
     ProgramEnd end{loop, out, std::chrono::seconds(10), [this](platform::Duration step) { wait(step); }};
-    std::shared_ptr<SaveSequence> fence = std::make_shared<SaveSequence>();
-    std::shared_ptr<SaveSequence> details = std::make_shared<SaveSequence>();
+    std::shared_ptr<SaveSequence> fence = std::make_shared<SaveSequence>("X5 fence");
+    std::shared_ptr<SaveSequence> details = std::make_shared<SaveSequence>("X5 details");
     std::vector<std::string> sent;
     std::vector<std::function<void()>> answers;
     bool answering = false;

@@ -272,6 +272,76 @@ TEST_P(ReorderEndRenameSession, RenamedTwiceThenQuitWhileTheSecondIsOut) { renam
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderEndRenameSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
+// A save on its way when the user signs out and in again: the same save made in the new session
+// waits for it, and the service ends holding the newer choice. While the first is held no step
+// waits for every answer: each lets answers come until the screen is uncovered.
+class ReorderSignInSession : public ReorderEndSession {
+protected:
+    // Runs a command, then lets answers come until the screen shows `text` and only the held
+    // save is out.
+    void step(const std::string& line, const std::string& text) {
+        command(line);
+        until(
+            [&] {
+                const auto http = transport.lock();
+                return shell.screenText().find(text) != std::string::npos && http && http->requestsInFlight() <= 1;
+            },
+            "\"" + text + "\" on the screen, and every answer but the held one");
+        untilUncovered();
+    }
+    // Out through the about screen and in again, from wherever the session is.
+    void signOutAndIn() {
+        leaveForTheList();
+        step("tap about.png", "注销账户");
+        step("tap 注销账户.png", "登录45.png");
+        command("type 请输入账号 demo");
+        command("type 请输入密码 demo123");
+        step("tap 登录45.png", "设备列表");
+    }
+};
+
+TEST_P(ReorderSignInSession, ARenameOnItsWayThenSignedOutAndInAndRenamedAgain) {
+    openTheEditScreen();
+    auto name = watch("the device name", {"upTerInfo"}, "tname", [this] { return nameHeld(); });
+    auto first = holdNext("upTerInfo");
+    choose(name, "小电驴甲");
+    rename("小电驴甲");
+    until([&] { return first->holding(); }, "the first rename at the service");
+    signOutAndIn();
+    step("row 小电驴", "已行驶");
+    step("tap #113", "SIM卡： | 13800000000");
+    step("tap 编辑", "设备名称： | 小电驴甲");
+    choose(name, "小电驴乙");
+    rename("小电驴乙");
+    endBy(Ending::quit, first);
+    EXPECT_NE(ended.find("name 小电驴乙, SIM 13800000000, plate 车库 (waiting its turn)"), std::string::npos)
+        << "the second rename waits for the first\n" << ended;
+    EXPECT_EQ(nameHeld(), "小电驴乙") << "the service keeps the user's last name\n" << transcript.str();
+}
+
+TEST_P(ReorderSignInSession, ASwitchOnItsWayThenSignedOutAndInAndSwitchedAgain) {
+    openTheFenceAlarm();
+    auto alarm = watch("the fence alarm", {"upBtnWL", "upWL"}, "aco", [this] { return alarmHeld(); });
+    ASSERT_EQ(alarmHeld(), "1");
+    auto first = holdNext("upBtnWL");
+    choose(alarm, "0");
+    command("tap #6");
+    until([&] { return first->holding(); }, "the switch-off at the service");
+    signOutAndIn();
+    step("row 宝马X5", "@orderButton");
+    step("tap @orderButton", "围栏报警");
+    EXPECT_NE(shell.screenText().find("围栏报警 | <image wlAlarm.png> | <off #6>"), std::string::npos)
+        << "the new session shows the choice on its way\n" << shell.screenText();
+    choose(alarm, "1");
+    command("tap #6");
+    endBy(Ending::quit, first);
+    EXPECT_NE(ended.find("宝马X5: fence alarm on (waiting its turn)"), std::string::npos)
+        << "the switch-on waits for the switch-off\n" << ended;
+    EXPECT_EQ(alarmHeld(), "1") << "the service keeps the user's last choice\n" << transcript.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderSignInSession, ::testing::ValuesIn(reorderSeeds()), seedName);
+
 
 // The program of this build run as a child process against the stand-in, its input a pipe and its
 // output (standard error too) read as it comes, so that a test can signal it at a given step.

@@ -17,13 +17,15 @@ public:
 
     // `subject` is what it changes: a later change of the same subject carries the user's newer
     // choice. `description` names it as the user would, e.g. "宝马X5: vibration alarm on".
-    Change(std::string subject, std::string description);
+    // `account` is the one signed in when the user made it.
+    Change(std::string subject, std::string description, std::string account = {});
     ~Change();
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
     const std::string& subject() const { return subject_; }
     const std::string& description() const { return description_; }
+    const std::string& account() const { return account_; }
 
     // A write of `method` goes out; the number to tell its outcome by.
     std::size_t sending(const std::string& method);
@@ -49,6 +51,7 @@ private:
 
     std::string subject_;
     std::string description_;
+    std::string account_;
     std::vector<Write> writes_;
     std::optional<std::size_t> lastAnswered_;
     bool replaced_ = false;

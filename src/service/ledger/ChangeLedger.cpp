@@ -1,6 +1,7 @@
 #include "service/ledger/ChangeLedger.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tracker {
 
@@ -9,8 +10,16 @@ namespace {
 struct Ledger {
     // Held weakly: what holds a change is whatever carries it on.
     std::vector<std::weak_ptr<Change>> open;
-    std::vector<std::pair<std::string, ChangeLedger::Unheld>> unheld;  // by subject
+    struct Ended {
+        std::string subject;
+        std::string account;
+        ChangeLedger::Unheld change;
+    };
+    std::vector<Ended> unheld;
     std::shared_ptr<Change> current;
+    std::string account;
+    // The accounts that made changes.
+    std::set<std::string, std::less<>> accounts;
 };
 
 // Never destroyed: a change held by a static object may end after every static is gone.
@@ -19,7 +28,15 @@ Ledger& ledger() {
     return *theLedger;
 }
 
+// The change as the end names it: with its account, where more than one account made changes.
+std::string named(const std::string& description, const std::string& account) {
+    if (ledger().accounts.size() < 2 || account.empty()) return description;
+    return "[" + account + "] " + description;
+}
+
 }  // namespace
+
+void ChangeLedger::signedIn(std::string account) { ledger().account = std::move(account); }
 
 std::shared_ptr<Change> ChangeLedger::open(std::string subject, std::string description) {
     auto& all = ledger();
@@ -27,8 +44,9 @@ std::shared_ptr<Change> ChangeLedger::open(std::string subject, std::string desc
     for (const auto& entry : all.open) {
         if (auto change = entry.lock(); change && change->subject() == subject) change->replace();
     }
-    std::erase_if(all.unheld, [&](const auto& entry) { return entry.first == subject; });
-    auto change = std::make_shared<Change>(std::move(subject), std::move(description));
+    std::erase_if(all.unheld, [&](const Ledger::Ended& ended) { return ended.subject == subject; });
+    auto change = std::make_shared<Change>(std::move(subject), std::move(description), all.account);
+    if (!all.account.empty()) all.accounts.insert(all.account);
     all.open.push_back(change);
     return change;
 }
@@ -53,21 +71,25 @@ void ChangeLedger::within(std::shared_ptr<Change> change, const std::function<vo
 std::vector<ChangeLedger::Pending> ChangeLedger::pending() {
     std::vector<Pending> changes;
     for (const auto& entry : ledger().open) {
-        if (auto change = entry.lock()) changes.push_back({change->description(), change->started(), change->replaced()});
+        if (auto change = entry.lock()) {
+            changes.push_back({named(change->description(), change->account()), change->started(), change->replaced()});
+        }
     }
     return changes;
 }
 
 std::vector<ChangeLedger::Unheld> ChangeLedger::unheld() {
     std::vector<Unheld> changes;
-    for (const auto& [subject, change] : ledger().unheld) changes.push_back(change);
+    for (const auto& ended : ledger().unheld) {
+        changes.push_back({named(ended.change.description, ended.account), ended.change.outcome});
+    }
     return changes;
 }
 
 void ChangeLedger::settled(const Change& change) {
     const auto outcome = change.outcome();
     if (change.replaced() || outcome == Change::Outcome::taken) return;
-    ledger().unheld.emplace_back(change.subject(), Unheld{change.description(), outcome});
+    ledger().unheld.push_back({change.subject(), change.account(), {change.description(), outcome}});
 }
 
 void ChangeLedger::reset() { ledger() = Ledger{}; }

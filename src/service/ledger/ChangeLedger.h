@@ -18,6 +18,9 @@ namespace tracker {
 // program's end waits for the open changes and names those the service may not hold. Main loop only.
 class ChangeLedger {
 public:
+    // The account whose changes are opened from now on (a sign-in).
+    static void signedIn(std::string account);
+
     // A change not yet answered, as the end lists it.
     struct Pending {
         std::string description;
@@ -45,10 +48,11 @@ public:
     // Runs `work` with `change` current (none: no change is).
     static void within(std::shared_ptr<Change> change, const std::function<void()>& work);
 
-    // The changes still open, in the order they were made.
+    // The changes still open, in the order they were made; each description begins with its
+    // account where more than one account made changes.
     static std::vector<Pending> pending();
     // The changes that ended refused, lost or unanswered and that no later change of their subject
-    // has replaced, in the order they ended.
+    // has replaced, in the order they ended, named as `pending` names them.
     static std::vector<Unheld> unheld();
     // Told by an ending change.
     static void settled(const Change& change);

@@ -110,5 +110,22 @@ TEST_F(ChangeLedgerTest, WritesAreEnrolledWhereverTheyAreSent) {
     EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"小电驴: remote cut on", Outcome::refused}}));
 }
 
+// Changes are named with their account once a second account has made one, whether still out or
+// ended; while one account alone made them, the account goes without saying.
+TEST_F(ChangeLedgerTest, AChangeIsNamedWithItsAccountWhereSeveralAccountsMadeChanges) {
+    ChangeLedger::signedIn("demo");
+    auto refused = ChangeLedger::open("upBtnWL 3", "X5: fence alarm off");
+    refused->answered(refused->sending("upBtnWL"), Outcome::refused);
+    refused.reset();
+    auto demo = ChangeLedger::open("upTerInfo 3", "X5: device details");
+    EXPECT_EQ(ChangeLedger::pending(), (std::vector<ChangeLedger::Pending>{{"X5: device details", false, false}}));
+    ChangeLedger::signedIn("fleet");
+    auto fleet = ChangeLedger::open("upTerInfo 8", "X6: device details");
+    EXPECT_EQ(ChangeLedger::pending(), (std::vector<ChangeLedger::Pending>{{"[demo] X5: device details", false, false},
+                                                                           {"[fleet] X6: device details", false, false}}));
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"[demo] X5: fence alarm off", Outcome::refused}}));
+}
+
 }  // namespace
 }  // namespace tracker

@@ -26,6 +26,7 @@ const char* why(Change::Outcome outcome) {
     switch (outcome) {
         case Change::Outcome::refused: return " (refused)";
         case Change::Outcome::lost: return " (not sent or lost)";
+        case Change::Outcome::overwritable: return " (taken, but an earlier save left without answer may land after it)";
         case Change::Outcome::taken:
         case Change::Outcome::unanswered: break;
     }

@@ -78,5 +78,28 @@ TEST_F(SaveSequenceTest, EverySaveNotYetAnsweredIsFoundUntilItsAnswerComes) {
     EXPECT_TRUE(ChangeLedger::pending().empty());
 }
 
+// A save given up at its deadline may still land, after any later save of the record: a later
+// save taken is named as one the earlier may overwrite, also after the user chose again.
+TEST_F(SaveSequenceTest, ASaveTakenAfterOneGivenUpMayBeOverwritten) {
+    ChangeLedger::reset();
+    const auto answered = [](Change::Outcome outcome) {
+        return [outcome](SaveSequence::Done done) {
+            const auto change = ChangeLedger::current();
+            change->answered(change->sending("upBtnWL"), outcome);
+            done();
+        };
+    };
+    sequence->submit("alarm", "X5: fence alarm off", answered(Change::Outcome::unanswered));
+    sequence->submit("alarm", "X5: fence alarm on", answered(Change::Outcome::taken));
+    EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"X5: fence alarm on", Change::Outcome::overwritable}}));
+    sequence->submit("alarm", "X5: fence alarm off again", answered(Change::Outcome::taken));
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"X5: fence alarm off again", Change::Outcome::overwritable}}));
+    auto other = std::make_shared<SaveSequence>("X6 alarms");
+    other->submit("alarm", "X6: fence alarm on", answered(Change::Outcome::taken));
+    EXPECT_EQ(ChangeLedger::unheld().size(), 1u) << "another record's saves are not overwritten";
+    ChangeLedger::reset();
+}
+
 }  // namespace
 }  // namespace tracker

@@ -19,6 +19,7 @@
 #include "shell/ConsoleShell.h"
 #include "shell/InputLines.h"
 #include "shell/ShellSession.h"
+#include "support/FreshLedger.h"
 #include "support/ProgramEndInput.h"
 
 namespace tracker::shell {
@@ -31,7 +32,6 @@ using ::testing::HasSubstr;
 class ProgramEndTest : public ::testing::Test {
 protected:
     ProgramEndTest() {
-        ChangeLedger::reset();
         fence->submit("alarm", "宝马X5: fence alarm off", save("aco=0"));
         fence->submit("alarm", "宝马X5: fence alarm on", save("aco=1"));
         details->submit("upTerInfo", "小电驴: name 小电驴乙", save("tname=小电驴乙"));
@@ -59,6 +59,7 @@ protected:
     }
     std::string said() const { return output.str(); }
 
+    support::FreshLedger freshLedger;
     platform::RunLoop loop{std::make_shared<platform::ManualClock>()};
     support::FlushHookBuffer output;
     std::ostream out{&output};

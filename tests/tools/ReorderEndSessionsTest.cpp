@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ReorderSessionFixture.h"
+#include "platform/net/CurlHttp.h"
 #include "devices/EditMessageViewController.h"
 #include "shell/InputLines.h"
 #include "shell/ProgramEnd.h"
@@ -341,6 +342,42 @@ TEST_P(ReorderSignInSession, ASwitchOnItsWayThenSignedOutAndInAndSwitchedAgain) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderSignInSession, ::testing::ValuesIn(reorderSeeds()), seedName);
+
+// The fence alarm switched off and on again at once, the switch-off given up at the program's
+// deadline: the switch-on goes out and is taken, and the switch-off lands after it. The end names
+// the switch-on as a choice the late save may have overwritten, with status 1.
+class ReorderGivenUpSession : public ReorderEndSession {
+protected:
+    // The transport gives up on a request after `deadline`, as `http_request_deadline` makes it.
+    void giveUpAfter(std::chrono::seconds deadline) {
+        platform::net::CurlOptions options;
+        options.requestDeadline = deadline;
+        auto http = std::make_shared<platform::net::CurlHttp>(options);
+        transport = http;
+        platform::net::installHttp(std::move(http));
+    }
+};
+
+TEST_P(ReorderGivenUpSession, ASaveGivenUpAtTheDeadlineLandsAfterTheNext) {
+    giveUpAfter(std::chrono::seconds(1));
+    openTheFenceAlarm();
+    ASSERT_EQ(alarmHeld(), "1");
+    auto late = holdNext("upBtnWL", standin::Moment::BeforeHandling);
+    command("tap #6");
+    until([&] { return late->holding(); }, "the switch-off at the service");
+    command("tap #6");
+    until([&] { return received("upBtnWL") == 2 && transport.lock()->requestsInFlight() == 0; },
+          "the switch-on answered, once the switch-off was given up");
+    ASSERT_EQ(alarmHeld(), "1");
+    late->release();
+    until([&] { return alarmHeld() == "0"; }, "the switch-off landing late");
+    endBy(Ending::quit, nullptr, 1);
+    EXPECT_NE(ended.find("  宝马X5: fence alarm on (taken, but an earlier save left without answer may land after it)\n"),
+              std::string::npos)
+        << ended;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderGivenUpSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 
 // The program of this build run as a child process against the stand-in, its input a pipe and its

@@ -124,10 +124,8 @@ void ASIServiceHTTPRequest::finish(platform::net::Outcome outcome) {
         if (reply_->error && failure) failure();
     };
     if (!write_) return run();
-    write_->answered(reply_->error                      ? Change::Outcome::lost
-                     : reply_->response->status == 200 ? Change::Outcome::taken
-                                                       : Change::Outcome::refused,
-                     run);
+    if (reply_->error) return write_->failed(*reply_->error, run);
+    write_->answered(reply_->response->status == 200 ? Change::Outcome::taken : Change::Outcome::refused, run);
 }
 
 void ASIServiceHTTPRequest::abandon() {

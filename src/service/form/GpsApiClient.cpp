@@ -76,7 +76,7 @@ void GpsApiClient::requestMethod(const std::string& method, Params params, Succe
             write.answered(outcome, [&] { success(std::move(envelope)); });
         },
         [write, failure](platform::net::Error error) {
-            write.answered(Change::Outcome::lost, [&] { failure(std::move(error)); });
+            write.failed(error, [&] { failure(std::move(error)); });
         });
 }
 

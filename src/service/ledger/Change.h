@@ -13,7 +13,8 @@ namespace tracker {
 // change tells the ledger its outcome. Main loop only.
 class Change {
 public:
-    enum class Outcome { taken, refused, lost, unanswered };
+    // `overwritable`: taken, but a save of the same record given up before it may land after it.
+    enum class Outcome { taken, refused, lost, unanswered, overwritable };
 
     // `subject` is what it changes: a later change of the same subject carries the user's newer
     // choice. `description` names it as the user would, e.g. "宝马X5: vibration alarm on".
@@ -39,8 +40,14 @@ public:
     // It has gone out: a write, or the first step of a save that waited its turn.
     void start() { started_ = true; }
     bool started() const { return started_; }
+    // A write of it was given up without an answer (its deadline passed, its connection closed):
+    // the service may still carry it out, at any time.
+    bool givenUp() const;
+    // An earlier change of the same record was given up, and may land after this one.
+    void followGivenUp() { followsGivenUp_ = true; }
 
-    // The last try of each method counts: the worst of them; a change that sent nothing is lost.
+    // The last try of each method counts: the worst of them; a change that sent nothing is lost; one
+    // taken after a change given up is overwritable.
     Outcome outcome() const;
 
 private:
@@ -56,6 +63,7 @@ private:
     std::optional<std::size_t> lastAnswered_;
     bool replaced_ = false;
     bool started_ = false;
+    bool followsGivenUp_ = false;
 };
 
 }  // namespace tracker

@@ -20,6 +20,8 @@ struct Ledger {
     std::string account;
     // The accounts that made changes.
     std::set<std::string, std::less<>> accounts;
+    // The save sequences with a save given up unanswered.
+    std::set<std::string, std::less<>> givenUp;
 };
 
 // Never destroyed: a change held by a static object may end after every static is gone.
@@ -91,6 +93,10 @@ void ChangeLedger::settled(const Change& change) {
     if (change.replaced() || outcome == Change::Outcome::taken) return;
     ledger().unheld.push_back({change.subject(), change.account(), {change.description(), outcome}});
 }
+
+void ChangeLedger::givenUpIn(const std::string& sequence) { ledger().givenUp.insert(sequence); }
+
+bool ChangeLedger::anyGivenUpIn(const std::string& sequence) { return ledger().givenUp.contains(sequence); }
 
 void ChangeLedger::reset() { ledger() = Ledger{}; }
 

@@ -56,6 +56,10 @@ public:
     static std::vector<Unheld> unheld();
     // Told by an ending change.
     static void settled(const Change& change);
+    // A save of the records whose saves `sequence` names was given up unanswered: it may land after
+    // any later save of them, for as long as the program runs.
+    static void givenUpIn(const std::string& sequence);
+    static bool anyGivenUpIn(const std::string& sequence);
     // Forgets every change (a test's start).
     static void reset();
 };

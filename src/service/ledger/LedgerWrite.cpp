@@ -22,4 +22,11 @@ void LedgerWrite::answered(Change::Outcome outcome, const std::function<void()>&
     ChangeLedger::within(change_, then);
 }
 
+void LedgerWrite::failed(const platform::net::Error& error, const std::function<void()>& then) const {
+    using platform::net::FailureKind;
+    const bool mayHaveArrived = error.kind == FailureKind::TimedOut || error.kind == FailureKind::ConnectionClosed ||
+                                error.kind == FailureKind::TooLarge;
+    answered(mayHaveArrived ? Change::Outcome::unanswered : Change::Outcome::lost, then);
+}
+
 }  // namespace tracker

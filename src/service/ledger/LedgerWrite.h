@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/net/Http.h"
 #include "service/ledger/Change.h"
 #include "service/ledger/WriteMethods.h"
 
@@ -21,6 +22,9 @@ public:
 
     // Tells the change a write's outcome, then runs `then` within the change.
     void answered(Change::Outcome outcome, const std::function<void()>& then) const;
+    // As `answered`, for a request that failed with `error`: one that may have reached the service
+    // (no answer in time, the connection closed under it) is given up, else lost.
+    void failed(const platform::net::Error& error, const std::function<void()>& then) const;
 
 private:
     std::shared_ptr<Change> change_;

@@ -127,5 +127,22 @@ TEST_F(ChangeLedgerTest, AChangeIsNamedWithItsAccountWhereSeveralAccountsMadeCha
               (std::vector<ChangeLedger::Unheld>{{"[demo] X5: fence alarm off", Outcome::refused}}));
 }
 
+// A write that failed on its way: one that may have reached the service is given up, named as
+// having no answer; one that cannot have reached it, or was answered badly, is lost.
+TEST_F(ChangeLedgerTest, AFailedWriteIsGivenUpWhereItMayHaveReachedTheService) {
+    using platform::net::FailureKind;
+    const std::pair<FailureKind, Outcome> cases[] = {
+        {FailureKind::TimedOut, Outcome::unanswered},     {FailureKind::ConnectionClosed, Outcome::unanswered},
+        {FailureKind::TooLarge, Outcome::unanswered},     {FailureKind::ConnectFailed, Outcome::lost},
+        {FailureKind::BadStatus, Outcome::lost},          {FailureKind::Cancelled, Outcome::lost},
+    };
+    for (const auto& [kind, outcome] : cases) {
+        ChangeLedger::reset();
+        LedgerWrite{"upBtnWL", {{"t_id", "2"}}}.failed({kind, "failed", 0}, [] {});
+        EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"2: fence alarm", outcome}}))
+            << static_cast<int>(kind);
+    }
+}
+
 }  // namespace
 }  // namespace tracker

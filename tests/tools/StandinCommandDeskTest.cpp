@@ -65,6 +65,17 @@ TEST_F(StandinCommandDeskTest, AnOfflineDeviceKeepsItsCommandsAndStateNamesSetIt
     EXPECT_EQ(call("commCQ", {{"sn", "unknown"}, {"jm", "ok"}}), "0");
 }
 
+// A sleeping device keeps only its latest commands, however many come.
+TEST_F(StandinCommandDeskTest, ASleepingDeviceKeepsOnlyItsLatestCommands) {
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(call("commDD", {{"sn", offline}, {"type", std::to_string(i)}, {"jm", "ok"}}), "1");
+    }
+    const auto& kept = desk.kept(offline);
+    ASSERT_EQ(kept.size(), 32u);
+    EXPECT_EQ(kept.front(), "commDD 8");
+    EXPECT_EQ(kept.back(), "commDD 39");
+}
+
 // The work mode is what selTerGZ gives back, for a device that is awake or keeps the command.
 TEST_F(StandinCommandDeskTest, AWorkModeCommandSetsTheDevicesWorkMode) {
     struct Case {

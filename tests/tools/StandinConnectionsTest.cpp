@@ -22,6 +22,7 @@
 #include "platform/core/Secret.h"
 #include "platform/net/CurlHttp.h"
 #include "standin/StandinServer.h"
+#include "standin/SteadyLoop.h"
 #include "standin/TrackerService.h"
 
 namespace tracker::standin {
@@ -406,6 +407,46 @@ TEST(StandinConnections, HeldAnswersKeepNoOtherCallWaiting) {
         const auto outcome = http.blockingGet(server.baseUrl() + "/gpsAPI.asmx/selWXBD", 2s);
         EXPECT_TRUE(std::holds_alternative<platform::net::Response>(outcome));
     }
+}
+
+// Past the requests one connection serves, it ends in order: a client that sent more requests at
+// once than are answered, and reads slowly, still reads every answer sent, then the connection's end.
+TEST(StandinConnections, PipelinedRequestsPastTheLastAnswerLoseNoAnswer) {
+    StandinServer server(Recording::Off);
+    server.keepConnectionsOpen();
+    Reply padded = ok();
+    padded.body.append(2000, ' ');
+    server.route("/", padded);
+    ASSERT_TRUE(server.start());
+
+    LoopbackConnection client(server.port(), 4096);
+    std::string requests;
+    for (int i = 0; i < 400; ++i) requests += kPlainCall;
+    ASSERT_TRUE(client.send(requests));
+    const auto reading = client.readUntil(Clock::now() + 5s);
+    EXPECT_TRUE(reading.closed);
+    std::size_t answers = 0;
+    for (auto at = reading.bytes.find("HTTP/1.1 200 OK"); at != std::string::npos;
+         at = reading.bytes.find("HTTP/1.1 200 OK", at + 1)) {
+        ++answers;
+    }
+    EXPECT_EQ(answers, 100u);
+}
+
+// Whatever the loop throws, it runs on once what the failure cut short is mended, even when a
+// mending fails in turn; it ends only when the loop returns.
+TEST(StandinConnections, NothingThrownOnTheLoopEndsIt) {
+    int runs = 0;
+    int mends = 0;
+    EXPECT_NO_THROW(runSteadily(
+        [&] {
+            if (++runs < 3) throw std::bad_alloc();
+        },
+        [&] {
+            if (++mends == 1) throw std::system_error(std::make_error_code(std::errc::too_many_files_open));
+        }));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(mends, 3);
 }
 
 }  // namespace

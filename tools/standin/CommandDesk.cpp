@@ -13,6 +13,8 @@ namespace {
 
 // The asks an awake device leaves unanswered before its reply comes.
 constexpr int kSilentAsks = 2;
+// The commands a sleeping device keeps: the latest ones, older ones giving way.
+constexpr std::size_t kMostKept = 32;
 
 constexpr std::array<std::string_view, 8> kCommands = {"commZD", "commGZ", "commXM", "commCQ",
                                                        "commSOS", "commYL", "commDD", "commJT"};
@@ -90,7 +92,9 @@ CommandDesk::Answer CommandDesk::command(const std::string& method, const Params
     const std::string sn = field(device.fields, "sn");
     if (method == "commGZ") storeWorkMode(params, device.fields);
     if (sleeping(device.fields)) {
-        kept_[sn].push_back(method + " " + kind);
+        auto& kept = kept_[sn];
+        if (kept.size() == kMostKept) kept.erase(kept.begin());
+        kept.push_back(method + " " + kind);
     } else {
         awaited_[sn] = {replyName(method, kind, device.fields), 0};
     }

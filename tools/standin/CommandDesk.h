@@ -14,7 +14,7 @@ namespace tracker::standin {
 
 // The device commands of the stand-in service. A device that is awake takes a command at once
 // and replies on the third ask for its reply; a device whose status holds 离线, 休眠 or 潜伏 has
-// its commands kept. Stored state names set the device's state bits; a work mode command sets the
+// its commands kept, the latest 32 of them. Stored state names set the device's state bits; a work mode command sets the
 // device's work mode at once. Not thread-safe: the
 // service calls it under its own lock.
 class CommandDesk {

@@ -10,6 +10,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a connection that has sent its last answer reads on what its client still sends.
+constexpr auto kDrainTime = 1s;
+
 const char* reasonOf(int status) {
     switch (status) {
         case 100: return "Continue";
@@ -85,6 +88,17 @@ void ServerConnection::cutOff() {
     close();
 }
 
+void ServerConnection::finish() {
+    std::error_code ignored;
+    socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+    hold(0);
+    finishing_ = true;
+    after(kDrainTime, [this] { close(); });
+    read();
+    // Served, it takes no place among the connections served; its waits keep it until it closes.
+    rules_.closed(this);
+}
+
 bool ServerConnection::hold(std::size_t bytes) {
     if (bytes > held_ && !rules_.budget->take(bytes - held_)) return false;
     if (bytes < held_) rules_.budget->giveBack(held_ - bytes);
@@ -94,7 +108,7 @@ bool ServerConnection::hold(std::size_t bytes) {
 
 void ServerConnection::read() {
     // A whole request waiting to be served is read no further: a client cannot pile them up.
-    if (reading_ || closed_ || clientDone_ || progress_ != RequestReader::Progress::Partial) return;
+    if (reading_ || closed_ || (!finishing_ && (clientDone_ || progress_ != RequestReader::Progress::Partial))) return;
     reading_ = true;
     socket_.async_read_some(asio::buffer(incoming_), [self = shared_from_this()](std::error_code error, std::size_t size) {
         self->shielded([&] { self->received(error, size); });
@@ -104,6 +118,15 @@ void ServerConnection::read() {
 void ServerConnection::received(std::error_code error, std::size_t size) {
     reading_ = false;
     if (closed_) return;
+    if (finishing_) {
+        // What comes now is dropped; the client's end, or its failure, closes the connection.
+        if (error) {
+            close();
+        } else {
+            read();
+        }
+        return;
+    }
     if (error == asio::error::eof && answering_) {
         // The client has sent all it will and waits for its answer.
         clientDone_ = true;
@@ -268,7 +291,7 @@ void ServerConnection::answered() {
     answerBytes_ = 0;
     hold(reader_.held());
     if (closeWhenAnswered_) {
-        close();
+        finish();
         return;
     }
     awaitRequest();

@@ -70,6 +70,11 @@ private:
     void wrote(std::error_code error, std::size_t size);
     // Closes the connection and drops what its client has not taken.
     void cutOff();
+    // Ends the connection in order after its last answer: sends no more, then reads and drops what
+    // its client still sends until the client ends or a second has passed, and closes. Closed with
+    // input unread, it would be reset, and the answers its client had not yet read lost. It is told
+    // closed at once: it counts no more against the connections served.
+    void finish();
     // Holds `bytes` of the budget in all, giving back or taking the difference; false, holding
     // what it held, when they do not fit.
     bool hold(std::size_t bytes);
@@ -99,6 +104,7 @@ private:
     bool headOnly_ = false;
     bool closeWhenAnswered_ = false;
     bool clientDone_ = false;  // the client has ended its sending
+    bool finishing_ = false;   // the last answer has gone; what comes is dropped
     bool closed_ = false;
 };
 

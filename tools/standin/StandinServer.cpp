@@ -13,6 +13,7 @@
 #include <asio/steady_timer.hpp>
 
 #include "standin/ServerConnection.h"
+#include "standin/SteadyLoop.h"
 
 namespace tracker::standin {
 
@@ -91,6 +92,15 @@ struct StandinServer::Loop {
         });
     }
 
+    // A failure that escaped the loop may have taken the pending accept with it: a new one replaces
+    // whatever is pending.
+    void acceptAgain() {
+        std::error_code ignored;
+        acceptor.cancel(ignored);
+        retry.cancel();
+        accept();
+    }
+
     void serve(asio::ip::tcp::socket socket) {
         try {
             auto connection = std::make_shared<ServerConnection>(std::move(socket), rules);
@@ -145,7 +155,7 @@ bool StandinServer::start() {
     loop->accept();
     // The only thread the server starts; std::thread tells a failure to start it by throwing.
     try {
-        thread_ = std::thread([&io = loop->io] { io.run(); });
+        thread_ = std::thread([loop = loop.get()] { runSteadily([loop] { loop->io.run(); }, [loop] { loop->acceptAgain(); }); });
     } catch (const std::system_error&) {
         return false;
     }

@@ -13,6 +13,7 @@
 #include "standin/DeviceNames.h"
 #include "standin/PercentDecoding.h"
 #include "standin/ReplayTrack.h"
+#include "service/soap/SoapText.h"
 
 namespace tracker::standin {
 
@@ -27,6 +28,44 @@ constexpr std::size_t kMostVipIdDigits = 20;
 constexpr std::string_view kPaid = "9000";
 // A request whose `jm` does not match: the service's refusal code.
 constexpr const char* kBadSignature = "-1";
+// The longest parameter taken: whatever the service stores stays within the budget.
+constexpr std::size_t kMostParameterBytes = 4096;
+// Accounts registered beside the demo ones, and pack orders remembered, for the service's life.
+constexpr std::size_t kMostRegistrations = 1000;
+constexpr std::size_t kMostOrders = 10000;
+
+// The methods each route serves; a call of a method on the other route is not one of its calls.
+const std::vector<std::string_view>& soapMethods() {
+    static const std::vector<std::string_view> names = {
+        "getTerminalB", "selTer", "AddUser", "AddUserDL", "addinfophone", "addter", "AppIsroad_all",
+        "getTerminalBySnB", "upChange", "selChildVip", "upTerChange", "wlxmsend"};
+    return names;
+}
+
+const std::vector<std::string_view>& formMethods() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all = {"userLogin", "selTerList", "selTerGZ", "selReplayB", "upTerInfo",
+                                             "clientPay", "selWL", "upWL", "selWXBD", "wxQRCode"};
+        for (const auto& desk : {CommandDesk::methods(), AlarmDesk::methods()}) all.insert(all.end(), desk.begin(), desk.end());
+        return all;
+    }();
+    return names;
+}
+
+// The entries [first, last) of a page of `size` entries, the `page`th counting from 0, of `total`;
+// empty past the end, however large the numbers.
+std::pair<std::size_t, std::size_t> pageOf(std::size_t total, std::size_t page, std::size_t size) {
+    const std::size_t first = size == 0 || page > total / size ? total : std::min(total, page * size);
+    return {first, first + std::min(size, total - first)};
+}
+
+// Whether every parameter is short enough to keep and, as the program sends only such text, is
+// text XML can carry: what the service stores it answers again in its lists.
+bool acceptable(const std::map<std::string, std::string, std::less<>>& params) {
+    return std::all_of(params.begin(), params.end(), [](const auto& param) {
+        return param.second.size() <= kMostParameterBytes && SoapText::carries(param.second);
+    });
+}
 
 std::string escapeXml(std::string_view text) {
     std::string out;
@@ -168,13 +207,8 @@ TrackerService::TrackerService(platform::Secret webKey, std::string serviceNames
 
 const std::vector<std::string_view>& TrackerService::methods() {
     static const std::vector<std::string_view> all = [] {
-        std::vector<std::string_view> names = {
-            "userLogin", "selTerList", "selTerGZ", "selReplayB", "upTerInfo", "clientPay", "selWL", "upWL",
-            "selWXBD", "wxQRCode", "getTerminalB", "selTer", "AddUser", "AddUserDL", "addinfophone", "addter",
-            "AppIsroad_all", "getTerminalBySnB", "upChange", "selChildVip", "upTerChange", "wlxmsend"};
-        for (const auto& desk : {CommandDesk::methods(), AlarmDesk::methods()}) {
-            names.insert(names.end(), desk.begin(), desk.end());
-        }
+        std::vector<std::string_view> names = formMethods();
+        names.insert(names.end(), soapMethods().begin(), soapMethods().end());
         return names;
     }();
     return all;
@@ -222,6 +256,7 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
         Params params;
         for (auto& [name, value] : queryItems(request.query)) params.emplace(std::move(name), std::move(value));
         const std::string method = request.path.substr(kFormPrefix.size());
+        if (!acceptable(params)) return plain(400, "a parameter is too long or no XML text");
         return planned(method, Route::Form, [this, method, params = std::move(params), host = hostOf(request)] {
             return method == "wxQRCode" ? wxQRCode(params, host) : formRoute(method, params);
         });
@@ -238,6 +273,8 @@ Reply TrackerService::answer(const ReceivedRequest& request) {
 }
 
 Reply TrackerService::planned(const std::string& method, Route route, std::function<Reply()> handle) {
+    const auto& served = route == Route::Form ? formMethods() : soapMethods();
+    if (std::find(served.begin(), served.end(), method) == served.end()) return handle();
     const AnswerPlan::Call call = answers_.arrive(method);
     Reply waiting;
     waiting.then = [this, call, route, handle = std::move(handle)] {
@@ -295,6 +332,7 @@ Reply TrackerService::soapRoute(const ReceivedRequest& request) {
     if (!call) return soapFault("the request names no method");
     Params params;
     for (auto parameter : call.children()) params.emplace(std::string(parameter.name()), parameter.text());
+    if (!acceptable(params)) return soapFault("a parameter is too long or no XML text");
     const std::string method(call.name());
     return planned(method, Route::Soap, [this, method, params = std::move(params)] { return soapMethod(method, params); });
 }
@@ -369,9 +407,7 @@ Reply TrackerService::selTerList(const Params& params) {
     };
     std::lock_guard lock(mutex_);
     const auto all = devicesOf(get("vid"), get("search"), get("order"));
-    const std::size_t count = number(params, "count", 20);
-    const std::size_t first = std::min(all.size(), number(params, "page", 0) * count);
-    const std::size_t last = std::min(all.size(), first + count);
+    const auto [first, last] = pageOf(all.size(), number(params, "page", 0), number(params, "count", 20));
     if (first == last) return gpsAnswer("0");
     std::string items;
     for (std::size_t i = first; i < last; ++i) {
@@ -452,6 +488,7 @@ Reply TrackerService::upWL(const Params& params) {
     const std::string lat = get("lat"), lon = get("lon"), rad = get("rad");
     if (!isNumber(lat, false) || !isNumber(lon, false) || !isNumber(rad, true)) return gpsAnswer("0");
     std::lock_guard lock(mutex_);
+    if (!deviceWith("t_id", get("t_id"))) return gpsAnswer("0");
     // The stand-in applies no offset: the shown centre is the raw one.
     DemoFence stored = {{"t_id", get("t_id")}, {"lat", lat},  {"lon", lon},          {"oldlat", lat},
                         {"oldlon", lon},       {"rad", rad},  {"aco", get("aco")}};
@@ -519,9 +556,7 @@ Reply TrackerService::getTerminalB(const Params& params) {
     const std::string vid = params.at("VipID");
     std::lock_guard lock(mutex_);
     const auto all = devicesOf(vid, params.at("search"), params.at("order"));
-    const std::size_t size = number(params, "pageSize", 100);
-    const std::size_t first = std::min(all.size(), number(params, "currentPage", 0) * size);
-    const std::size_t last = std::min(all.size(), first + size);
+    const auto [first, last] = pageOf(all.size(), number(params, "currentPage", 0), number(params, "pageSize", 100));
     return soapAnswer("getTerminalB", terminalList({all.begin() + first, all.begin() + last}, vid, all.size()));
 }
 
@@ -546,7 +581,8 @@ Reply TrackerService::addUser(const std::string& method, const Params& params) {
     const bool parentKnown = method == "AddUser" || std::any_of(accounts_.begin(), accounts_.end(), [&](const Account& a) {
                                  return a.vid == params.at("parent");
                              });
-    if (name.empty() || taken || !parentKnown) return reply("False");
+    const bool full = accounts_.size() >= DemoFleet::accounts().size() + kMostRegistrations;
+    if (name.empty() || taken || !parentKnown || full) return reply("False");
     // A sub-account gets the role that may look but not recharge; a new account is a full one.
     accounts_.push_back({name, params.at("password"), std::to_string(nextVid_++), method == "AddUser" ? "1" : "2",
                          "0", "0", method == "AddUser" ? std::string() : params.at("parent")});
@@ -649,7 +685,7 @@ Reply TrackerService::clientPay(const Params& params) {
     const std::string orderID = get("order_id");
     const auto pack = kPacks.find(get("price"));
     if (!device || device->ownerVid != get("vip_id") || orderID.empty() || orderIDs_.contains(orderID) ||
-        pack == kPacks.end()) {
+        pack == kPacks.end() || orderIDs_.size() >= kMostOrders) {
         return gpsAnswer("0");
     }
     orderIDs_.insert(orderID);

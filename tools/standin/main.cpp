@@ -8,11 +8,7 @@
 // while (see --help).
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -22,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Settings.h"
+#include "standin/PortFile.h"
 #include "standin/StandinOptions.h"
 #include "standin/StandinServer.h"
 #include "standin/TrackerService.h"
@@ -62,22 +59,6 @@ constexpr const char* kUsage =
     "given many times; waits of one call add up.\n"
     "Each call an option acts on is told on standard error.\n"
     "Example: --hold selCS#2=5000 --fail commYL=drop\n";
-
-// Writes the port beside `path`, then renames it over: a reader finds the whole port or none.
-// The error number of the step that failed, or 0.
-int writePortFile(const std::string& path, int port) {
-    const std::string temporary = path + ".part";
-    errno = 0;
-    std::ofstream file(temporary);
-    file << port << '\n';
-    file.close();
-    if (!file) {
-        const int error = errno ? errno : EIO;
-        std::remove(temporary.c_str());
-        return error;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
-}
 
 }  // namespace
 
@@ -126,9 +107,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.portFile.empty()) {
-        if (const int error = writePortFile(options.portFile, server.port())) {
-            std::cerr << "tracker-standin: could not write the port file " << options.portFile << ": "
-                      << std::strerror(error) << '\n';
+        if (const auto why = tracker::standin::PortFile::write(options.portFile, server.port()); !why.empty()) {
+            std::cerr << "tracker-standin: could not write the port file " << options.portFile << ": " << why << '\n';
             server.stop();
             return 1;
         }

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/LogCapture.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -332,6 +335,25 @@ TEST_F(ConsoleShellTest, ShowPrintsTheScreenAndItsOverlays) {
     EXPECT_THAT(transcript, HasSubstr("请输入账号"));
     EXPECT_THAT(transcript, HasSubstr("button: 登录 #1"));
     EXPECT_THAT(transcript, HasSubstr("toast: one\nbanner (error): 请输入您的账号\ntoasts waiting: 1\n"));
+}
+
+// A view whose description the memory left cannot hold, once.
+class TooLargeToDescribe : public View, public SelfDescribingView {
+public:
+    std::vector<std::string> describeLines() const override {
+        if (std::exchange(thrown_, true)) return {"described"};
+        throw std::bad_alloc();
+    }
+
+private:
+    mutable bool thrown_ = false;
+};
+
+TEST_F(ConsoleShellTest, ACommandThatRunsOutOfMemoryIsRefusedAndTheShellGoesOn) {
+    signIn->view()->addSubview(std::make_shared<TooLargeToDescribe>());
+    const std::string transcript = run("show\ntap 登录\n");
+    EXPECT_THAT(transcript, HasSubstr("show: not enough memory; not done"));
+    EXPECT_THAT(transcript, HasSubstr("banner (error): 请输入您的账号"));
 }
 
 TEST_F(ConsoleShellTest, MistakesAreReportedAndTheShellGoesOn) {

@@ -14,7 +14,6 @@
 #include <new>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/LogCapture.h"
@@ -337,16 +336,17 @@ TEST_F(ConsoleShellTest, ShowPrintsTheScreenAndItsOverlays) {
     EXPECT_THAT(transcript, HasSubstr("toast: one\nbanner (error): 请输入您的账号\ntoasts waiting: 1\n"));
 }
 
-// A view whose description the memory left cannot hold, once.
+// A view whose description the memory left cannot hold the second time, in the first command:
+// the shell describes the screen once as it starts, to tell its changes later.
 class TooLargeToDescribe : public View, public SelfDescribingView {
 public:
     std::vector<std::string> describeLines() const override {
-        if (std::exchange(thrown_, true)) return {"described"};
-        throw std::bad_alloc();
+        if (++described_ == 2) throw std::bad_alloc();
+        return {"described"};
     }
 
 private:
-    mutable bool thrown_ = false;
+    mutable int described_ = 0;
 };
 
 TEST_F(ConsoleShellTest, ACommandThatRunsOutOfMemoryIsRefusedAndTheShellGoesOn) {

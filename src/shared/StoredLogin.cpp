@@ -3,6 +3,7 @@
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/FolderLock.h"
 #include "platform/core/Keychain.h"
+#include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
 
 namespace tracker {
@@ -11,6 +12,12 @@ void StoredLogin::save(const std::string& userName, const std::string& password)
     // One lock over both files, so that another program's login cannot come between the name and
     // the password (nothing to hold before the folder exists).
     const platform::FolderLock lock(platform::configDirectory());
+    // Each file would wait for the lock again.
+    if (lock.busy()) {
+        platform::log("login: another program holds the lock of " + platform::configDirectory().string() +
+                      "; the login is not kept");
+        return;
+    }
     auto& prefs = platform::preferences();
     const auto previousName = prefs.get("UserName");
     prefs.remove("UserName");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -188,7 +189,13 @@ bool ConsoleShell::execute(std::string_view line) {
     changes_.beginCommand();
     notes_.clear();
     inCommand_ = true;
-    const bool done = runCommand(command, rest);
+    bool done = false;
+    try {
+        done = runCommand(command, rest);
+    } catch (const std::bad_alloc&) {
+        // A command that needs more memory than is left is refused; the program goes on.
+        say(command + ": not enough memory; not done");
+    }
     if (!done) ++refused_;
     changes_.look();
     // What the command set going runs on as far as it does without time passing, so that the

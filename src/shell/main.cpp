@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -19,6 +20,7 @@
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/FileKeychain.h"
 #include "platform/core/FilePreferences.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -118,6 +120,12 @@ int main(int argc, char** argv) {
                                        loop.waitForPost(from + step);
                                        loop.advance(std::chrono::steady_clock::now() - from);
                                    });
+    // A configuration folder another program keeps locked is waited for in real time, and no
+    // longer once the end is asked for: a signal ends the program meanwhile.
+    platform::FolderLock::installWait(std::make_shared<platform::SteadyClock>(), [&end](platform::Duration step) {
+        std::this_thread::sleep_for(step);
+        return !end.requested();
+    });
     std::function<void(platform::Duration)> wait;
     if (manualClock) {
         wait = tracker::shell::ManualClockWait(
@@ -156,5 +164,6 @@ int main(int argc, char** argv) {
     // and of what their callbacks hold on the loop's next turn.
     platform::net::installHttp(nullptr);
     platform::mainLoop().runUntilIdle();
+    platform::FolderLock::installWait(nullptr, {});
     return status;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SelfDescribingView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -332,6 +334,26 @@ TEST_F(ConsoleShellTest, ShowPrintsTheScreenAndItsOverlays) {
     EXPECT_THAT(transcript, HasSubstr("请输入账号"));
     EXPECT_THAT(transcript, HasSubstr("button: 登录 #1"));
     EXPECT_THAT(transcript, HasSubstr("toast: one\nbanner (error): 请输入您的账号\ntoasts waiting: 1\n"));
+}
+
+// A view whose description the memory left cannot hold the second time, in the first command:
+// the shell describes the screen once as it starts, to tell its changes later.
+class TooLargeToDescribe : public View, public SelfDescribingView {
+public:
+    std::vector<std::string> describeLines() const override {
+        if (++described_ == 2) throw std::bad_alloc();
+        return {"described"};
+    }
+
+private:
+    mutable int described_ = 0;
+};
+
+TEST_F(ConsoleShellTest, ACommandThatRunsOutOfMemoryIsRefusedAndTheShellGoesOn) {
+    signIn->view()->addSubview(std::make_shared<TooLargeToDescribe>());
+    const std::string transcript = run("show\ntap 登录\n");
+    EXPECT_THAT(transcript, HasSubstr("show: not enough memory; not done"));
+    EXPECT_THAT(transcript, HasSubstr("banner (error): 请输入您的账号"));
 }
 
 TEST_F(ConsoleShellTest, MistakesAreReportedAndTheShellGoesOn) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -30,19 +31,47 @@ std::map<std::pair<dev_t, ino_t>, Held>& heldFolders() {
     return held;
 }
 
-int lockFile(const std::filesystem::path& folder) {
+struct Wait {
+    std::shared_ptr<const Clock> clock;
+    std::function<bool(Duration)> pause;
+};
+
+Wait realTime() {
+    return {std::make_shared<SteadyClock>(), [](Duration step) {
+                std::this_thread::sleep_for(step);
+                return true;
+            }};
+}
+
+Wait& installedWait() {
+    static Wait wait = realTime();
+    return wait;
+}
+
+enum class Taken { Yes, Busy, Failed };
+
+// Tried again while another program holds it, as long as the installed wait lets.
+Taken lockWithin(int fd) {
+    const auto& wait = installedWait();
+    const auto until = wait.clock->now() + FolderLock::kPatience;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Taken::Yes;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return Taken::Failed;
+        if (wait.clock->now() >= until || !wait.pause(FolderLock::kRetry)) return Taken::Busy;
+    }
+}
+
+int lockFile(const std::filesystem::path& folder, bool& busy) {
     const auto file = folder / ".lock";
     // Never through a link, never waiting on a FIFO planted in its place.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
     struct stat st {};
-    int locked = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do {
-            locked = ::flock(fd, LOCK_EX);
-        } while (locked != 0 && errno == EINTR);
-    }
-    if (locked != 0) {
+    auto taken = Taken::Failed;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) taken = lockWithin(fd);
+    if (taken != Taken::Yes) {
+        busy = taken == Taken::Busy;
         ::close(fd);
         return -1;
     }
@@ -51,13 +80,18 @@ int lockFile(const std::filesystem::path& folder) {
 
 }  // namespace
 
+void FolderLock::installWait(std::shared_ptr<const Clock> clock, std::function<bool(Duration)> pause) {
+    const std::lock_guard lock(inProgram());
+    installedWait() = clock ? Wait{std::move(clock), std::move(pause)} : realTime();
+}
+
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     inProgram().lock();
     struct stat st {};
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
     const std::pair key{st.st_dev, st.st_ino};
     auto& held = heldFolders()[key];
-    if (held.depth == 0) held.fd = lockFile(folder.empty() ? "." : folder);
+    if (held.depth == 0) held.fd = lockFile(folder.empty() ? "." : folder, busy_);
     if (held.fd < 0) {
         heldFolders().erase(key);
         return;

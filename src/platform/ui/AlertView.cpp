@@ -2,6 +2,7 @@
 
 #include "platform/ui/Overlays.h"
 #include "platform/ui/TextMeasure.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -22,8 +23,8 @@ std::shared_ptr<AlertView> AlertView::create(std::optional<std::string> title, s
 AlertView::AlertView(std::optional<std::string> title, std::optional<std::string> message,
                      std::weak_ptr<AlertViewDelegate> delegate, std::optional<std::string> cancelButtonTitle,
                      std::vector<std::string> otherButtonTitles)
-    : title_(std::move(title)),
-      message_(std::move(message)),
+    : title_(viewText(std::move(title))),
+      message_(viewText(std::move(message))),
       delegate_(std::move(delegate)),
       hasCancel_(cancelButtonTitle.has_value()),
       panel_(std::make_shared<View>()),
@@ -49,7 +50,7 @@ AlertView::AlertView(std::optional<std::string> title, std::optional<std::string
 }
 
 void AlertView::setMessage(std::optional<std::string> message) {
-    message_ = std::move(message);
+    message_ = viewText(std::move(message));
     messageLabel_->setText(message_.value_or(""));
 }
 

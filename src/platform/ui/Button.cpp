@@ -1,4 +1,5 @@
 #include "platform/ui/Button.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -22,7 +23,7 @@ void Button::store(std::map<ControlState, T>& m, std::optional<T> v, ControlStat
     }
 }
 
-void Button::setTitle(std::optional<std::string> title, ControlState state) { store(titles_, std::move(title), state); }
+void Button::setTitle(std::optional<std::string> title, ControlState state) { store(titles_, viewText(std::move(title)), state); }
 std::optional<std::string> Button::title(ControlState state) const { return lookup(titles_, state); }
 void Button::setTitleColor(std::optional<Color> color, ControlState state) { store(titleColors_, color, state); }
 std::optional<Color> Button::titleColor(ControlState state) const { return lookup(titleColors_, state); }

@@ -1,6 +1,7 @@
 #include "platform/ui/Hud.h"
 
 #include "platform/ui/Overlays.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -32,7 +33,7 @@ Hud::Hud(std::optional<std::string> text, Mode mode)
 }
 
 void Hud::setLabelText(std::optional<std::string> text) {
-    text_ = std::move(text);
+    text_ = viewText(std::move(text));
     label_->setText(text_.value_or(""));
     label_->setHidden(!text_ || text_->empty());
 }

@@ -133,6 +133,17 @@ int Image::pixelWidth() const { return cairo_image_surface_get_width(surface_.ge
 
 int Image::pixelHeight() const { return cairo_image_surface_get_height(surface_.get()); }
 
+std::size_t Image::byteCount() const {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get())) *
+           static_cast<std::size_t>(pixelHeight());
+}
+
+std::optional<Image> Image::Weak::lock() const {
+    auto surface = surface_.lock();
+    if (!surface) return std::nullopt;
+    return Image(std::move(surface), scale_);
+}
+
 std::optional<std::string> Image::pngData() const {
     std::string out;
     if (cairo_surface_write_to_png_stream(surface_.get(), writePngBytes, &out) != CAIRO_STATUS_SUCCESS) {

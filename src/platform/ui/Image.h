@@ -77,6 +77,21 @@ public:
     // The colour of a pixel, not premultiplied; clear outside the image.
     Color pixel(int x, int y) const;
 
+    // The memory its pixels take.
+    std::size_t byteCount() const;
+
+    // A hold on an image that does not keep its pixels: the image while a copy of it lives.
+    class Weak {
+    public:
+        explicit Weak(const Image& image) : surface_(image.surface_), scale_(image.scale_) {}
+        std::optional<Image> lock() const;
+        bool expired() const { return surface_.expired(); }
+
+    private:
+        std::weak_ptr<cairo_surface_t> surface_;
+        double scale_;
+    };
+
 private:
     Image(std::shared_ptr<cairo_surface_t> surface, double scale) : surface_(std::move(surface)), scale_(scale) {}
 

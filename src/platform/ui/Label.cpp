@@ -1,8 +1,9 @@
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
-Label::Label(Rect frame, std::string text) : View(frame), text_(std::move(text)) {
+Label::Label(Rect frame, std::string text) : View(frame), text_(viewText(std::move(text))) {
     setUserInteractionEnabled(false);
 }
 

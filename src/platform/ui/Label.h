@@ -4,6 +4,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -14,7 +15,7 @@ public:
     explicit Label(Rect frame = {}, std::string text = {});
 
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t) { text_ = viewText(std::move(t)); }
     const Font& font() const { return font_; }
     void setFont(Font f) { font_ = std::move(f); }
     const Color& textColor() const { return textColor_; }

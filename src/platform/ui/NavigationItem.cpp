@@ -1,4 +1,5 @@
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewText.h"
 
 #include <utility>
 
@@ -9,7 +10,7 @@ void NavigationItem::changed() {
 }
 
 void NavigationItem::setTitle(std::optional<std::string> t) {
-    title_ = std::move(t);
+    title_ = viewText(std::move(t));
     changed();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -50,13 +51,13 @@ public:
     ~TextField() override;
 
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t) { text_ = viewText(std::move(t)); }
     // The text as the screen draws it: one • per character when secure.
     std::string displayedText() const;
     // The dots a secure field draws for the text.
     static std::string secureText(std::string_view text);
     const std::optional<std::string>& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::optional<std::string> p) { placeholder_ = std::move(p); }
+    void setPlaceholder(std::optional<std::string> p) { placeholder_ = viewText(std::move(p)); }
     const Font& font() const { return font_; }
     void setFont(Font f) { font_ = std::move(f); }
     const Color& textColor() const { return textColor_; }

@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -44,8 +45,8 @@ void ViewController::loadView() {
 }
 
 void ViewController::setTitle(std::optional<std::string> t) {
-    title_ = t;
-    navigationItem_.setTitle(std::move(t));
+    title_ = viewText(std::move(t));
+    navigationItem_.setTitle(title_);
 }
 
 void ViewController::navigationItemDidChange() {

@@ -2,7 +2,8 @@
 # Starts the program of a build folder (its tools/tracker) in the console shell, the arguments
 # after the folder handed to it. Unless a service address is configured (TRACKER_SERVICE_HOST or
 # service_host in the settings file), it first starts the build's stand-in tracking service on
-# 127.0.0.1 and points the program at it; the stand-in stops when the program ends.
+# 127.0.0.1 and points the program at it; the stand-in stops when the program ends, and the
+# terminal's signals (Ctrl-C, a hang-up) and SIGTERM to this script go to the program alone.
 # TRACKER_STANDIN_OPTIONS is handed to the stand-in.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -51,11 +52,15 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
         export TRACKER_MERCHANT_PRIVATE_KEY_FILE="$work/merchant.pem"
         export TRACKER_PAYMENT_KIT_PUBLIC_KEY_FILE="$work/merchant-public.pem"
     fi
+    # The stand-in runs in a session of its own, so that Ctrl-C and a hang-up reach the program
+    # alone, which then waits for the answers of its changes. This script becomes the program, so
+    # that SIGTERM reaches it too and its status is the run's. A keeper in a session of its own
+    # stops the stand-in and clears the work folder once descriptor 4 closes: at the program's end
+    # however it comes, or at this script's when the program does not start.
     if [ "${#standin_options[@]}" -eq 0 ]; then exec 3>"$work/standin.log"; else exec 3>&2; fi
-    "$build"/tools/tracker-standin --port-file "$work/port" "${standin_options[@]}" 2>&3 3>&- &
-    exec 3>&-
+    setsid "$build"/tools/tracker-standin --port-file "$work/port" "${standin_options[@]}" </dev/null 2>&3 3>&- &
     standin=$!
-    trap 'kill "$standin" 2>/dev/null || true; wait "$standin" 2>/dev/null || true; rm -rf "$work"' EXIT
+    exec 3>&- 4> >(exec setsid sh -c 'cat >/dev/null; kill "$1" 2>/dev/null; rm -rf "$2"' keeper "$standin" "$work" >/dev/null 2>&1)
     for _ in $(seq 100); do
         [ -s "$work/port" ] && break
         kill -0 "$standin" 2>/dev/null || break
@@ -72,4 +77,4 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
     export TRACKER_WEB_SERVICES_URL="http://127.0.0.1:$port/"
     export TRACKER_TIME_SERVER_URL="http://127.0.0.1:$port/"
 fi
-"$build"/tools/tracker "$@"
+exec "$build"/tools/tracker "$@"

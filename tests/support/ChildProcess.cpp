@@ -10,7 +10,7 @@
 namespace support {
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment, const Streams& streams) {
+                           const std::vector<std::string>& environment, const Streams& streams, Group group) {
     std::vector<std::string> words{path};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -24,24 +24,37 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (streams) streams(actions);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (group == Group::own) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = 0;
-    const int failure = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int failure = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     started_ = failure == 0 && pid > 0;
     if (started_) {
         pid_ = pid;
+        leadsGroup_ = group == Group::own;
     } else {
         ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(failure);
     }
 }
 
 ChildProcess::~ChildProcess() {
-    if (signal(SIGKILL)) exitStatus();
+    if (leadsGroup_ ? signalGroup(SIGKILL) : signal(SIGKILL)) exitStatus();
 }
 
 bool ChildProcess::signal(int number) const {
     if (!started_ || reaped_ || pid_ <= 0) return false;
     return ::kill(pid_, number) == 0;
+}
+
+bool ChildProcess::signalGroup(int number) const {
+    if (!leadsGroup_ || !started_ || reaped_ || pid_ <= 0) return false;
+    return ::kill(-pid_, number) == 0;
 }
 
 int ChildProcess::exitStatus() {

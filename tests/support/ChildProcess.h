@@ -16,10 +16,12 @@ class ChildProcess {
 public:
     // Sets up the child's standard streams before it starts.
     using Streams = std::function<void(posix_spawn_file_actions_t&)>;
+    // The test's own process group, or a new one that the child leads, as a terminal's job.
+    enum class Group { test, own };
 
     ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment, const Streams& streams);
-    // Kills and reaps the child if it still runs.
+                 const std::vector<std::string>& environment, const Streams& streams, Group group = Group::test);
+    // Kills and reaps the child (with its group, when it leads one) if it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -27,6 +29,9 @@ public:
     bool started() const { return started_; }
     // Sends `number` to the child; false, sending nothing, when there is no live child of ours.
     bool signal(int number) const;
+    // Sends `number` to the group the child leads, as a terminal does to its foreground job; false,
+    // sending nothing, when the child is in the test's group or no live child of ours.
+    bool signalGroup(int number) const;
     // Waits for the child's end: its exit code, 128 plus the signal that ended it, or -1 when it
     // never started.
     int exitStatus();
@@ -34,6 +39,7 @@ public:
 private:
     pid_t pid_ = 0;
     bool started_ = false;
+    bool leadsGroup_ = false;
     bool reaped_ = false;
     int exitStatus_ = -1;
 };

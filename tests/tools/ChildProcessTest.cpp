@@ -37,4 +37,22 @@ TEST(ChildProcessTest, OnlyALiveChildOfTheTestIsSignalled) {
     EXPECT_EQ(reading.exitStatus(), 128 + SIGTERM);
 }
 
+// A terminal signals its whole foreground job: a test does so only to a group its child leads,
+// never to its own.
+TEST(ChildProcessTest, OnlyAGroupTheChildLeadsIsSignalled) {
+    support::InputPipe input;
+    const auto reading = [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_adddup2(&actions, input.reading(), STDIN_FILENO);
+    };
+    support::ChildProcess inTheTestsGroup("/bin/cat", {}, {}, reading);
+    EXPECT_FALSE(inTheTestsGroup.signalGroup(0));
+
+    support::ChildProcess leading("/bin/cat", {}, {}, reading, support::ChildProcess::Group::own);
+    ASSERT_TRUE(leading.started());
+    EXPECT_TRUE(leading.signalGroup(SIGTERM));
+    EXPECT_EQ(leading.exitStatus(), 128 + SIGTERM);
+    EXPECT_FALSE(leading.signalGroup(0)) << "a reaped child's group may be another's by now";
+    EXPECT_TRUE(inTheTestsGroup.signal(0)) << "the other child, in the test's group, still runs";
+}
+
 }  // namespace

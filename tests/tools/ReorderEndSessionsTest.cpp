@@ -1,20 +1,13 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
-#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "ReorderSessionFixture.h"
 #include "platform/net/CurlHttp.h"
@@ -22,8 +15,8 @@
 #include "shell/InputLines.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellSession.h"
-#include "support/ChildProcess.h"
 #include "support/ProgramEndInput.h"
+#include "support/RunningProgram.h"
 
 namespace tracker::testing {
 namespace {
@@ -380,82 +373,6 @@ TEST_P(ReorderGivenUpSession, ASaveGivenUpAtTheDeadlineLandsAfterTheNext) {
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderGivenUpSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 
-// The program of this build run as a child process against the stand-in, its input a pipe and its
-// output (standard error too) read as it comes, so that a test can signal it at a given step.
-class RunningProgram {
-public:
-    RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& environment)
-        : RunningProgram(executable, environment, outputPipe()) {}
-    ~RunningProgram() {
-        input_.closeWriting();
-        child_.reset();
-        reader_.join();
-    }
-
-    void type(const std::string& lines) { input_.write(lines); }
-    // Fails the test, signalling nothing, when the program is not running.
-    void signal(int number) const { EXPECT_TRUE(child_->signal(number)) << "the program does not run"; }
-    // Waits until `done` holds, looking again whenever output comes (or every 50 ms), for at most
-    // a minute: a sanitized program logs in and opens its screens in seconds.
-    bool until(const std::function<bool(const std::string& output)>& done) {
-        std::unique_lock lock(mutex_);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done(output_)) {
-            if (std::chrono::steady_clock::now() >= end) return false;
-            arrived_.wait_for(lock, std::chrono::milliseconds(50));
-        }
-        return true;
-    }
-    bool says(const std::string& text) {
-        return until([&](const std::string& output) { return output.find(text) != std::string::npos; });
-    }
-    // Waits for the program's end.
-    int exitStatus() { return child_->exitStatus(); }
-    std::string output() {
-        std::lock_guard lock(mutex_);
-        return output_;
-    }
-
-private:
-    struct OutputPipe {
-        int reading = -1;
-        int writing = -1;
-    };
-    static OutputPipe outputPipe() {
-        int ends[2] = {-1, -1};
-        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-        return {ends[0], ends[1]};
-    }
-    RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& environment,
-                   OutputPipe out)
-        : child_(std::make_unique<support::ChildProcess>(
-              executable.string(), std::vector<std::string>{}, environment,
-              [&](posix_spawn_file_actions_t& actions) {
-                  posix_spawn_file_actions_adddup2(&actions, input_.reading(), STDIN_FILENO);
-                  posix_spawn_file_actions_adddup2(&actions, out.writing, STDOUT_FILENO);
-                  posix_spawn_file_actions_adddup2(&actions, out.writing, STDERR_FILENO);
-              })) {
-        close(out.writing);
-        reader_ = std::thread([this, from = out.reading] {
-            char chunk[4096];
-            ssize_t got = 0;
-            while ((got = read(from, chunk, sizeof chunk)) > 0) {
-                std::lock_guard lock(mutex_);
-                output_.append(chunk, static_cast<std::size_t>(got));
-                arrived_.notify_all();
-            }
-            close(from);
-        });
-    }
-
-    support::InputPipe input_;
-    std::unique_ptr<support::ChildProcess> child_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::string output_;
-    std::thread reader_;
-};
-
 // The program itself, signalled while 宝马X5's fence alarm save is on its way (its answer held):
 // the signal cuts the command's wait short, and the end waits for the answer, or, signalled again,
 // ends at once naming the choice.
@@ -479,7 +396,7 @@ protected:
 
     std::shared_ptr<standin::AnswerGate> held = holdNext("upBtnWL");
     std::filesystem::path config = configFolder();
-    RunningProgram program{StandinServiceFixture::program(), programEnvironment(config, {})};
+    support::RunningProgram program{StandinServiceFixture::program(), {}, programEnvironment(config, {})};
 };
 
 TEST_F(SigtermToTheProgramTest, TheEndWaitsForTheSaveOnItsWay) {

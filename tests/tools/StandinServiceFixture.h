@@ -122,11 +122,23 @@ protected:
         return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tracker";
     }
 
-    // The program's environment: this one's, less its TRACKER_ settings but the resources, with
-    // settings pointing at this stand-in service and the configuration folder `config`, its clock a
-    // manual one, and then `extra`.
+    // The program's environment: `environmentWith` settings pointing at this stand-in service, and
+    // then `extra`.
     std::vector<std::string> programEnvironment(const std::filesystem::path& config,
                                                 const std::map<std::string, std::string>& extra) const {
+        const std::string host = "127.0.0.1:" + std::to_string(server.port());
+        std::map<std::string, std::string> settings{{"TRACKER_SERVICE_HOST", host},
+                                                    {"TRACKER_SOAP_URL", "http://" + host},
+                                                    {"TRACKER_TIME_SERVER_URL", "http://" + host + "/"},
+                                                    {"TRACKER_WEB_KEY", kWebKey}};
+        for (const auto& [name, value] : extra) settings[name] = value;
+        return environmentWith(config, settings);
+    }
+
+    // This process's environment less its TRACKER_ settings but the resources, with the
+    // configuration folder `config`, the clock a manual one, and then `settings`.
+    static std::vector<std::string> environmentWith(const std::filesystem::path& config,
+                                                    const std::map<std::string, std::string>& settings) {
         std::map<std::string, std::string> env;
         for (char** entry = environ; *entry; ++entry) {
             std::string text = *entry;
@@ -134,15 +146,10 @@ protected:
             if (eq != std::string::npos && !text.starts_with("TRACKER_")) env[text.substr(0, eq)] = text.substr(eq + 1);
         }
         if (const char* resources = std::getenv("TRACKER_RESOURCES")) env["TRACKER_RESOURCES"] = resources;
-        const std::string host = "127.0.0.1:" + std::to_string(server.port());
         env["TRACKER_CONFIG_DIR"] = config.string();
-        env["TRACKER_SERVICE_HOST"] = host;
-        env["TRACKER_SOAP_URL"] = "http://" + host;
-        env["TRACKER_TIME_SERVER_URL"] = "http://" + host + "/";
-        env["TRACKER_WEB_KEY"] = kWebKey;
         // Scripts wait on a manual clock: no test sleeps through them.
         env["TRACKER_SHELL_CLOCK"] = "manual";
-        for (const auto& [name, value] : extra) env[name] = value;
+        for (const auto& [name, value] : settings) env[name] = value;
         std::vector<std::string> texts;
         for (const auto& [name, value] : env) texts.push_back(name + "=" + value);
         return texts;

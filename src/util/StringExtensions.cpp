@@ -120,7 +120,7 @@ std::int64_t StringExtensions::lastIndexOf(std::string_view text, std::string_vi
 }
 
 bool StringExtensions::hasString(std::string_view text, std::string_view t) {
-    return indexOf(text, t) >= 0;
+    return !t.empty() && text.find(t) != std::string_view::npos;
 }
 
 bool StringExtensions::isOneOf(std::string_view text, std::initializer_list<std::string_view> names) {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/ImageStore.h"
 #include "service/records/TextNumber.h"
+#include "util/StringExtensions.h"
 
 namespace tracker {
 
@@ -13,8 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 5> kIntervals{"1", "3", "6", "12", "24"};
 
 std::string text(const Car& car, Car::Field field) { return car.get(field).value_or(std::string()); }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool isInterval(std::string_view value) {
     for (auto interval : kIntervals) {
@@ -25,8 +24,8 @@ bool isInterval(std::string_view value) {
 
 // A reported interval of the current work mode: "1", "3" or "6" hours as a prefix, or "12", "24".
 bool isReportedInterval(std::string_view value) {
-    return value.starts_with("1") || value.starts_with("3") || value.starts_with("6") || contains(value, "12") ||
-           contains(value, "24");
+    return value.starts_with("1") || value.starts_with("3") || value.starts_with("6") || StringExtensions::hasString(value, "12") ||
+           StringExtensions::hasString(value, "24");
 }
 
 std::string intervalImage(const std::string& interval) { return interval + "h.png"; }
@@ -56,7 +55,7 @@ std::optional<std::string> SearchStatusIcon::batteryText(const Car& car) {
 std::string SearchStatusIcon::judgeGT03DWithDl(const std::optional<std::string>& dl, long long stopTime,
                                                const Car& car) {
     const std::string status = text(car, Car::carstate);
-    if (contains(status, "低电")) return "dd3.png";
+    if (StringExtensions::hasString(status, "低电")) return "dd3.png";
 
     const long long state = car.integer(Car::state);
     if (state == 3 || (state == 2 && text(car, Car::model) == "H1")) {
@@ -65,7 +64,7 @@ std::string SearchStatusIcon::judgeGT03DWithDl(const std::optional<std::string>&
     const std::string oldXmTime = text(car, Car::oldXMtime);
     if (text(car, Car::feedback) == "0" && isInterval(oldXmTime)) return intervalImage(oldXmTime);
 
-    if (contains(status, "离线")) return contains(status, "休眠") ? "10s2.png" : "lx";
+    if (StringExtensions::hasString(status, "离线")) return StringExtensions::hasString(status, "休眠") ? "10s2.png" : "lx";
 
     const long long battery = TextNumber::leadingInteger(dl);
     const bool baseStation = text(car, Car::LBS) == "1";
@@ -75,7 +74,7 @@ std::string SearchStatusIcon::judgeGT03DWithDl(const std::optional<std::string>&
         return "dd1.png";
     }
     if (battery > 10) return baseStation ? "基站.png" : "10s2.png";
-    return contains(status, "潜伏") ? "dd3.png" : "dd2.png";
+    return StringExtensions::hasString(status, "潜伏") ? "dd3.png" : "dd2.png";
 }
 
 std::optional<std::string> SearchStatusIcon::image(const Car& car) {

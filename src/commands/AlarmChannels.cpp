@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "util/StringExtensions.h"
+
 namespace tracker {
 
 namespace {
@@ -18,8 +20,6 @@ constexpr std::array<Channel, 4> kChannels = {{
     {"MSG", "短信", &ChannelFlags::sms},
     {"TEL", "电话", &ChannelFlags::phone},
 }};
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The texts of the chosen channels among the first `count`: "未选择", "X提醒", or joined.
 AlarmChannels::Choice choiceOf(const ChannelFlags& flags, std::size_t count, std::string_view separator) {
@@ -45,7 +45,7 @@ AlarmChannels::Choice choiceOf(const ChannelFlags& flags, std::size_t count, std
 std::string AlarmChannels::judgePar(std::string_view text) {
     std::string codes;
     for (const auto& channel : kChannels) {
-        if (!contains(text, channel.text)) continue;
+        if (!StringExtensions::hasString(text, channel.text)) continue;
         if (!codes.empty()) codes += ",";
         codes += channel.code;
     }
@@ -67,14 +67,14 @@ AlarmChannels::Choice AlarmChannels::judgeText106(const ChannelFlags& flags) {
 std::string AlarmChannels::textsOfCodes(std::string_view checked) {
     std::string texts;
     for (const auto& channel : kChannels) {
-        if (contains(checked, channel.code)) texts += channel.text;
+        if (StringExtensions::hasString(checked, channel.code)) texts += channel.text;
     }
     return texts;
 }
 
 ChannelFlags AlarmChannels::flagsOfTexts(std::string_view texts) {
     ChannelFlags flags;
-    for (const auto& channel : kChannels) flags.*channel.flag = contains(texts, channel.text);
+    for (const auto& channel : kChannels) flags.*channel.flag = StringExtensions::hasString(texts, channel.text);
     return flags;
 }
 

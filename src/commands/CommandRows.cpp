@@ -3,6 +3,8 @@
 #include <charconv>
 #include <initializer_list>
 
+#include "util/StringExtensions.h"
+
 namespace tracker {
 
 namespace {
@@ -15,8 +17,6 @@ long long leadingNumber(std::string_view text) {
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::string_view trimmed(std::string_view text) {
     const auto start = text.find_first_not_of(kWhiteSpace);
@@ -38,7 +38,7 @@ CommandRows::CommandRows(const Car& car)
       gztime03ddj_(car.get(Car::gztime03ddj).value_or("")) {}
 
 int CommandRows::versionNumber(std::string_view version) {
-    const bool twoDigitForm = contains(version, "0") && version.size() >= 2;
+    const bool twoDigitForm = StringExtensions::hasString(version, "0") && version.size() >= 2;
     return static_cast<int>(leadingNumber(twoDigitForm ? version.substr(0, 2) : version));
 }
 
@@ -135,7 +135,7 @@ std::string CommandRows::listenModeText(long long stateBits) {
 }
 
 std::optional<int> CommandRows::standbyInterval(std::string_view timing) {
-    const bool hasUnit = contains(timing, "分钟") || contains(timing, "小时") || contains(timing, "天");
+    const bool hasUnit = StringExtensions::hasString(timing, "分钟") || StringExtensions::hasString(timing, "小时") || StringExtensions::hasString(timing, "天");
     if (!hasUnit) return std::nullopt;
     // The number ahead of the unit; the unit itself holds no digits.
     return static_cast<int>(leadingNumber(timing));

@@ -15,8 +15,6 @@ constexpr long long kLongestRunningStop = 120;
 
 std::string_view textOf(const Car& car, Car::Field field) { return car.view(field).value_or(std::string_view{}); }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 }  // namespace
 
 bool DeviceMarker::isSleepModel(std::string_view model) {
@@ -47,7 +45,7 @@ DeviceMarker::Look DeviceMarker::look(const Car& car) {
 }
 
 std::optional<std::string> DeviceMarker::image105(const Car& car) {
-    if (contains(textOf(car, Car::carstate), "离线")) return "105_leaved.png";
+    if (StringExtensions::hasString(textOf(car, Car::carstate), "离线")) return "105_leaved.png";
     if (textOf(car, Car::LBS) == "1") return "基站.png";
     const long long stop = car.integer(Car::stoptime);
     if (stop < 0) return std::nullopt;
@@ -62,7 +60,7 @@ std::optional<std::string> DeviceMarker::sectorFamilyImage(const Car& car, std::
         return sectorImage;
     };
     const auto carstate = textOf(car, Car::carstate);
-    if (contains(carstate, "离线")) return sector(contains(carstate, "休眠") ? "still" : "leaved");
+    if (StringExtensions::hasString(carstate, "离线")) return sector(StringExtensions::hasString(carstate, "休眠") ? "still" : "leaved");
     if (textOf(car, Car::LBS) == "1") return "基站.png";
     const long long stop = car.integer(Car::stoptime);
     if (stop < 0) return std::nullopt;
@@ -70,7 +68,7 @@ std::optional<std::string> DeviceMarker::sectorFamilyImage(const Car& car, std::
 }
 
 platform::ui::Point DeviceMarker::offset(const Car& car, const std::optional<std::string>& sectorImage) {
-    if (!sectorImage || contains(*sectorImage, "ZX") || contains(*sectorImage, "ZD")) return {0, 8};
+    if (!sectorImage || StringExtensions::hasString(*sectorImage, "ZX") || StringExtensions::hasString(*sectorImage, "ZD")) return {0, 8};
     // Sleep models never get a sector image, so "101.png" sits like any other picture here.
     return {0, textOf(car, Car::carImg) == "106.png" ? -4.0 : 2.0};
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/WriteAll.h"
 
 namespace tracker::shell {
 
@@ -43,16 +44,6 @@ bool writableByUser(const struct stat& status) {
     if (status.st_uid == ::geteuid()) return (status.st_mode & S_IWUSR) != 0;
     if (inGroup(status.st_gid)) return (status.st_mode & S_IWGRP) != 0;
     return (status.st_mode & S_IWOTH) != 0;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto wrote = ::write(fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return true;
 }
 
 // A file of a new name in the folder of `path`, made for this write alone with the mode given (less
@@ -163,7 +154,7 @@ std::string UserFile::write(const std::filesystem::path& path, std::string_view 
         ::unlink(temporary.c_str());
         return reasonOf(error);
     };
-    if (!writeAll(file.get(), bytes)) return fail(errno);
+    if (!platform::writeAll(file.get(), bytes)) return fail(errno);
     if (written) written(temporary);
     if (replacing) {
         struct stat made {};

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/DeviceMarker.h"
+#include "util/StringExtensions.h"
 #include "util/SystemUtil.h"
 
 namespace tracker {
@@ -15,8 +16,6 @@ constexpr double kOfflineFixAge = 900;  // seconds
 constexpr long long kHighSpeed = 121;   // km/h
 
 std::string textOf(const Car& car, Car::Field field) { return car.get(field).value_or(std::string()); }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 enum class Ignition { None, On, Off };
 
@@ -58,7 +57,7 @@ Reading read(const Car& car, const Wording& wording) {
     Reading r;
     r.wording = &wording;
     r.carstate = textOf(car, Car::carstate);
-    r.low = contains(r.carstate, "低电");
+    r.low = StringExtensions::hasString(r.carstate, "低电");
     r.wire = (car.integer(Car::ctrl) & 0x1) != 0;
     r.on = (car.integer(Car::stat) & 0x1) != 0;
     r.ignition = !r.wire ? Ignition::None : (r.on ? Ignition::On : Ignition::Off);
@@ -78,7 +77,7 @@ bool isOffline(const Car& car, const Reading& r) {
     if (r.wording->offlineByFixAge && !r.low && r.wire && r.on) {
         return SystemUtil::getDiffer(textOf(car, Car::gpstime), textOf(car, Car::nowtime)) > kOfflineFixAge;
     }
-    return contains(r.carstate, "离线");
+    return StringExtensions::hasString(r.carstate, "离线");
 }
 
 CalloutStatusLine withoutFix() { return {"状态:基站", true, false}; }
@@ -96,7 +95,7 @@ CalloutStatusLine build(const Car& car, const Wording& wording) {
             // Without an ignition wire the text has a full-width colon.
             return {r.ignition == Ignition::None ? "状态：卡停机" : "状态:卡停机" + suffix(r)};
         }
-        return {plain(r), false, contains(r.carstate, "休眠")};
+        return {plain(r), false, StringExtensions::hasString(r.carstate, "休眠")};
     }
     if (!r.low) {
         if (r.speed >= kHighSpeed) return {moving("高速", r)};

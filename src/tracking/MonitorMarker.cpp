@@ -15,8 +15,6 @@ constexpr long long kLowBattery = 10;
 
 std::string_view textOf(const Car& car, Car::Field field) { return car.view(field).value_or(std::string_view{}); }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 bool isWorkInterval(std::string_view hours) { return StringExtensions::isOneOf(hours, {"1", "3", "6", "12", "24"}); }
 
 std::string hoursImage(std::string_view hours) { return std::string(hours) + "h.png"; }
@@ -61,7 +59,7 @@ std::optional<std::string> MonitorMarker::judgeGT03D(std::string_view battery, l
         if (feedback == "1") {
             const auto hours = textOf(car, Car::XMtime);
             const bool known = (!hours.empty() && (hours[0] == '1' || hours[0] == '3' || hours[0] == '6')) ||
-                               contains(hours, "12") || contains(hours, "24");
+                               StringExtensions::hasString(hours, "12") || StringExtensions::hasString(hours, "24");
             if (known) return hoursImage(hours);
         } else if (isWorkInterval(oldHours)) {
             return hoursImage(oldHours);
@@ -69,7 +67,7 @@ std::optional<std::string> MonitorMarker::judgeGT03D(std::string_view battery, l
     }
     if (feedback == "0" && isWorkInterval(oldHours)) return hoursImage(oldHours);
     const auto carstate = textOf(car, Car::carstate);
-    if (contains(carstate, "离线")) return contains(carstate, "休眠") ? "10s2.png" : "lx";
+    if (StringExtensions::hasString(carstate, "离线")) return StringExtensions::hasString(carstate, "休眠") ? "10s2.png" : "lx";
     const bool baseStation = textOf(car, Car::LBS) == "1";
     if (stop < 0) return "10s2.png";
     if (stop <= kLongestRunningStop) return baseStation ? "基站.png" : "10s1.png";

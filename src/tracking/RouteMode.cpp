@@ -109,18 +109,15 @@ void RouteMode::switchOn() {
     // Without the phone's position there is no start: the search waits for the first report.
     searchWaitsForPosition_ = !coordinate2d_;
     if (!searchWaitsForPosition_) search();
+    // The mode is on whether or not the search could be sent.
+    if (look_.announcesStart) QNBUTL::alert("GPS定位开启");
 }
 
 void RouteMode::search() {
     searchWaitsForPosition_ = false;
     routesearch_ = std::make_shared<platform::map::RouteSearch>();
     routesearch_->setDelegate(searchDelegate_);
-    if (!routesearch_->drivingSearch(*coordinate2d_, carcoordinate2d_)) {
-        platform::log("car检索发送失败");
-        return;
-    }
-    platform::log("car检索发送成功");
-    if (look_.announcesStart) QNBUTL::alert("GPS定位开启");
+    platform::log(routesearch_->drivingSearch(*coordinate2d_, carcoordinate2d_) ? "car检索发送成功" : "car检索发送失败");
 }
 
 void RouteMode::switchOff() {
@@ -143,10 +140,12 @@ void RouteMode::didGetDrivingRoute(platform::map::RouteSearch& search, const pla
                                    int errorCode) {
     if (!locationflag_ || &search != routesearch_.get()) return;
     routesearch_.reset();
-    if (errorCode != platform::map::kRouteSearchNoError || result.routes.empty()) return;
+    // Whatever the outcome: after a failed search the map stays empty until route mode ends, and
+    // the next live answer brings the device back.
     map_->removeAnnotations(map_->annotations());
     map_->removeOverlays(map_->overlays());
     itemArray_.clear();
+    if (errorCode != platform::map::kRouteSearchNoError || result.routes.empty()) return;
     drawRoute(result.routes.front());
 }
 
@@ -154,8 +153,12 @@ void RouteMode::drawRoute(const platform::map::DrivingRoute& route) {
     planPointCounts_ = 0;
     const auto& steps = route.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (i == 0) addNode(route.starting, kRouteNodeStart, "起点");
-        if (i + 1 == steps.size()) addNode(route.terminal, kRouteNodeEnd, "终点");
+        // A route of one step has its start and no end node.
+        if (i == 0) {
+            addNode(route.starting, kRouteNodeStart, "起点");
+        } else if (i + 1 == steps.size()) {
+            addNode(route.terminal, kRouteNodeEnd, "终点");
+        }
         addNode(steps[i].entrance, kRouteNodeStep, steps[i].entranceInstruction, steps[i].direction * 30);
         planPointCounts_ += static_cast<std::int32_t>(steps[i].points.size());
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/core/PercentDecoding.h"
 #include "platform/crypto/Digest.h"
 #include "platform/ui/TextMeasure.h"
 
@@ -38,13 +39,6 @@ std::int64_t utf16Length(std::string_view utf8) {
 
 bool isAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // The white space and line breaks of the phone's trimming set: the Unicode separators, the
@@ -126,7 +120,7 @@ std::int64_t StringExtensions::lastIndexOf(std::string_view text, std::string_vi
 }
 
 bool StringExtensions::hasString(std::string_view text, std::string_view t) {
-    return indexOf(text, t) >= 0;
+    return !t.empty() && text.find(t) != std::string_view::npos;
 }
 
 bool StringExtensions::isOneOf(std::string_view text, std::initializer_list<std::string_view> names) {
@@ -192,21 +186,8 @@ std::string StringExtensions::URLEncodedParameterString(std::string_view text) {
 }
 
 std::optional<std::string> StringExtensions::URLDecodedString(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    if (!isValidUtf8(out)) return std::nullopt;
+    auto out = platform::strictlyPercentDecoded(text);
+    if (!out || !isValidUtf8(*out)) return std::nullopt;
     return out;
 }
 

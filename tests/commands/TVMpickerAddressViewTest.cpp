@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/ui/ImageStore.h"
 #include "platform/ui/UiDriver.h"
 #include "support/KeyWindowFixture.h"
+#include "support/TempFolder.h"
 
 namespace tracker {
 namespace {
@@ -37,7 +37,6 @@ constexpr int kBeijing = 0, kTianjin = 1, kHebei = 4, kMacau = 32;
 class RegionPickerTest : public support::KeyWindowFixture {
 protected:
     RegionPickerTest() {
-        std::filesystem::create_directories(folder);
         std::ofstream(folder / "Address.plist") << kProvinceList;
         platform::ui::ImageStore::install(std::make_shared<platform::ui::ImageStore>(folder));
         window->setRootViewController(screen);
@@ -45,7 +44,6 @@ protected:
     ~RegionPickerTest() override {
         if (auto field = platform::ui::firstResponder()) field->resignFirstResponder();
         platform::ui::ImageStore::install(nullptr);
-        std::filesystem::remove_all(folder);
     }
 
     std::shared_ptr<TVMpickerAddressView> open() {
@@ -66,8 +64,8 @@ protected:
         return texts;
     }
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("region-picker-" + std::to_string(::getpid()));
+    const support::TempFolder scratch;
+    const std::filesystem::path& folder = scratch.path();
     std::shared_ptr<platform::ui::ViewController> screen = std::make_shared<platform::ui::ViewController>();
     platform::ui::UiDriver ui;
     std::optional<Choice> chosen;

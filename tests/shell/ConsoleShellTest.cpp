@@ -33,6 +33,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toast.h"
 #include "ShellScriptFixture.h"
+#include "support/TempFolder.h"
 
 namespace tracker::shell {
 namespace {
@@ -224,7 +225,8 @@ TEST_F(ConsoleShellTest, TheOpeningNamesTheFirstScreen) {
 // What changed while any command ran (an answer that came in meanwhile) is told once, under that
 // command, and not again after the next.
 TEST_F(ConsoleShellTest, AChangeWhileAnyCommandRunsIsToldOnceUnderIt) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / ("told-" + std::to_string(::getpid()) + ".png");
+    const support::TempFolder scratch;
+    const auto file = scratch / "told.png";
     auto note = std::make_shared<Label>(Rect{20, 300, 280, 20}, "排序: 名称");
     signIn->view()->addSubview(note);
     for (const std::string& command : std::vector<std::string>{"show", "help", "snap " + file.string()}) {
@@ -239,7 +241,6 @@ TEST_F(ConsoleShellTest, AChangeWhileAnyCommandRunsIsToldOnceUnderIt) {
         EXPECT_EQ(transcript.find("\nbanner (info)"), transcript.rfind("\nbanner (info)")) << transcript;
         EXPECT_THAT(transcript, HasSubstr("> wait 2\ngone: banner (info): 列表加载成功\n"));
     }
-    std::filesystem::remove(file);
 }
 
 // A banner shown again while its like is up comes again, and is told again.
@@ -462,7 +463,8 @@ TEST_F(ConsoleShellTest, ASegmentIsTappedByItsTitle) {
 }
 
 TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / ("snap-" + std::to_string(::getpid()) + ".png");
+    const support::TempFolder scratch;
+    const auto file = scratch / "snap.png";
     const Screen original = screen();
     Screen tripled = original;
     tripled.scale = 3;
@@ -471,7 +473,6 @@ TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
     installScreen(original);
 
     const auto picture = Image::fromFile(file);
-    std::filesystem::remove(file);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixelWidth(), 960);
     EXPECT_EQ(picture->pixelHeight(), 1704);
@@ -484,8 +485,8 @@ TEST_F(ConsoleShellTest, SnapWritesThePictureOfTheScreenAtTheScreensScale) {
 // at the path stays as it was.
 TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / ("snaps-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     fs::create_directories(folder / "folder");
     std::ofstream(folder / "target.png") << "kept";
     std::ofstream(folder / "old.png") << "replaced";
@@ -512,7 +513,6 @@ TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
     EXPECT_EQ(target.str(), "kept");
     EXPECT_THAT(run("snap " + (folder / "old.png").string() + "\n"), HasSubstr("old.png: 640 x 1136 pixels\n"));
     EXPECT_TRUE(Image::fromFile(folder / "old.png"));
-    fs::remove_all(folder);
 }
 
 // A picture is written as cp writes a file: a new one gets the mode the umask leaves, one there
@@ -522,9 +522,8 @@ TEST_F(ConsoleShellTest, SnapReplacesNothingButARegularFile) {
 // writing (a program killed, or one writing there now) is left alone.
 TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / ("snap-modes-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     const auto modeOf = [](const fs::path& path) {
         struct stat status {};
         return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
@@ -577,7 +576,6 @@ TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
                                               "others-own.png", "owner-only.png", "read-only.png"}));
     EXPECT_THAT(run("snap /nonexistent/folder/x.png\n"),
                 HasSubstr("cannot write \"/nonexistent/folder/x.png\" (No such file or directory)\n"));
-    fs::remove_all(folder);
 }
 
 // With no camera open or no photo picker open, the shell says so and leaves the file alone. To an
@@ -585,8 +583,8 @@ TEST_F(ConsoleShellTest, SnapWritesAFileAsCpDoes) {
 // no PNG is refused with its reason before anything is read from it, and the shell goes on.
 TEST_F(ConsoleShellTest, APictureFileThatCannotBeAPictureIsRefusedWithItsReason) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     EXPECT_THAT(run("camera " + folder.string() + "\nphoto " + folder.string() + "\n"),
                 HasSubstr("camera " + folder.string() + "\nno camera is open\n> photo " + folder.string() +
                           "\nno photo picker is open\n"));
@@ -620,7 +618,6 @@ TEST_F(ConsoleShellTest, APictureFileThatCannotBeAPictureIsRefusedWithItsReason)
         }
     }
     platform::kits::installCamera(nullptr);
-    fs::remove_all(folder);
 }
 
 }  // namespace

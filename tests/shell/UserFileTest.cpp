@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 using tracker::shell::UserFile;
 namespace fs = std::filesystem;
 
@@ -27,9 +29,8 @@ mode_t modeOf(const fs::path& path) {
 // until they are all in, the file beside is owner-only, and it takes the old mode last. A new
 // file is made with the mode the umask leaves, which it keeps.
 TEST(UserFileTest, TheFileBesideIsNoMoreOpenThanTheFileItReplaces) {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("user-file-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     struct Case {
         const char* name;
         mode_t before;  // 0: no file there
@@ -57,16 +58,14 @@ TEST(UserFileTest, TheFileBesideIsNoMoreOpenThanTheFileItReplaces) {
         EXPECT_EQ(modeOf(file), c.after);
     }
     ::umask(umaskBefore);
-    fs::remove_all(folder);
 }
 
 // A file beside that a killed writing left is removed by the next write into its folder; one that
 // a writing holds or that changed within the last minute may be another program's writing now,
 // and stays, as does a file of another name.
 TEST(UserFileTest, AWriteRemovesTheFilesBesideThatKilledWritingsLeft) {
-    const fs::path folder = fs::path(::testing::TempDir()) / ("user-file-left-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     const auto make = [&](const std::string& name, bool old) {
         std::ofstream(folder / name) << "part of a picture";
         if (!old) return;
@@ -88,7 +87,6 @@ TEST(UserFileTest, AWriteRemovesTheFilesBesideThatKilledWritingsLeft) {
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".writing-12345678", ".writing-abcdef01", ".writing-notmine", "picture.png"}));
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "StandinServiceFixture.h"
 #include "samples/CodePicture.h"
 #include "shell/ShellSession.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -17,7 +16,6 @@ namespace {
 class AddDeviceThroughTheShellTest : public StandinServiceFixture {
 protected:
     AddDeviceThroughTheShellTest() {
-        std::filesystem::create_directories(folder);
         using platform::kits::CodeType;
         const auto framed = [](CodeType type, const std::string& text, platform::ui::Rect at) {
             auto code = samples::CodePicture::code(type, text, static_cast<int>(at.width), static_cast<int>(at.height));
@@ -27,12 +25,10 @@ protected:
         framed(CodeType::QR, "868120009000003", {140, 388, 360, 360})->writePng(folder / "qr.png");
         samples::CodePicture::onCanvas(640, 1136, {})->writePng(folder / "blank.png");
     }
-    ~AddDeviceThroughTheShellTest() override { std::filesystem::remove_all(folder); }
-
     std::string picture(const char* name) const { return (folder / name).string(); }
 
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("codes-" + std::to_string(::getpid()));
+    const support::TempFolder scratch;
+    const std::filesystem::path& folder = scratch.path();
 };
 
 TEST_F(AddDeviceThroughTheShellTest, AddsByTypingByCameraAndByAlbumAndSeesThemListed) {

@@ -84,8 +84,8 @@ TEST_F(DeviceAdministrationThroughTheShellTest, PaysAnSmsPackAndATamperedOrderIs
     ASSERT_FALSE(folder.empty());
     const auto merchant = support::TestKeyPair::generate();
     const auto other = support::TestKeyPair::generate();
-    const auto keyFile = folder / ("merchant-" + std::to_string(::getpid()) + ".pem");
-    const auto kitKeyFile = folder / ("kit-" + std::to_string(::getpid()) + ".pem");
+    const auto keyFile = folder / "merchant.pem";
+    const auto kitKeyFile = folder / "kit.pem";
     std::ofstream(keyFile) << merchant.privatePem;
     const std::string script = loginScript("demo", "demo123") +
                                "wait 3\ntype 请输入终端名 雅迪\ntap #1100\nwait 2\nrow 雅迪电动车\nwait 2\ntap #113\nwait 2\n"

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "StandinServiceFixture.h"
 #include "platform/ui/Image.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -52,10 +51,10 @@ TEST_F(DeviceListAgainstStandinServiceTest, ShowsTheDemoFleetThenRefreshesAndLoa
 }
 
 TEST_F(DeviceListAgainstStandinServiceTest, SnapWritesThePictureOfTheListAtThePhonesScale) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / ("list-" + std::to_string(::getpid()) + ".png");
+    const support::TempFolder scratch;
+    const auto file = scratch / "list.png";
     const ProgramRun run = runProgram(loginScript("demo", "demo123") + "wait 3\nsnap " + file.string() + "\n");
     const auto picture = platform::ui::Image::fromFile(file);
-    std::filesystem::remove(file);
     ASSERT_TRUE(picture) << run.output;
     EXPECT_EQ(picture->pixelWidth(), 640);
     EXPECT_EQ(picture->pixelHeight(), 1136);

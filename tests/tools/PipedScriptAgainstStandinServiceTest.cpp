@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "StandinServiceFixture.h"
 #include "shell/ShellSession.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -33,8 +33,8 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptLogsInAndShowsTheNextScreen)
 // Whatever changes while a command runs (answers, the loading overlay, a banner) is told under
 // it, once, whatever the command: a script reads the same each run.
 TEST_F(PipedScriptAgainstStandinServiceTest, AScriptReadsTheSameEachRun) {
-    const std::string picture = (std::filesystem::path(::testing::TempDir()) /
-                                 ("same-" + std::to_string(::getpid()) + ".png")).string();
+    const support::TempFolder scratch;
+    const std::string picture = (scratch / "same.png").string();
     const std::string script = loginScript("demo", "demo123") + "snap " + picture + "\nwait 3\ntap 排序\nshow\nwait 1\n";
     // The request traces on standard error are left out: they come as the transport writes them.
     auto transcript = [](const std::string& output) {
@@ -50,7 +50,6 @@ TEST_F(PipedScriptAgainstStandinServiceTest, AScriptReadsTheSameEachRun) {
     };
     const std::string first = transcript(runProgram(script).output);
     EXPECT_EQ(transcript(runProgram(script).output), first);
-    std::filesystem::remove(picture);
     const std::string listShown = "screen: 设备列表  [LogonVC > HomeVC]\n";
     EXPECT_NE(after(first, "tap 登录45.png").find(listShown), std::string::npos) << first;
     EXPECT_EQ(first.find(listShown), first.rfind(listShown)) << first;
@@ -77,9 +76,8 @@ TEST_F(PipedScriptAgainstStandinServiceTest, TheListsLastRowIsTappedClearOfTheBo
 // the old picture left whole with nothing beside it, and the script goes on.
 TEST_F(PipedScriptAgainstStandinServiceTest, ASnapPastTheFileSizeLimitLeavesTheOldPicture) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / ("snap-limit-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     const fs::path picture = folder / "old.png";
     std::ofstream(picture) << "the old picture";
     // 16 KiB: room for the transcript, not for the picture.
@@ -94,7 +92,6 @@ TEST_F(PipedScriptAgainstStandinServiceTest, ASnapPastTheFileSizeLimitLeavesTheO
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path());
     EXPECT_EQ(left, std::vector<fs::path>{picture});
-    fs::remove_all(folder);
 }
 
 TEST_F(PipedScriptAgainstStandinServiceTest, AWrongPasswordStaysOnTheLoginScreen) {
@@ -155,8 +152,8 @@ TEST_F(PipedScriptAgainstStandinServiceTest, HelpAndVersionAnswerWithoutStarting
 // resource folder without its manifest is named at start-up with the variable that sets it.
 TEST_F(PipedScriptAgainstStandinServiceTest, TheProgramFindsItsImagesWhereverItsBuildLies) {
     namespace fs = std::filesystem;
-    const fs::path elsewhere = fs::path(::testing::TempDir()) / ("tracker-elsewhere-" + std::to_string(::getpid()));
-    fs::remove_all(elsewhere);
+    const support::TempFolder scratch;
+    const fs::path elsewhere = scratch / "elsewhere";
     fs::create_directories(elsewhere / "tools");
     const fs::path copy = elsewhere / "tools" / "tracker";
     std::error_code linked;
@@ -173,7 +170,6 @@ TEST_F(PipedScriptAgainstStandinServiceTest, TheProgramFindsItsImagesWhereverIts
                                         ", so no image is shown; set TRACKER_RESOURCES");
     EXPECT_NE(named, std::string::npos) << lost.output;
     EXPECT_LT(named, lost.output.find("> show")) << lost.output;
-    fs::remove_all(elsewhere);
 }
 
 // A payment key file that cannot serve is named at start-up, before anything is paid.

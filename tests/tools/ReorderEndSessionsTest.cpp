@@ -17,6 +17,7 @@
 #include "shell/ShellSession.h"
 #include "support/ProgramEndInput.h"
 #include "support/RunningProgram.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -388,15 +389,10 @@ protected:
         EXPECT_TRUE(program.says("  宝马X5: fence alarm off (on its way)\n")) << program.output();
     }
     std::string alarmHeld() const { return heldField(service.fenceOf("2").value_or(standin::DemoFence{}), "aco"); }
-    static std::filesystem::path configFolder() {
-        auto folder = std::filesystem::path(::testing::TempDir()) / ("tracker-sigterm-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder;
-    }
 
     std::shared_ptr<standin::AnswerGate> held = holdNext("upBtnWL");
-    std::filesystem::path config = configFolder();
-    support::RunningProgram program{StandinServiceFixture::program(), {}, programEnvironment(config, {})};
+    const support::TempFolder config;
+    support::RunningProgram program{StandinServiceFixture::program(), {}, programEnvironment(config.path(), {})};
 };
 
 TEST_F(SigtermToTheProgramTest, TheEndWaitsForTheSaveOnItsWay) {
@@ -405,7 +401,6 @@ TEST_F(SigtermToTheProgramTest, TheEndWaitsForTheSaveOnItsWay) {
     EXPECT_EQ(program.exitStatus(), 0) << program.output();
     EXPECT_NE(program.output().find("ending: the service took every change\n"), std::string::npos) << program.output();
     EXPECT_EQ(alarmHeld(), "0");
-    std::filesystem::remove_all(config);
 }
 
 // The terminal closed: the end waits as for SIGTERM.
@@ -415,7 +410,6 @@ TEST_F(SigtermToTheProgramTest, SighupEndsAsSigtermDoes) {
     EXPECT_EQ(program.exitStatus(), 0) << program.output();
     EXPECT_NE(program.output().find("ending: the service took every change\n"), std::string::npos) << program.output();
     EXPECT_EQ(alarmHeld(), "0");
-    std::filesystem::remove_all(config);
 }
 
 TEST_F(SigtermToTheProgramTest, ASecondSigtermEndsAtOnce) {
@@ -426,7 +420,6 @@ TEST_F(SigtermToTheProgramTest, ASecondSigtermEndsAtOnce) {
               std::string::npos)
         << program.output();
     held->release();
-    std::filesystem::remove_all(config);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "standin/StandinServer.h"
 #include "standin/TrackerService.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -164,10 +165,8 @@ protected:
                           const std::map<std::string, std::string>& extraEnvironment = {},
                           const std::filesystem::path& executable = program()) const {
         namespace fs = std::filesystem;
-        const fs::path folder = fs::path(::testing::TempDir()) /
-                                ("tracker-piped-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        const support::TempFolder scratch;
+        const auto& folder = scratch.path();
         fs::create_directories(folder / "config");
         std::ofstream(folder / "script") << script;
 
@@ -185,7 +184,6 @@ protected:
         std::stringstream out;
         out << std::ifstream(folder / "out").rdbuf();
         run.output = out.str();
-        fs::remove_all(folder);
         return run;
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -25,9 +26,8 @@ fs::path standin() {
 // opened) ends it with a clear message, rather than serve a port nobody learns.
 TEST(StandinStartUp, APortFileThatCannotBeWrittenEndsItWithAClearMessage) {
     ASSERT_TRUE(fs::exists(standin())) << standin();
-    const fs::path folder = fs::path(::testing::TempDir()) / ("standin-start-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     const fs::path portFile = folder / "missing" / "port";
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
@@ -47,7 +47,6 @@ TEST(StandinStartUp, APortFileThatCannotBeWrittenEndsItWithAClearMessage) {
               std::string::npos)
         << err.str();
     EXPECT_EQ(err.str().find("serving on"), std::string::npos) << err.str();
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "StandinServiceFixture.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -24,8 +24,9 @@ protected:
 // that is a link to nowhere is one of them: nothing can be kept through it.
 TEST_F(StartUpNoticesThroughTheShellTest, AConfigurationFolderThatCannotBeWrittenIsToldOnce) {
     namespace fs = std::filesystem;
-    const fs::path blocked = fs::path(::testing::TempDir()) / ("tracker-blocked-" + std::to_string(::getpid()));
-    const fs::path gone = fs::path(::testing::TempDir()) / ("tracker-gone-" + std::to_string(::getpid()));
+    const support::TempFolder scratch;
+    const fs::path blocked = scratch / "blocked";
+    const fs::path gone = scratch / "gone";
     struct Case {
         const char* name;
         fs::path config;
@@ -63,8 +64,8 @@ TEST_F(StartUpNoticesThroughTheShellTest, AConfigurationFolderThatCannotBeWritte
 // start-up, and the images come from the source tree the program was built from.
 TEST_F(StartUpNoticesThroughTheShellTest, AResourcesFolderOthersMayWriteIsPassedOver) {
     namespace fs = std::filesystem;
-    const fs::path shared = fs::path(::testing::TempDir()) / ("tracker-shared-" + std::to_string(::getpid()));
-    fs::remove_all(shared);
+    const support::TempFolder scratch;
+    const fs::path shared = scratch / "shared";
     fs::create_directories(shared / "tools");
     fs::create_directories(shared / "resources");
     std::ofstream(shared / "resources" / "images.manifest") << "登录45.png\n";
@@ -75,7 +76,6 @@ TEST_F(StartUpNoticesThroughTheShellTest, AResourcesFolderOthersMayWriteIsPassed
     if (linked) fs::copy_file(program(), copy);
 
     const ProgramRun run = runProgram("show\n", {}, {{"TRACKER_RESOURCES", ""}}, copy);
-    fs::remove_all(shared);
     const std::string passedOver = "resources: " + (shared / "resources").string() + " can be written by others; not used\n";
     EXPECT_EQ(count(run.output, passedOver), 1u) << run.output;
     EXPECT_LT(run.output.find(passedOver), run.output.find("> show")) << run.output;

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "StandinServiceFixture.h"
 #include "platform/kits/CodeReader.h"
 #include "platform/ui/Image.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -18,9 +18,8 @@ class WeChatBindingThroughTheShellTest : public StandinServiceFixture {};
 
 TEST_F(WeChatBindingThroughTheShellTest, TheWeChatChannelLeadsAnUnboundAccountToItsCodeInTheAlbum) {
     ASSERT_TRUE(std::filesystem::exists(program())) << program();
-    const std::filesystem::path home =
-        std::filesystem::path(::testing::TempDir()) / ("tracker-wechat-home-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
+    const support::TempFolder scratch;
+    const auto home = scratch / "home";
     const ProgramRun run = runProgram(loginScript("demo", "demo123") +
                                           "wait 3\n"
                                           "type 请输入终端名 雅迪\n"
@@ -78,7 +77,6 @@ TEST_F(WeChatBindingThroughTheShellTest, TheWeChatChannelLeadsAnUnboundAccountTo
     const auto codes = platform::kits::CodeReader::read(*saved, {platform::kits::CodeType::QR});
     ASSERT_EQ(codes.size(), 1u);
     EXPECT_EQ(codes.front().stringValue, "wxbd:1001");
-    std::filesystem::remove_all(home);
 }
 
 }  // namespace

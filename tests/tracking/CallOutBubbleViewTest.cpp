@@ -1,6 +1,5 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "tracking/CallOutGAnnotationView.h"
 #include "tracking/CallOutMAnnotationView.h"
 #include "tracking/CalloutMapAnnotation.h"
+#include "support/TempFolder.h"
 
 namespace tracker {
 namespace {
@@ -128,19 +128,16 @@ private:
 class PatternFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("callout-pattern-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "images");
         std::ofstream(folder_ / "images.manifest") << CallOutBubbleView::kPatternImage << "\n";
         ASSERT_TRUE(pattern().writePng(folder_ / "images" / std::string(CallOutBubbleView::kPatternImage)));
         ImageStore::install(std::make_shared<ImageStore>(folder_));
     }
-    void TearDown() override {
-        ImageStore::install(nullptr);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { ImageStore::install(nullptr); }
     virtual platform::ui::Image pattern() const = 0;
 
-    std::filesystem::path folder_;
+    const support::TempFolder scratch_;
+    const std::filesystem::path& folder_ = scratch_.path();
 };
 
 // One solid colour, so that the outline shows in every pixel.

@@ -84,7 +84,7 @@ protected:
     std::shared_ptr<support::ScriptedRoutePlanner> planner = std::make_shared<support::ScriptedRoutePlanner>();
 };
 
-TEST_F(TrackingVCRouteModeTest, TheResultDrawsNodesAndOneLineOrLeavesTheMapAsItWas) {
+TEST_F(TrackingVCRouteModeTest, TheResultClearsTheMapThenDrawsNodesAndOneLine) {
     DrivingRoute three{{22.54, 113.95},
                        {22.5, 113.9},
                        {step(1, "出发", 3, {1, 2}), step(2, "右转", 0, {3}), step(3, "到达", 11, {4, 5, 6})},
@@ -101,7 +101,7 @@ TEST_F(TrackingVCRouteModeTest, TheResultDrawsNodesAndOneLineOrLeavesTheMapAsItW
     const std::vector<Case> cases{
         {"error", {{three}}, platform::map::kRouteSearchNetworkError, {}, 0, {}},
         {"no route", {}, 0, {}, 0, {}},
-        {"one step", {{one}}, 0, {"0 起点 0", "1 终点 0", "4 直行 180"}, 2, {7, 8}},
+        {"one step", {{one}}, 0, {"0 起点 0", "4 直行 180"}, 2, {7, 8}},
         {"three steps",
          {{three}},
          0,
@@ -123,17 +123,18 @@ TEST_F(TrackingVCRouteModeTest, TheResultDrawsNodesAndOneLineOrLeavesTheMapAsItW
 
         EXPECT_EQ(nodes(), c.nodes);
         EXPECT_EQ(tracking->routeMode().itemArray().size(), c.nodes.size());
-        // A failed search leaves the device where it was.
-        EXPECT_EQ(markerShown(), c.nodes.empty());
-        EXPECT_EQ(mapHas(tracking->calloutMapAnnotation()), c.nodes.empty());
+        // Found or not, the device's marker and callout are gone with everything else.
+        EXPECT_EQ(tracking->mapView()->annotations().size(), c.nodes.size());
+        EXPECT_FALSE(markerShown());
+        EXPECT_FALSE(mapHas(tracking->calloutMapAnnotation()));
         const auto& line = tracking->routeMode().polyLine();
         EXPECT_EQ(line != nullptr, !c.line.empty());
+        EXPECT_EQ(tracking->mapView()->overlays().size(), c.line.empty() ? 0u : 1u);
         if (line) {
             EXPECT_EQ(tracking->routeMode().planPointCounts(), c.planPointCounts);
             std::vector<double> xs;
             for (const auto& p : line->points()) xs.push_back(p.x);
             EXPECT_EQ(xs, c.line);
-            EXPECT_EQ(tracking->mapView()->overlays().size(), 1u);
             auto style = tracking->mapView()->viewForOverlay(*line);
             ASSERT_TRUE(style);
             EXPECT_EQ(style->lineWidth(), 3);
@@ -163,7 +164,7 @@ TEST_F(TrackingVCRouteModeTest, ASupersededResultIsDropped) {
     EXPECT_TRUE(nodes().empty());
     planner->answer(1, {{one}});
     loop->runUntilIdle();
-    EXPECT_EQ(nodes().size(), 3u);
+    EXPECT_EQ(nodes().size(), 2u);
     press();
     EXPECT_TRUE(nodes().empty());
     EXPECT_TRUE(tracking->mapView()->overlays().empty());
@@ -210,6 +211,13 @@ TEST_P(TrackingVCRouteLayoutTest, OnPausesTheRefreshAndOffResumesItWithARequestA
     EXPECT_EQ(driver.findByImage("location2.png") != nullptr, singleButton);
     // One request at once, and the resumed timer's right after it.
     EXPECT_EQ(liveRequests(), before + 2);
+
+    // A search that cannot be sent is announced all the same.
+    planner->refuses = true;
+    platform::ui::Toast::clear();
+    press();
+    EXPECT_TRUE(tracking->routeMode().locationflag());
+    EXPECT_EQ(toasts(), c.onToasts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TrackingVCRouteLayoutTest,
@@ -342,7 +350,7 @@ protected:
         ASSERT_EQ(planner->searches().size(), 1u);
         planner->answer(0, {{DrivingRoute{kPhone, {22.5, 113.9}, {step(1, "直行", 0, {1, 2})}, {}}}});
         loop->runUntilIdle();
-        ASSERT_EQ(nodes().size(), 3u);
+        ASSERT_EQ(nodes().size(), 2u);
         ASSERT_FALSE(markerShown());
     }
     void answerAll(const std::string& latitude) {
@@ -352,7 +360,7 @@ protected:
     }
     void expectRouteAlone(const std::string& when) const {
         EXPECT_TRUE(tracking->routeMode().locationflag()) << when;
-        EXPECT_EQ(nodes().size(), 3u) << when;
+        EXPECT_EQ(nodes().size(), 2u) << when;
         EXPECT_EQ(tracking->mapView()->overlays().size(), 1u) << when;
         EXPECT_FALSE(markerShown()) << when;
         EXPECT_FALSE(mapHas(tracking->calloutMapAnnotation())) << when;

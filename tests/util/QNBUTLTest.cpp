@@ -15,6 +15,7 @@
 #include "util/SystemUtil.h"
 #include "support/ServiceFixtures.h"
 #include "support/KeyWindowFixture.h"
+#include "support/TempFolder.h"
 
 namespace tracker {
 namespace {
@@ -262,8 +263,8 @@ TEST(QNBUTLDevice, QueriesReadTheDeviceFacts) {
 }
 
 TEST(QNBUTLFiles, DocumentsFolderAndFileSize) {
-    const auto home = std::filesystem::temp_directory_path() / "qnbutl-files-test";
-    std::filesystem::create_directories(home);
+    const support::TempFolder scratch;
+    const auto& home = scratch.path();
     auto facts = std::make_shared<platform::kits::FixedDeviceInfo>();
     facts->home = home.string();
     platform::kits::installDeviceInfo(facts);
@@ -274,7 +275,6 @@ TEST(QNBUTLFiles, DocumentsFolderAndFileSize) {
     EXPECT_EQ(QNBUTL::fileSizeAtPath((home / "missing").string()), 0u);
     EXPECT_EQ(QNBUTL::fileSizeAtPath(home.string()), 0u) << "a folder is no file";
 
-    std::filesystem::remove_all(home);
     platform::kits::installDeviceInfo(nullptr);
 }
 
@@ -410,8 +410,8 @@ TEST_F(QNBUTLScreen, ControllerOfAView) {
 }
 
 TEST(QNBUTLFiles, SavedImagesStayInTheDocumentsFolder) {
-    const auto home = std::filesystem::temp_directory_path() / "qnbutl-save-test";
-    std::filesystem::remove_all(home);
+    const support::TempFolder scratch;
+    const auto& home = scratch.path();
     auto facts = std::make_shared<platform::kits::FixedDeviceInfo>();
     facts->home = home.string();
     platform::kits::installDeviceInfo(facts);
@@ -421,13 +421,13 @@ TEST(QNBUTLFiles, SavedImagesStayInTheDocumentsFolder) {
     const auto saved = platform::ui::Image::fromFile(home / "Documents" / "qr.png");
     ASSERT_TRUE(saved) << "written as PNG";
     EXPECT_EQ(saved->size(), (platform::ui::Size{6, 4}));
-    for (const char* name : {"../escape.png", "/tmp/abs.png", "sub/x.png", "..", ".", ""}) {
+    const auto absolute = (home / "abs.png").string();
+    for (const char* name : {"../escape.png", absolute.c_str(), "sub/x.png", "..", ".", ""}) {
         EXPECT_FALSE(QNBUTL::saveImage(*image, name)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(home / "escape.png"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home / "Documents"), {}), 1);
 
-    std::filesystem::remove_all(home);
     platform::kits::installDeviceInfo(nullptr);
 }
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "standin/PercentDecoding.h"
+#include "platform/core/PercentDecoding.h"
 
 namespace tracker::standin {
 
@@ -105,7 +105,7 @@ RequestReader::Progress RequestReader::readHead() {
     Head head;
     head.request.method = requestLine.substr(0, firstSpace);
     const auto mark = target.find('?');
-    head.request.path = percentDecoded(target.substr(0, mark));
+    head.request.path = platform::percentDecoded(target.substr(0, mark));
     if (mark != std::string_view::npos) head.request.query = target.substr(mark + 1);
     bool keepAliveWanted = false;
     std::optional<std::size_t> length;

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/core/PercentDecoding.h"
 #include "platform/crypto/Digest.h"
 #include "platform/xml/XmlDocument.h"
 #include "standin/BindingCode.h"
 #include "standin/DeviceNames.h"
-#include "standin/PercentDecoding.h"
 #include "standin/ReplayTrack.h"
 #include "service/soap/SoapText.h"
 
@@ -245,8 +245,8 @@ std::vector<std::pair<std::string, std::string>> TrackerService::queryItems(std:
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
         const auto eq = pair.find('=');
         if (pair.empty()) continue;
-        items.emplace_back(percentDecoded(pair.substr(0, eq)),
-                           eq == std::string_view::npos ? std::string() : percentDecoded(pair.substr(eq + 1)));
+        items.emplace_back(platform::percentDecoded(pair.substr(0, eq)),
+                           eq == std::string_view::npos ? std::string() : platform::percentDecoded(pair.substr(eq + 1)));
     }
     return items;
 }

@@ -6,25 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/WriteAll.h"
+
 namespace platform {
 
 namespace {
 
 bool renameInPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool writeAll(int fd, const std::string& content) {
-    const char* data = content.data();
-    size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // The rename itself is only durable once the folder's entry is on disk.

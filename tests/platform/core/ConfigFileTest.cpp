@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/KeyFile.h"
 #include "platform/core/LogCapture.h"
 
@@ -52,7 +52,7 @@ TEST(ConfigFileTrust, OnlyTheUserOrRootOwningFileAndFolderWithNoOtherWriterIsTru
 
 class ConfigFileTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    support::TempFolder folder;
     platform::LogCapture log;
 };
 
@@ -61,8 +61,8 @@ TEST_F(ConfigFileTest, TrustedReadLooksAtTheFolderOfTheNameAndOfWhatALinkLeadsTo
     const auto shared = folder / "shared";
     fs::create_directory(shared);
     ::chmod(shared.c_str(), 01777);
-    writeFile(shared / "planted", "service_host = elsewhere:80\n");
-    writeFile(folder / "own", "service_host = here:80\n");
+    support::writeFile(shared / "planted", "service_host = elsewhere:80\n");
+    support::writeFile(folder / "own", "service_host = here:80\n");
     fs::create_symlink(shared / "planted", folder / "link");
 
     EXPECT_EQ(std::get<ConfigFile::Content>(ConfigFile::readTrusted(folder / "own")).text, "service_host = here:80\n");
@@ -110,7 +110,7 @@ TEST_F(ConfigFileTest, KeyFilesAreRefusedByNameUnlessTheUserAloneMayWriteThem) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (kind == KeyFileKind::Public ? " public" : " private"));
             if (c.mode != 0) {
-                writeFile(c.file, c.why == "is too large" ? pem + std::string(100 * 1024, 'A') : pem);
+                support::writeFile(c.file, c.why == "is too large" ? pem + std::string(100 * 1024, 'A') : pem);
                 ::chmod(c.file.c_str(), c.mode);
             }
             log.clear();
@@ -128,7 +128,7 @@ TEST_F(ConfigFileTest, KeyFilesAreRefusedByNameUnlessTheUserAloneMayWriteThem) {
     EXPECT_EQ(platform::readKeyFile("", KeyFileKind::Private), std::nullopt);
 
     // Others may read a public key; a private one is used, with a warning.
-    writeFile(key, pem);
+    support::writeFile(key, pem);
     ::chmod(key.c_str(), 0644);
     log.clear();
     EXPECT_EQ(platform::readKeyFile(key, KeyFileKind::Public), pem);

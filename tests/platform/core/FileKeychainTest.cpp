@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/LogCapture.h"
 
 using platform::AtomicFile;
@@ -19,7 +19,7 @@ namespace {
 
 class FileKeychainTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    support::TempFolder folder;
     std::filesystem::path file = folder / "tracker" / "keychain";
     platform::LogCapture log;
 
@@ -73,7 +73,7 @@ TEST_F(FileKeychainTest, FailedWriteChangesNeitherFileNorMemory) {
 TEST_F(FileKeychainTest, NothingStoredIsEverLogged) {
     FileKeychain keychain(file);
     keychain.set("pwd", "pwd", "hunter2-value");
-    writeFile(file, readFile(file) + "user\tuser\thunter2-torn");  // a cut-off line: reloading complains
+    support::writeFile(file, support::readFile(file) + "user\tuser\thunter2-torn");  // a cut-off line: reloading complains
     FileKeychain reloaded(file);
     EXPECT_EQ(reloaded.get("pwd", "pwd"), "hunter2-value");
     EXPECT_EQ(reloaded.get("user", "user"), std::nullopt);
@@ -84,7 +84,7 @@ TEST_F(FileKeychainTest, NothingStoredIsEverLogged) {
 TEST_F(FileKeychainTest, OneBadLineKeepsTheOtherItemsAndLeavesTheOriginalAsBroken) {
     std::filesystem::create_directories(file.parent_path());
     const std::string original = "tracker keychain 1\nuser\tuser\talice\npwd\tpwd\ts3cret\\x\nid\tid\t42\n";
-    writeFile(file, original);
+    support::writeFile(file, original);
 
     FileKeychain keychain(file);
     EXPECT_EQ(keychain.get("user", "user"), "alice");
@@ -94,7 +94,7 @@ TEST_F(FileKeychainTest, OneBadLineKeepsTheOtherItemsAndLeavesTheOriginalAsBroke
 
     EXPECT_TRUE(keychain.set("pwd", "pwd", "new"));
     const auto broken = file.string() + ".broken";
-    EXPECT_EQ(readFile(broken), original);
+    EXPECT_EQ(support::readFile(broken), original);
     EXPECT_EQ(modeOf(broken), 0600u);
     FileKeychain reloaded(file);
     EXPECT_EQ(reloaded.get("user", "user"), "alice");
@@ -109,24 +109,24 @@ TEST_F(FileKeychainTest, EachDamagedOriginalIsKeptUnderANameOfItsOwn) {
     const std::string first = "tracker keychain 1\nuser\tuser\talice\nbad line\n";
     const std::string second = "tracker keychain 1\nuser\tuser\tbob\nanother bad line\n";
     const std::string third = "tracker keychain 1\nuser\tuser\tcarol\n";
-    writeFile(file, first);
+    support::writeFile(file, first);
     EXPECT_TRUE(FileKeychain(file).set("pwd", "pwd", "new"));
-    writeFile(file, second);
+    support::writeFile(file, second);
     EXPECT_TRUE(FileKeychain(file).set("pwd", "pwd", "new"));
-    writeFile(file, third);
+    support::writeFile(file, third);
     ::chmod(file.c_str(), 0602);
     EXPECT_TRUE(FileKeychain(file).set("pwd", "pwd", "new"));
 
-    EXPECT_EQ(readFile(file.string() + ".broken"), first);
-    EXPECT_EQ(readFile(file.string() + ".broken.1"), second);
-    EXPECT_EQ(readFile(file.string() + ".broken.2"), third);
+    EXPECT_EQ(support::readFile(file.string() + ".broken"), first);
+    EXPECT_EQ(support::readFile(file.string() + ".broken.1"), second);
+    EXPECT_EQ(support::readFile(file.string() + ".broken.2"), third);
     EXPECT_EQ(modeOf(file.string() + ".broken.2"), 0600u);
     EXPECT_NE(log.text().find("is kept as " + file.string() + ".broken.2"), std::string::npos) << log.text();
 }
 
 TEST_F(FileKeychainTest, LinesEndedByCarriageReturnAndNewlineAreRead) {
     std::filesystem::create_directories(file.parent_path());
-    writeFile(file, "tracker keychain 1\r\nuser\tuser\talice\r\npwd\tpwd\tends in\\r\r\n");
+    support::writeFile(file, "tracker keychain 1\r\nuser\tuser\talice\r\npwd\tpwd\tends in\\r\r\n");
     FileKeychain keychain(file);
     EXPECT_EQ(keychain.get("user", "user"), "alice");
     EXPECT_EQ(keychain.get("pwd", "pwd"), "ends in\r");
@@ -175,8 +175,8 @@ TEST_F(FileKeychainTest, FilesOthersCouldHaveMadeAreRefusedAtOnceAndMovedAsideOn
     const Case cases[] = {
         {"link to a FIFO", [&] { fs::create_symlink(fifo, file); }, "is not a regular file"},
         {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
-        {"group-writable", [&] { writeFile(file, items); ::chmod(file.c_str(), 0620); }, "can be written by others"},
-        {"over the size cap", [&] { writeFile(file, items + std::string(1024 * 1024, '#')); }, "is too large"},
+        {"group-writable", [&] { support::writeFile(file, items); ::chmod(file.c_str(), 0620); }, "can be written by others"},
+        {"over the size cap", [&] { support::writeFile(file, items + std::string(1024 * 1024, '#')); }, "is too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +197,7 @@ TEST_F(FileKeychainTest, FilesOthersCouldHaveMadeAreRefusedAtOnceAndMovedAsideOn
             EXPECT_TRUE(fs::is_symlink(broken));  // the link itself moved; what it points at is untouched
         } else {
             EXPECT_EQ(modeOf(broken), 0600u);
-            EXPECT_TRUE(readFile(broken).starts_with(items));
+            EXPECT_TRUE(support::readFile(broken).starts_with(items));
         }
     }
     EXPECT_TRUE(fs::is_fifo(fifo));

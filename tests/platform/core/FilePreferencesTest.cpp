@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/LogCapture.h"
 
 using platform::AtomicFile;
@@ -16,7 +16,7 @@ namespace {
 
 class FilePreferencesTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    support::TempFolder folder;
     std::filesystem::path file = folder / "config" / "tracker" / "preferences";
     platform::LogCapture log;  // keeps expected complaints out of the test output
 };
@@ -43,7 +43,7 @@ TEST_F(FilePreferencesTest, ValuesSurviveAReload) {
 
 TEST_F(FilePreferencesTest, CrashBetweenWriteAndRenameKeepsTheOldContent) {
     FilePreferences(file).set("UserID", "old");
-    const std::string before = readFile(file);
+    const std::string before = support::readFile(file);
 
     AtomicFile crashing([](const std::filesystem::path&, const std::filesystem::path&) { return false; });
     FilePreferences prefs(file, crashing);
@@ -51,7 +51,7 @@ TEST_F(FilePreferencesTest, CrashBetweenWriteAndRenameKeepsTheOldContent) {
     prefs.set("RID", "9");
     EXPECT_FALSE(prefs.synchronize());
 
-    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(support::readFile(file), before);
     EXPECT_EQ(FilePreferences(file).get("UserID"), "old");
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
         EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
@@ -63,7 +63,7 @@ TEST_F(FilePreferencesTest, CrashBetweenWriteAndRenameKeepsTheOldContent) {
 // a change has been written since.
 TEST_F(FilePreferencesTest, WritesFailingInARowAreLoggedOnce) {
     const auto blocked = folder / "blocked";
-    writeFile(blocked, "");  // a file where the folder would be made: even root cannot write there
+    support::writeFile(blocked, "");  // a file where the folder would be made: even root cannot write there
     const auto file = blocked / "tracker" / "preferences";
     FilePreferences prefs(file);
     log.clear();
@@ -74,7 +74,7 @@ TEST_F(FilePreferencesTest, WritesFailingInARowAreLoggedOnce) {
     prefs.set("key", "value");
     EXPECT_EQ(FilePreferences(file).get("key9"), "value");
     std::filesystem::remove_all(blocked);
-    writeFile(blocked, "");
+    support::writeFile(blocked, "");
     log.clear();
     prefs.set("again", "value");
     prefs.set("again", "other");
@@ -99,7 +99,7 @@ TEST_F(FilePreferencesTest, TwoStoresOnOneFileKeepEachOthersEntries) {
 
 TEST_F(FilePreferencesTest, LeftoverTemporaryFileIsNeitherReadNorInTheWay) {
     FilePreferences(file).set("UserID", "old");
-    writeFile(file.string() + ".tmp", "tracker preferences 1\nUserID\thalf-writ");
+    support::writeFile(file.string() + ".tmp", "tracker preferences 1\nUserID\thalf-writ");
 
     FilePreferences prefs(file);
     EXPECT_EQ(prefs.get("UserID"), "old");
@@ -116,13 +116,13 @@ TEST_F(FilePreferencesTest, TemporariesAKilledProgramLeftAreRemovedWhenTheFileIs
                                            "preferences.broken.2.Zz9Zz9.tmp"};
     const std::vector<std::string> kept = {"preferences.tmp", "keychain.Ab3xYz.tmp", "preferences.Ab3xYz",
                                            "notes.Ab3xYz.tmp", "preferences-old.Ab3xYz.tmp"};
-    for (const auto& name : left) writeFile(beside(name), "tracker preferences 1\nUserID\thalf-writ");
-    for (const auto& name : kept) writeFile(beside(name), "theirs");
+    for (const auto& name : left) support::writeFile(beside(name), "tracker preferences 1\nUserID\thalf-writ");
+    for (const auto& name : kept) support::writeFile(beside(name), "theirs");
     std::filesystem::create_directory(beside("preferences.Fo1der.tmp"));
 
     EXPECT_EQ(FilePreferences(file).get("UserID"), "old");
     for (const auto& name : left) EXPECT_FALSE(std::filesystem::exists(beside(name))) << name;
-    for (const auto& name : kept) EXPECT_EQ(readFile(beside(name)), "theirs") << name;
+    for (const auto& name : kept) EXPECT_EQ(support::readFile(beside(name)), "theirs") << name;
     EXPECT_TRUE(std::filesystem::is_directory(beside("preferences.Fo1der.tmp")));
 }
 
@@ -147,7 +147,7 @@ TEST_F(FilePreferencesTest, DamagedFileKeepsEveryWholeLineAndItsOriginalUntilThe
         SCOPED_TRACE(::testing::PrintToString(c.content));
         std::filesystem::remove(file.string() + ".broken");
         std::filesystem::create_directories(file.parent_path());
-        writeFile(file, c.content);
+        support::writeFile(file, c.content);
         log.clear();
 
         FilePreferences prefs(file);
@@ -159,12 +159,12 @@ TEST_F(FilePreferencesTest, DamagedFileKeepsEveryWholeLineAndItsOriginalUntilThe
                                           " is not readable; skipped");
         }
         EXPECT_TRUE(prefs.synchronize());
-        EXPECT_EQ(readFile(file), c.content);
+        EXPECT_EQ(support::readFile(file), c.content);
         EXPECT_FALSE(std::filesystem::exists(file.string() + ".broken"));
 
         prefs.set("Name", "x");
         prefs.set("Name", "y");
-        EXPECT_EQ(readFile(file.string() + ".broken"), c.content);
+        EXPECT_EQ(support::readFile(file.string() + ".broken"), c.content);
         EXPECT_EQ(std::filesystem::status(file.string() + ".broken").permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         FilePreferences reloaded(file);
@@ -175,7 +175,7 @@ TEST_F(FilePreferencesTest, DamagedFileKeepsEveryWholeLineAndItsOriginalUntilThe
 
 TEST_F(FilePreferencesTest, EmptyFileIsNoDamage) {
     std::filesystem::create_directories(file.parent_path());
-    writeFile(file, "");
+    support::writeFile(file, "");
     FilePreferences prefs(file);
     prefs.set("RID", "3");
     EXPECT_TRUE(log.lines().empty()) << log.text();

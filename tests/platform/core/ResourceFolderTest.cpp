@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/LogCapture.h"
 
 using platform::ResourceFolder;
@@ -17,7 +17,7 @@ namespace {
 
 class ResourceFolderTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    support::TempFolder folder;
     platform::LogCapture log;
 };
 
@@ -27,10 +27,10 @@ protected:
 TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
     const auto resources = folder / "resources";
     fs::create_directories(resources / "images");
-    writeFile(folder / "outside.png", "picture");
+    support::writeFile(folder / "outside.png", "picture");
     fs::create_directories(folder / "resources-old");
-    writeFile(folder / "resources-old" / "a.png", "picture");
-    writeFile(resources / "images" / "a.png", "picture");
+    support::writeFile(folder / "resources-old" / "a.png", "picture");
+    support::writeFile(resources / "images" / "a.png", "picture");
     ASSERT_EQ(::mkfifo((resources / "fifo").c_str(), 0600), 0);
     struct Case {
         const char* name;
@@ -39,7 +39,7 @@ TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
     };
     const auto file = resources / "images" / "b.png";
     const Case cases[] = {
-        {"a regular file", [&] { writeFile(file, "picture"); }, ""},
+        {"a regular file", [&] { support::writeFile(file, "picture"); }, ""},
         {"a link inside the folder", [&] { fs::create_symlink("a.png", file); }, ""},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
         {"a link to a FIFO", [&] { fs::create_symlink("../fifo", file); }, "is not a regular file"},
@@ -47,7 +47,7 @@ TEST_F(ResourceFolderTest, ReadsOnlyARegularFileInsideTheFolderWithinItsCap) {
         {"an absolute link to a file inside", [&] { fs::create_symlink(resources / "images" / "a.png", file); },
          "leads out of its folder"},
         {"a folder", [&] { fs::create_directory(file); }, "is not a regular file"},
-        {"over the cap", [&] { writeFile(file, std::string(65, 'x')); }, "is too large"},
+        {"over the cap", [&] { support::writeFile(file, std::string(65, 'x')); }, "is too large"},
         {"a link out of the folder", [&] { fs::create_symlink(folder / "outside.png", file); },
          "leads out of its folder"},
         {"a link to a neighbour whose name begins alike",
@@ -81,8 +81,8 @@ TEST_F(ResourceFolderTest, ReadsTheFolderFoundEvenWhenAnotherTakesItsName) {
     const auto resources = folder / "resources";
     fs::create_directories(program);
     fs::create_directories(resources / "images");
-    writeFile(resources / ResourceFolder::kManifest, "a.png\n");
-    writeFile(resources / "images" / "a.png", "found");
+    support::writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+    support::writeFile(resources / "images" / "a.png", "found");
     const auto none = [](const std::string&) { return std::nullopt; };
     const auto located = ResourceFolder::locate(none, program, folder / "fallback");
     ASSERT_EQ(located.path(), resources);
@@ -90,8 +90,8 @@ TEST_F(ResourceFolderTest, ReadsTheFolderFoundEvenWhenAnotherTakesItsName) {
 
     const auto putInItsPlace = [&] {
         fs::create_directories(resources / "images");
-        writeFile(resources / ResourceFolder::kManifest, "a.png\n");
-        writeFile(resources / "images" / "a.png", "planted");
+        support::writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+        support::writeFile(resources / "images" / "a.png", "planted");
     };
     fs::rename(resources, folder / "moved-away");
     putInItsPlace();
@@ -116,7 +116,7 @@ TEST_F(ResourceFolderTest, LocateFollowsOnlyALinkTheUserMade) {
     const auto far = folder / "resources";
     for (const auto& resources : {own, far}) {
         fs::create_directories(resources);
-        writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+        support::writeFile(resources / ResourceFolder::kManifest, "a.png\n");
     }
     const auto link = program / "resources";
     fs::create_symlink(own, link);
@@ -141,7 +141,7 @@ TEST_F(ResourceFolderTest, LocateTakesOnlyTheUsersOwnFolderAboveTheProgram) {
     const auto fallback = folder / "source" / "resources";
     for (const auto& resources : {near, far}) {
         fs::create_directories(resources);
-        writeFile(resources / ResourceFolder::kManifest, "a.png\n");
+        support::writeFile(resources / ResourceFolder::kManifest, "a.png\n");
     }
     const uid_t user = ::geteuid();
     // Root owns every folder a test makes; as anyone else, a folder is another user's when it is
@@ -192,7 +192,7 @@ TEST_F(ResourceFolderTest, LocateTakesOnlyTheUsersOwnFolderAboveTheProgram) {
         }
         fs::permissions(near, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-        writeFile(near / ResourceFolder::kManifest, "a.png\n");
+        support::writeFile(near / ResourceFolder::kManifest, "a.png\n");
     }
 
     // The folder the environment names is the user's choice: taken as it is, whoever owns it.

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/ConfigDirectory.h"
 #include "platform/core/LogCapture.h"
 
@@ -29,7 +29,7 @@ static_assert(!Streamable<platform::Secret>);
 
 class SettingsTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    support::TempFolder folder;
     std::map<std::string, std::string> variables{{"TRACKER_CONFIG_DIR", folder.path().string()}};
     platform::LogCapture log;
 
@@ -40,7 +40,7 @@ protected:
             return it->second;
         });
     }
-    void writeSettings(const std::string& content) { writeFile(Settings::fileIn(folder.path()), content); }
+    void writeSettings(const std::string& content) { support::writeFile(Settings::fileIn(folder.path()), content); }
 };
 
 TEST_F(SettingsTest, FileOverridesDefaultsAndEnvironmentOverridesFile) {
@@ -292,7 +292,7 @@ TEST_F(SettingsTest, SecretsHaveNoDefaultAndComeOnlyAsSecrets) {
 
 TEST_F(SettingsTest, MerchantKeyIsReadFromThePemFileNamedBySetting) {
     const std::string pem = "-----BEGIN PRIVATE KEY-----\nMIIB\n-----END PRIVATE KEY-----\n";
-    writeFile(folder / "merchant.pem", pem);
+    support::writeFile(folder / "merchant.pem", pem);
     Settings s;
     EXPECT_TRUE(s.secret("merchant_private_key").empty());
     s.set("merchant_private_key_file", (folder / "merchant.pem").string());
@@ -344,8 +344,8 @@ TEST(ConfigDirectory, FollowsTheOverrideThenXdgThenHome) {
 // A folder that cannot be written is found out without making anything: where it is missing, the
 // nearest folder that is there must take it, and a link to nowhere in the way takes none.
 TEST(ConfigDirectory, SaysWhyNoFileCanBeWrittenThere) {
-    TempFolder folder;
-    writeFile(folder / "file", "");
+    support::TempFolder folder;
+    support::writeFile(folder / "file", "");
     std::filesystem::create_directory_symlink(folder / "gone", folder / "dangling");
     const std::string dangling = (folder / "dangling").string() + " is a link to " + (folder / "gone").string() +
                                  ", which does not exist";
@@ -373,7 +373,7 @@ TEST(ConfigDirectory, SaysWhyNoFileCanBeWrittenThere) {
 TEST(SettingsReadme, ListsEverySetting) {
     const char* resources = std::getenv("TRACKER_RESOURCES");
     ASSERT_NE(resources, nullptr);
-    const std::string readme = readFile(std::filesystem::path(resources).parent_path() / "README.md");
+    const std::string readme = support::readFile(std::filesystem::path(resources).parent_path() / "README.md");
     for (const auto& d : Settings::definitions()) {
         std::string quoted = "`";
         quoted.append(d.name).append("`");

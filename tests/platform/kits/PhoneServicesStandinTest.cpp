@@ -14,6 +14,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DeviceInfo.h"
+#include "support/TempFolder.h"
 
 namespace platform::kits {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 class PhoneServicesStandinTest : public ::testing::Test {
 protected:
     PhoneServicesStandinTest() {
-        std::filesystem::create_directories(home);
         auto info = std::make_shared<FixedDeviceInfo>();
         info->home = home.string();
         installDeviceInfo(info);
@@ -30,7 +30,6 @@ protected:
     ~PhoneServicesStandinTest() override {
         installDeviceInfo(nullptr);
         installMainLoop(nullptr);
-        std::filesystem::remove_all(home);
     }
 
     // Whether the album took the picture, as its completion tells.
@@ -42,8 +41,8 @@ protected:
         return outcome;
     }
 
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("phone-album-" + std::to_string(::getpid()));
+    const support::TempFolder scratch;
+    const std::filesystem::path& home = scratch.path();
     std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>(std::make_shared<ManualClock>());
     PhoneServicesStandin services;
 };

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
+
+#include "support/TempFolder.h"
 
 namespace platform::ui {
 namespace {
@@ -14,13 +15,11 @@ namespace {
 class ImageStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("imagestore-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
         std::ofstream(folder_ / "images.manifest") << "10s2.png\r\n\n基站.png\nloading@2x.gif\nlx.png\n";
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::filesystem::path folder_;
+    const support::TempFolder scratch_;
+    const std::filesystem::path& folder_ = scratch_.path();
 };
 
 TEST_F(ImageStoreTest, FindsNamesWithOrWithoutPngAndNothingElse) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/Settings.h"
 #include "support/PixelExpectations.h"
+#include "support/TempFolder.h"
 
 namespace platform::ui {
 namespace {
@@ -41,10 +41,10 @@ TEST(ImageTest, PngRoundTripKeepsPixelsAndSizes) {
     expectPixel(*back, 3, 1, Color::rgb(0, 0.5, 1, 0.5));
     EXPECT_EQ(back->pixel(4, 0), Color::clear()) << "outside the image";
 
-    const auto file = std::filesystem::temp_directory_path() / ("image-test-" + std::to_string(::getpid()) + ".png");
+    const support::TempFolder scratch;
+    const auto file = scratch / "image.png";
     ASSERT_TRUE(image->writePng(file));
     const auto loaded = Image::fromFile(file);
-    std::filesystem::remove(file);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->size(), (Size{4, 2}));
 }
@@ -88,9 +88,8 @@ TEST(ImageTest, APictureOfMorePixelsThanTheLimitIsRefusedBeforeDecoding) {
 
 TEST(ImageTest, APictureFileIsReadOnlyWhenItIsARegularFileOfAPictureSize) {
     LogCapture log;
-    char pattern[] = "/tmp/image-files-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern));
-    const std::filesystem::path folder = pattern;
+    const support::TempFolder scratch;
+    const auto& folder = scratch.path();
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     std::ofstream(folder / "huge").close();
     std::filesystem::resize_file(folder / "huge", Image::kMaxFileBytes + 1);
@@ -109,7 +108,6 @@ TEST(ImageTest, APictureFileIsReadOnlyWhenItIsARegularFileOfAPictureSize) {
         EXPECT_FALSE(Image::fromFile(c.file)) << c.file;
         EXPECT_EQ(log.lines(), std::vector<std::string>{"picture: " + c.file.string() + " " + c.why + "; not used"});
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ImageTest, DrawingStretchesTheWholeImageIntoTheRectangle) {

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "support/TempFolder.h"
 
 namespace platform::xml {
 namespace {
@@ -109,8 +110,8 @@ TEST(XmlDocumentTest, EntityExpansionBombsAreRefused) {
 }
 
 TEST(XmlDocumentTest, ExternalEntitiesAndDtdsAreNotRead) {
-    const auto dir = std::filesystem::temp_directory_path() / ("xml-xxe-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const support::TempFolder scratch;
+    const auto& dir = scratch.path();
     const auto secret = dir / "secret.txt";
     const auto dtd = dir / "outside.dtd";
     std::ofstream(secret) << "TOP-SECRET";
@@ -132,7 +133,6 @@ TEST(XmlDocumentTest, ExternalEntitiesAndDtdsAreNotRead) {
             EXPECT_EQ(doc->root().outerXml().find("TOP-SECRET"), std::string::npos) << bytes;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(XmlDocumentTest, XPathFindsNodesAtAnyDepthAndBindsPrefixes) {

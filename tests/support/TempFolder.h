@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace support {
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
 public:
@@ -21,3 +23,5 @@ private:
 // Test file helpers; written files are owner-only, as the program's own are.
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& content);
+
+}  // namespace support

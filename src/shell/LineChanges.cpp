@@ -27,23 +27,39 @@ std::string_view kind(std::string_view line) {
     return name.substr(0, first);
 }
 
-// The changes of a stretch where nothing matched: each added line takes the place of the first
-// unmatched gone line of its kind.
+// The line as it reads without its marks at the end ("[covered]", "[selected]") and without what
+// follows a NUL, which only tells lines apart.
+std::string_view unmarked(std::string_view line) {
+    line = withoutIndent(line.substr(0, line.find('\0')));
+    while (line.ends_with(']')) {
+        const auto mark = line.rfind(" [");
+        if (mark == std::string_view::npos) break;
+        line = line.substr(0, mark);
+    }
+    return line;
+}
+
+// The changes of a stretch where nothing matched: an added line takes the place of a gone line
+// that reads the same apart from its marks, else of the first unmatched gone line of its kind.
 void replaced(const std::vector<std::string>& gone, const std::vector<std::string>& added,
               std::vector<std::string>& out) {
     std::vector<bool> taken(gone.size(), false);
-    std::vector<std::string> lines;
-    for (const auto& line : added) {
-        bool changed = false;
-        for (std::size_t i = 0; i < gone.size() && !changed; ++i) {
-            if (!taken[i] && kind(gone[i]) == kind(line)) taken[i] = changed = true;
+    std::vector<bool> changed(added.size(), false);
+    const auto pair = [&](auto alike) {
+        for (std::size_t j = 0; j < added.size(); ++j) {
+            for (std::size_t i = 0; i < gone.size() && !changed[j]; ++i) {
+                if (!taken[i] && alike(gone[i], added[j])) taken[i] = changed[j] = true;
+            }
         }
-        lines.push_back((changed ? "~ " : "+ ") + std::string(withoutIndent(line)));
-    }
+    };
+    pair([](std::string_view a, std::string_view b) { return unmarked(a) == unmarked(b); });
+    pair([](std::string_view a, std::string_view b) { return kind(a) == kind(b); });
     for (std::size_t i = 0; i < gone.size(); ++i) {
         if (!taken[i]) out.push_back("- " + std::string(withoutIndent(gone[i])));
     }
-    out.insert(out.end(), lines.begin(), lines.end());
+    for (std::size_t j = 0; j < added.size(); ++j) {
+        out.push_back((changed[j] ? "~ " : "+ ") + std::string(withoutIndent(added[j])));
+    }
 }
 
 }  // namespace

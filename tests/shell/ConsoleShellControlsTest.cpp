@@ -253,5 +253,14 @@ TEST(LineChangesTest, TellsLinesGoneAddedAndChangedInTheirPlace) {
               std::vector<std::string>{"~ circle 22.5,113.9 radius 1200 m: width 0.5"});
 }
 
+// A line that reads the same apart from its mark takes its own place, whatever of its kind went
+// before it; the rest of its kind pair in their order.
+TEST(LineChangesTest, PairsALineWithItselfBeforeAnotherOfItsKind) {
+    EXPECT_EQ(lineChanges({"image: 摩托车_1", "image: 速度", "label: 12"}, {"image: 速度 [covered]", "label: 12"}),
+              (std::vector<std::string>{"- image: 摩托车_1", "~ image: 速度 [covered]"}));
+    EXPECT_EQ(lineChanges({"image: a", "image: b"}, {"image: c", "image: a [partly covered]"}),
+              (std::vector<std::string>{"~ image: c", "~ image: a [partly covered]"}));
+}
+
 }  // namespace
 }  // namespace tracker::shell

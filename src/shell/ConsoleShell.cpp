@@ -167,12 +167,13 @@ bool ConsoleShell::isQuit(std::string_view line) {
 void ConsoleShell::say(std::string_view line) { out_ << visibleText(line) << '\n'; }
 
 bool ConsoleShell::execute(std::string_view line) {
-    line = trimmed(line);
-    if (line.empty() || line.front() == '#') return true;
+    // The line as read: blanks that pad one past the cap do not make it a command.
     if (line.size() > InputLines::kMostLineBytes) {
-        refuseOverlong(line);
+        refuseOverlong(trimmed(line));
         return true;
     }
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') return true;
     // Flushed at once: trace lines the command causes go to another stream and come after it.
     if (options_.echo) {
         say("> " + echoed(line));

@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"AnUnknownView", "tap 注册\nshow\n", ShellSession::kCommandRefused},
                       ScriptCase{"AnUnknownCommand", "show\nfly\n", ShellSession::kCommandRefused},
                       ScriptCase{"ARefusalBeforeQuit", "tap 登录 登录\nquit\n", ShellSession::kCommandRefused},
-                      ScriptCase{"ALineTooLong", std::string(20000, 'x') + "\nshow\n", ShellSession::kCommandRefused}),
+                      ScriptCase{"ALineTooLong", std::string(20000, 'x') + "\nshow\n", ShellSession::kCommandRefused},
+                      ScriptCase{"ALineTooLongOfBlanks", "show" + std::string(13000, ' ') + "X\nshow\n",
+                                 ShellSession::kCommandRefused},
+                      ScriptCase{"AQuitTooLong", "quit" + std::string(13000, ' ') + "now\nfly\n",
+                                 ShellSession::kCommandRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A line too long for a command is refused once, echoed as its head, and the script goes on.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ProgramEndInput.h"
 
@@ -42,7 +42,7 @@ protected:
     std::function<bool()> onPause = [] { return true; };
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     Duration waited{};
-    TempFolder folder;
+    support::TempFolder folder;
     support::InputPipe input;
     support::InputPipe told;
     support::ChildProcess holder{"/usr/bin/flock",

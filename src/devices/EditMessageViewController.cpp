@@ -12,6 +12,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/SaveSequence.h"
 #include "shared/SharedRecords.h"
 #include "shared/ValueRecord.h"
@@ -193,10 +194,8 @@ void EditMessageViewController::getUpdateInfo() {
     device_->info().change(saved);
     const RecordTicket sent = recordTicket();
     // A device's edits go out one at a time, in the order they were saved on any of its edit screens.
-    const std::string description = car_->get(Car::tName).value_or(std::string()) + ": name " + tname_ + ", SIM " +
-                                    sim1_ + ", plate " + chepai_;
     device_->saves("deviceInfo")
-        .submit("upTerInfo", description,
+        .submit("upTerInfo", described(*device_, saved),
                 [weak, device = std::weak_ptr<DeviceRecord>(device_), car = car_, tid, saved,
                  sent](SaveSequence::Done done) {
                     auto record = device.lock();
@@ -209,6 +208,8 @@ void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewCont
                                          const std::shared_ptr<DeviceRecord>& device, const std::shared_ptr<Car>& car,
                                          const std::string& tid, const DeviceFields& saved, RecordTicket sent,
                                          SaveSequence::Done done) {
+    // Named by the name the service holds as it goes out: an edit refused or lost leaves it so.
+    if (auto change = ChangeLedger::current()) change->describe(described(*device, saved));
     GpsApiClient::requestMethod(
         "upTerInfo",
         {{"t_id", tid},
@@ -242,6 +243,11 @@ void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewCont
             device->writeInto(*car);
             platform::ui::Banner::showError(kNetworkFailure);
         });
+}
+
+std::string EditMessageViewController::described(const DeviceRecord& device, const DeviceFields& saved) {
+    return device.heldName(device.sn()) + ": name " + saved.text(Car::tName) + ", SIM " + saved.text(Car::sim) +
+           ", remark " + saved.text(Car::chepai);
 }
 
 void EditMessageViewController::saveSIM(const std::string& sim) {

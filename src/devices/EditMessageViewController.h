@@ -68,6 +68,8 @@ private:
     static void sendInfo(const std::weak_ptr<EditMessageViewController>& weak, const std::shared_ptr<DeviceRecord>& device,
                          const std::shared_ptr<Car>& car, const std::string& tid, const DeviceFields& saved,
                          RecordTicket sent, SaveSequence::Done done);
+    // The edit as the program's end names it, by the device's name as the service holds it.
+    static std::string described(const DeviceRecord& device, const DeviceFields& saved);
 
     std::shared_ptr<Car> car_;
     std::shared_ptr<DeviceRecord> device_;

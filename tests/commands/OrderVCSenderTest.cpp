@@ -60,7 +60,7 @@ TEST_F(OrderVCSenderTest, ACommandIsOneChangeFromItsCheckToTheEndOfItsPoll) {
     screen->loadDataWithPar("P", "KQ", "0", "", "", "", "commZD");
     screen->loadDataWithPar("", "SZ", "", "", "", "", "commUpTel");
     screen->loadDataWithPar("", "GB", "0", "", "", "", "selWXBD");
-    EXPECT_EQ(pending(), (std::vector<std::string>{"car7: vibration alarm on", "car7: owner number stored 139",
+    EXPECT_EQ(pending(), (std::vector<std::string>{"car7: vibration alarm on", "car7: owner number store 139",
                                                    "car7: vibration alarm off"}));
     ASSERT_TRUE(answer("commZD", "0"));
     ASSERT_TRUE(answer("commUpTel", "1"));

@@ -208,8 +208,6 @@ void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewCont
                                          const std::shared_ptr<DeviceRecord>& device, const std::shared_ptr<Car>& car,
                                          const std::string& tid, const DeviceFields& saved, RecordTicket sent,
                                          SaveSequence::Done done) {
-    // Named by the name the service holds as it goes out: an edit refused or lost leaves it so.
-    if (auto change = ChangeLedger::current()) change->describe(described(*device, saved));
     GpsApiClient::requestMethod(
         "upTerInfo",
         {{"t_id", tid},
@@ -233,16 +231,21 @@ void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewCont
                 if (auto me = weak.lock()) me->pop();
                 return;
             }
-            device->info().putBack(sent);
-            device->writeInto(*car);
+            notTaken(*device, *car, saved, sent);
             platform::ui::Banner::showError(result == "3" ? "终端名重复" : "修改失败");
         },
-        [device, car, sent, done](platform::net::Error) {
+        [device, car, saved, sent, done](platform::net::Error) {
             done();
-            device->info().putBack(sent);
-            device->writeInto(*car);
+            notTaken(*device, *car, saved, sent);
             platform::ui::Banner::showError(kNetworkFailure);
         });
+}
+
+void EditMessageViewController::notTaken(DeviceRecord& device, Car& car, const DeviceFields& saved, RecordTicket sent) {
+    device.info().putBack(sent);
+    device.writeInto(car);
+    // The end names the edit by the name the service holds now, which an older edit may have set.
+    if (auto change = ChangeLedger::current()) change->describe(described(device, saved));
 }
 
 std::string EditMessageViewController::described(const DeviceRecord& device, const DeviceFields& saved) {

@@ -74,6 +74,18 @@ TEST_F(OrderVCSenderTest, ACommandIsOneChangeFromItsCheckToTheEndOfItsPoll) {
     EXPECT_EQ(ChangeLedger::unheld(), std::vector<ChangeLedger::Unheld>{}) << "the refused command was replaced";
 }
 
+// The remote cut kept, the state store after its reply refused on both tries: the end names the
+// store that failed, not the cut.
+TEST_F(OrderVCSenderTest, ACommandKeptWhoseStoreFailedIsNamedByTheStore) {
+    open({{Car::model, "GT02D"}, {Car::carstate, "静止"}, {Car::tName, "car7"}});
+    screen->loadDataWithPar("", "DY", "0", "", "", "", "commYL");
+    ASSERT_TRUE(answer("commYL", "1"));
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    ASSERT_TRUE(answerOrLoseBothTries("commUpStat", "0"));
+    EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{
+                                          {"car7: remote cut on, then the state store", Change::Outcome::refused}}));
+}
+
 struct AnswerCase {
     const char* name;
     CarFields device;

@@ -281,6 +281,7 @@ TEST_P(ReorderEndRenameSession, ARenameTakenThenQuitWhileTheReloadIsOut) {
     endBy(Ending::quit, reload);
     EXPECT_EQ(ended, "") << "the end waits for no read";
     reload->release();
+    settle();
     EXPECT_EQ(nameHeld(), "小电驴甲") << transcript.str();
 }
 

@@ -12,6 +12,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/ledger/ChangeLedger.h"
+#include "service/ledger/WriteMethods.h"
 #include "shared/SaveSequence.h"
 #include "shared/SharedRecords.h"
 #include "shared/StoredLogin.h"
@@ -247,8 +248,7 @@ void RegisterVC::send(const std::string& name, const std::string& password, cons
     args->setSoapParams(registerParams(name, password, email, phone, ip, parent));
     auto self = std::static_pointer_cast<RegisterVC>(shared_from_this());
     // No overlay covers the form: adds of one account go out one at a time, in the order of the taps.
-    const std::string description = "account " + name + ": " + (parent ? "new sub-account" : "new account");
-    SharedRecords::accountSaves(name)->submit(methodName_, description,
+    SharedRecords::accountSaves(name)->submit(methodName_, WriteMethods::named("account " + name, methodName_),
                                               [self, args, name, password](SaveSequence::Done done) {
                                                   self->sendAdd(args, name, password, std::move(done));
                                               });

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Banner.h"
 #include "service/ledger/ChangeLedger.h"
+#include "service/ledger/WriteMethods.h"
 #include "shared/DeviceFence.h"
 #include "shared/DeviceRecord.h"
 #include "util/AppHelper.h"
@@ -111,13 +112,8 @@ void AlarmExchange::send(const std::string& method, GpsApiClient::Params params,
 
 std::shared_ptr<Change> AlarmExchange::change(const Car& device, const std::string& method) {
     const std::string id = device.get(Car::t_id).value_or("");
-    return ChangeLedger::currentOr(method + " " + id, device.get(Car::tName).value_or(id) + ": " + settingName(method));
-}
-
-std::string AlarmExchange::settingName(const std::string& method) {
-    if (method == "upOrAddCS") return "overspeed alarm";
-    if (method == "upOrAddQY") return "area alarm";
-    return "alarm contact";
+    return ChangeLedger::currentOr(WriteMethods::subject(method, {{"t_id", id}}),
+                                   WriteMethods::named(device.get(Car::tName).value_or(id), method));
 }
 
 void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params,
@@ -285,8 +281,8 @@ void AlarmExchange::judgeButton() {
     if (!screen) return;
     const std::string id = screen->alarmDevice().get(Car::t_id).value_or("");
     const auto fence = screen->alarmRecord()->fence();
-    const std::string description = screen->alarmDevice().get(Car::tName).value_or(id) + ": fence alarm " +
-                                    (fence->alarm().value() ? "on" : "off");
+    const std::string description = WriteMethods::named(screen->alarmDevice().get(Car::tName).value_or(id), "upBtnWL") +
+                                    (fence->alarm().value() ? " on" : " off");
     // Sends the switch as it stands when the save goes out, after any save of the fence on its way.
     // Waiting, it must not keep the fence whose sequence keeps it.
     fence->saves().submit("alarm", description, [exchange = weak_from_this(),

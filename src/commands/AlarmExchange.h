@@ -108,8 +108,6 @@ private:
     using Outcome = std::function<void(AlarmExchange&, AlarmExchangeDelegate&, RecordTicket)>;
     void save(const std::string& method, GpsApiClient::Params params, Outcome taken, Outcome failed);
     void send(const std::string& method, GpsApiClient::Params params, const Outcome& taken, const Outcome& failed);
-    // What a save of `method` sets, as the program's end names it.
-    static std::string settingName(const std::string& method);
     // The user's change a save of `method` of `device` is: the current one, or one of its own.
     static std::shared_ptr<Change> change(const Car& device, const std::string& method);
     // The parameter of a save that says whether the service holds the record it adds or updates,

@@ -39,7 +39,7 @@ void OrderVC::request(const std::string& method, Params params, const std::strin
     }
     // A command is one change of the user's until its answer, its poll and its stores are in (or
     // part of the change the check before it, or the poll that resends it, belongs to).
-    ChangeLedger::within(ChangeLedger::currentOr(method + " " + subject, choiceMade(method, params)), [&] {
+    ChangeLedger::within(ChangeLedger::currentOr(WriteMethods::subject(method, params), choiceMade(method, params)), [&] {
         signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure));
     });
 }
@@ -99,10 +99,9 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         const OwnerNumberStore store{pending_.content, type, pending_.sent};
         Params params{{"sn", sn}, {"tel", store.number}, {"type", type}};
         // Part of its command's change, whose answer sends it.
-        ChangeLedger::within(ChangeLedger::currentOr(url + " " + sn, choiceMade(url, params)), [&] {
+        ChangeLedger::within(ChangeLedger::currentOr(WriteMethods::subject(url, params), choiceMade(url, params)), [&] {
             signedStore<OrderVC>(
                 this->self(), url, std::move(params), sn,
-                [](const GpsEnvelope& answer) { return answer.result() == "1" || answer.result() == "3"; },
                 [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); }, storeUnheard);
         });
     } else if (url == "commDD") {
@@ -120,7 +119,8 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else if (url == "selWXBD") {
         // The vibration command's change, from the check it waits for.
         const WeChatCheck check{weChatChecks_.next(), par, type, issend,
-                                ChangeLedger::open("commZD " + sn, choiceMade("commZD", {{"type", type}}))};
+                                ChangeLedger::open(WriteMethods::subject("commZD", {{"sn", sn}}),
+                                                   choiceMade("commZD", {{"type", type}}))};
         request(
             url, {{"vip_id", vipId}}, vipId,
             [check](OrderVC& screen, const GpsEnvelope& answer) { screen.weChatReadAnswer(check, answer); },
@@ -143,9 +143,7 @@ void OrderVC::storeInTurn(const std::string& record, const std::string& kind, co
         .submit(kind, std::move(description),
                 [screen = std::weak_ptr<OrderVC>(self()), method, params = std::move(params), sn,
                  stored = std::move(stored)](SaveSequence::Done done) {
-                    signedStore<OrderVC>(
-                        screen, method, params, sn, [](const GpsEnvelope& answer) { return answer.result() == "1"; },
-                        stored, storeUnheard, std::move(done));
+                    signedStore<OrderVC>(screen, method, params, sn, stored, storeUnheard, std::move(done));
                 });
 }
 

@@ -15,6 +15,7 @@
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
 #include "service/ledger/ChangeLedger.h"
+#include "service/ledger/WriteMethods.h"
 #include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 
@@ -226,23 +227,29 @@ void DeviceMoveVC::getMoveDevice() {
     auto device = SharedRecords::device(car_->get(Car::sn).value_or(std::string()));
     const RecordTicket sent = recordTicket();
     std::weak_ptr<DeviceMoveVC> weak = std::static_pointer_cast<DeviceMoveVC>(shared_from_this());
-    sendUnderOverlay("upTerChange",
-                     SoapParams{{"vip_id", target}, {"t_id", tid}, {"jm", GpsApiClient::jmWithFields({target, tid})}},
-                     [weak, car = car_, device, owner, sent](ASIServiceResult& result) {
-                         const auto parsed = result.xmlParse().soapMessageResultXml("upTerChange");
-                         const auto* text = std::get_if<std::string>(&parsed);
-                         if (!text || *text != "1") {
-                             ChangeLedger::answerRefused();
-                             platform::ui::Banner::showError(kNetworkFailure);
-                             return;
-                         }
-                         // The device's new owner is its owner on every screen of the device and
-                         // on the opener's copy, so no save sends the former one.
-                         device->owner().confirm(sent, owner);
-                         device->writeInto(*car);
-                         if (auto me = weak.lock()) me->pop();
-                         platform::ui::Banner::showInfo("设备转移成功");
-                     });
+    SoapParams params{{"vip_id", target}, {"t_id", tid}, {"jm", GpsApiClient::jmWithFields({target, tid})}};
+    // The user knows the device by its name, not by the id the request carries.
+    const std::string name = device->heldName(car_->get(Car::tName).value_or(std::string()));
+    const auto change =
+        ChangeLedger::open(WriteMethods::subject("upTerChange", params), WriteMethods::named(name, "upTerChange"));
+    ChangeLedger::within(change, [&] {
+        sendUnderOverlay("upTerChange", std::move(params), [weak, car = car_, device, owner,
+                                                           sent](ASIServiceResult& result) {
+            const auto parsed = result.xmlParse().soapMessageResultXml("upTerChange");
+            const auto* text = std::get_if<std::string>(&parsed);
+            if (!text || *text != "1") {
+                ChangeLedger::answerRefused();
+                platform::ui::Banner::showError(kNetworkFailure);
+                return;
+            }
+            // The device's new owner is its owner on every screen of the device and on the
+            // opener's copy, so no save sends the former one.
+            device->owner().confirm(sent, owner);
+            device->writeInto(*car);
+            if (auto me = weak.lock()) me->pop();
+            platform::ui::Banner::showInfo("设备转移成功");
+        });
+    });
 }
 
 }  // namespace tracker

@@ -12,6 +12,7 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/SaveSequence.h"
 #include "shared/SharedRecords.h"
 #include "shared/ValueRecord.h"
@@ -193,10 +194,8 @@ void EditMessageViewController::getUpdateInfo() {
     device_->info().change(saved);
     const RecordTicket sent = recordTicket();
     // A device's edits go out one at a time, in the order they were saved on any of its edit screens.
-    const std::string description = car_->get(Car::tName).value_or(std::string()) + ": name " + tname_ + ", SIM " +
-                                    sim1_ + ", plate " + chepai_;
     device_->saves("deviceInfo")
-        .submit("upTerInfo", description,
+        .submit("upTerInfo", described(*device_, saved),
                 [weak, device = std::weak_ptr<DeviceRecord>(device_), car = car_, tid, saved,
                  sent](SaveSequence::Done done) {
                     auto record = device.lock();
@@ -232,16 +231,26 @@ void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewCont
                 if (auto me = weak.lock()) me->pop();
                 return;
             }
-            device->info().putBack(sent);
-            device->writeInto(*car);
+            notTaken(*device, *car, saved, sent);
             platform::ui::Banner::showError(result == "3" ? "终端名重复" : "修改失败");
         },
-        [device, car, sent, done](platform::net::Error) {
+        [device, car, saved, sent, done](platform::net::Error) {
             done();
-            device->info().putBack(sent);
-            device->writeInto(*car);
+            notTaken(*device, *car, saved, sent);
             platform::ui::Banner::showError(kNetworkFailure);
         });
+}
+
+void EditMessageViewController::notTaken(DeviceRecord& device, Car& car, const DeviceFields& saved, RecordTicket sent) {
+    device.info().putBack(sent);
+    device.writeInto(car);
+    // The end names the edit by the name the service holds now, which an older edit may have set.
+    if (auto change = ChangeLedger::current()) change->describe(described(device, saved));
+}
+
+std::string EditMessageViewController::described(const DeviceRecord& device, const DeviceFields& saved) {
+    return device.heldName(device.sn()) + ": name " + saved.text(Car::tName) + ", SIM " + saved.text(Car::sim) +
+           ", remark " + saved.text(Car::chepai);
 }
 
 void EditMessageViewController::saveSIM(const std::string& sim) {

@@ -13,6 +13,8 @@
 #include "platform/ui/Banner.h"
 #include "platform/ui/NavigationController.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
+#include "service/ledger/WriteMethods.h"
 #include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
 #include "util/SystemUtil.h"
@@ -253,14 +255,19 @@ void SMSRechargeVC::pay() {
                                 {"years", years_},       {"sim", sim_},     {"bz", "苹果"},
                                 {"jm", GpsApiClient::jmWithFields({userID})}};
     std::weak_ptr<SMSRechargeVC> weak = std::static_pointer_cast<SMSRechargeVC>(shared_from_this());
-    GpsApiClient::requestMethod(
-        "clientPay", std::move(params),
-        [weak](GpsEnvelope envelope) {
-            if (auto me = weak.lock()) me->orderRegistered(envelope);
-        },
-        [weak](platform::net::Error) {
-            if (auto me = weak.lock()) me->refuse(kNetworkFailure);
-        });
+    // The user knows the device by its name, not by the IMEI the order carries.
+    const auto change = ChangeLedger::open(WriteMethods::subject("clientPay", params),
+                                           WriteMethods::named(device_->heldName(deviceName_), "clientPay"));
+    ChangeLedger::within(change, [&] {
+        GpsApiClient::requestMethod(
+            "clientPay", std::move(params),
+            [weak](GpsEnvelope envelope) {
+                if (auto me = weak.lock()) me->orderRegistered(envelope);
+            },
+            [weak](platform::net::Error) {
+                if (auto me = weak.lock()) me->refuse(kNetworkFailure);
+            });
+    });
 }
 
 void SMSRechargeVC::orderRegistered(const GpsEnvelope& envelope) {

@@ -45,6 +45,10 @@ SaveSequence& DeviceRecord::saves(const std::string& name) {
     return *sequence;
 }
 
+std::string DeviceRecord::heldName(const std::string& otherwise) const {
+    return info_.taken().get(Car::tName).value_or(otherwise);
+}
+
 const std::shared_ptr<DeviceFence>& DeviceRecord::fence() {
     if (!fence_) fence_ = std::make_shared<DeviceFence>(subject_ + " fence", weak_from_this());
     return fence_;

@@ -36,6 +36,9 @@ public:
     ValueRecord<DeviceFields>& info() { return info_; }
     const ValueRecord<DeviceFields>& info() const { return info_; }
     ValueRecord<DeviceFields>& owner() { return owner_; }
+    // The device's name as the service holds it, what a change of the device is named by;
+    // `otherwise` (a screen's copy's) while no read has told the record.
+    std::string heldName(const std::string& otherwise) const;
     const std::shared_ptr<DeviceFence>& fence();
     // The sequence the saves of the device's record `name` go out in ("deviceInfo", "state", ...).
     SaveSequence& saves(const std::string& name);

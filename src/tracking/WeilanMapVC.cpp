@@ -11,6 +11,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "service/ledger/WriteMethods.h"
 #include "service/records/TextNumber.h"
 #include "shared/SharedRecords.h"
 #include "util/AppHelper.h"
@@ -290,7 +291,8 @@ void WeilanMapVC::saveWeilan() {
     const FenceSave save{shape, car_ ? textOr(car_->get(Car::t_id)) : std::string(),
                          weilan_ ? textOr(weilan_->aco) : std::string()};
     const std::string device = car_ ? textOr(car_->get(Car::tName)) : std::string();
-    const std::string description = device + ": fence, radius " + std::to_string(shape.radius) + " m";
+    const std::string description =
+        WriteMethods::named(device, "upWL") + ", radius " + std::to_string(shape.radius) + " m";
     fence_->saves().submit("fence", description, [weak = std::weak_ptr<WeilanMapVC>(self()),
                                                   waiting = std::weak_ptr<DeviceFence>(fence_), save](SaveSequence::Done done) {
         auto fence = waiting.lock();

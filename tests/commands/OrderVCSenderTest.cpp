@@ -60,7 +60,7 @@ TEST_F(OrderVCSenderTest, ACommandIsOneChangeFromItsCheckToTheEndOfItsPoll) {
     screen->loadDataWithPar("P", "KQ", "0", "", "", "", "commZD");
     screen->loadDataWithPar("", "SZ", "", "", "", "", "commUpTel");
     screen->loadDataWithPar("", "GB", "0", "", "", "", "selWXBD");
-    EXPECT_EQ(pending(), (std::vector<std::string>{"car7: vibration alarm on", "car7: owner number stored 139",
+    EXPECT_EQ(pending(), (std::vector<std::string>{"car7: vibration alarm on", "car7: owner number store 139",
                                                    "car7: vibration alarm off"}));
     ASSERT_TRUE(answer("commZD", "0"));
     ASSERT_TRUE(answer("commUpTel", "1"));
@@ -72,6 +72,18 @@ TEST_F(OrderVCSenderTest, ACommandIsOneChangeFromItsCheckToTheEndOfItsPoll) {
     ASSERT_TRUE(answer("selFeedback", "1"));
     EXPECT_EQ(pending(), std::vector<std::string>{});
     EXPECT_EQ(ChangeLedger::unheld(), std::vector<ChangeLedger::Unheld>{}) << "the refused command was replaced";
+}
+
+// The remote cut kept, the state store after its reply refused on both tries: the end names the
+// store that failed, not the cut.
+TEST_F(OrderVCSenderTest, ACommandKeptWhoseStoreFailedIsNamedByTheStore) {
+    open({{Car::model, "GT02D"}, {Car::carstate, "静止"}, {Car::tName, "car7"}});
+    screen->loadDataWithPar("", "DY", "0", "", "", "", "commYL");
+    ASSERT_TRUE(answer("commYL", "1"));
+    ASSERT_TRUE(answer("selFeedback", "1"));
+    ASSERT_TRUE(answerOrLoseBothTries("commUpStat", "0"));
+    EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{
+                                          {"car7: remote cut on, then the state store", Change::Outcome::refused}}));
 }
 
 struct AnswerCase {

@@ -132,22 +132,23 @@ TEST_F(DeviceMoveVCTest, WithoutASubAccountNothingIsSent) {
     }
 }
 
-// What the user reads of a transfer, and what the program's end would say the service holds: a
-// refusal written in the answer counts as refused, as a refused status does.
+// What the user reads of a transfer, and what the program's end would say the service holds, by
+// the device's name: a refusal written in the answer counts as refused, as a refused status does.
 TEST_F(DeviceMoveVCTest, TransferResults) {
     using Outcome = Change::Outcome;
     struct Case {
         const char* what;
         support::Answer answer;
         bool moved;
-        std::vector<Outcome> unheld;
+        std::vector<ChangeLedger::Unheld> unheld;
     };
+    const ChangeLedger::Unheld refused{"小车: device transfer", Outcome::refused};
     const std::vector<Case> cases = {
         {"1", soap("upTerChange", "1"), true, {}},
-        {"0", soap("upTerChange", "0"), false, {Outcome::refused}},
-        {"no result", {200, "text/xml", "<x/>"}, false, {Outcome::refused}},
-        {"status 500", {500, "text/xml", soapAnswer("upTerChange", "1")}, false, {Outcome::refused}},
-        {"failure", failing(), false, {Outcome::lost}},
+        {"0", soap("upTerChange", "0"), false, {refused}},
+        {"no result", {200, "text/xml", "<x/>"}, false, {refused}},
+        {"status 500", {500, "text/xml", soapAnswer("upTerChange", "1")}, false, {refused}},
+        {"failure", failing(), false, {{"小车: device transfer", Outcome::lost}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,9 +165,7 @@ TEST_F(DeviceMoveVCTest, TransferResults) {
         EXPECT_EQ(bannerText(), c.moved ? "设备转移成功" : "加载失败，网络通讯异常");
         EXPECT_EQ(nav->topViewController() == screen, !c.moved);
         loop->runUntilIdle();
-        std::vector<Outcome> unheld;
-        for (const auto& change : ChangeLedger::unheld()) unheld.push_back(change.outcome);
-        EXPECT_EQ(unheld, c.unheld);
+        EXPECT_EQ(ChangeLedger::unheld(), c.unheld);
     }
 }
 

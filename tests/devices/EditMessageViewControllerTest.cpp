@@ -11,6 +11,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "service/soap/ASIServiceArgs.h"
 #include "shared/SharedRecords.h"
 
@@ -235,6 +236,39 @@ TEST_F(EditMessageViewControllerTest, OfTwoSavesTheNewerGoesOutAfterTheOlderAndS
         EXPECT_EQ(car->get(Car::chepai), c.remark);
         EXPECT_EQ(car->get(Car::sim), newerStands ? "13900000002" : "13900000001");
         EXPECT_EQ(prefs->get("SIM"), newerStands ? "13900000002" : "13900000001");
+    }
+}
+
+// An edit the service refuses or loses is named at the program's end by the device's name as the
+// service holds it then, the one an older save of it took, not by the name refused.
+TEST_F(EditMessageViewControllerTest, AnEditNotTakenIsNamedByTheNameTheServiceHolds) {
+    struct Case {
+        const char* what;
+        support::Answer older, newer;
+        ChangeLedger::Unheld told;
+    };
+    const std::vector<Case> cases = {
+        {"the older taken", gps("1"), gps("0"),
+         {"甲车: name 乙车, SIM 13800000000, remark 车库", Change::Outcome::refused}},
+        {"the older refused", gps("0"), failing(),
+         {"小车: name 乙车, SIM 13800000000, remark 车库", Change::Outcome::lost}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav->popToRootViewControllerAnimated(false);
+        SharedRecords::reset();
+        ChangeLedger::reset();
+        auto screen = openEdit("13800000000");
+        ASSERT_TRUE(driver.typeText(field(*screen, 0), "甲车"));
+        ASSERT_TRUE(driver.typeText(field(*screen, 2), "车库"));
+        confirmSave();
+        ASSERT_TRUE(driver.typeText(field(*screen, 0), "乙车"));
+        confirmSave();
+        ASSERT_TRUE(http->answerPending("/upTerInfo?", c.older));
+        loop->runUntilIdle();
+        ASSERT_TRUE(http->answerPending("/upTerInfo?", c.newer));
+        loop->runUntilIdle();
+        EXPECT_EQ(ChangeLedger::unheld(), std::vector<ChangeLedger::Unheld>{c.told});
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/kits/PaymentKitStandin.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/SharedRecords.h"
 #include "support/TestKeyPair.h"
 
@@ -226,6 +227,8 @@ TEST_F(SMSRechargeVCTest, ResultDialogByStatus) {
     }
 }
 
+// The program's end names a refused order by the device's name, not by the IMEI it carries; the
+// order the service takes at last replaces it.
 TEST_F(SMSRechargeVCTest, EachPressAfterARefusalRegistersANewOrder) {
     auto screen = openRecharge();
     ASSERT_TRUE(driver.tapText("确认充值"));
@@ -235,6 +238,8 @@ TEST_F(SMSRechargeVCTest, EachPressAfterARefusalRegistersANewOrder) {
     EXPECT_EQ(bannerText(), "加载失败，网络通讯异常");
     EXPECT_TRUE(kit->orders().empty());
     ASSERT_TRUE(screen->payButton()->isEnabled());
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"小车: renewal order", Change::Outcome::refused}}));
 
     ASSERT_TRUE(driver.tapText("确认充值"));
     loop->runUntilIdle();
@@ -246,6 +251,7 @@ TEST_F(SMSRechargeVCTest, EachPressAfterARefusalRegistersANewOrder) {
     ASSERT_EQ(kit->orders().size(), 1u);
     EXPECT_NE(screen->orderno(), first);
     EXPECT_EQ(valueIn(kit->orders()[0].orderString, "out_trade_no"), screen->orderno());
+    EXPECT_TRUE(ChangeLedger::unheld().empty());
 }
 
 // Every gap in the merchant's configuration gives the one alert; the log names the setting at

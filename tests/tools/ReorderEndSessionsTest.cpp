@@ -59,7 +59,8 @@ protected:
         EXPECT_EQ(session.runScript(), status) << said.str();
         ended = said.str();
         transcript << ended;
-        if (status == 0) {
+        // An end that waited for nothing says nothing.
+        if (status == 0 && !ended.empty()) {
             EXPECT_NE(ended.find("ending: the service took every change"), std::string::npos) << transcript.str();
         }
     }
@@ -265,6 +266,20 @@ TEST_P(ReorderEndRenameSession, RenamedTwiceThenTheInputEndsWhileTheSecondWaits)
 }
 TEST_P(ReorderEndRenameSession, RenamedTwiceThenQuitWhileTheSecondIsOut) { renameTwiceThenEnd(Ending::quit, true); }
 
+// A read after a save's answer held: the rename taken, the program ended while the device tab's
+// reload is at the service. A read holds no change, so the end has nothing to wait for or name.
+TEST_P(ReorderEndRenameSession, ARenameTakenThenQuitWhileTheReloadIsOut) {
+    openTheEditScreen();
+    auto reload = holdNext("getTerminalBySnB");
+    rename("小电驴甲");
+    until([&] { return reload->holding(); }, "the device tab's reload at the service");
+    endBy(Ending::quit, reload);
+    EXPECT_EQ(ended, "") << "the end waits for no read";
+    reload->release();
+    settle();
+    EXPECT_EQ(nameHeld(), "小电驴甲") << transcript.str();
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderEndRenameSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
 // A save on its way when the user signs out and in again: the same save made in the new session
@@ -309,7 +324,7 @@ TEST_P(ReorderSignInSession, ARenameOnItsWayThenSignedOutAndInAndRenamedAgain) {
     choose(name, "小电驴乙");
     rename("小电驴乙");
     endBy(Ending::quit, first);
-    EXPECT_NE(ended.find("name 小电驴乙, SIM 13800000000, plate 车库 (waiting its turn)"), std::string::npos)
+    EXPECT_NE(ended.find("name 小电驴乙, SIM 13800000000, remark 车库 (waiting its turn)"), std::string::npos)
         << "the second rename waits for the first\n" << ended;
     EXPECT_EQ(nameHeld(), "小电驴乙") << "the service keeps the user's last name\n" << transcript.str();
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tracker {
@@ -26,6 +27,8 @@ public:
 
     const std::string& subject() const { return subject_; }
     const std::string& description() const { return description_; }
+    // Names it anew where what names it moved since the tap (the name the service holds its device by).
+    void describe(std::string description) { description_ = std::move(description); }
     const std::string& account() const { return account_; }
 
     // A write of `method` goes out; the number to tell its outcome by.
@@ -49,12 +52,19 @@ public:
     // The last try of each method counts: the worst of them; a change that sent nothing is lost; one
     // taken after a change given up is overwritable.
     Outcome outcome() const;
+    // As the end names it once it ended not held: by its description, and where a write after its
+    // first failed (the store after a command, the note after a registration), by that write too,
+    // e.g. "小电驴: remote cut on, then the state store".
+    std::string told() const;
 
 private:
     struct Write {
         std::string method;
         std::optional<Outcome> outcome;
     };
+
+    // The last try of the first method with the worst outcome; none where nothing was sent.
+    const Write* deciding() const;
 
     std::string subject_;
     std::string description_;

@@ -91,7 +91,7 @@ std::vector<ChangeLedger::Unheld> ChangeLedger::unheld() {
 void ChangeLedger::settled(const Change& change) {
     const auto outcome = change.outcome();
     if (change.replaced() || outcome == Change::Outcome::taken) return;
-    ledger().unheld.push_back({change.subject(), change.account(), {change.description(), outcome}});
+    ledger().unheld.push_back({change.subject(), change.account(), {change.told(), outcome}});
 }
 
 void ChangeLedger::givenUpIn(const std::string& sequence) { ledger().givenUp.insert(sequence); }

@@ -6,7 +6,7 @@ namespace tracker {
 
 LedgerWrite::LedgerWrite(std::string_view method, const WriteMethods::Params& params) {
     if (!WriteMethods::writes(method)) {
-        change_ = ChangeLedger::current();
+        sentWithin_ = ChangeLedger::current();
         return;
     }
     change_ = ChangeLedger::currentOr(WriteMethods::subject(method, params), WriteMethods::description(method, params));
@@ -14,12 +14,12 @@ LedgerWrite::LedgerWrite(std::string_view method, const WriteMethods::Params& pa
 }
 
 void LedgerWrite::answered(Change::Outcome outcome, const std::function<void()>& then) const {
-    if (!change_) {
-        then();
+    if (change_) {
+        change_->answered(write_, outcome);
+        ChangeLedger::within(change_, then);
         return;
     }
-    if (write_) change_->answered(*write_, outcome);
-    ChangeLedger::within(change_, then);
+    ChangeLedger::within(sentWithin_.lock(), then);
 }
 
 void LedgerWrite::failed(const platform::net::Error& error, const std::function<void()>& then) const {

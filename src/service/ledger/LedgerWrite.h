@@ -13,9 +13,12 @@
 namespace tracker {
 
 // A request as the two routes send it. A write is enrolled in the current change (else in one of
-// its own) as it goes out, and told its outcome; any request sent within a change holds it until its
-// answer has run within it, so that what follows a read or a write (the save a read decides, a
-// store after its command, a second try) belongs to the change too. Copies share the one request.
+// its own) as it goes out, holds it until its answer has run within it, and tells it its outcome,
+// so that what follows a write (a store after its command, a second try) belongs to the change. A
+// read holds no change: it runs its answer within the change it was sent in while something else
+// holds that change (whatever waits for the read: a save deciding add or update, a poll), and
+// outside any change once nothing does, so that a reload after a taken save does not keep the save
+// open. Copies share the one request.
 class LedgerWrite {
 public:
     LedgerWrite(std::string_view method, const WriteMethods::Params& params);
@@ -27,9 +30,12 @@ public:
     void failed(const platform::net::Error& error, const std::function<void()>& then) const;
 
 private:
+    // A write's change.
     std::shared_ptr<Change> change_;
-    // The write's number in the change; none for a read.
-    std::optional<std::size_t> write_;
+    // A read's.
+    std::weak_ptr<Change> sentWithin_;
+    // The write's number in the change.
+    std::size_t write_ = 0;
 };
 
 }  // namespace tracker

@@ -13,7 +13,7 @@ struct Words {
 };
 
 constexpr std::array kWords = {
-    Words{"AddUser", "registration"},
+    Words{"AddUser", "new account"},
     Words{"AddUserDL", "new sub-account"},
     Words{"addinfophone", "note to the service"},
     Words{"addter", "device added"},
@@ -23,9 +23,9 @@ constexpr std::array kWords = {
     Words{"commGZ", "work mode"},
     Words{"commJT", "listen mode"},
     Words{"commSOS", "owner number"},
-    Words{"commUpCarID", "alarm channels stored"},
-    Words{"commUpStat", "state stored"},
-    Words{"commUpTel", "owner number stored"},
+    Words{"commUpCarID", "alarm channels store"},
+    Words{"commUpStat", "state store"},
+    Words{"commUpTel", "owner number store"},
     Words{"commXM", "sleep"},
     Words{"commYL", "remote cut"},
     Words{"commZD", "vibration alarm"},
@@ -78,6 +78,10 @@ std::string_view WriteMethods::words(std::string_view method) {
 std::string WriteMethods::description(std::string_view method, const Params& params) {
     const std::string record = recordOf(params);
     return (record.empty() ? "" : record + ": ") + std::string(words(method));
+}
+
+std::string WriteMethods::named(std::string_view device, std::string_view method) {
+    return std::string(device) + ": " + std::string(words(method));
 }
 
 }  // namespace tracker

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "service/ledger/LedgerWrite.h"
+#include "service/ledger/WriteMethods.h"
 
 namespace tracker {
 namespace {
@@ -20,24 +22,31 @@ protected:
     ~ChangeLedgerTest() override { ChangeLedger::reset(); }
 };
 
+// A write's answer: the form route's result, which the ledger judges, or what the transport told.
+using Answer = std::variant<const char*, Outcome>;
+
 struct OutcomeCase {
     const char* name;
-    // Each write's method and its outcome (none: still out when the change ends).
-    std::vector<std::pair<std::string, std::optional<Outcome>>> writes;
+    const char* description;
+    // Each write's method and its answer (none: still out when the change ends).
+    std::vector<std::pair<std::string, std::optional<Answer>>> writes;
     // None: the service holds the change.
-    std::optional<Outcome> told;
+    std::optional<ChangeLedger::Unheld> told;
 };
 
 class ChangeOutcomeTest : public ChangeLedgerTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 // The last try of each method counts, and the worst of the methods: a command taken whose store
-// is refused twice is not held.
+// is refused twice is not held, and is named by the store.
 TEST_P(ChangeOutcomeTest, TheLastTryOfEachWriteDecides) {
     {
-        auto change = ChangeLedger::open("subject", "X5: remote cut on");
-        for (const auto& [method, outcome] : GetParam().writes) {
+        auto change = ChangeLedger::open("subject", GetParam().description);
+        for (const auto& [method, answer] : GetParam().writes) {
             const auto write = change->sending(method);
-            if (outcome) change->answered(write, *outcome);
+            if (!answer) continue;
+            const auto* result = std::get_if<const char*>(&*answer);
+            const bool taken = result && WriteMethods::takes(method, std::string(*result));
+            change->answered(write, result ? (taken ? Outcome::taken : Outcome::refused) : std::get<Outcome>(*answer));
         }
     }
     const auto unheld = ChangeLedger::unheld();
@@ -45,21 +54,40 @@ TEST_P(ChangeOutcomeTest, TheLastTryOfEachWriteDecides) {
         EXPECT_TRUE(unheld.empty());
         return;
     }
-    EXPECT_EQ(unheld, (std::vector<ChangeLedger::Unheld>{{"X5: remote cut on", *GetParam().told}}));
+    EXPECT_EQ(unheld, std::vector<ChangeLedger::Unheld>{*GetParam().told});
 }
+
+constexpr const char* kCut = "X5: remote cut on";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangeOutcomeTest,
-    ::testing::Values(OutcomeCase{"Taken", {{"upWL", Outcome::taken}}, std::nullopt},
-                      OutcomeCase{"TakenOnTheSecondTry",
-                                  {{"commYL", Outcome::taken}, {"commUpStat", Outcome::lost}, {"commUpStat", Outcome::taken}},
-                                  std::nullopt},
-                      OutcomeCase{"StoreRefusedTwice",
-                                  {{"commYL", Outcome::taken}, {"commUpStat", Outcome::refused}, {"commUpStat", Outcome::refused}},
-                                  Outcome::refused},
-                      OutcomeCase{"CommandLost", {{"commYL", Outcome::lost}}, Outcome::lost},
-                      OutcomeCase{"StillOut", {{"upBtnWL", Outcome::taken}, {"upBtnWL", std::nullopt}}, Outcome::unanswered},
-                      OutcomeCase{"NothingSent", {}, Outcome::lost}),
+    ::testing::Values(
+        OutcomeCase{"Taken", "X5: fence", {{"upWL", "1"}}, std::nullopt},
+        OutcomeCase{"TakenOnTheSecondTry", kCut, {{"commYL", "1"}, {"commUpStat", Outcome::lost}, {"commUpStat", "1"}},
+                    std::nullopt},
+        OutcomeCase{"StoreRefusedTwice",
+                    kCut,
+                    {{"commYL", "1"}, {"commUpStat", "0"}, {"commUpStat", "0"}},
+                    ChangeLedger::Unheld{"X5: remote cut on, then the state store", Outcome::refused}},
+        // The owner number store answers "3" where the device holds the number already.
+        OutcomeCase{"OwnerNumberHeldAlready", "X5: owner number 139", {{"commSOS", "1"}, {"commUpTel", "3"}},
+                    std::nullopt},
+        OutcomeCase{"AnotherStoreAnsweringThree",
+                    kCut,
+                    {{"commYL", "1"}, {"commUpStat", "3"}, {"commUpStat", "3"}},
+                    ChangeLedger::Unheld{"X5: remote cut on, then the state store", Outcome::refused}},
+        OutcomeCase{"RegistrationTakenItsNoteLost",
+                    "account demo2: new account",
+                    {{"AddUser", Outcome::taken}, {"addinfophone", Outcome::lost}},
+                    ChangeLedger::Unheld{"account demo2: new account, then the note to the service", Outcome::lost}},
+        OutcomeCase{"CommandLost", kCut, {{"commYL", Outcome::lost}}, ChangeLedger::Unheld{kCut, Outcome::lost}},
+        OutcomeCase{"CommandRefusedOnItsSecondTry",
+                    kCut,
+                    {{"commYL", Outcome::lost}, {"commYL", "0"}},
+                    ChangeLedger::Unheld{kCut, Outcome::refused}},
+        OutcomeCase{"StillOut", "X5: fence alarm on", {{"upBtnWL", "1"}, {"upBtnWL", std::nullopt}},
+                    ChangeLedger::Unheld{"X5: fence alarm on", Outcome::unanswered}},
+        OutcomeCase{"NothingSent", kCut, {}, ChangeLedger::Unheld{kCut, Outcome::lost}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A later change of the same subject carries the user's choice: an earlier one, refused or still
@@ -84,22 +112,21 @@ TEST_F(ChangeLedgerTest, ALaterChangeOfTheSameSubjectReplacesTheEarlier) {
 }
 
 // No write can go out past the ledger: one sent outside any change opens its own, named by its
-// method and record; one sent within a change, or from the answer of a request sent within it,
-// belongs to it; a read holds the change it was sent within until its answer has run.
+// method and record; one sent within a change, or from the answer of a read sent within it while
+// the change is held (by the poll the read is of), belongs to it.
 TEST_F(ChangeLedgerTest, WritesAreEnrolledWhereverTheyAreSent) {
     std::optional<LedgerWrite> transfer;
     transfer.emplace("upTerChange", WriteMethods::Params{{"vip_id", "2"}, {"t_id", "7"}});
     EXPECT_EQ(ChangeLedger::pending(), (std::vector<ChangeLedger::Pending>{{"7: device transfer", true, false}}));
-    std::optional<LedgerWrite> read;
     LedgerWrite{"selTerList", {{"vid", "1"}}}.answered(Outcome::taken, [] { EXPECT_FALSE(ChangeLedger::current()); });
 
-    ChangeLedger::within(ChangeLedger::open("commYL 9", "小电驴: remote cut on"), [&] {
-        read.emplace("selFeedback", WriteMethods::Params{{"sn", "9"}});
-    });
-    EXPECT_EQ(ChangeLedger::pending().size(), 2u) << "the read holds its change";
+    auto poll = ChangeLedger::open("commYL 9", "小电驴: remote cut on");
+    std::optional<LedgerWrite> read;
+    ChangeLedger::within(poll, [&] { read.emplace("selFeedback", WriteMethods::Params{{"sn", "9"}}); });
     std::optional<LedgerWrite> store;
     read->answered(Outcome::taken, [&] { store.emplace("commUpStat", WriteMethods::Params{{"sn", "9"}}); });
     read.reset();
+    poll.reset();
     EXPECT_EQ(ChangeLedger::pending().size(), 2u) << "the store joined the command's change";
 
     transfer->answered(Outcome::taken, [] {});
@@ -108,6 +135,19 @@ TEST_F(ChangeLedgerTest, WritesAreEnrolledWhereverTheyAreSent) {
     store.reset();
     EXPECT_TRUE(ChangeLedger::pending().empty());
     EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"小电驴: remote cut on", Outcome::refused}}));
+}
+
+// A read holds no change: one sent from a taken rename's answer (the device's reload) leaves the
+// rename to end, and its own answer runs outside any change.
+TEST_F(ChangeLedgerTest, AReadSentFromAWritesAnswerLeavesTheChangeToEnd) {
+    std::optional<LedgerWrite> rename;
+    rename.emplace("upTerInfo", WriteMethods::Params{{"t_id", "3"}});
+    std::optional<LedgerWrite> reload;
+    rename->answered(Outcome::taken, [&] { reload.emplace("selTerInfo", WriteMethods::Params{{"t_id", "3"}}); });
+    rename.reset();
+    EXPECT_TRUE(ChangeLedger::pending().empty()) << "the reload holds the rename";
+    reload->answered(Outcome::taken, [] { EXPECT_FALSE(ChangeLedger::current()); });
+    EXPECT_TRUE(ChangeLedger::unheld().empty());
 }
 
 // Changes are named with their account once a second account has made one, whether still out or

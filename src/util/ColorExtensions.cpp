@@ -4,27 +4,22 @@
 #include <mutex>
 #include <random>
 
+#include "platform/core/PercentDecoding.h"
+
 namespace tracker {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The phone's hexadecimal scanner: an overflowing number reads as the largest one.
 std::uint32_t scanHex(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && i + 2 < text.size() &&
-        hexDigit(text[i + 2]) >= 0) {
+        platform::hexDigitValue(text[i + 2]) >= 0) {
         i += 2;
     }
     std::uint64_t value = 0;
-    for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
-        value = value * 16 + static_cast<std::uint64_t>(hexDigit(text[i]));
+    for (; i < text.size() && platform::hexDigitValue(text[i]) >= 0; ++i) {
+        value = value * 16 + static_cast<std::uint64_t>(platform::hexDigitValue(text[i]));
         if (value > std::numeric_limits<std::uint32_t>::max()) return std::numeric_limits<std::uint32_t>::max();
     }
     return static_cast<std::uint32_t>(value);

@@ -240,7 +240,9 @@ TEST_F(HomeVCSort, ARenameAcceptedWhileTheListIsAskedForStandsOverItsAnswer) {
         } else {
             pullToRefresh();
         }
-        auto& info = SharedRecords::device(renamedSn)->info();
+        // The edit screen that renamed the device holds its record.
+        const auto device = SharedRecords::device(renamedSn);
+        auto& info = device->info();
         const DeviceFields renamed{{Car::tName, sort ? "丁" : "丙"}};
         info.change(renamed);
         info.confirm(recordTicket(), renamed);

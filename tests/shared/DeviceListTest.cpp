@@ -78,7 +78,9 @@ TEST_F(DeviceListTest, ADeviceListedAgainKeepsItsLastRowOnEveryRowAndIsToldOnce)
 // The user's rename on its way stands on every row of the device over a list asked before it.
 TEST_F(DeviceListTest, ARenameOnItsWayStandsOnEveryRowOfTheDevice) {
     const RecordTicket asked = recordTicket();
-    SharedRecords::device(kRepeated)->info().change({{Car::tName, "改"}});
+    // The save that carries a rename holds its record.
+    const auto renamed = SharedRecords::device(kRepeated);
+    renamed->info().change({{Car::tName, "改"}});
     const auto list = rows({{kRepeated, "甲"}, {kRepeated, "乙"}});
     DeviceList::read(list, asked, Car::Answer::list);
     EXPECT_EQ(names(list), (std::vector<std::string>{"改", "改"}));

@@ -34,8 +34,6 @@ void DeviceRecord::tellWhereMoved() {
     if (told(toldInfo_, info_) && told(toldOwner_, owner_)) return;
     toldInfo_ = {info_.value(), info_.taken()};
     toldOwner_ = {owner_.value(), owner_.taken()};
-    // A watcher may let go of the last hold on the record.
-    const auto held = weak_from_this().lock();
     watchers_.tell();
 }
 

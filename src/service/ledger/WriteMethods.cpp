@@ -77,7 +77,7 @@ std::string_view WriteMethods::words(std::string_view method) {
 
 std::string WriteMethods::description(std::string_view method, const Params& params) {
     const std::string record = recordOf(params);
-    return (record.empty() ? "" : record + ": ") + std::string(words(method));
+    return record.empty() ? std::string(words(method)) : named(record, method);
 }
 
 std::string WriteMethods::named(std::string_view device, std::string_view method) {

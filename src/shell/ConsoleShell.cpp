@@ -210,11 +210,6 @@ bool ConsoleShell::execute(std::string_view line) {
     return true;
 }
 
-void ConsoleShell::promptForCommand() {
-    if (prompt_.empty()) return;
-    out_ << prompt_ << std::flush;
-}
-
 void ConsoleShell::tellChangesWhileWaiting() {
     if (inCommand_ || !keyWindow()) return;
     changes_.beginCommand();
@@ -222,11 +217,8 @@ void ConsoleShell::tellChangesWhileWaiting() {
 }
 
 void ConsoleShell::sayWhileWaiting(const std::vector<std::string>& lines) {
-    // The lines take the prompt's place, which comes again under them.
-    if (!prompt_.empty()) out_ << "\r\x1b[K";
     for (const auto& line : lines) say(line);
     out_.flush();
-    promptForCommand();
 }
 
 void ConsoleShell::refuseOverlong(std::string_view line) {
@@ -598,6 +590,16 @@ std::vector<std::shared_ptr<View>> ConsoleShell::everyByLook(const UiDriver& dri
     }
     if (auto marker = findMarker(driver, name)) return {marker};
     return {};
+}
+
+std::optional<std::string> ConsoleShell::secretField(std::string_view line) const {
+    std::string_view rest = line;
+    if (takeToken(rest) != "type" || !keyWindow()) return std::nullopt;
+    std::string name = takeToken(rest);
+    if (name.empty() || !rest.empty()) return std::nullopt;
+    const auto field = entryField(typingTarget(UiDriver(keyWindow()), name));
+    if (!field || !field->isSecureTextEntry()) return std::nullopt;
+    return name;
 }
 
 std::string ConsoleShell::echoed(std::string_view line) const {

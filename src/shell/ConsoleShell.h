@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,15 +66,12 @@ public:
     bool execute(std::string_view line);
     // How many commands were refused (the reason was printed), a line too long for one included.
     int refusedCommands() const { return refused_; }
-    // What shows when the shell waits for a command (at a terminal); none by default, as for a
-    // piped script.
-    void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
-    // Shows the prompt: the shell waits for a command.
-    void promptForCommand();
     // While the shell waits for a command, tells what changed since it last told the screen (the
-    // answers that came meanwhile), in place of the prompt and then the prompt again; nothing
-    // when nothing changed.
+    // answers that came meanwhile), and flushes; nothing when nothing changed.
     void tellChangesWhileWaiting();
+    // The password field the line types into without giving the text, named as it names it: at a
+    // terminal that text is asked for as a secret. None for any other line.
+    std::optional<std::string> secretField(std::string_view line) const;
     // Whether the line asks the shell to stop ("quit" or "exit").
     static bool isQuit(std::string_view line);
 
@@ -88,7 +86,7 @@ public:
 private:
     // Prints one line, escaped as visibleText does.
     void say(std::string_view line);
-    // Prints what comes while no command runs, in the prompt's place, and the prompt under it.
+    // Prints what comes while no command runs, at once (at a terminal, above the line typed).
     void sayWhileWaiting(const std::vector<std::string>& lines);
     // Refuses a line longer than a command may be, echoed as far as its head.
     void refuseOverlong(std::string_view line);
@@ -143,7 +141,6 @@ private:
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;
     int refused_ = 0;
-    std::string prompt_;
     ScreenChanges changes_;
     platform::kits::KitReportSink previousKitSink_;
 };

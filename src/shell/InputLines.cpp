@@ -58,7 +58,7 @@ std::optional<std::string> InputLines::next() {
     }
 }
 
-bool InputLines::fill() {
+bool InputLines::awaitInput() {
     pollfd watched[] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     while (poll(watched, 2, -1) < 0) {
         if (errno != EINTR) {
@@ -71,6 +71,11 @@ bool InputLines::fill() {
         [[maybe_unused]] const auto drained = read(wakeRead_, &byte, 1);
         return false;
     }
+    return true;
+}
+
+bool InputLines::fill() {
+    if (!awaitInput()) return false;
     char chunk[4096];
     ssize_t got = 0;
     do {

@@ -25,8 +25,12 @@ public:
     std::optional<std::string> next();
     // Whether the input has ended (rather than a wake cutting the wait short).
     bool ended() const { return ended_; }
-    // Makes the next() under way, or else the coming one, return none at once. Any thread.
+    // Makes the next() or awaitInput() under way, or else the coming one, return none at once.
+    // Any thread.
     void wake();
+    // Waits until the input has something to read (or has ended), for a reader of its own (a
+    // terminal's line editor); false when woken.
+    bool awaitInput();
 
 private:
     // Reads what the input has; false at its end or when woken.

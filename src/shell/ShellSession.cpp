@@ -1,14 +1,18 @@
 #include "shell/ShellSession.h"
 
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/RunLoop.h"
 #include "shell/ConsoleShell.h"
+#include "platform/core/Log.h"
+#include "shell/CommandWords.h"
 #include "shell/InputLines.h"
+#include "shell/LineEditor.h"
 #include "shell/ProgramEnd.h"
+#include "shell/TerminalKeys.h"
 
 namespace tracker::shell {
 
@@ -32,21 +36,15 @@ int ShellSession::runScript() {
     return finalStatus(end_.finish());
 }
 
-int ShellSession::runAtTerminal(platform::RunLoop& loop) {
-    std::atomic<bool> over = false;
-    std::thread reader([this, &loop, &over] {
-        while (!over) {
-            if (auto line = lines_.next()) {
-                loop.post([this, line = std::move(*line)] { typed(line); });
-            } else if (lines_.ended()) {
-                loop.post([this] {
-                    if (!end_.requested()) end_.request();
-                });
-                return;
-            }
-        }
+int ShellSession::runAtTerminal(platform::RunLoop& loop, LineEditor& editor) {
+    const platform::LogSink previousLog = platform::setLogSink([&editor](std::string_view line) { editor.log(line); });
+    editor_ = &editor;
+    TerminalKeys keys(loop, lines_, [this] {
+        keysWaiting_ = true;
+        readKeys();
     });
-    shell_.promptForCommand();
+    keys_ = &keys;
+    editor.ask(kPrompt);
     while (!end_.requested()) {
         loop.runFor(platform::Duration::zero());
         if (end_.requested()) break;
@@ -54,10 +52,12 @@ int ShellSession::runAtTerminal(platform::RunLoop& loop) {
         // Timers that come due meanwhile run at the next turn, at most a glance late.
         loop.waitForPost(std::chrono::steady_clock::now() + kGlance);
     }
+    // What the end says goes under the line; a second quit may be typed meanwhile.
+    editor.leaveLine();
+    if (!editor.closed()) editor.ask("");
     const int status = finalStatus(end_.finish());
-    over = true;
-    lines_.wake();
-    reader.join();
+    editor.leaveLine();
+    platform::setLogSink(previousLog);
     return status;
 }
 
@@ -66,18 +66,45 @@ int ShellSession::finalStatus(int endStatus) const {
     return shell_.refusedCommands() > 0 ? kCommandRefused : 0;
 }
 
-void ShellSession::typed(const std::string& line) {
-    if (!end_.requested()) {
-        if (!shell_.execute(line)) {
+void ShellSession::readKeys() {
+    while (keysWaiting_ && !running_ && editor_->asking()) {
+        keysWaiting_ = false;
+        auto line = editor_->readKey();
+        keys_->taken();
+        if (line) {
+            typed(std::move(*line));
+        } else if (editor_->closed() && !end_.requested()) {
+            end_.request();
+        }
+    }
+}
+
+void ShellSession::typed(std::string line) {
+    if (end_.requested()) {
+        if (ConsoleShell::isQuit(line)) {
             end_.request();
             return;
         }
-        shell_.promptForCommand();
-    } else if (ConsoleShell::isQuit(line)) {
-        end_.request();
-    } else {
         end_.refuseCommand();
+        editor_->ask("");
+        return;
     }
+    if (secretFor_) {
+        // Quoted whole, the text goes as it was typed.
+        line = *std::exchange(secretFor_, std::nullopt) + " \"" + line + "\"";
+    } else if (const auto field = shell_.secretField(line)) {
+        secretFor_ = std::string(trimmed(line));
+        editor_->ask(*field + ": ", true);
+        return;
+    }
+    running_ = true;
+    const bool goOn = shell_.execute(line);
+    running_ = false;
+    if (!goOn) {
+        end_.request();
+        return;
+    }
+    if (!end_.requested()) editor_->ask(kPrompt);
 }
 
 }  // namespace tracker::shell

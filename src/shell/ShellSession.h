@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "shell/EndSignals.h"
@@ -13,7 +14,9 @@ namespace tracker::shell {
 
 class ConsoleShell;
 class InputLines;
+class LineEditor;
 class ProgramEnd;
+class TerminalKeys;
 
 // The program's session at the console: the commands of the input go to the shell until quit,
 // the end of the input, SIGINT, SIGTERM or SIGHUP asks for the end, and then the program ends as
@@ -29,26 +32,38 @@ public:
     // A piped script: each command runs on this thread as it is read, so that the loop runs only
     // under commands and a script reads the same each run. The exit status.
     int runScript();
-    // A person at a terminal: lines are read on a thread of their own, so that answers and timers
-    // keep arriving on the loop while nobody types, and a second quit reaches the end's wait.
-    // What they change is told as they come, and the shell's prompt shows when it waits for a
-    // command. The exit status.
-    int runAtTerminal(platform::RunLoop& loop);
+    // A person at a terminal, typing into the editor: keys are watched on a thread of their own,
+    // so that answers and timers keep arriving on the loop while nobody types, and a second quit
+    // reaches the end's wait. What they change is told as they come, above the line typed, and so
+    // are the log's lines. `type FIELD` alone on a password field asks for its text as a secret.
+    // The exit status.
+    int runAtTerminal(platform::RunLoop& loop, LineEditor& editor);
 
 private:
+    // What shows while the shell waits for a command.
+    static constexpr const char* kPrompt = "> ";
     // How long the loop waits for an answer before it looks at its timers again.
     static constexpr std::chrono::milliseconds kGlance{50};
 
     // The program's status: the end's when it names a change the service may not hold, else
     // kCommandRefused when any command was refused.
     int finalStatus(int endStatus) const;
+    // Main loop: reads the keys waiting, unless a command runs; they wait for its end then.
+    void readKeys();
     // Main loop: a line typed at the terminal.
-    void typed(const std::string& line);
+    void typed(std::string line);
 
     ConsoleShell& shell_;
     InputLines& lines_;
     ProgramEnd& end_;
     EndSignals signals_;
+    // At a terminal.
+    LineEditor* editor_ = nullptr;
+    TerminalKeys* keys_ = nullptr;
+    bool keysWaiting_ = false;
+    bool running_ = false;
+    // The command that waits for the secret being typed, without its text.
+    std::optional<std::string> secretFor_;
 };
 
 }  // namespace tracker::shell

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <clocale>
 #include <chrono>
 #include <functional>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,6 +34,7 @@
 #include "platform/ui/Window.h"
 #include "shell/ConsoleShell.h"
 #include "shell/InputLines.h"
+#include "shell/LineEditor.h"
 #include "shell/ManualClockWait.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ProgramUsage.h"
@@ -110,9 +113,16 @@ int main(int argc, char** argv) {
     delegate->applicationDidFinishLaunchingWithOptions();
     platform::mainLoop().runUntilIdle();
 
+    // At a terminal the line typed is edited in place, and all the program writes goes above it.
+    std::optional<tracker::shell::LineEditor> editor;
+    if (terminal) {
+        std::setlocale(LC_CTYPE, "");
+        editor.emplace(stdin, stdout, stderr);
+    }
+    std::ostream out(terminal ? &editor->output() : std::cout.rdbuf());
     // The end lets the loop run in real time, on a manual clock too: the answers it waits for take
     // real time, and so does its bound.
-    tracker::shell::ProgramEnd end(platform::mainLoop(), std::cout, curlOptions.requestDeadline,
+    tracker::shell::ProgramEnd end(platform::mainLoop(), out, curlOptions.requestDeadline,
                                    [manualClock](platform::Duration step) {
                                        auto& loop = platform::mainLoop();
                                        if (!manualClock) return loop.runFor(step);
@@ -140,17 +150,15 @@ int main(int argc, char** argv) {
     // A piped script reads back as a transcript: each command is printed before its effect. Once
     // the program is ending, a command's wait ends at once: the end waits for what it must.
     tracker::shell::ConsoleShell::Options options{.echo = !terminal, .wait = end.cutShort(wait)};
-    tracker::shell::ConsoleShell shell(std::cin, std::cout, std::move(options));
-    // At a terminal the prompt shows that the shell waits for a command.
-    if (terminal) shell.setPrompt("> ");
+    tracker::shell::ConsoleShell shell(std::cin, out, std::move(options));
     tellUnwritableConfiguration();
-    std::cout << shell.openingText() << std::flush;
+    out << shell.openingText() << std::flush;
     tracker::shell::InputLines lines(STDIN_FILENO);
     tracker::shell::ShellSession session(shell, lines, end);
     int status = 0;
     if (terminal) {
-        std::cout << "type help for the commands\n" << std::flush;
-        status = session.runAtTerminal(platform::mainLoop());
+        out << "type help for the commands\n" << std::flush;
+        status = session.runAtTerminal(platform::mainLoop(), *editor);
     } else {
         status = session.runScript();
     }

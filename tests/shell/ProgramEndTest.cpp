@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -18,6 +22,7 @@
 #include "shared/SaveSequence.h"
 #include "shell/ConsoleShell.h"
 #include "shell/InputLines.h"
+#include "shell/LineEditor.h"
 #include "shell/ShellSession.h"
 #include "support/FreshLedger.h"
 #include "support/ProgramEndInput.h"
@@ -163,6 +168,10 @@ protected:
     std::ostringstream transcript;
     ConsoleShell shell{unused, transcript, {.echo = true, .wait = {}}};
     ShellSession session{shell, lines, end};
+    // At a terminal: the editor reads the same input; what it shows is of no matter here.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> typed{fdopen(dup(input.reading()), "r"), std::fclose};
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> shown{std::tmpfile(), std::fclose};
+    LineEditor editor{typed.get(), shown.get(), shown.get()};
 };
 
 // How a script ends.
@@ -209,7 +218,7 @@ TEST_F(ShellSessionTest, ASecondSignalWhileTheEndWaitsEndsAtOnce) {
 TEST_F(ShellSessionTest, ASecondQuitAtATerminalEndsAtOnce) {
     input.write("quit\nshow\n");
     output.onFlush = [this] { output.onFlush = [this] { input.write("quit\n"); }; };
-    EXPECT_EQ(session.runAtTerminal(loop), 1) << said();
+    EXPECT_EQ(session.runAtTerminal(loop, editor), 1) << said();
     EXPECT_THAT(said(), HasSubstr("ending: no more commands; quit again, or Ctrl-C, to end at once\n"));
     EXPECT_THAT(said(), HasSubstr("ending at once; the service may not hold:\n  宝马X5: fence alarm on\n"));
 }
@@ -219,10 +228,13 @@ TEST_F(ShellSessionTest, TheEndOfTheInputAfterQuitAtATerminalLetsTheEndWait) {
     input.write("quit\n");
     input.closeWriting();
     output.onFlush = [this] {
-        while (!lines.ended()) std::this_thread::yield();
+        while (!editor.closed()) {
+            loop.waitForPost(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+            loop.runUntilIdle();
+        }
         answerEverySave();
     };
-    EXPECT_EQ(session.runAtTerminal(loop), 0) << said();
+    EXPECT_EQ(session.runAtTerminal(loop, editor), 0) << said();
     EXPECT_EQ(sent.back(), "aco=1");
 }
 

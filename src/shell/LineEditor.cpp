@@ -1,0 +1,218 @@
+#include "shell/LineEditor.h"
+
+#include <readline/readline.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/ui/TextField.h"
+
+namespace tracker::shell {
+
+namespace {
+
+// Readline's callbacks carry no context.
+LineEditor* current = nullptr;
+
+// The terminal's mode is set once for the editor's life, not at each line: a key typed while a
+// command runs is then not echoed by the terminal before the line shows it.
+void keepTerminalMode(int) {}
+void keepTerminalModeBack() {}
+
+constexpr char kCtrlD = 4;
+constexpr char kCtrlU = 0x15;
+constexpr char kErase = 0x7f;
+
+}  // namespace
+
+LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log) : in_(in), out_(out), log_(log) {
+    current = this;
+    rl_instream = in;
+    rl_outstream = out;
+    rl_readline_name = "tracker";
+    // The program ends at SIGINT and its like itself; and other threads read the environment.
+    rl_catch_signals = 0;
+    rl_catch_sigwinch = 0;
+    rl_change_environment = 0;
+    rl_initialize();
+    // Pasted lines are run one by one, as typed; the bytes of any text pass as they are.
+    rl_variable_bind("enable-bracketed-paste", "off");
+    rl_variable_bind("input-meta", "on");
+    rl_variable_bind("output-meta", "on");
+    rl_variable_bind("convert-meta", "off");
+    rl_prep_terminal(1);
+    rl_prep_term_function = keepTerminalMode;
+    rl_deprep_term_function = keepTerminalModeBack;
+}
+
+LineEditor::~LineEditor() {
+    {
+        const std::lock_guard lock(mutex_);
+        leave();
+    }
+    rl_deprep_terminal();
+    rl_prep_term_function = rl_prep_terminal;
+    rl_deprep_term_function = rl_deprep_terminal;
+    current = nullptr;
+}
+
+void LineEditor::ask(std::string prompt, bool secret) {
+    const std::lock_guard lock(mutex_);
+    prompt_ = std::move(prompt);
+    secret_ = secret;
+    asking_ = shown_ = true;
+    ended_.reset();
+    if (secret_) {
+        secretText_.clear();
+        drawSecret();
+    } else {
+        rl_callback_handler_install(prompt_.c_str(), lineEnded);
+    }
+}
+
+bool LineEditor::asking() const {
+    const std::lock_guard lock(mutex_);
+    return asking_;
+}
+
+bool LineEditor::closed() const {
+    const std::lock_guard lock(mutex_);
+    return closed_;
+}
+
+std::optional<std::string> LineEditor::readKey() {
+    const std::lock_guard lock(mutex_);
+    if (!asking_) return std::nullopt;
+    if (secret_) {
+        if (!secretKey()) return std::nullopt;
+        asking_ = shown_ = false;
+        return std::exchange(secretText_, {});
+    }
+    rl_callback_read_char();
+    return std::exchange(ended_, std::nullopt);
+}
+
+void LineEditor::lineEnded(char* line) {
+    LineEditor& editor = *current;
+    if (!line) {
+        editor.closed_ = true;
+        editor.leave();
+        return;
+    }
+    // No prompt until the line has run and the next is asked for.
+    rl_callback_handler_remove();
+    editor.ended_ = line;
+    std::free(line);
+    editor.asking_ = editor.shown_ = false;
+}
+
+bool LineEditor::secretKey() {
+    char key = 0;
+    ssize_t got = 0;
+    do {
+        got = read(fileno(in_), &key, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0 || (key == kCtrlD && secretText_.empty())) {
+        closed_ = true;
+        leave();
+        return false;
+    }
+    if (key == '\r' || key == '\n') {
+        std::fputc('\n', out_);
+        std::fflush(out_);
+        return true;
+    }
+    if (key == kErase || key == '\b') {
+        // A character goes whole: its continuation bytes, then its lead byte.
+        while (!secretText_.empty() && (static_cast<unsigned char>(secretText_.back()) & 0xC0) == 0x80) {
+            secretText_.pop_back();
+        }
+        if (!secretText_.empty()) secretText_.pop_back();
+    } else if (key == kCtrlU) {
+        secretText_.clear();
+    } else if (static_cast<unsigned char>(key) >= 0x20) {
+        secretText_ += key;
+    }
+    drawSecret();
+    return false;
+}
+
+void LineEditor::drawSecret() {
+    const std::string dots = platform::ui::TextField::secureText(secretText_);
+    std::fprintf(out_, "\r%s%s\x1b[K", prompt_.c_str(), dots.c_str());
+    std::fflush(out_);
+}
+
+void LineEditor::leaveLine() {
+    const std::lock_guard lock(mutex_);
+    leave();
+}
+
+void LineEditor::leave() {
+    if (!asking_) return;
+    show();
+    bool typed = !secretText_.empty();
+    if (!secret_) {
+        typed = rl_end > 0;
+        rl_point = rl_end;
+        rl_redisplay();
+        rl_callback_handler_remove();
+    }
+    if (typed || !prompt_.empty()) std::fputc('\n', out_);
+    std::fflush(out_);
+    asking_ = shown_ = false;
+}
+
+void LineEditor::hide() {
+    if (!asking_ || !shown_) return;
+    if (secret_) {
+        std::fputs("\r\x1b[K", out_);
+    } else {
+        rl_clear_visible_line();
+    }
+    std::fflush(out_);
+    shown_ = false;
+}
+
+void LineEditor::show() {
+    if (!asking_ || shown_) return;
+    shown_ = true;
+    if (secret_) {
+        drawSecret();
+    } else {
+        rl_forced_update_display();
+    }
+}
+
+void LineEditor::log(std::string_view line) {
+    const std::lock_guard lock(mutex_);
+    hide();
+    std::fwrite(line.data(), 1, line.size(), log_);
+    std::fputc('\n', log_);
+    std::fflush(log_);
+    show();
+}
+
+int LineEditor::Output::overflow(int c) {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const std::lock_guard lock(editor_.mutex_);
+    editor_.hide();
+    return std::fputc(c, editor_.out_);
+}
+
+std::streamsize LineEditor::Output::xsputn(const char* s, std::streamsize n) {
+    const std::lock_guard lock(editor_.mutex_);
+    editor_.hide();
+    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), editor_.out_));
+}
+
+int LineEditor::Output::sync() {
+    const std::lock_guard lock(editor_.mutex_);
+    const int flushed = std::fflush(editor_.out_);
+    editor_.show();
+    return flushed == 0 ? 0 : -1;
+}
+
+}  // namespace tracker::shell

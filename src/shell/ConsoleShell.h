@@ -72,6 +72,9 @@ public:
     // The password field the line types into without giving the text, named as it names it: at a
     // terminal that text is asked for as a secret. None for any other line.
     std::optional<std::string> secretField(std::string_view line) const;
+    // The command as the transcript shows it, and a terminal leaves it: text typed into a secure
+    // field reads as its dots.
+    std::string echoed(std::string_view line) const;
     // Whether the line asks the shell to stop ("quit" or "exit").
     static bool isQuit(std::string_view line);
 
@@ -103,8 +106,6 @@ private:
     std::shared_ptr<platform::ui::View> findView(const platform::ui::UiDriver& driver, const std::string& name) const;
     // The view "type" writes into: a field by its text, placeholder or label, else as findView.
     std::shared_ptr<platform::ui::View> typingTarget(const platform::ui::UiDriver& driver, const std::string& name) const;
-    // The command as the transcript shows it: text typed into a secure field reads as its dots.
-    std::string echoed(std::string_view line) const;
     // Why the view (by default the top screen) cannot be touched, when something drawn over the
     // whole screen takes the touch.
     static std::string coverNote(const platform::ui::UiDriver& driver, const platform::ui::View* view = nullptr);

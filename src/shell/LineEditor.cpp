@@ -42,6 +42,10 @@ LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log) : in_(in),
     rl_variable_bind("input-meta", "on");
     rl_variable_bind("output-meta", "on");
     rl_variable_bind("convert-meta", "off");
+    for (const Keymap map : {emacs_standard_keymap, vi_insertion_keymap, vi_movement_keymap}) {
+        rl_bind_key_in_map('\r', acceptLine, map);
+        rl_bind_key_in_map('\n', acceptLine, map);
+    }
     rl_prep_terminal(1);
     rl_prep_term_function = keepTerminalMode;
     rl_deprep_term_function = keepTerminalModeBack;
@@ -103,9 +107,28 @@ void LineEditor::lineEnded(char* line) {
     }
     // No prompt until the line has run and the next is asked for.
     rl_callback_handler_remove();
-    editor.ended_ = line;
+    editor.ended_ = editor.typedLine_ ? *std::exchange(editor.typedLine_, std::nullopt) : std::string(line);
     std::free(line);
     editor.asking_ = editor.shown_ = false;
+}
+
+int LineEditor::acceptLine(int count, int key) {
+    LineEditor& editor = *current;
+    if (editor.shownAs_) {
+        std::string typed(rl_line_buffer, static_cast<std::size_t>(rl_end));
+        const std::string shown = editor.shownAs_(typed);
+        if (shown != typed) {
+            editor.typedLine_ = std::move(typed);
+            rl_replace_line(shown.c_str(), 1);
+            rl_point = rl_end;
+        }
+    }
+    return rl_newline(count, key);
+}
+
+void LineEditor::showEndedLinesAs(std::function<std::string(std::string_view)> shownAs) {
+    const std::lock_guard lock(mutex_);
+    shownAs_ = std::move(shownAs);
 }
 
 bool LineEditor::secretKey() {

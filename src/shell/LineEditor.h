@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <streambuf>
@@ -33,6 +34,10 @@ public:
     // The line typed so far stays as it is and the cursor goes under it: no key goes to it again.
     void leaveLine();
 
+    // How a line left on the screen once it has ended shows (a password in it as dots); the line
+    // read is the line as typed.
+    void showEndedLinesAs(std::function<std::string(std::string_view)> shownAs);
+
     // The terminal's output: whatever is written goes above the line, which shows again at a flush.
     std::streambuf& output() { return output_; }
     // Any thread: a line of the program's log, above the line typed.
@@ -55,6 +60,8 @@ private:
 
     // Readline's: the line typed has ended, or the input (none).
     static void lineEnded(char* line);
+    // Readline's Enter: the line is drawn as it is to be left, then ends.
+    static int acceptLine(int count, int key);
     // The secret line's key; true when it ends the line.
     bool secretKey();
     void drawSecret();
@@ -74,6 +81,9 @@ private:
     bool closed_ = false;
     std::string prompt_;
     std::string secretText_;
+    std::function<std::string(std::string_view)> shownAs_;
+    // The line as typed, where it is left on the screen otherwise.
+    std::optional<std::string> typedLine_;
     std::optional<std::string> ended_;
 };
 

@@ -39,6 +39,7 @@ int ShellSession::runScript() {
 int ShellSession::runAtTerminal(platform::RunLoop& loop, LineEditor& editor) {
     const platform::LogSink previousLog = platform::setLogSink([&editor](std::string_view line) { editor.log(line); });
     editor_ = &editor;
+    editor.showEndedLinesAs([this](std::string_view line) { return shell_.echoed(line); });
     TerminalKeys keys(loop, lines_, [this] {
         keysWaiting_ = true;
         readKeys();
@@ -54,9 +55,14 @@ int ShellSession::runAtTerminal(platform::RunLoop& loop, LineEditor& editor) {
     }
     // What the end says goes under the line; a second quit may be typed meanwhile.
     editor.leaveLine();
-    if (!editor.closed()) editor.ask("");
+    if (!editor.closed()) {
+        editor.ask("");
+        // Keys that came while no line was asked for are read now.
+        readKeys();
+    }
     const int status = finalStatus(end_.finish());
     editor.leaveLine();
+    editor.showEndedLinesAs({});
     platform::setLogSink(previousLog);
     return status;
 }

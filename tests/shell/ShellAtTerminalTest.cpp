@@ -139,6 +139,18 @@ TEST_F(ShellAtTerminalTest, APasswordIsAskedForAndShowsAsDots) {
     EXPECT_THAT(screen, HasSubstr("> type 请输入密码\n请输入密码: •••••••\n"));
 }
 
+// A password typed on the command line is left on the screen as dots once the line is entered.
+TEST_F(ShellAtTerminalTest, APasswordTypedOnTheLineIsLeftAsDots) {
+    runAtTerminal([this] {
+        terminal.type("type 请输入密码 demo123\n");
+        ASSERT_TRUE(terminal.showsAtCursor("\n> "));
+        terminal.type("quit\n");
+    });
+    EXPECT_EQ(password->text(), "demo123");
+    const std::string screen = terminal.screenOnceItIs("> type 请输入密码 •••••••\n~ field: ••••••• (placeholder 请输入密码)\n> quit\n");
+    EXPECT_THAT(screen, Not(HasSubstr("demo")));
+}
+
 // Ctrl-D ends the session only on an empty line, and leaves the cursor on a line of its own;
 // what was typed before it without Enter is not run.
 TEST_F(ShellAtTerminalTest, CtrlDEndsOnlyAnEmptyLineAndOnALineOfItsOwn) {

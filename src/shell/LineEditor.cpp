@@ -121,6 +121,7 @@ int LineEditor::acceptLine(int count, int key) {
             editor.typedLine_ = std::move(typed);
             rl_replace_line(shown.c_str(), 1);
             rl_point = rl_end;
+            rl_redisplay();
         }
     }
     return rl_newline(count, key);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Overlays.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -21,14 +22,14 @@ std::shared_ptr<ActionSheet> ActionSheet::create(std::optional<std::string> titl
 ActionSheet::ActionSheet(std::optional<std::string> title, std::weak_ptr<ActionSheetDelegate> delegate,
                          std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
                          std::vector<std::string> otherButtonTitles)
-    : title_(std::move(title)),
+    : title_(viewText(std::move(title))),
       delegate_(std::move(delegate)),
       hasCancel_(cancelButtonTitle.has_value()),
       hasDestructive_(destructiveButtonTitle.has_value()),
       panel_(std::make_shared<View>()) {
-    if (destructiveButtonTitle) buttonTitles_.push_back(std::move(*destructiveButtonTitle));
-    for (auto& t : otherButtonTitles) buttonTitles_.push_back(std::move(t));
-    if (cancelButtonTitle) buttonTitles_.push_back(std::move(*cancelButtonTitle));
+    if (destructiveButtonTitle) buttonTitles_.push_back(viewText(std::move(*destructiveButtonTitle)));
+    for (auto& t : otherButtonTitles) buttonTitles_.push_back(viewText(std::move(t)));
+    if (cancelButtonTitle) buttonTitles_.push_back(viewText(std::move(*cancelButtonTitle)));
     setBackgroundColor(Color::rgb(0, 0, 0, 0.4));
     panel_->setBackgroundColor(Color::white(0.97));
     addSubview(panel_);

@@ -1,11 +1,12 @@
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ViewText.h"
 
 #include <utility>
 
 namespace platform::ui {
 
 BarButtonItem::BarButtonItem(std::string title, Style style, Action action)
-    : title_(std::move(title)), style_(style), action_(std::move(action)) {}
+    : title_(viewText(std::move(title))), style_(style), action_(std::move(action)) {}
 
 BarButtonItem::BarButtonItem(std::shared_ptr<View> customView) : customView_(std::move(customView)) {}
 

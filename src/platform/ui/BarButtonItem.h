@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -22,7 +23,7 @@ public:
     explicit BarButtonItem(std::shared_ptr<View> customView);
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string t) { title_ = std::move(t); }
+    void setTitle(std::string t) { title_ = viewText(std::move(t)); }
     Style style() const { return style_; }
     void setStyle(Style s) { style_ = s; }
     const std::optional<Color>& tintColor() const { return tintColor_; }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerToolbar.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
@@ -53,7 +54,7 @@ std::optional<std::string> PickerView::titleForRow(int row, int component) {
     }
     auto d = delegate_.lock();
     if (!d || row < 0 || row >= numberOfRowsInComponent(component)) return std::nullopt;
-    if (auto title = d->pickerViewTitleForRowForComponent(*this, row, component)) return title;
+    if (auto title = d->pickerViewTitleForRowForComponent(*this, row, component)) return viewText(std::move(title));
     return firstLabelText(d->pickerViewViewForRowForComponentReusingView(*this, row, component, nullptr));
 }
 
@@ -89,6 +90,9 @@ void PickerView::userSelectRow(int row, int component) {
 
 void PickerView::setColumns(std::vector<std::vector<std::string>> columns) {
     columns_ = std::move(columns);
+    for (auto& column : columns_) {
+        for (auto& title : column) title = viewText(std::move(title));
+    }
     fitSelection();
 }
 

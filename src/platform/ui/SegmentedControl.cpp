@@ -1,12 +1,15 @@
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/ViewText.h"
 
 namespace platform::ui {
 
 SegmentedControl::SegmentedControl(std::vector<std::string> items, Rect frame)
-    : Control(frame), items_(std::move(items)) {}
+    : Control(frame), items_(std::move(items)) {
+    for (auto& item : items_) item = viewText(std::move(item));
+}
 
 void SegmentedControl::setTitle(std::string title, int segment) {
-    if (segment >= 0 && segment < numberOfSegments()) items_[static_cast<std::size_t>(segment)] = std::move(title);
+    if (segment >= 0 && segment < numberOfSegments()) items_[static_cast<std::size_t>(segment)] = viewText(std::move(title));
 }
 
 std::optional<std::string> SegmentedControl::titleForSegmentAtIndex(int segment) const {

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
@@ -33,6 +37,12 @@ TEST(ViewTextTest, EveryViewKeepsTheHeadOfALongTextInWholeCharacters) {
     screen.setTitle(name);
     const auto alert = AlertView::create(name, name, {}, "取消", {});
     const Hud hud(name);
+    const auto sheet = ActionSheet::create(name, {}, "取消", {}, {name});
+    BarButtonItem item(name, BarButtonItem::Style::Plain, {});
+    SegmentedControl segments({name, "b"});
+    segments.setTitle(name, 1);
+    PickerView picker;
+    picker.setColumns({{name}});
     const std::vector<std::pair<const char*, std::string>> kept = {
         {"label made", made.text()},
         {"label", label.text()},
@@ -43,7 +53,13 @@ TEST(ViewTextTest, EveryViewKeepsTheHeadOfALongTextInWholeCharacters) {
         {"navigation item", screen.navigationItem().title().value_or("")},
         {"alert title", alert->title().value_or("")},
         {"alert message", alert->message().value_or("")},
-        {"hud", hud.labelText().value_or("")}};
+        {"hud", hud.labelText().value_or("")},
+        {"sheet title", sheet->title().value_or("")},
+        {"sheet button", sheet->buttonTitleAtIndex(0).value_or("")},
+        {"bar button", item.title()},
+        {"segment made", segments.titleForSegmentAtIndex(0).value_or("")},
+        {"segment", segments.titleForSegmentAtIndex(1).value_or("")},
+        {"picker row", picker.titleForRow(0, 0).value_or("")}};
     for (const auto& [view, text] : kept) {
         EXPECT_LE(text.size(), kViewTextBytes) << view;
         EXPECT_GT(text.size(), kViewTextBytes - 3) << view;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 namespace tracker::standin {
 
@@ -12,10 +13,15 @@ using namespace std::chrono_literals;
 
 // How long a connection that has sent its last answer reads on what its client still sends.
 constexpr auto kDrainTime = 1s;
+// An interim answer, which every HTTP/1.1 client reads past, asked or not.
+constexpr std::string_view kProbe = "HTTP/1.1 102 Processing\r\n\r\n";
+// How often a client that ended its sending is asked again while its answer waits.
+constexpr auto kProbeGap = 1s;
 
 const char* reasonOf(int status) {
     switch (status) {
         case 100: return "Continue";
+        case 102: return "Processing";
         case 200: return "OK";
         case 204: return "No Content";
         case 400: return "Bad Request";
@@ -41,7 +47,11 @@ std::string chunkOf(const std::string& body) {
 }  // namespace
 
 ServerConnection::ServerConnection(asio::ip::tcp::socket socket, const ConnectionRules& rules)
-    : socket_(std::move(socket)), timer_(socket_.get_executor()), writeTimer_(socket_.get_executor()), rules_(rules) {}
+    : socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
+      writeTimer_(socket_.get_executor()),
+      probeTimer_(socket_.get_executor()),
+      rules_(rules) {}
 
 template <typename Step>
 void ServerConnection::shielded(Step&& step) {
@@ -77,6 +87,7 @@ void ServerConnection::close() {
     socket_.close(ignored);
     timer_.cancel();
     writeTimer_.cancel();
+    probeTimer_.cancel();
     hold(0);
     rules_.closed(this);
 }
@@ -128,9 +139,10 @@ void ServerConnection::received(std::error_code error, std::size_t size) {
         return;
     }
     if (error == asio::error::eof && answering_) {
-        // The client has sent all it will and waits for its answer.
+        // The client has sent all it will and waits for its answer, or has gone.
         clientDone_ = true;
         closeWhenAnswered_ = true;
+        if (!replying_) watchClient();
         return;
     }
     if (error) {
@@ -190,12 +202,7 @@ void ServerConnection::proceed(Reply reply) {
     }
     if (reply.gate) {
         const auto gate = std::exchange(reply.gate, nullptr);
-        gate([post = rules_.post, connection = weak_from_this(), reply = std::move(reply)] {
-            post([connection, reply] {
-                const auto self = connection.lock();
-                if (self && !self->closed_) self->shielded([&] { self->proceed(reply); });
-            });
-        });
+        gate([resume = resumer(), reply = std::move(reply)]() mutable { resume(std::move(reply)); });
         return;
     }
     if (reply.then) {
@@ -210,12 +217,61 @@ void ServerConnection::proceed(Reply reply) {
     // A silent answer never comes: the connection waits for the server to stop or its client to
     // break it off.
     if (reply.silent) return;
+    if (reply.make) {
+        makeBody(std::move(reply));
+        return;
+    }
     if (!hold(reader_.held() + reply.body.size())) {
         refuse(503);
         return;
     }
     answerBytes_ = reply.body.size();
     send(std::move(reply));
+}
+
+std::function<void(Reply)> ServerConnection::resumer() {
+    return [post = rules_.post, connection = weak_from_this()](Reply reply) {
+        post([connection, reply = std::move(reply)]() mutable {
+            const auto self = connection.lock();
+            if (self && !self->closed_) self->shielded([&] { self->proceed(std::move(reply)); });
+        });
+    };
+}
+
+void ServerConnection::makeBody(Reply reply) {
+    // Refused before it is made, a costly answer costs nothing.
+    if (!hold(reader_.held() + reply.bodyBound)) {
+        refuse(503);
+        return;
+    }
+    answerBytes_ = reply.bodyBound;
+    auto make = std::exchange(reply.make, nullptr);
+    rules_.offLoop([resume = resumer(), make = std::move(make), reply = std::move(reply)]() mutable {
+        try {
+            make(reply.body);
+        } catch (const std::exception&) {
+            // Thrown again on the loop, which answers a failure while serving.
+            reply.then = [failure = std::current_exception()]() -> Reply { std::rethrow_exception(failure); };
+        }
+        resume(std::move(reply));
+    });
+}
+
+void ServerConnection::watchClient() {
+    // Asked first, so that a reset the probe draws at once is not missed.
+    socket_.async_wait(asio::socket_base::wait_error, [self = shared_from_this()](std::error_code error) {
+        if (!error) self->close();
+    });
+    probe();
+}
+
+void ServerConnection::probe() {
+    if (closed_ || !answering_ || replying_) return;
+    write(std::string(kProbe));
+    probeTimer_.expires_after(kProbeGap);
+    probeTimer_.async_wait([self = shared_from_this()](std::error_code error) {
+        if (!error) self->shielded([&] { self->probe(); });
+    });
 }
 
 void ServerConnection::refuse(int status) {

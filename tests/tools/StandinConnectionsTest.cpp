@@ -431,48 +431,45 @@ TEST(StandinConnections, AClientThatEndsItsSendingStillGetsItsAnswer) {
 // long before the wait ends: found at once when it goes unread, and at the next interim answer
 // when it has read one.
 TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
-    StandinServer server(Recording::Off);
-    server.setConnectionCap(1);
-    CallGate arrivals;
-    arrivals.open();
-    std::mutex mutex;
-    std::vector<std::function<void()>> gates;
-    server.route("/plain", ok());
-    server.route("/delayed", [&](const ReceivedRequest&) {
-        arrivals.pass();
-        Reply delayed = ok();
-        delayed.delay = 600s;
-        return delayed;
-    });
-    server.route("/held", [&](const ReceivedRequest&) {
-        arrivals.pass();
-        Reply held = ok();
-        held.gate = [&](std::function<void()> open) {
-            std::lock_guard lock(mutex);
-            gates.push_back(std::move(open));
-        };
-        return held;
-    });
-    ASSERT_TRUE(server.start());
-
     struct Case {
         const char* path;
         bool readsAnInterimAnswer;
+        Clock::duration foundWithin;
     };
-    std::size_t calls = 0;
-    for (const auto& [path, readsAnInterimAnswer] : {Case{"/delayed", false}, Case{"/held", false}, Case{"/held", true}}) {
+    for (const auto& [path, readsAnInterimAnswer, foundWithin] :
+         {Case{"/delayed", false, 500ms}, Case{"/held", false, 500ms}, Case{"/held", true, 3s}}) {
         SCOPED_TRACE(std::string(path) + (readsAnInterimAnswer ? " after an interim answer" : ""));
+        CallGate arrivals;
+        arrivals.open();
+        std::function<void()> gateOpen;
+        StandinServer server(Recording::Off);
+        server.setConnectionCap(1);
+        server.route("/plain", ok());
+        server.route("/delayed", [&](const ReceivedRequest&) {
+            arrivals.pass();
+            Reply delayed = ok();
+            delayed.delay = 600s;
+            return delayed;
+        });
+        server.route("/held", [&](const ReceivedRequest&) {
+            arrivals.pass();
+            Reply held = ok();
+            held.gate = [&gateOpen](std::function<void()> open) { gateOpen = std::move(open); };
+            return held;
+        });
+        ASSERT_TRUE(server.start());
+
         {
             LoopbackConnection client(server.port());
             ASSERT_TRUE(client.send("GET " + std::string(path) + " HTTP/1.1\r\n\r\n"));
-            ASSERT_TRUE(arrivals.awaitArrived(++calls));
+            ASSERT_TRUE(arrivals.awaitArrived(1));
             EXPECT_NE(plainCall(server.port()).find(" 503 "), std::string::npos) << "the one place is taken";
             if (readsAnInterimAnswer) {
                 ASSERT_TRUE(client.endSending());
                 EXPECT_EQ(client.readFirst(Clock::now() + 2s), "HTTP/1.1 102 Processing\r\n\r\n");
             }
         }
-        EXPECT_TRUE(answeredBy(server.port(), Clock::now() + 3s));
+        EXPECT_TRUE(answeredBy(server.port(), Clock::now() + foundWithin));
     }
 }
 

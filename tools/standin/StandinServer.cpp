@@ -96,6 +96,7 @@ struct StandinServer::Loop {
         });
     }
 
+    // Hands `task` to the maker, starting it the first time.
     void offLoop(std::function<void()> task) {
         if (!maker) maker.emplace(1);
         asio::post(*maker, std::move(task));

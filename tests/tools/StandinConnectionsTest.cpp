@@ -429,7 +429,7 @@ TEST(StandinConnections, AClientThatEndsItsSendingStillGetsItsAnswer) {
 
 // A client that goes altogether while its answer waits, delayed or held, gives back its place
 // long before the wait ends: found at once when it goes unread, and at the next interim answer
-// when it has read one.
+// when it has read one. Its call, held before handling, is still handled once let through.
 TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
     struct Case {
         const char* path;
@@ -441,6 +441,9 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
         SCOPED_TRACE(std::string(path) + (readsAnInterimAnswer ? " after an interim answer" : ""));
         CallGate arrivals;
         arrivals.open();
+        CallGate handled;
+        handled.open();
+        std::mutex mutex;
         std::function<void()> gateOpen;
         StandinServer server(Recording::Off);
         server.setConnectionCap(1);
@@ -453,8 +456,15 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
         });
         server.route("/held", [&](const ReceivedRequest&) {
             arrivals.pass();
-            Reply held = ok();
-            held.gate = [&gateOpen](std::function<void()> open) { gateOpen = std::move(open); };
+            Reply held;
+            held.gate = [&](std::function<void()> open) {
+                std::lock_guard lock(mutex);
+                gateOpen = std::move(open);
+            };
+            held.then = [&handled] {
+                handled.pass();
+                return ok();
+            };
             return held;
         });
         ASSERT_TRUE(server.start());
@@ -470,6 +480,11 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
             }
         }
         EXPECT_TRUE(answeredBy(server.port(), Clock::now() + foundWithin));
+        std::lock_guard lock(mutex);
+        if (gateOpen) {
+            gateOpen();
+            EXPECT_TRUE(handled.awaitArrived(1));
+        }
     }
 }
 

@@ -60,7 +60,7 @@ void ServerConnection::shielded(Step&& step) {
     } catch (const std::exception&) {
         if (closed_) return;
         // Nothing of the answer has gone yet: its client hears that the service could not make it.
-        if (answering_ && !replying_) {
+        if (answering_ && !replying_ && !gone_) {
             try {
                 refuse(503);
                 return;
@@ -195,6 +195,11 @@ void ServerConnection::serve() {
 }
 
 void ServerConnection::proceed(Reply reply) {
+    // Once the call is handled, an answer its client has gone from waits for no one.
+    if (gone_ && !reply.then) {
+        close();
+        return;
+    }
     if (reply.delay.count() > 0) {
         const auto wait = std::exchange(reply.delay, std::chrono::milliseconds(0));
         after(wait, [this, reply = std::move(reply)]() mutable { proceed(std::move(reply)); });
@@ -260,18 +265,30 @@ void ServerConnection::makeBody(Reply reply) {
 void ServerConnection::watchClient() {
     // Asked first, so that a reset the probe draws at once is not missed.
     socket_.async_wait(asio::socket_base::wait_error, [self = shared_from_this()](std::error_code error) {
-        if (!error) self->close();
+        if (!error && !self->closed_) self->clientGone();
     });
     probe();
 }
 
 void ServerConnection::probe() {
-    if (closed_ || !answering_ || replying_) return;
+    if (closed_ || gone_ || !answering_ || replying_) return;
     write(std::string(kProbe));
     probeTimer_.expires_after(kProbeGap);
     probeTimer_.async_wait([self = shared_from_this()](std::error_code error) {
         if (!error) self->shielded([&] { self->probe(); });
     });
+}
+
+void ServerConnection::clientGone() {
+    if (gone_) return;
+    gone_ = true;
+    std::error_code ignored;
+    socket_.close(ignored);
+    ++writeTimerUse_;
+    writeTimer_.cancel();
+    probeTimer_.cancel();
+    hold(0);
+    rules_.left(this);
 }
 
 void ServerConnection::refuse(int status) {
@@ -368,7 +385,7 @@ void ServerConnection::after(std::chrono::milliseconds wait, std::function<void(
 }
 
 void ServerConnection::write(std::string bytes, std::function<void()> then) {
-    if (closed_) return;
+    if (closed_ || gone_) return;
     outbox_.emplace_back(std::move(bytes), std::move(then));
     if (!writing_) writeFirst();
 }
@@ -390,9 +407,14 @@ void ServerConnection::writeFirst() {
 
 void ServerConnection::wrote(std::error_code error, std::size_t size) {
     writing_ = false;
-    if (closed_) return;
+    if (closed_ || gone_) return;
     if (error) {
-        close();
+        // Only an interim answer goes while an answer waits.
+        if (answering_ && !replying_) {
+            clientGone();
+        } else {
+            close();
+        }
         return;
     }
     written_ += size;

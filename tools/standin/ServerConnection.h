@@ -37,6 +37,9 @@ struct ConnectionRules {
     std::function<void(std::function<void()>)> offLoop;
     // Told when a connection has closed.
     std::function<void(const ServerConnection*)> closed;
+    // Told when a connection's client has gone while its call is still being handled: it counts no
+    // more against the connections served, but is kept until it closes.
+    std::function<void(const ServerConnection*)> left;
 };
 
 // One client connection on the server's loop: reads its requests, answers each as its Reply says
@@ -71,6 +74,10 @@ private:
     // that has gone, and the reset closes the connection.
     void watchClient();
     void probe();
+    // The client has gone altogether while its answer waits: its place and bytes go back at once,
+    // but a call that has reached the service is still handled, as the service handles it whoever
+    // waits; then the connection closes, its answer dropped.
+    void clientGone();
     // Answers `status` with its reason and closes the connection after.
     void refuse(int status);
     void send(Reply reply);
@@ -120,6 +127,7 @@ private:
     bool closeWhenAnswered_ = false;
     bool clientDone_ = false;  // the client has ended its sending
     bool finishing_ = false;   // the last answer has gone; what comes is dropped
+    bool gone_ = false;        // the client has gone while its answer waited
     bool closed_ = false;
 };
 

@@ -73,6 +73,8 @@ struct StandinServer::Loop {
     // Makes the costly bodies, one after another, on a thread started when the first is wanted.
     std::optional<asio::thread_pool> maker;
     std::unordered_map<const ServerConnection*, std::shared_ptr<ServerConnection>> open;
+    // Connections whose client has gone while their call is being handled.
+    std::unordered_map<const ServerConnection*, std::shared_ptr<ServerConnection>> leaving;
 
     void accept() {
         acceptor.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
@@ -162,7 +164,13 @@ bool StandinServer::start() {
     loop->rules.answer = [this](const ReceivedRequest& request) { return answer(request); };
     loop->rules.post = [door = loop->door](std::function<void()> task) { door->post(std::move(task)); };
     loop->rules.offLoop = [loop = loop.get()](std::function<void()> task) { loop->offLoop(std::move(task)); };
-    loop->rules.closed = [open = &loop->open](const ServerConnection* connection) { open->erase(connection); };
+    loop->rules.closed = [loop = loop.get()](const ServerConnection* connection) {
+        loop->open.erase(connection);
+        loop->leaving.erase(connection);
+    };
+    loop->rules.left = [loop = loop.get()](const ServerConnection* connection) {
+        if (auto entry = loop->open.extract(connection)) loop->leaving.insert(std::move(entry));
+    };
 
     std::error_code error;
     loop->acceptor.open(asio::ip::tcp::v4(), error);
@@ -209,6 +217,7 @@ void StandinServer::stop() {
     loop_->io.stop();
     thread_.join();
     while (!loop_->open.empty()) loop_->open.begin()->second->close();
+    while (!loop_->leaving.empty()) loop_->leaving.begin()->second->close();
     loop_->stopMaking();
     // What still waits on the loop goes with it.
     loop_.reset();

@@ -45,9 +45,10 @@ struct ConnectionRules {
 // One client connection on the server's loop: reads its requests, answers each as its Reply says
 // and waits by timers, never blocking the loop. A read stays pending while an answer is made, so
 // that a client that goes is noticed at once; one that only ends its sending still gets its
-// answer, while one gone altogether is found out by an interim answer and closes. A request or
-// answer past the budget is answered 503, a costly one before it is made; an answer its client
-// does not take in time, or a failure while serving (out of memory), closes only this connection.
+// answer, while one gone altogether is found out by an interim answer and gives back its place.
+// A request or answer past the budget is answered 503, a costly one before it is made; an answer
+// its client does not take in time, or a failure while serving (out of memory), closes only this
+// connection.
 class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 public:
     ServerConnection(asio::ip::tcp::socket socket, const ConnectionRules& rules);

@@ -15,8 +15,12 @@ namespace {
 // measured and not the socket.
 class ReplayBusyDayTest : public ReplayScreenFixture {
 protected:
+    // The busy day's body is made apart, as the server makes it off its loop, within its bound.
     support::Answer standinAnswer(const std::string& query) {
-        const auto reply = service.answer({"GET", "/gpsAPI.asmx/selReplayB", query, {}, ""});
+        auto reply = service.answer({"GET", "/gpsAPI.asmx/selReplayB", query, {}, ""});
+        EXPECT_TRUE(reply.make);
+        if (reply.make) reply.make(reply.body);
+        EXPECT_LE(reply.body.size(), reply.bodyBound);
         return {reply.status, reply.contentType, reply.body};
     }
 

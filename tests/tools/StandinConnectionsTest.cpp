@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -117,6 +118,52 @@ Reply ok() {
     reply.body = "<ok/>";
     return reply;
 }
+
+// Calls the server until a plain call is answered, or `deadline` has passed; whether it was.
+bool answeredBy(int port, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+        if (plainCall(port).find("<ok/>") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// What a client takes for its answer: the interim (1xx) answers before it are read past.
+std::string_view finalAnswer(std::string_view bytes) {
+    while (bytes.starts_with("HTTP/1.1 1")) {
+        const auto end = bytes.find("\r\n\r\n");
+        if (end == std::string_view::npos) return {};
+        bytes.remove_prefix(end + 4);
+    }
+    return bytes;
+}
+
+// Where the calls of a route wait to be let through, any thread. A call never waits more than a
+// few seconds, so that one that blocks the server's loop fails a test rather than hanging it.
+class CallGate {
+public:
+    void pass() {
+        std::unique_lock lock(mutex_);
+        ++arrived_;
+        changed_.notify_all();
+        changed_.wait_for(lock, 5s, [&] { return open_; });
+    }
+    // Whether `count` calls have come by a few seconds from now.
+    bool awaitArrived(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 5s, [&] { return arrived_ >= count; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t arrived_ = 0;
+    bool open_ = false;
+};
 
 std::size_t threadCount() {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
@@ -312,8 +359,8 @@ TEST(StandinConnections, ARequestPastTheBudgetIsRefused) {
     EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
 }
 
-// A failure while answering, at once or once a wait has passed, ends that call with a 503 and
-// nothing else: the server answers on.
+// A failure while answering, at once, once a wait has passed or while a body is made off the
+// loop, ends that call with a 503 and nothing else: the server answers on.
 TEST(StandinConnections, AFailureWhileServingEndsOnlyItsConnection) {
     StandinServer server(Recording::Off);
     server.route("/plain", ok());
@@ -324,9 +371,14 @@ TEST(StandinConnections, AFailureWhileServingEndsOnlyItsConnection) {
         later.then = []() -> Reply { throw std::bad_alloc(); };
         return later;
     });
+    server.route("/made", [](const ReceivedRequest&) {
+        Reply costly;
+        costly.make = [](std::string&) { throw std::bad_alloc(); };
+        return costly;
+    });
     ASSERT_TRUE(server.start());
 
-    for (const char* path : {"/at-once", "/later"}) {
+    for (const char* path : {"/at-once", "/later", "/made"}) {
         SCOPED_TRACE(path);
         const auto failed = callOnce(server.port(), "GET " + std::string(path) + " HTTP/1.1\r\n\r\n");
         EXPECT_TRUE(failed.closed);
@@ -370,8 +422,130 @@ TEST(StandinConnections, AClientThatEndsItsSendingStillGetsItsAnswer) {
         }
         const auto answer = client.readUntil(Clock::now() + 5s);
         EXPECT_TRUE(answer.closed);
+        EXPECT_TRUE(finalAnswer(answer.bytes).starts_with("HTTP/1.1 200 OK\r\n")) << answer.bytes;
+        EXPECT_TRUE(answer.bytes.ends_with("\r\n\r\n<ok/>")) << answer.bytes;
+    }
+}
+
+// A client that goes altogether while its answer waits, delayed or held, gives back its place
+// long before the wait ends: found at once when it goes unread, and at the next interim answer
+// when it has read one. Its call, held before handling, is still handled once let through.
+TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
+    struct Case {
+        const char* path;
+        bool readsAnInterimAnswer;
+        Clock::duration foundWithin;
+    };
+    for (const auto& [path, readsAnInterimAnswer, foundWithin] :
+         {Case{"/delayed", false, 500ms}, Case{"/held", false, 500ms}, Case{"/held", true, 3s}}) {
+        SCOPED_TRACE(std::string(path) + (readsAnInterimAnswer ? " after an interim answer" : ""));
+        CallGate arrivals;
+        arrivals.open();
+        CallGate handled;
+        handled.open();
+        std::mutex mutex;
+        std::function<void()> gateOpen;
+        StandinServer server(Recording::Off);
+        server.setConnectionCap(1);
+        server.route("/plain", ok());
+        server.route("/delayed", [&](const ReceivedRequest&) {
+            arrivals.pass();
+            Reply delayed = ok();
+            delayed.delay = 600s;
+            return delayed;
+        });
+        server.route("/held", [&](const ReceivedRequest&) {
+            arrivals.pass();
+            Reply held;
+            held.gate = [&](std::function<void()> open) {
+                std::lock_guard lock(mutex);
+                gateOpen = std::move(open);
+            };
+            held.then = [&handled] {
+                handled.pass();
+                return ok();
+            };
+            return held;
+        });
+        ASSERT_TRUE(server.start());
+
+        {
+            LoopbackConnection client(server.port());
+            ASSERT_TRUE(client.send("GET " + std::string(path) + " HTTP/1.1\r\n\r\n"));
+            ASSERT_TRUE(arrivals.awaitArrived(1));
+            EXPECT_NE(plainCall(server.port()).find(" 503 "), std::string::npos) << "the one place is taken";
+            if (readsAnInterimAnswer) {
+                ASSERT_TRUE(client.endSending());
+                EXPECT_EQ(client.readFirst(Clock::now() + 2s), "HTTP/1.1 102 Processing\r\n\r\n");
+            }
+        }
+        EXPECT_TRUE(answeredBy(server.port(), Clock::now() + foundWithin));
+        std::lock_guard lock(mutex);
+        if (gateOpen) {
+            gateOpen();
+            EXPECT_TRUE(handled.awaitArrived(1));
+        }
+    }
+}
+
+// An answer whose body is costly holds the body's bound of the budget before the body is made:
+// past the budget it is refused unmade; within it, it is made once and sent whole.
+TEST(StandinConnections, ACostlyAnswerPastTheBudgetIsRefusedBeforeItIsMade) {
+    StandinServer server(Recording::Off);
+    server.setByteBudget(64 * 1024);
+    std::atomic<int> made{0};
+    const auto costly = [&made](std::size_t bound) {
+        return [&made, bound](const ReceivedRequest&) {
+            Reply reply = ok();
+            reply.bodyBound = bound;
+            reply.make = [&made](std::string& body) {
+                ++made;
+                body += "<made/>";
+            };
+            return reply;
+        };
+    };
+    server.route("/past", costly(1024 * 1024));
+    server.route("/within", costly(1024));
+    ASSERT_TRUE(server.start());
+
+    const auto refused = callOnce(server.port(), "GET /past HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(refused.bytes.starts_with("HTTP/1.1 503 ")) << refused.bytes;
+    EXPECT_EQ(made, 0);
+    const auto served = callOnce(server.port(), "GET /within HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(served.bytes.starts_with("HTTP/1.1 200 OK\r\n")) << served.bytes;
+    EXPECT_NE(served.bytes.find("Content-Length: 12\r\n"), std::string::npos) << served.bytes;
+    EXPECT_TRUE(served.bytes.ends_with("\r\n\r\n<ok/><made/>")) << served.bytes;
+    EXPECT_EQ(made, 1);
+}
+
+// Costly bodies are made off the loop: while they are being made a plain call is answered at
+// once, and each costly answer then comes whole.
+TEST(StandinConnections, CostlyBodiesBeingMadeKeepNoOtherCallWaiting) {
+    StandinServer server(Recording::Off);
+    CallGate makers;
+    server.route("/plain", ok());
+    server.route("/costly", [&](const ReceivedRequest&) {
+        Reply costly = ok();
+        costly.bodyBound = 64;
+        costly.make = [&makers](std::string& body) {
+            makers.pass();
+            body += "<made/>";
+        };
+        return costly;
+    });
+    ASSERT_TRUE(server.start());
+
+    std::vector<LoopbackConnection> clients;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(clients.emplace_back(server.port()).send("GET /costly HTTP/1.1\r\n\r\n"));
+    ASSERT_TRUE(makers.awaitArrived(1));
+    EXPECT_NE(plainCall(server.port()).find("<ok/>"), std::string::npos);
+    makers.open();
+    for (const auto& client : clients) {
+        const auto answer = client.readUntil(Clock::now() + 5s);
+        EXPECT_TRUE(answer.closed);
         EXPECT_TRUE(answer.bytes.starts_with("HTTP/1.1 200 OK\r\n")) << answer.bytes;
-        EXPECT_NE(answer.bytes.find("<ok/>"), std::string::npos);
+        EXPECT_TRUE(answer.bytes.ends_with("\r\n\r\n<ok/><made/>")) << answer.bytes;
     }
 }
 

@@ -9,7 +9,8 @@ namespace tracker::standin {
 namespace {
 
 constexpr std::size_t kPlainPoints = 10;
-constexpr std::size_t kItemBytes = 240;  // room for one item, for the up-front reservation
+constexpr std::size_t kItemBytes = 240;  // room for one item but its address and closing tags
+constexpr std::string_view kItemEnd = "</address></item>";
 constexpr double kStep = 0.0005;         // about 50 metres between moving fixes
 // The busy day's fixes, under a second apart, are about 11 metres apart as a vehicle at 40 km/h
 // goes: each leg counts in a mileage of hundredths of kilometres. It drives round a block, 250
@@ -61,7 +62,7 @@ void writeShortDay(std::string& out, const ReplayTrack::Origin& origin, std::tim
                       point.speed, time, origin.lat + 0.01 * point.northSteps, origin.lon, now);
         out += item;
         out += origin.address;
-        out += "</address></item>";
+        out += kItemEnd;
     }
 }
 
@@ -85,12 +86,19 @@ std::optional<std::time_t> ReplayTrack::parseTime(const std::string& text) {
     return std::chrono::duration_cast<std::chrono::seconds>(midnight).count() + hour * 3600 + minute * 60 + second;
 }
 
+std::size_t ReplayTrack::mostBytes(const Origin& origin, std::time_t start, std::time_t end) {
+    const std::size_t count = origin.shortDay && isWholeDay(start, end) ? kShortDayPoints
+                              : origin.busy                             ? kBusyDayPoints
+                                                                        : kPlainPoints;
+    return count * (kItemBytes + origin.address.size() + kItemEnd.size());
+}
+
 void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t start, std::time_t end) {
     if (origin.shortDay && isWholeDay(start, end)) return writeShortDay(out, origin, start);
     const bool busy = origin.busy;
     const std::size_t count = busy ? kBusyDayPoints : kPlainPoints;
     const std::string& address = origin.address;
-    out.reserve(out.size() + count * (kItemBytes + address.size()));
+    out.reserve(out.size() + mostBytes(origin, start, end));
 
     char time[32];
     char now[32];
@@ -131,7 +139,7 @@ void ReplayTrack::writeItems(std::string& out, const Origin& origin, std::time_t
                       speed, static_cast<int>((i * 15) % 360), time, lat, lon, now, mileage, type);
         out += item;
         out += address;
-        out += "</address></item>";
+        out += kItemEnd;
     }
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr std::size_t kShortDayPoints = 6;
 
     static bool isWholeDay(std::time_t start, std::time_t end) { return start % 86400 == 0 && end == start + 86399; }
+    // At most how many bytes writeItems() appends for the range, known without writing them.
+    static std::size_t mostBytes(const Origin& origin, std::time_t start, std::time_t end);
     // Appends the items of the range [start, end] to `out`, written in place.
     static void writeItems(std::string& out, const Origin& origin, std::time_t start, std::time_t end);
 };

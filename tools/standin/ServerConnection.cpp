@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 namespace tracker::standin {
 
@@ -12,10 +13,15 @@ using namespace std::chrono_literals;
 
 // How long a connection that has sent its last answer reads on what its client still sends.
 constexpr auto kDrainTime = 1s;
+// An interim answer, which every HTTP/1.1 client reads past, asked or not.
+constexpr std::string_view kProbe = "HTTP/1.1 102 Processing\r\n\r\n";
+// How often a client that ended its sending is asked again while its answer waits.
+constexpr auto kProbeGap = 1s;
 
 const char* reasonOf(int status) {
     switch (status) {
         case 100: return "Continue";
+        case 102: return "Processing";
         case 200: return "OK";
         case 204: return "No Content";
         case 400: return "Bad Request";
@@ -41,7 +47,11 @@ std::string chunkOf(const std::string& body) {
 }  // namespace
 
 ServerConnection::ServerConnection(asio::ip::tcp::socket socket, const ConnectionRules& rules)
-    : socket_(std::move(socket)), timer_(socket_.get_executor()), writeTimer_(socket_.get_executor()), rules_(rules) {}
+    : socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
+      writeTimer_(socket_.get_executor()),
+      probeTimer_(socket_.get_executor()),
+      rules_(rules) {}
 
 template <typename Step>
 void ServerConnection::shielded(Step&& step) {
@@ -50,7 +60,7 @@ void ServerConnection::shielded(Step&& step) {
     } catch (const std::exception&) {
         if (closed_) return;
         // Nothing of the answer has gone yet: its client hears that the service could not make it.
-        if (answering_ && !replying_) {
+        if (answering_ && !replying_ && !gone_) {
             try {
                 refuse(503);
                 return;
@@ -77,6 +87,7 @@ void ServerConnection::close() {
     socket_.close(ignored);
     timer_.cancel();
     writeTimer_.cancel();
+    probeTimer_.cancel();
     hold(0);
     rules_.closed(this);
 }
@@ -128,9 +139,10 @@ void ServerConnection::received(std::error_code error, std::size_t size) {
         return;
     }
     if (error == asio::error::eof && answering_) {
-        // The client has sent all it will and waits for its answer.
+        // The client has sent all it will and waits for its answer, or has gone.
         clientDone_ = true;
         closeWhenAnswered_ = true;
+        if (!replying_) watchClient();
         return;
     }
     if (error) {
@@ -183,6 +195,11 @@ void ServerConnection::serve() {
 }
 
 void ServerConnection::proceed(Reply reply) {
+    // Once the call is handled, an answer its client has gone from waits for no one.
+    if (gone_ && !reply.then) {
+        close();
+        return;
+    }
     if (reply.delay.count() > 0) {
         const auto wait = std::exchange(reply.delay, std::chrono::milliseconds(0));
         after(wait, [this, reply = std::move(reply)]() mutable { proceed(std::move(reply)); });
@@ -190,12 +207,7 @@ void ServerConnection::proceed(Reply reply) {
     }
     if (reply.gate) {
         const auto gate = std::exchange(reply.gate, nullptr);
-        gate([post = rules_.post, connection = weak_from_this(), reply = std::move(reply)] {
-            post([connection, reply] {
-                const auto self = connection.lock();
-                if (self && !self->closed_) self->shielded([&] { self->proceed(reply); });
-            });
-        });
+        gate([resume = resumer(), reply = std::move(reply)]() mutable { resume(std::move(reply)); });
         return;
     }
     if (reply.then) {
@@ -210,12 +222,73 @@ void ServerConnection::proceed(Reply reply) {
     // A silent answer never comes: the connection waits for the server to stop or its client to
     // break it off.
     if (reply.silent) return;
+    if (reply.make) {
+        makeBody(std::move(reply));
+        return;
+    }
     if (!hold(reader_.held() + reply.body.size())) {
         refuse(503);
         return;
     }
     answerBytes_ = reply.body.size();
     send(std::move(reply));
+}
+
+std::function<void(Reply)> ServerConnection::resumer() {
+    return [post = rules_.post, connection = weak_from_this()](Reply reply) {
+        post([connection, reply = std::move(reply)]() mutable {
+            const auto self = connection.lock();
+            if (self && !self->closed_) self->shielded([&] { self->proceed(std::move(reply)); });
+        });
+    };
+}
+
+void ServerConnection::makeBody(Reply reply) {
+    // Refused before it is made, a costly answer costs nothing.
+    if (!hold(reader_.held() + reply.bodyBound)) {
+        refuse(503);
+        return;
+    }
+    answerBytes_ = reply.bodyBound;
+    auto make = std::exchange(reply.make, nullptr);
+    rules_.offLoop([resume = resumer(), make = std::move(make), reply = std::move(reply)]() mutable {
+        try {
+            make(reply.body);
+        } catch (const std::exception&) {
+            // Thrown again on the loop, which answers a failure while serving.
+            reply.then = [failure = std::current_exception()]() -> Reply { std::rethrow_exception(failure); };
+        }
+        resume(std::move(reply));
+    });
+}
+
+void ServerConnection::watchClient() {
+    // Asked first, so that a reset the probe draws at once is not missed.
+    socket_.async_wait(asio::socket_base::wait_error, [self = shared_from_this()](std::error_code error) {
+        if (!error && !self->closed_) self->clientGone();
+    });
+    probe();
+}
+
+void ServerConnection::probe() {
+    if (closed_ || gone_ || !answering_ || replying_) return;
+    write(std::string(kProbe));
+    probeTimer_.expires_after(kProbeGap);
+    probeTimer_.async_wait([self = shared_from_this()](std::error_code error) {
+        if (!error) self->shielded([&] { self->probe(); });
+    });
+}
+
+void ServerConnection::clientGone() {
+    if (gone_) return;
+    gone_ = true;
+    std::error_code ignored;
+    socket_.close(ignored);
+    ++writeTimerUse_;
+    writeTimer_.cancel();
+    probeTimer_.cancel();
+    hold(0);
+    rules_.left(this);
 }
 
 void ServerConnection::refuse(int status) {
@@ -312,7 +385,7 @@ void ServerConnection::after(std::chrono::milliseconds wait, std::function<void(
 }
 
 void ServerConnection::write(std::string bytes, std::function<void()> then) {
-    if (closed_) return;
+    if (closed_ || gone_) return;
     outbox_.emplace_back(std::move(bytes), std::move(then));
     if (!writing_) writeFirst();
 }
@@ -334,9 +407,14 @@ void ServerConnection::writeFirst() {
 
 void ServerConnection::wrote(std::error_code error, std::size_t size) {
     writing_ = false;
-    if (closed_) return;
+    if (closed_ || gone_) return;
     if (error) {
-        close();
+        // Only an interim answer goes while an answer waits.
+        if (answering_ && !replying_) {
+            clientGone();
+        } else {
+            close();
+        }
         return;
     }
     written_ += size;

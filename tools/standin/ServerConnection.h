@@ -32,15 +32,23 @@ struct ConnectionRules {
     std::function<Reply(const ReceivedRequest&)> answer;
     // Runs a task on the loop, from any thread; drops it once the server has stopped.
     std::function<void(std::function<void()>)> post;
+    // Runs a costly task on a thread besides the loop's, from the loop; drops it once the server
+    // has stopped.
+    std::function<void(std::function<void()>)> offLoop;
     // Told when a connection has closed.
     std::function<void(const ServerConnection*)> closed;
+    // Told when a connection's client has gone while its call is still being handled: it counts no
+    // more against the connections served, but is kept until it closes.
+    std::function<void(const ServerConnection*)> left;
 };
 
 // One client connection on the server's loop: reads its requests, answers each as its Reply says
 // and waits by timers, never blocking the loop. A read stays pending while an answer is made, so
 // that a client that goes is noticed at once; one that only ends its sending still gets its
-// answer. A request or answer past the budget is answered 503; an answer its client does not
-// take in time, or a failure while serving (out of memory), closes only this connection.
+// answer, while one gone altogether is found out by an interim answer and gives back its place.
+// A request or answer past the budget is answered 503, a costly one before it is made; an answer
+// its client does not take in time, or a failure while serving (out of memory), closes only this
+// connection.
 class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 public:
     ServerConnection(asio::ip::tcp::socket socket, const ConnectionRules& rules);
@@ -57,6 +65,20 @@ private:
     void awaitRequest();
     void serve();
     void proceed(Reply reply);
+    // Goes on with the reply it is given on the loop, from any thread, unless the connection has
+    // closed meanwhile.
+    std::function<void(Reply)> resumer();
+    // Makes the body of a costly reply off the loop once the budget holds its bound, then goes on.
+    void makeBody(Reply reply);
+    // A client that ended its sending while its answer waits may have gone altogether, which
+    // reading cannot tell: an interim answer now and each gap after draws a reset from a client
+    // that has gone, and the reset closes the connection.
+    void watchClient();
+    void probe();
+    // The client has gone altogether while its answer waits: its place and bytes go back at once,
+    // but a call that has reached the service is still handled, as the service handles it whoever
+    // waits; then the connection closes, its answer dropped.
+    void clientGone();
     // Answers `status` with its reason and closes the connection after.
     void refuse(int status);
     void send(Reply reply);
@@ -88,6 +110,7 @@ private:
     unsigned timerUse_ = 0;  // tells a timer's end from that of a wait since replaced
     asio::steady_timer writeTimer_;
     unsigned writeTimerUse_ = 0;
+    asio::steady_timer probeTimer_;
     const ConnectionRules& rules_;
     RequestReader reader_;
     RequestReader::Progress progress_ = RequestReader::Progress::Partial;
@@ -105,6 +128,7 @@ private:
     bool closeWhenAnswered_ = false;
     bool clientDone_ = false;  // the client has ended its sending
     bool finishing_ = false;   // the last answer has gone; what comes is dropped
+    bool gone_ = false;        // the client has gone while its answer waited
     bool closed_ = false;
 };
 

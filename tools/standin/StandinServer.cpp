@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/thread_pool.hpp>
 
 #include "standin/ServerConnection.h"
 #include "standin/SteadyLoop.h"
@@ -68,7 +70,11 @@ struct StandinServer::Loop {
     std::shared_ptr<LoopDoor> door = std::make_shared<LoopDoor>(io);
     asio::ip::tcp::acceptor acceptor{io};
     asio::steady_timer retry{io};
+    // Makes the costly bodies, one after another, on a thread started when the first is wanted.
+    std::optional<asio::thread_pool> maker;
     std::unordered_map<const ServerConnection*, std::shared_ptr<ServerConnection>> open;
+    // Connections whose client has gone while their call is being handled.
+    std::unordered_map<const ServerConnection*, std::shared_ptr<ServerConnection>> leaving;
 
     void accept() {
         acceptor.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
@@ -90,6 +96,19 @@ struct StandinServer::Loop {
                 accept();
             }
         });
+    }
+
+    // Hands `task` to the maker, starting it the first time.
+    void offLoop(std::function<void()> task) {
+        if (!maker) maker.emplace(1);
+        asio::post(*maker, std::move(task));
+    }
+
+    // Ends what the maker has not begun, and waits for what it has.
+    void stopMaking() {
+        if (!maker) return;
+        maker->stop();
+        maker->join();
     }
 
     // A failure that escaped the loop may have taken the pending accept with it: a new one replaces
@@ -144,7 +163,14 @@ bool StandinServer::start() {
     loop->rules.requestsPerConnection = requestsPerConnection_;
     loop->rules.answer = [this](const ReceivedRequest& request) { return answer(request); };
     loop->rules.post = [door = loop->door](std::function<void()> task) { door->post(std::move(task)); };
-    loop->rules.closed = [open = &loop->open](const ServerConnection* connection) { open->erase(connection); };
+    loop->rules.offLoop = [loop = loop.get()](std::function<void()> task) { loop->offLoop(std::move(task)); };
+    loop->rules.closed = [loop = loop.get()](const ServerConnection* connection) {
+        loop->open.erase(connection);
+        loop->leaving.erase(connection);
+    };
+    loop->rules.left = [loop = loop.get()](const ServerConnection* connection) {
+        if (auto entry = loop->open.extract(connection)) loop->leaving.insert(std::move(entry));
+    };
 
     std::error_code error;
     loop->acceptor.open(asio::ip::tcp::v4(), error);
@@ -191,6 +217,8 @@ void StandinServer::stop() {
     loop_->io.stop();
     thread_.join();
     while (!loop_->open.empty()) loop_->open.begin()->second->close();
+    while (!loop_->leaving.empty()) loop_->leaving.begin()->second->close();
+    loop_->stopMaking();
     // What still waits on the loop goes with it.
     loop_.reset();
 }

@@ -21,11 +21,14 @@ enum class Recording { On, Off };
 // An HTTP/1.1 server on 127.0.0.1 and a free port, for wire tests and the stand-in service.
 // Routes are chosen by the longest matching path prefix; a request no route takes gets 404. It
 // serves one request per connection unless told to keep connections open. One thread serves
-// every connection; handlers run on it and must not block (a Reply waits by its own means). A
-// request must arrive whole within the request time-out, and an answer's client must take some of
-// it within the write time-out of its last step, or its connection is closed; past the connection
-// cap a new connection is answered 503 and closed at once, and past the byte budget a request or
-// answer is answered 503. A failure while serving one connection (out of memory) closes only it.
+// every connection; handlers run on it and must not block (a Reply waits by its own means, and a
+// costly body is made on a second thread, started when one is first wanted). A request must
+// arrive whole within the request time-out, and an answer's client must take some of it within
+// the write time-out of its last step, or its connection is closed; past the connection cap a new
+// connection is answered 503 and closed at once, and past the byte budget a request or answer is
+// answered 503. A client that ends its sending while its answer waits is sent interim answers
+// (102) until it comes, so that one gone altogether is noticed. A failure while serving one
+// connection (out of memory) closes only it.
 class StandinServer {
 public:
     static constexpr std::size_t kDefaultConnectionCap = 4096;

@@ -525,9 +525,19 @@ Reply TrackerService::selReplayB(const Params& params) {
                                      fieldOf(fields, "tname") == "新日电动车"};
     Reply reply = gpsAnswer("1");
     // The items go in before the closing tag, written straight into the body.
-    reply.body.resize(reply.body.size() - std::string_view("</GPS>").size());
-    ReplayTrack::writeItems(reply.body, origin, *start, *end);
-    reply.body += "</GPS>";
+    static constexpr std::string_view kClosing = "</GPS>";
+    reply.body.resize(reply.body.size() - kClosing.size());
+    auto writeTrack = [origin, start = *start, end = *end](std::string& body) {
+        ReplayTrack::writeItems(body, origin, start, end);
+        body += kClosing;
+    };
+    if (!origin.busy) {
+        writeTrack(reply.body);
+        return reply;
+    }
+    // A busy day is tens of megabytes: the server makes it off its loop once the budget has room.
+    reply.bodyBound = reply.body.size() + ReplayTrack::mostBytes(origin, *start, *end) + kClosing.size();
+    reply.make = std::move(writeTrack);
     return reply;
 }
 

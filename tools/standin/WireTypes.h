@@ -40,6 +40,10 @@ struct Reply {
     // wait in turn. Both run on the server's loop.
     std::function<void(std::function<void()> open)> gate;
     std::function<Reply()> then;
+    // A body too costly to make on the loop: once the budget holds `bodyBound` bytes for the whole
+    // body, `make` appends the rest of it to `body` on another thread, and the answer goes on.
+    std::function<void(std::string& body)> make;
+    std::size_t bodyBound = 0;
 };
 
 using Handler = std::function<Reply(const ReceivedRequest&)>;

@@ -24,8 +24,8 @@ bool isInterval(std::string_view value) {
 
 // A reported interval of the current work mode: "1", "3" or "6" hours as a prefix, or "12", "24".
 bool isReportedInterval(std::string_view value) {
-    return value.starts_with("1") || value.starts_with("3") || value.starts_with("6") || StringExtensions::hasString(value, "12") ||
-           StringExtensions::hasString(value, "24");
+    return value.starts_with("1") || value.starts_with("3") || value.starts_with("6") ||
+           StringExtensions::hasString(value, "12") || StringExtensions::hasString(value, "24");
 }
 
 std::string intervalImage(const std::string& interval) { return interval + "h.png"; }
@@ -64,7 +64,9 @@ std::string SearchStatusIcon::judgeGT03DWithDl(const std::optional<std::string>&
     const std::string oldXmTime = text(car, Car::oldXMtime);
     if (text(car, Car::feedback) == "0" && isInterval(oldXmTime)) return intervalImage(oldXmTime);
 
-    if (StringExtensions::hasString(status, "离线")) return StringExtensions::hasString(status, "休眠") ? "10s2.png" : "lx";
+    if (StringExtensions::hasString(status, "离线")) {
+        return StringExtensions::hasString(status, "休眠") ? "10s2.png" : "lx";
+    }
 
     const long long battery = TextNumber::leadingInteger(dl);
     const bool baseStation = text(car, Car::LBS) == "1";

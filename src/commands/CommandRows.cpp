@@ -135,7 +135,8 @@ std::string CommandRows::listenModeText(long long stateBits) {
 }
 
 std::optional<int> CommandRows::standbyInterval(std::string_view timing) {
-    const bool hasUnit = StringExtensions::hasString(timing, "分钟") || StringExtensions::hasString(timing, "小时") || StringExtensions::hasString(timing, "天");
+    const bool hasUnit = StringExtensions::hasString(timing, "分钟") || StringExtensions::hasString(timing, "小时") ||
+                         StringExtensions::hasString(timing, "天");
     if (!hasUnit) return std::nullopt;
     // The number ahead of the unit; the unit itself holds no digits.
     return static_cast<int>(leadingNumber(timing));

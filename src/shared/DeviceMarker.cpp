@@ -60,7 +60,9 @@ std::optional<std::string> DeviceMarker::sectorFamilyImage(const Car& car, std::
         return sectorImage;
     };
     const auto carstate = textOf(car, Car::carstate);
-    if (StringExtensions::hasString(carstate, "离线")) return sector(StringExtensions::hasString(carstate, "休眠") ? "still" : "leaved");
+    if (StringExtensions::hasString(carstate, "离线")) {
+        return sector(StringExtensions::hasString(carstate, "休眠") ? "still" : "leaved");
+    }
     if (textOf(car, Car::LBS) == "1") return "基站.png";
     const long long stop = car.integer(Car::stoptime);
     if (stop < 0) return std::nullopt;
@@ -68,7 +70,10 @@ std::optional<std::string> DeviceMarker::sectorFamilyImage(const Car& car, std::
 }
 
 platform::ui::Point DeviceMarker::offset(const Car& car, const std::optional<std::string>& sectorImage) {
-    if (!sectorImage || StringExtensions::hasString(*sectorImage, "ZX") || StringExtensions::hasString(*sectorImage, "ZD")) return {0, 8};
+    if (!sectorImage || StringExtensions::hasString(*sectorImage, "ZX") ||
+        StringExtensions::hasString(*sectorImage, "ZD")) {
+        return {0, 8};
+    }
     // Sleep models never get a sector image, so "101.png" sits like any other picture here.
     return {0, textOf(car, Car::carImg) == "106.png" ? -4.0 : 2.0};
 }

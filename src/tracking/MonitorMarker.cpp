@@ -67,7 +67,9 @@ std::optional<std::string> MonitorMarker::judgeGT03D(std::string_view battery, l
     }
     if (feedback == "0" && isWorkInterval(oldHours)) return hoursImage(oldHours);
     const auto carstate = textOf(car, Car::carstate);
-    if (StringExtensions::hasString(carstate, "离线")) return StringExtensions::hasString(carstate, "休眠") ? "10s2.png" : "lx";
+    if (StringExtensions::hasString(carstate, "离线")) {
+        return StringExtensions::hasString(carstate, "休眠") ? "10s2.png" : "lx";
+    }
     const bool baseStation = textOf(car, Car::LBS) == "1";
     if (stop < 0) return "10s2.png";
     if (stop <= kLongestRunningStop) return baseStation ? "基站.png" : "10s1.png";

@@ -300,7 +300,8 @@ void OtherTrackVC::loadData() {
 
     carcell_->speedLab()->setText("停止");
     const auto carstate = car.view(Car::carstate).value_or(std::string_view{});
-    if (!StringExtensions::hasString(carstate, "离线") && car.get(Car::LBS) != "1" && StringExtensions::hasString(carstate, "行驶")) {
+    if (!StringExtensions::hasString(carstate, "离线") && car.get(Car::LBS) != "1" &&
+        StringExtensions::hasString(carstate, "行驶")) {
         if (spe >= 1) carcell_->speedLab()->setText("速度:" + std::to_string(static_cast<int>(spe)) + "公里/小时");
         std::vector<std::string> frames;
         for (int i = 1; i <= kAnimationFrames; ++i) frames.push_back("摩托车_" + std::to_string(i));

@@ -13,6 +13,7 @@
 #include "platform/core/FilePreferences.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/MemoryPreferences.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -20,12 +21,11 @@ namespace {
 // The program's own stores on a configuration folder of the test's.
 class StoredLoginTest : public ::testing::Test {
 protected:
-    StoredLoginTest() { ::setenv("TRACKER_CONFIG_DIR", folder.c_str(), 1); }
+    StoredLoginTest() { ::setenv("TRACKER_CONFIG_DIR", folder.path().c_str(), 1); }
     ~StoredLoginTest() override {
         platform::installPreferences(nullptr);
         platform::installKeychain(nullptr);
         ::unsetenv("TRACKER_CONFIG_DIR");
-        std::filesystem::remove_all(folder);
     }
     static void useFileStores() {
         platform::installPreferences(
@@ -33,10 +33,7 @@ protected:
         platform::installKeychain(std::make_shared<platform::FileKeychain>(platform::FileKeychain::defaultFile()));
     }
 
-    std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stored-login-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
+    const support::TempFolder folder;
     platform::LogCapture log;
 };
 

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <csignal>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "StandinServiceFixture.h"
 #include "support/RunningProgram.h"
+#include "support/TempFolder.h"
 
 namespace tracker::testing {
 namespace {
@@ -28,20 +27,10 @@ void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 class StartProgramScriptTest : public StandinServiceFixture, public ::testing::WithParamInterface<Ending> {
 protected:
     // A configuration folder of the run's own, removed once the run has ended.
-    struct ConfigFolder {
-        ConfigFolder() {
-            std::string name = (std::filesystem::temp_directory_path() / "tracker-run-XXXXXX").string();
-            EXPECT_NE(mkdtemp(name.data()), nullptr);
-            path = name;
-        }
-        ~ConfigFolder() { std::filesystem::remove_all(path); }
-        std::filesystem::path path;
-    };
-
-    const ConfigFolder config;
+    const support::TempFolder config;
     support::RunningProgram run{TRACKER_START_PROGRAM_SCRIPT,
                                 {program().parent_path().parent_path().string()},
-                                environmentWith(config.path, {{"TRACKER_STANDIN_OPTIONS", "--hold remindME=2000"}}),
+                                environmentWith(config.path(), {{"TRACKER_STANDIN_OPTIONS", "--hold remindME=2000"}}),
                                 support::ChildProcess::Group::own};
 };
 

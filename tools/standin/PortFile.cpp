@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/WriteAll.h"
+
 namespace tracker::standin {
 
 std::string PortFile::write(const std::string& path, int port) {
@@ -23,8 +25,7 @@ std::string PortFile::write(const std::string& path, int port) {
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return std::strerror(errno);
     const std::string text = std::to_string(port) + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         ::fchmod(fd, 0644) == 0;
+    const bool written = platform::writeAll(fd, text) && ::fchmod(fd, 0644) == 0;
     int error = written ? 0 : errno ? errno : EIO;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && std::rename(temporary.data(), path.c_str()) != 0) error = errno;

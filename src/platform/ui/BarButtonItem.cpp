@@ -1,5 +1,4 @@
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/ViewText.h"
 
 #include <utility>
 

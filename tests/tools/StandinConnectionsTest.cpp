@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -486,6 +487,44 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
             EXPECT_TRUE(handled.awaitArrived(1));
         }
     }
+}
+
+// A client gone while its call is held, whose handling then fails: nothing of the connection is
+// kept once the failure is in, though no refusal can reach anyone.
+TEST(StandinConnections, AFailureAfterItsClientWentLeavesNothingKept) {
+    CallGate arrivals;
+    arrivals.open();
+    std::mutex mutex;
+    std::function<void()> gateOpen;
+    StandinServer server(Recording::Off);
+    server.setConnectionCap(1);
+    server.route("/plain", ok());
+    server.route("/held", [&](const ReceivedRequest&) {
+        arrivals.pass();
+        Reply held;
+        held.gate = [&](std::function<void()> open) {
+            std::lock_guard lock(mutex);
+            gateOpen = std::move(open);
+        };
+        held.then = []() -> Reply { throw std::bad_alloc(); };
+        return held;
+    });
+    ASSERT_TRUE(server.start());
+    {
+        LoopbackConnection client(server.port());
+        ASSERT_TRUE(client.send("GET /held HTTP/1.1\r\n\r\n"));
+        ASSERT_TRUE(arrivals.awaitArrived(1));
+    }
+    // Its place given back: the client is known to be gone.
+    ASSERT_TRUE(answeredBy(server.port(), Clock::now() + 2s));
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_TRUE(gateOpen);
+        gateOpen();
+    }
+    const auto until = Clock::now() + 5s;
+    while (server.connectionsKept() != 0 && Clock::now() < until) std::this_thread::yield();
+    EXPECT_EQ(server.connectionsKept(), 0u);
 }
 
 // An answer whose body is costly holds the body's bound of the budget before the body is made:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -254,6 +255,12 @@ Reply StandinServer::answer(const ReceivedRequest& request) {
 std::vector<ReceivedRequest> StandinServer::requests() const {
     std::lock_guard lock(mutex_);
     return received_;
+}
+
+std::size_t StandinServer::connectionsKept() const {
+    std::promise<std::size_t> kept;
+    loop_->door->post([&kept, loop = loop_.get()] { kept.set_value(loop->open.size() + loop->leaving.size()); });
+    return kept.get_future().get();
 }
 
 std::size_t StandinServer::requestCount() const {

@@ -65,6 +65,10 @@ public:
     // Runs first thing in stop(), e.g. to end what handlers wait for.
     void onStop(std::function<void()> action);
 
+    // While it runs: the connections it keeps, served or left by their clients while their calls
+    // are handled.
+    std::size_t connectionsKept() const;
+
     // Both stay empty when the server does not record.
     std::vector<ReceivedRequest> requests() const;
     std::size_t requestCount() const;

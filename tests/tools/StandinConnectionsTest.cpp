@@ -68,6 +68,12 @@ public:
         const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
         return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
     }
+    // Goes at once with a reset, as a client that fails or is killed does.
+    void reset() {
+        const linger abrupt{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+        ::close(std::exchange(fd_, -1));
+    }
     // Ends the sending side only, as a client that has said all it will does.
     bool endSending() const { return connected_ && ::shutdown(fd_, SHUT_WR) == 0; }
     // Whether the server cut the connection off by `deadline`, found without reading a byte of
@@ -429,17 +435,20 @@ TEST(StandinConnections, AClientThatEndsItsSendingStillGetsItsAnswer) {
 }
 
 // A client that goes altogether while its answer waits, delayed or held, gives back its place
-// long before the wait ends: found at once when it goes unread, and at the next interim answer
-// when it has read one. Its call, held before handling, is still handled once let through.
+// long before the wait ends: found at once when it goes unread or with a reset, and at the next
+// interim answer when it has read one. Its call, held before handling, is still handled once let
+// through.
 TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
+    enum class Going { closes, readsAnInterimAnswerAndCloses, resets };
     struct Case {
         const char* path;
-        bool readsAnInterimAnswer;
+        Going going;
         Clock::duration foundWithin;
     };
-    for (const auto& [path, readsAnInterimAnswer, foundWithin] :
-         {Case{"/delayed", false, 500ms}, Case{"/held", false, 500ms}, Case{"/held", true, 3s}}) {
-        SCOPED_TRACE(std::string(path) + (readsAnInterimAnswer ? " after an interim answer" : ""));
+    for (const auto& [path, going, foundWithin] :
+         {Case{"/delayed", Going::closes, 500ms}, Case{"/held", Going::closes, 500ms},
+          Case{"/held", Going::readsAnInterimAnswerAndCloses, 3s}, Case{"/held", Going::resets, 500ms}}) {
+        SCOPED_TRACE(std::string(path) + " going " + std::to_string(static_cast<int>(going)));
         CallGate arrivals;
         arrivals.open();
         CallGate handled;
@@ -475,10 +484,11 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
             ASSERT_TRUE(client.send("GET " + std::string(path) + " HTTP/1.1\r\n\r\n"));
             ASSERT_TRUE(arrivals.awaitArrived(1));
             EXPECT_NE(plainCall(server.port()).find(" 503 "), std::string::npos) << "the one place is taken";
-            if (readsAnInterimAnswer) {
+            if (going == Going::readsAnInterimAnswerAndCloses) {
                 ASSERT_TRUE(client.endSending());
                 EXPECT_EQ(client.readFirst(Clock::now() + 2s), "HTTP/1.1 102 Processing\r\n\r\n");
             }
+            if (going == Going::resets) client.reset();
         }
         EXPECT_TRUE(answeredBy(server.port(), Clock::now() + foundWithin));
         std::lock_guard lock(mutex);

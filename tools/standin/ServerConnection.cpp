@@ -146,7 +146,7 @@ void ServerConnection::received(std::error_code error, std::size_t size) {
         return;
     }
     if (error) {
-        close();  // the client went, or its connection broke
+        broken();
         return;
     }
     progress_ = reader_.add({incoming_.data(), size});
@@ -279,6 +279,15 @@ void ServerConnection::probe() {
     });
 }
 
+void ServerConnection::broken() {
+    // Nothing of the answer has gone: the call may still be waiting to be handled.
+    if (answering_ && !replying_) {
+        clientGone();
+    } else {
+        close();
+    }
+}
+
 void ServerConnection::clientGone() {
     if (gone_) return;
     gone_ = true;
@@ -409,12 +418,7 @@ void ServerConnection::wrote(std::error_code error, std::size_t size) {
     writing_ = false;
     if (closed_ || gone_) return;
     if (error) {
-        // Only an interim answer goes while an answer waits.
-        if (answering_ && !replying_) {
-            clientGone();
-        } else {
-            close();
-        }
+        broken();
         return;
     }
     written_ += size;

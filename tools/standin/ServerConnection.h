@@ -79,6 +79,9 @@ private:
     // but a call that has reached the service is still handled, as the service handles it whoever
     // waits; then the connection closes, its answer dropped.
     void clientGone();
+    // The client went or its connection broke (a reset, a failed write): clientGone while its
+    // answer waits, else the connection closes.
+    void broken();
     // Answers `status` with its reason and closes the connection after.
     void refuse(int status);
     void send(Reply reply);

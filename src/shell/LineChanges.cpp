@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <string_view>
+#include <unordered_map>
 
 namespace tracker::shell {
 
@@ -39,21 +41,32 @@ std::string_view unmarked(std::string_view line) {
     return line;
 }
 
+// Each added line not yet paired takes the first gone line not yet taken with the same key, in
+// one sweep of each side, however long the stretch.
+template <typename Key>
+void pairBy(const std::vector<std::string>& gone, const std::vector<std::string>& added, Key key,
+            std::vector<bool>& taken, std::vector<bool>& changed) {
+    std::unordered_map<std::string_view, std::deque<std::size_t>> waiting;
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        if (!taken[i]) waiting[key(gone[i])].push_back(i);
+    }
+    for (std::size_t j = 0; j < added.size(); ++j) {
+        if (changed[j]) continue;
+        const auto alike = waiting.find(key(added[j]));
+        if (alike == waiting.end() || alike->second.empty()) continue;
+        taken[alike->second.front()] = changed[j] = true;
+        alike->second.pop_front();
+    }
+}
+
 // The changes of a stretch where nothing matched: an added line takes the place of a gone line
 // that reads the same apart from its marks, else of the first unmatched gone line of its kind.
 void replaced(const std::vector<std::string>& gone, const std::vector<std::string>& added,
               std::vector<std::string>& out) {
     std::vector<bool> taken(gone.size(), false);
     std::vector<bool> changed(added.size(), false);
-    const auto pair = [&](auto alike) {
-        for (std::size_t j = 0; j < added.size(); ++j) {
-            for (std::size_t i = 0; i < gone.size() && !changed[j]; ++i) {
-                if (!taken[i] && alike(gone[i], added[j])) taken[i] = changed[j] = true;
-            }
-        }
-    };
-    pair([](std::string_view a, std::string_view b) { return unmarked(a) == unmarked(b); });
-    pair([](std::string_view a, std::string_view b) { return kind(a) == kind(b); });
+    pairBy(gone, added, unmarked, taken, changed);
+    pairBy(gone, added, kind, taken, changed);
     for (std::size_t i = 0; i < gone.size(); ++i) {
         if (!taken[i]) out.push_back("- " + std::string(withoutIndent(gone[i])));
     }

@@ -262,5 +262,21 @@ TEST(LineChangesTest, PairsALineWithItselfBeforeAnotherOfItsKind) {
               (std::vector<std::string>{"~ image: c", "~ image: a [partly covered]"}));
 }
 
+// A list of a service's whole fleet, every row changed: each row pairs with its own in one sweep,
+// not by a search of the list per row.
+TEST(LineChangesTest, AWholeLongListChangedPairsEachRowWithItsOwn) {
+    constexpr std::size_t kRows = 30'000;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    for (std::size_t i = 0; i < kRows; ++i) {
+        before.push_back("  row 0." + std::to_string(i) + ": 设备" + std::to_string(i) + " | 08:00");
+        after.push_back("  row 0." + std::to_string(i) + ": 设备" + std::to_string(i) + " | 08:01");
+    }
+    const auto changes = lineChanges(before, after);
+    ASSERT_EQ(changes.size(), kRows);
+    EXPECT_EQ(changes.front(), "~ row 0.0: 设备0 | 08:01");
+    EXPECT_EQ(changes.back(), "~ row 0.29999: 设备29999 | 08:01");
+}
+
 }  // namespace
 }  // namespace tracker::shell

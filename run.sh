@@ -3,7 +3,11 @@
 # the stand-in tracking service unless a service is configured (scripts/start-program.sh).
 # CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs.
 set -euo pipefail
+# The file names the user types (snap, camera, photo) are taken from the folder run.sh is started
+# in: the program runs there, and is given the project's files by their full names.
+caller="$PWD"
 cd "$(dirname "$0")"
+project="$PWD"
 scripts/install-packages.sh packages.txt
 # The build's progress goes to standard error, line by line as ninja prints it, so that a piped
 # run's output is the program's alone; when the program is up to date nothing is said.
@@ -23,4 +27,5 @@ cmake --build build/release -j "$jobs" 2>&1 | {
     done
 } >&2
 
-exec scripts/start-program.sh build/release "$@"
+cd "$caller"
+exec "$project"/scripts/start-program.sh "$project"/build/release "$@"

@@ -40,6 +40,20 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
             exit 2
         fi
     done
+    # Until the program takes them over, this script itself stops the stand-in and clears the work
+    # folder when it ends, by a signal or not; set before either exists. A trapped signal is acted
+    # on between commands, so the folder has its name once it is made, and the stand-in is $! until
+    # it is named.
+    work=""
+    standin=""
+    leave_nothing() {
+        kill "${standin:-${!:-}}" 2>/dev/null || true
+        [ -z "$work" ] || rm -rf "$work"
+    }
+    trap leave_nothing EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     work="$(mktemp -d)"
     if [ -z "${TRACKER_MERCHANT_PARTNER:-}" ] && ! configured merchant_partner; then
         # A throwaway merchant: an owner-only key pair for the run, the payment kit checking

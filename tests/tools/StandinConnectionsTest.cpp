@@ -172,6 +172,44 @@ private:
     bool open_ = false;
 };
 
+// A server of one place whose calls of /held are told to `arrivals`, then wait at a gate until the
+// test opens it, and are then answered as `handled` says; /plain is answered at once.
+struct HeldCallServer {
+    explicit HeldCallServer(std::function<Reply()> handled) {
+        arrivals.open();
+        server.setConnectionCap(1);
+        server.route("/plain", ok());
+        server.route("/held", [this, handled = std::move(handled)](const ReceivedRequest&) {
+            arrivals.pass();
+            Reply held;
+            held.gate = [this](std::function<void()> open) {
+                std::lock_guard lock(mutex);
+                gateOpen = std::move(open);
+            };
+            held.then = handled;
+            return held;
+        });
+    }
+    // Lets the held call go on; false when none waits at the gate.
+    bool openGate() {
+        std::lock_guard lock(mutex);
+        if (!gateOpen) return false;
+        gateOpen();
+        return true;
+    }
+    // Whether the server keeps no connection by a few seconds from now.
+    bool keepsNoneSoon() const {
+        const auto until = Clock::now() + 5s;
+        while (server.connectionsKept() != 0 && Clock::now() < until) std::this_thread::yield();
+        return server.connectionsKept() == 0;
+    }
+
+    CallGate arrivals;
+    std::mutex mutex;
+    std::function<void()> gateOpen;
+    StandinServer server{Recording::Off};
+};
+
 std::size_t threadCount() {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
                                                   std::filesystem::directory_iterator()));
@@ -449,40 +487,25 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
          {Case{"/delayed", Going::closes, 500ms}, Case{"/held", Going::closes, 500ms},
           Case{"/held", Going::readsAnInterimAnswerAndCloses, 3s}, Case{"/held", Going::resets, 500ms}}) {
         SCOPED_TRACE(std::string(path) + " going " + std::to_string(static_cast<int>(going)));
-        CallGate arrivals;
-        arrivals.open();
         CallGate handled;
         handled.open();
-        std::mutex mutex;
-        std::function<void()> gateOpen;
-        StandinServer server(Recording::Off);
-        server.setConnectionCap(1);
-        server.route("/plain", ok());
+        HeldCallServer held([&handled] {
+            handled.pass();
+            return ok();
+        });
+        auto& server = held.server;
         server.route("/delayed", [&](const ReceivedRequest&) {
-            arrivals.pass();
+            held.arrivals.pass();
             Reply delayed = ok();
             delayed.delay = 600s;
             return delayed;
-        });
-        server.route("/held", [&](const ReceivedRequest&) {
-            arrivals.pass();
-            Reply held;
-            held.gate = [&](std::function<void()> open) {
-                std::lock_guard lock(mutex);
-                gateOpen = std::move(open);
-            };
-            held.then = [&handled] {
-                handled.pass();
-                return ok();
-            };
-            return held;
         });
         ASSERT_TRUE(server.start());
 
         {
             LoopbackConnection client(server.port());
             ASSERT_TRUE(client.send("GET " + std::string(path) + " HTTP/1.1\r\n\r\n"));
-            ASSERT_TRUE(arrivals.awaitArrived(1));
+            ASSERT_TRUE(held.arrivals.awaitArrived(1));
             EXPECT_NE(plainCall(server.port()).find(" 503 "), std::string::npos) << "the one place is taken";
             if (going == Going::readsAnInterimAnswerAndCloses) {
                 ASSERT_TRUE(client.endSending());
@@ -491,9 +514,7 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
             if (going == Going::resets) client.reset();
         }
         EXPECT_TRUE(answeredBy(server.port(), Clock::now() + foundWithin));
-        std::lock_guard lock(mutex);
-        if (gateOpen) {
-            gateOpen();
+        if (held.openGate()) {
             EXPECT_TRUE(handled.awaitArrived(1));
         }
     }
@@ -502,39 +523,42 @@ TEST(StandinConnections, AClientGoneWhileItsAnswerWaitsGivesBackItsPlace) {
 // A client gone while its call is held, whose handling then fails: nothing of the connection is
 // kept once the failure is in, though no refusal can reach anyone.
 TEST(StandinConnections, AFailureAfterItsClientWentLeavesNothingKept) {
-    CallGate arrivals;
-    arrivals.open();
-    std::mutex mutex;
-    std::function<void()> gateOpen;
-    StandinServer server(Recording::Off);
-    server.setConnectionCap(1);
-    server.route("/plain", ok());
-    server.route("/held", [&](const ReceivedRequest&) {
-        arrivals.pass();
-        Reply held;
-        held.gate = [&](std::function<void()> open) {
-            std::lock_guard lock(mutex);
-            gateOpen = std::move(open);
-        };
-        held.then = []() -> Reply { throw std::bad_alloc(); };
-        return held;
-    });
-    ASSERT_TRUE(server.start());
+    HeldCallServer held([]() -> Reply { throw std::bad_alloc(); });
+    ASSERT_TRUE(held.server.start());
     {
-        LoopbackConnection client(server.port());
+        LoopbackConnection client(held.server.port());
         ASSERT_TRUE(client.send("GET /held HTTP/1.1\r\n\r\n"));
-        ASSERT_TRUE(arrivals.awaitArrived(1));
+        ASSERT_TRUE(held.arrivals.awaitArrived(1));
     }
     // Its place given back: the client is known to be gone.
-    ASSERT_TRUE(answeredBy(server.port(), Clock::now() + 2s));
-    {
-        std::lock_guard lock(mutex);
-        ASSERT_TRUE(gateOpen);
-        gateOpen();
+    ASSERT_TRUE(answeredBy(held.server.port(), Clock::now() + 2s));
+    ASSERT_TRUE(held.openGate());
+    EXPECT_TRUE(held.keepsNoneSoon());
+}
+
+// A client that ended its sending while its call was held, and breaks off once its answer is on
+// its way: the connection closes at once, kept no longer than a write takes to fail.
+TEST(StandinConnections, AClientThatBreaksOffWhileItsAnswerGoesLeavesNothingKept) {
+    HeldCallServer held([] {
+        Reply big = ok();
+        big.body.assign(8 * 1024 * 1024, 'x');  // more than the sockets' buffers take in
+        return big;
+    });
+    held.server.setWriteTimeout(60s);
+    ASSERT_TRUE(held.server.start());
+    LoopbackConnection client(held.server.port(), 4096);
+    ASSERT_TRUE(client.send("GET /held HTTP/1.1\r\n\r\n"));
+    ASSERT_TRUE(client.endSending());
+    ASSERT_EQ(client.readFirst(Clock::now() + 2s), "HTTP/1.1 102 Processing\r\n\r\n");
+    ASSERT_TRUE(held.openGate());
+    std::string begun;
+    while (begun.find("HTTP/1.1 200 OK\r\n") == std::string::npos) {
+        const auto more = client.readFirst(Clock::now() + 2s);
+        ASSERT_FALSE(more.empty()) << begun;
+        begun += more;
     }
-    const auto until = Clock::now() + 5s;
-    while (server.connectionsKept() != 0 && Clock::now() < until) std::this_thread::yield();
-    EXPECT_EQ(server.connectionsKept(), 0u);
+    client.reset();
+    EXPECT_TRUE(held.keepsNoneSoon());
 }
 
 // An answer whose body is costly holds the body's bound of the budget before the body is made:
@@ -596,6 +620,51 @@ TEST(StandinConnections, CostlyBodiesBeingMadeKeepNoOtherCallWaiting) {
         EXPECT_TRUE(answer.bytes.starts_with("HTTP/1.1 200 OK\r\n")) << answer.bytes;
         EXPECT_TRUE(answer.bytes.ends_with("\r\n\r\n<ok/><made/>")) << answer.bytes;
     }
+}
+
+// Clients that ask for a costly answer and go while the maker is busy leave no body to be made:
+// a client that asks after them waits only for the body being made, and then its own.
+TEST(StandinConnections, CostlyBodiesOfClientsGoneAreNotMade) {
+    constexpr std::size_t kGone = 20;
+    constexpr std::string_view kCostlyCall = "GET /costly HTTP/1.1\r\n\r\n";
+    CallGate makers;
+    std::atomic<std::size_t> asked{0};
+    std::atomic<std::size_t> made{0};
+    StandinServer server(Recording::Off);
+    server.setConnectionCap(1);
+    server.route("/plain", ok());
+    server.route("/costly", [&](const ReceivedRequest&) {
+        ++asked;
+        Reply costly = ok();
+        costly.bodyBound = 64;
+        costly.make = [&](std::string& body) {
+            ++made;
+            makers.pass();
+            body += "<made/>";
+        };
+        return costly;
+    });
+    ASSERT_TRUE(server.start());
+
+    {
+        LoopbackConnection first(server.port());
+        ASSERT_TRUE(first.send(kCostlyCall));
+        ASSERT_TRUE(makers.awaitArrived(1));
+    }
+    // Each gives back the one place once it is known to be gone, its body still waiting its turn.
+    ASSERT_TRUE(answeredBy(server.port(), Clock::now() + 2s));
+    for (std::size_t i = 0; i < kGone; ++i) {
+        ASSERT_TRUE(LoopbackConnection(server.port()).send(kCostlyCall));
+        ASSERT_TRUE(answeredBy(server.port(), Clock::now() + 2s)) << "client " << i;
+    }
+    EXPECT_EQ(asked, kGone + 1);
+
+    LoopbackConnection waiting(server.port());
+    ASSERT_TRUE(waiting.send(kCostlyCall));
+    makers.open();
+    const auto answer = waiting.readUntil(Clock::now() + 5s);
+    EXPECT_TRUE(answer.bytes.ends_with("\r\n\r\n<ok/><made/>")) << answer.bytes;
+    EXPECT_EQ(made, 2u) << "bodies made, the gone clients' too";
 }
 
 // More answers held back, before or after handling, than a pool of threads would have: a call of

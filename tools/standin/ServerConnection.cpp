@@ -58,9 +58,9 @@ void ServerConnection::shielded(Step&& step) {
     try {
         step();
     } catch (const std::exception&) {
-        if (closed_) return;
+        if (phase_ == Phase::Closed) return;
         // Nothing of the answer has gone yet: its client hears that the service could not make it.
-        if (answering_ && !replying_ && !gone_) {
+        if (phase_ == Phase::Answering) {
             try {
                 refuse(503);
                 return;
@@ -80,14 +80,15 @@ void ServerConnection::start() {
 }
 
 void ServerConnection::close() {
-    if (closed_) return;
+    if (phase_ == Phase::Closed) return;
     auto self = shared_from_this();
-    closed_ = true;
+    phase_ = Phase::Closed;
     std::error_code ignored;
     socket_.close(ignored);
     timer_.cancel();
     writeTimer_.cancel();
     probeTimer_.cancel();
+    dropBody();
     hold(0);
     rules_.closed(this);
 }
@@ -103,7 +104,7 @@ void ServerConnection::finish() {
     std::error_code ignored;
     socket_.shutdown(asio::socket_base::shutdown_send, ignored);
     hold(0);
-    finishing_ = true;
+    phase_ = Phase::Finishing;
     after(kDrainTime, [this] { close(); });
     read();
     // Served, it takes no place among the connections served; its waits keep it until it closes.
@@ -119,7 +120,8 @@ bool ServerConnection::hold(std::size_t bytes) {
 
 void ServerConnection::read() {
     // A whole request waiting to be served is read no further: a client cannot pile them up.
-    if (reading_ || closed_ || (!finishing_ && (clientDone_ || progress_ != RequestReader::Progress::Partial))) return;
+    if (reading_ || phase_ == Phase::Gone || phase_ == Phase::Closed) return;
+    if (phase_ != Phase::Finishing && (clientDone_ || progress_ != RequestReader::Progress::Partial)) return;
     reading_ = true;
     socket_.async_read_some(asio::buffer(incoming_), [self = shared_from_this()](std::error_code error, std::size_t size) {
         self->shielded([&] { self->received(error, size); });
@@ -128,8 +130,8 @@ void ServerConnection::read() {
 
 void ServerConnection::received(std::error_code error, std::size_t size) {
     reading_ = false;
-    if (closed_) return;
-    if (finishing_) {
+    if (phase_ == Phase::Gone || phase_ == Phase::Closed) return;
+    if (phase_ == Phase::Finishing) {
         // What comes now is dropped; the client's end, or its failure, closes the connection.
         if (error) {
             close();
@@ -138,11 +140,11 @@ void ServerConnection::received(std::error_code error, std::size_t size) {
         }
         return;
     }
-    if (error == asio::error::eof && answering_) {
+    if (error == asio::error::eof && (phase_ == Phase::Answering || phase_ == Phase::Replying)) {
         // The client has sent all it will and waits for its answer, or has gone.
         clientDone_ = true;
         closeWhenAnswered_ = true;
-        if (!replying_) watchClient();
+        if (phase_ == Phase::Answering) watchClient();
         return;
     }
     if (error) {
@@ -151,10 +153,10 @@ void ServerConnection::received(std::error_code error, std::size_t size) {
     }
     progress_ = reader_.add({incoming_.data(), size});
     if (!hold(reader_.held() + answerBytes_)) {
-        if (answering_) {
-            close();
-        } else {
+        if (phase_ == Phase::Reading) {
             refuse(503);
+        } else {
+            close();
         }
         return;
     }
@@ -163,7 +165,7 @@ void ServerConnection::received(std::error_code error, std::size_t size) {
 }
 
 void ServerConnection::advance() {
-    if (answering_ || closed_) return;
+    if (phase_ != Phase::Reading) return;
     switch (progress_) {
         case RequestReader::Progress::Complete:
             serve();
@@ -188,7 +190,7 @@ void ServerConnection::serve() {
     ++served_;
     closeWhenAnswered_ = closeWanted || served_ >= rules_.requestsPerConnection;
     headOnly_ = request.method == "HEAD";
-    answering_ = true;
+    phase_ = Phase::Answering;
     ++timerUse_;  // the request has come in time
     timer_.cancel();
     proceed(rules_.answer(request));
@@ -196,7 +198,7 @@ void ServerConnection::serve() {
 
 void ServerConnection::proceed(Reply reply) {
     // Once the call is handled, an answer its client has gone from waits for no one.
-    if (gone_ && !reply.then) {
+    if (phase_ == Phase::Gone && !reply.then) {
         close();
         return;
     }
@@ -238,7 +240,7 @@ std::function<void(Reply)> ServerConnection::resumer() {
     return [post = rules_.post, connection = weak_from_this()](Reply reply) {
         post([connection, reply = std::move(reply)]() mutable {
             const auto self = connection.lock();
-            if (self && !self->closed_) self->shielded([&] { self->proceed(std::move(reply)); });
+            if (self && self->phase_ != Phase::Closed) self->shielded([&] { self->proceed(std::move(reply)); });
         });
     };
 }
@@ -251,27 +253,35 @@ void ServerConnection::makeBody(Reply reply) {
     }
     answerBytes_ = reply.bodyBound;
     auto make = std::exchange(reply.make, nullptr);
-    rules_.offLoop([resume = resumer(), make = std::move(make), reply = std::move(reply)]() mutable {
-        try {
-            make(reply.body);
-        } catch (const std::exception&) {
-            // Thrown again on the loop, which answers a failure while serving.
-            reply.then = [failure = std::current_exception()]() -> Reply { std::rethrow_exception(failure); };
+    bodyWanted_ = std::make_shared<std::atomic<bool>>(true);
+    rules_.offLoop([resume = resumer(), wanted = bodyWanted_, make = std::move(make), reply = std::move(reply)]() mutable {
+        // Bodies are made one after another: one no one waits for any more would only delay the rest.
+        if (*wanted) {
+            try {
+                make(reply.body);
+            } catch (const std::exception&) {
+                // Thrown again on the loop, which answers a failure while serving.
+                reply.then = [failure = std::current_exception()]() -> Reply { std::rethrow_exception(failure); };
+            }
         }
         resume(std::move(reply));
     });
 }
 
+void ServerConnection::dropBody() {
+    if (bodyWanted_) *bodyWanted_ = false;
+}
+
 void ServerConnection::watchClient() {
     // Asked first, so that a reset the probe draws at once is not missed.
     socket_.async_wait(asio::socket_base::wait_error, [self = shared_from_this()](std::error_code error) {
-        if (!error && !self->closed_) self->clientGone();
+        if (!error) self->shielded([&] { self->broken(); });
     });
     probe();
 }
 
 void ServerConnection::probe() {
-    if (closed_ || gone_ || !answering_ || replying_) return;
+    if (phase_ != Phase::Answering) return;
     write(std::string(kProbe));
     probeTimer_.expires_after(kProbeGap);
     probeTimer_.async_wait([self = shared_from_this()](std::error_code error) {
@@ -280,22 +290,30 @@ void ServerConnection::probe() {
 }
 
 void ServerConnection::broken() {
-    // Nothing of the answer has gone: the call may still be waiting to be handled.
-    if (answering_ && !replying_) {
-        clientGone();
-    } else {
-        close();
+    switch (phase_) {
+        case Phase::Answering:
+            // Nothing of the answer has gone: the call may still be waiting to be handled.
+            clientGone();
+            return;
+        case Phase::Gone:
+        case Phase::Closed:
+            return;
+        case Phase::Reading:
+        case Phase::Replying:
+        case Phase::Finishing:
+            close();
+            return;
     }
 }
 
 void ServerConnection::clientGone() {
-    if (gone_) return;
-    gone_ = true;
+    phase_ = Phase::Gone;
     std::error_code ignored;
     socket_.close(ignored);
     ++writeTimerUse_;
     writeTimer_.cancel();
     probeTimer_.cancel();
+    dropBody();
     hold(0);
     rules_.left(this);
 }
@@ -305,14 +323,13 @@ void ServerConnection::refuse(int status) {
     refusal.status = status;
     refusal.contentType = "text/plain";
     refusal.body = reasonOf(status);
-    answering_ = true;
     closeWhenAnswered_ = true;
     progress_ = RequestReader::Progress::Refused;
     send(std::move(refusal));
 }
 
 void ServerConnection::send(Reply reply) {
-    replying_ = true;
+    phase_ = Phase::Replying;
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
     if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
     if (reply.endless) {
@@ -368,8 +385,7 @@ void ServerConnection::sendEndlessly(std::shared_ptr<const std::string> chunk, s
 }
 
 void ServerConnection::answered() {
-    answering_ = false;
-    replying_ = false;
+    phase_ = Phase::Reading;
     answerBytes_ = 0;
     hold(reader_.held());
     if (closeWhenAnswered_) {
@@ -389,12 +405,12 @@ void ServerConnection::after(std::chrono::milliseconds wait, std::function<void(
     }
     timer_.expires_after(wait);
     timer_.async_wait([self = shared_from_this(), use, then = std::move(then)](std::error_code) {
-        if (!self->closed_ && use == self->timerUse_) self->shielded(then);
+        if (self->phase_ != Phase::Closed && use == self->timerUse_) self->shielded(then);
     });
 }
 
 void ServerConnection::write(std::string bytes, std::function<void()> then) {
-    if (closed_ || gone_) return;
+    if (phase_ == Phase::Gone || phase_ == Phase::Closed) return;
     outbox_.emplace_back(std::move(bytes), std::move(then));
     if (!writing_) writeFirst();
 }
@@ -405,7 +421,7 @@ void ServerConnection::writeFirst() {
     const unsigned use = ++writeTimerUse_;
     writeTimer_.expires_after(rules_.writeTimeout);
     writeTimer_.async_wait([self = shared_from_this(), use](std::error_code) {
-        if (!self->closed_ && use == self->writeTimerUse_) self->cutOff();
+        if (self->phase_ != Phase::Closed && use == self->writeTimerUse_) self->cutOff();
     });
     const std::string& bytes = outbox_.front().first;
     socket_.async_write_some(asio::buffer(bytes.data() + written_, bytes.size() - written_),
@@ -416,7 +432,7 @@ void ServerConnection::writeFirst() {
 
 void ServerConnection::wrote(std::error_code error, std::size_t size) {
     writing_ = false;
-    if (closed_ || gone_) return;
+    if (phase_ == Phase::Gone || phase_ == Phase::Closed) return;
     if (error) {
         broken();
         return;

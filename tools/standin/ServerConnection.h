@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -58,6 +59,16 @@ public:
     void close();
 
 private:
+    // Where the connection is in serving its client.
+    enum class Phase {
+        Reading,    // reading a request; none is being answered
+        Answering,  // a request is being answered; nothing of its answer has gone yet
+        Replying,   // the answer is on its way to the client
+        Gone,       // the client went while its answer was being made; its call is still handled
+        Finishing,  // the last answer has gone; what the client still sends is dropped
+        Closed,
+    };
+
     void read();
     void received(std::error_code error, std::size_t size);
     // After bytes came or an answer went: the next step for what the reader holds.
@@ -68,19 +79,22 @@ private:
     // Goes on with the reply it is given on the loop, from any thread, unless the connection has
     // closed meanwhile.
     std::function<void(Reply)> resumer();
-    // Makes the body of a costly reply off the loop once the budget holds its bound, then goes on.
+    // Makes the body of a costly reply off the loop once the budget holds its bound, then goes on;
+    // a body whose connection has gone or closed by its turn is not made.
     void makeBody(Reply reply);
+    // No one waits any more for the body handed to the maker.
+    void dropBody();
     // A client that ended its sending while its answer waits may have gone altogether, which
     // reading cannot tell: an interim answer now and each gap after draws a reset from a client
     // that has gone, and the reset closes the connection.
     void watchClient();
     void probe();
-    // The client has gone altogether while its answer waits: its place and bytes go back at once,
+    // The client has gone altogether while its answer is made: its place and bytes go back at once,
     // but a call that has reached the service is still handled, as the service handles it whoever
     // waits; then the connection closes, its answer dropped.
     void clientGone();
     // The client went or its connection broke (a reset, a failed write): clientGone while its
-    // answer waits, else the connection closes.
+    // answer is made, else the connection closes.
     void broken();
     // Answers `status` with its reason and closes the connection after.
     void refuse(int status);
@@ -123,16 +137,14 @@ private:
     std::size_t answerBytes_ = 0;
     std::size_t held_ = 0;
     std::size_t served_ = 0;
-    bool reading_ = false;
-    bool writing_ = false;
-    bool answering_ = false;
-    bool replying_ = false;  // something of the answer is on its way
+    // Whether the body handed to the maker is still waited for; read on the maker's thread.
+    std::shared_ptr<std::atomic<bool>> bodyWanted_;
+    Phase phase_ = Phase::Reading;
+    bool reading_ = false;  // a read is pending
+    bool writing_ = false;  // a write is pending
     bool headOnly_ = false;
     bool closeWhenAnswered_ = false;
     bool clientDone_ = false;  // the client has ended its sending
-    bool finishing_ = false;   // the last answer has gone; what comes is dropped
-    bool gone_ = false;        // the client has gone while its answer waited
-    bool closed_ = false;
 };
 
 }  // namespace tracker::standin

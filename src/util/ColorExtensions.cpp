@@ -4,7 +4,7 @@
 #include <mutex>
 #include <random>
 
-#include "platform/core/PercentDecoding.h"
+#include "platform/core/HexDigit.h"
 
 namespace tracker {
 namespace {

@@ -6,9 +6,6 @@
 
 namespace platform {
 
-// The value of a hexadecimal digit, either case; -1 for any other character.
-int hexDigitValue(char c);
-
 // The bytes a percent-escaped text stands for; a '%' that two hexadecimal digits do not follow
 // stays as it is, and '+' stays a plus.
 std::string percentDecoded(std::string_view text);

@@ -20,7 +20,7 @@ cmake --build build/release -j "$jobs" 2>&1 | {
             *"Re-checking globbed directories"* | "ninja: no work to do"*) continue ;;
         esac
         if [ -z "$said" ]; then
-            echo "run.sh: building build/release (a first build takes some 25 minutes of processor time)"
+            echo "run.sh: building build/release (a first build takes some 23 minutes of processor time)"
             said=1
         fi
         printf '%s\n' "$line"

@@ -26,11 +26,11 @@ LineEditor* current = nullptr;
 void keepTerminalMode(int) {}
 void keepTerminalModeBack() {}
 
-// Everything the program reads and writes is UTF-8, and so is the line whatever the locale says
-// (readline takes it from the environment); the character type only is changed.
-void editAsUtf8() {
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 || std::setlocale(LC_CTYPE, "C.UTF-8")) return;
-    platform::log("terminal: no UTF-8 locale (C.UTF-8) is installed, so the line typed is edited byte by byte");
+// Everything the program reads and writes is UTF-8, and so is the line whatever the locale says:
+// readline sets the character type from the environment at each line, and it is set again after.
+// Whether the line is UTF-8.
+bool editAsUtf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 || std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 constexpr char kCtrlD = 4;
@@ -53,7 +53,9 @@ LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log)
     rl_input_available_hook = keyBytesLeft;
     rl_attempted_completion_function = CommandCompletion::complete;
     rl_initialize();
-    editAsUtf8();
+    if (!editAsUtf8()) {
+        platform::log("terminal: no UTF-8 locale (C.UTF-8) is installed, so the line typed is edited byte by byte");
+    }
     // Keys come whole: no wait for the rest of a sequence.
     rl_variable_bind("keyseq-timeout", "0");
     // Pasted lines are run one by one, as typed; the bytes of any text pass as they are.
@@ -97,6 +99,7 @@ void LineEditor::ask(std::string prompt, bool secret) {
         drawSecret();
     } else {
         rl_callback_handler_install(prompt_.c_str(), lineEnded);
+        editAsUtf8();
     }
 }
 
@@ -251,6 +254,8 @@ void LineEditor::leave() {
     bool typed = !secretText_.empty();
     if (!secret_) {
         typed = rl_end > 0;
+        // An incremental search (Ctrl-R) under way ends with the line.
+        rl_callback_sigcleanup();
         rl_point = rl_end;
         rl_redisplay();
         rl_callback_handler_remove();

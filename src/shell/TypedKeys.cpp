@@ -63,7 +63,7 @@ std::optional<TypedKeys::Key> TypedKeys::next() {
         const std::size_t length = keyAt(taken_, kind);
         if (length == 0) return std::nullopt;
         const std::size_t at = std::exchange(taken_, taken_ + length);
-        if (kind) return Key{*kind, bytes_.substr(at, length)};
+        if (kind) return Key{*kind, std::string_view(bytes_).substr(at, length)};
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tracker::shell {
 
@@ -12,10 +13,11 @@ namespace tracker::shell {
 // (one cut short by the next key, say) are dropped.
 class TypedKeys {
 public:
+    // Its bytes last until the next read().
     struct Key {
         enum class Kind { Text, Control, Sequence };
         Kind kind;
-        std::string bytes;
+        std::string_view bytes;
     };
 
     explicit TypedKeys(int fd) : fd_(fd) {}

@@ -18,6 +18,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -157,7 +158,7 @@ TEST_F(ShellAtTerminalTest, APasswordTypedOnTheLineIsLeftAsDots) {
 
 // An arrow, Home, End, Delete or a function key in a password is a key, not text: the secret is
 // typed on at its end.
-TEST_F(ShellAtTerminalTest, AKeysSequenceIsNoTextInAPassword) {
+TEST_F(ShellAtTerminalTest, AnEscapeSequenceIsAKeyNotTextInAPassword) {
     runAtTerminal([this] {
         terminal.type("type 请输入密码\n");
         ASSERT_TRUE(terminal.showsAtCursor("请输入密码: "));
@@ -204,7 +205,7 @@ TEST_F(ShellAtTerminalTest, TheLineIsEditedAsUtf8UnderAnyLocale) {
 // refused.
 TEST_F(ShellAtTerminalTest, TheLineTypedHoldsWhatACommandLineHolds) {
     runAtTerminal([this] {
-        terminal.type("show " + std::string(2'000'000, 'x') + "\n");
+        terminal.type("show " + std::string(100'000, 'x') + "\n");
         const std::string held(InputLines::kMostLineBytes - std::string("show ").size(), 'x');
         EXPECT_TRUE(terminal.showsAtCursor("no view named \"" + held + "\"\n> "));
         terminal.type("quit\n");
@@ -218,15 +219,16 @@ TEST_F(ShellAtTerminalTest, TheLinesOfTheRunAreRecalledWithPasswordsAsDots) {
         ASSERT_TRUE(terminal.showsAtCursor("\n> "));
         terminal.type("show 未登录\n");
         ASSERT_TRUE(terminal.showsAtCursor("label: 未登录\n> "));
+        // Enter is a carriage return: a line feed ends the search alone.
+        terminal.type("\x12show");
+        ASSERT_TRUE(terminal.showsAtCursor("未登录"));
+        terminal.type("\r");
+        ASSERT_TRUE(terminal.showsAtCursor("label: 未登录\n> "));
         terminal.type("\x1b[A");
         ASSERT_TRUE(terminal.showsAtCursor("> show 未登录"));
         terminal.type("\x10");
         ASSERT_TRUE(terminal.showsAtCursor("> type 请输入密码 •••••••"));
-        terminal.type("\x15\x12show");
-        ASSERT_TRUE(terminal.showsAtCursor("show': show 未登录"));
-        terminal.type("\n");
-        ASSERT_TRUE(terminal.showsAtCursor("label: 未登录\n> "));
-        terminal.type("quit\n");
+        terminal.type("\x15quit\n");
     });
     EXPECT_EQ(password->text(), "demo123");
 }
@@ -250,7 +252,7 @@ TEST_F(ShellAtTerminalTest, TabCompletesCommandsAndFilesOnlyWhereAFileGoes) {
 }
 
 // The stand-in's notes, handed on a descriptor, go above the line typed as log lines do.
-TEST_F(ShellAtTerminalTest, AnotherProcesssNotesGoAboveTheLineTyped) {
+TEST_F(ShellAtTerminalTest, TheStandInsNotesGoAboveTheLineTyped) {
     int notes[2];
     ASSERT_EQ(pipe(notes), 0);
     {
@@ -274,7 +276,7 @@ TEST_F(ShellAtTerminalTest, AnotherProcesssNotesGoAboveTheLineTyped) {
 // A refused `type` into a view that holds a password field leaves its text as dots, and names the
 // field inside.
 TEST_F(ShellAtTerminalTest, ARefusedTypeIntoAViewHoldingAPasswordShowsDots) {
-    auto holder = std::make_shared<Label>(Rect{0, 200, 320, 44}, "密码");
+    auto holder = std::make_shared<ImageView>(Rect{0, 200, 320, 44}, "密码");
     auto inside = std::make_shared<TextField>(Rect{100, 0, 200, 44});
     inside->setPlaceholder("请再次输入密码");
     inside->setSecureTextEntry(true);

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,6 +38,28 @@ namespace {
 using namespace platform::ui;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// A variable of the environment set while this lives.
+class Variable {
+public:
+    Variable(const char* name, const char* value) : name_(name) {
+        if (const char* was = getenv(name)) before_ = was;
+        setenv(name, value, 1);
+    }
+    ~Variable() {
+        if (before_) {
+            setenv(name_, before_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
 
 // A sign-in whose answer comes later, on the loop, as a transport's does, with a password field;
 // the session runs on a pseudo-terminal while the test types on another thread.
@@ -185,19 +208,13 @@ TEST_F(ShellAtTerminalTest, ACharacterCutShortGoesWithItsLine) {
 
 // Under a locale that is not UTF-8 the line is still edited by characters.
 TEST_F(ShellAtTerminalTest, TheLineIsEditedAsUtf8UnderAnyLocale) {
-    const char* language = getenv("LANG");
-    const std::optional<std::string> before = language ? std::optional<std::string>(language) : std::nullopt;
-    setenv("LANG", "C", 1);
+    const Variable language("LANG", "C");
+    const Variable all("LC_ALL", "C");
     runAtTerminal([this] {
         terminal.type("type 请输入密码 张三李四\x7f\x1b[DX\n");
         ASSERT_TRUE(terminal.showsAtCursor("\n> "));
         terminal.type("quit\n");
     });
-    if (before) {
-        setenv("LANG", before->c_str(), 1);
-    } else {
-        unsetenv("LANG");
-    }
     EXPECT_EQ(password->text(), "张三X李");
 }
 
@@ -313,6 +330,28 @@ TEST_F(ShellAtTerminalTest, AnEndWhileTypingLeavesTheLineAsTyped) {
         end->request();
     });
     EXPECT_EQ(terminal.screenOnceItIs("> sho\n"), "> sho\n");
+}
+
+// A line left during a search (Ctrl-R), as the end leaves it, ends the search: the next line asked
+// for takes its keys.
+TEST(LineEditorTest, ALineLeftDuringASearchEndsTheSearch) {
+    setenv("TERM", "xterm", 1);
+    PseudoTerminal terminal;
+    LineEditor editor(terminal.in(), terminal.out(), terminal.out());
+    // The line the keys end, read once they come, or none.
+    const auto lineTyped = [&](std::string_view keys) {
+        terminal.type(keys);
+        pollfd input{fileno(terminal.in()), POLLIN, 0};
+        std::optional<std::string> line;
+        for (int bound = 10'000; !line && poll(&input, 1, bound) > 0; bound = 0) line = editor.readKey();
+        return line;
+    };
+    editor.ask("> ");
+    EXPECT_EQ(lineTyped("\x12sho"), std::nullopt);
+    editor.leaveLine();
+    editor.ask("");
+    EXPECT_EQ(lineTyped("quit\r"), "quit");
+    editor.leaveLine();
 }
 
 }  // namespace

@@ -115,15 +115,19 @@ bool LineEditor::closed() const {
 
 std::optional<std::string> LineEditor::readKey() {
     const std::lock_guard lock(mutex_);
-    if (!asking_) return std::nullopt;
-    if (!keys_.hasKey() && !keys_.read()) {
-        closed_ = true;
-        leave();
-        return std::nullopt;
-    }
+    // All the terminal has is read at once: a paste costs one turn of the loop, not one a chunk.
     while (asking_) {
+        if (!keys_.hasKey()) {
+            const auto got = keys_.read();
+            if (!got) {
+                closed_ = true;
+                leave();
+                return std::nullopt;
+            }
+            if (*got == 0) break;
+        }
         const auto key = keys_.next();
-        if (!key) break;
+        if (!key) continue;
         if (secret_ ? secretKey(*key) : lineKey(*key)) {
             asking_ = shown_ = false;
             return secret_ ? std::exchange(secretText_, {}) : *std::exchange(ended_, std::nullopt);

@@ -28,22 +28,23 @@ std::size_t characterLength(unsigned char lead) {
 
 }  // namespace
 
-bool TypedKeys::read() {
+std::optional<std::size_t> TypedKeys::read() {
     pollfd watched{fd_, POLLIN, 0};
     int ready = 0;
     while ((ready = poll(&watched, 1, 0)) < 0 && errno == EINTR) {
     }
-    if (ready <= 0) return ready == 0;
+    if (ready == 0) return 0;
+    if (ready < 0) return std::nullopt;
     char chunk[16 * 1024];
     ssize_t got = 0;
     do {
         got = ::read(fd_, chunk, sizeof chunk);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) return false;
+    if (got <= 0) return std::nullopt;
     bytes_.erase(0, taken_);
     taken_ = 0;
     bytes_.append(chunk, static_cast<std::size_t>(got));
-    return true;
+    return static_cast<std::size_t>(got);
 }
 
 bool TypedKeys::hasKey() const {

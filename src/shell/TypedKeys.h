@@ -22,8 +22,9 @@ public:
 
     explicit TypedKeys(int fd) : fd_(fd) {}
 
-    // Reads what the terminal has, waiting for nothing; false once the input has ended.
-    bool read();
+    // Reads what the terminal has, waiting for nothing: how many bytes; none once the input has
+    // ended.
+    std::optional<std::size_t> read();
     // Whether a key was read whole and waits to be taken.
     bool hasKey() const;
     // The next key read whole; none while the rest of one has yet to come.

@@ -167,6 +167,10 @@ bool LineEditor::fits(std::size_t lineBytes, const TypedKeys::Key& key) {
 
 int LineEditor::keyByte(std::FILE* stream) {
     LineEditor& editor = *current;
+    if (editor.keyBytesRead_ == editor.keyBytes_.size() && editor.textFollows()) {
+        editor.keyBytes_ = editor.keys_.next()->bytes;
+        editor.keyBytesRead_ = 0;
+    }
     if (editor.keyBytesRead_ < editor.keyBytes_.size()) {
         return static_cast<unsigned char>(editor.keyBytes_[editor.keyBytesRead_++]);
     }
@@ -176,7 +180,13 @@ int LineEditor::keyByte(std::FILE* stream) {
 
 int LineEditor::keyBytesLeft() {
     const LineEditor& editor = *current;
-    return editor.keyBytesRead_ < editor.keyBytes_.size() ? 1 : 0;
+    return editor.keyBytesRead_ < editor.keyBytes_.size() || editor.textFollows() ? 1 : 0;
+}
+
+bool LineEditor::textFollows() const {
+    const auto next = keys_.peek();
+    return next && next->kind == TypedKeys::Key::Kind::Text &&
+           static_cast<std::size_t>(rl_end) + next->bytes.size() <= InputLines::kMostLineBytes;
 }
 
 void LineEditor::lineEnded(char* line) {

@@ -70,9 +70,11 @@ private:
     static void lineEnded(char* line);
     // Readline's Enter: the line is drawn as it is to be left, then ends.
     static int acceptLine(int count, int key);
-    // Readline's input: the bytes of the key being handed to it.
+    // Readline's input: the bytes of the key being handed to it, and of the text typed on after
+    // it, which readline inserts with it (a paste then costs one redisplay, not one a key).
     static int keyByte(std::FILE* stream);
     static int keyBytesLeft();
+    bool textFollows() const;
     // The line's key, handed to readline; true when it ends the line.
     bool lineKey(const TypedKeys::Key& key);
     // The secret line's key; true when it ends the line.

@@ -47,26 +47,21 @@ std::optional<std::size_t> TypedKeys::read() {
     return static_cast<std::size_t>(got);
 }
 
-bool TypedKeys::hasKey() const {
+std::optional<TypedKeys::Key> TypedKeys::peek() const {
     for (std::size_t at = taken_; at < bytes_.size();) {
         std::optional<Key::Kind> kind;
         const std::size_t length = keyAt(at, kind);
-        if (length == 0) return false;
-        if (kind) return true;
+        if (length == 0) return std::nullopt;
+        if (kind) return Key{*kind, std::string_view(bytes_).substr(at, length)};
         at += length;
     }
-    return false;
+    return std::nullopt;
 }
 
 std::optional<TypedKeys::Key> TypedKeys::next() {
-    while (taken_ < bytes_.size()) {
-        std::optional<Key::Kind> kind;
-        const std::size_t length = keyAt(taken_, kind);
-        if (length == 0) return std::nullopt;
-        const std::size_t at = std::exchange(taken_, taken_ + length);
-        if (kind) return Key{*kind, std::string_view(bytes_).substr(at, length)};
-    }
-    return std::nullopt;
+    auto key = peek();
+    if (key) taken_ = static_cast<std::size_t>(key->bytes.data() - bytes_.data()) + key->bytes.size();
+    return key;
 }
 
 std::size_t TypedKeys::keyAt(std::size_t at, std::optional<Key::Kind>& kind) const {

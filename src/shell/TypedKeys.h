@@ -25,9 +25,10 @@ public:
     // Reads what the terminal has, waiting for nothing: how many bytes; none once the input has
     // ended.
     std::optional<std::size_t> read();
-    // Whether a key was read whole and waits to be taken.
-    bool hasKey() const;
-    // The next key read whole; none while the rest of one has yet to come.
+    // The next key read whole, left to be taken; none while the rest of one has yet to come.
+    std::optional<Key> peek() const;
+    bool hasKey() const { return peek().has_value(); }
+    // The next key read whole, taken.
     std::optional<Key> next();
 
 private:

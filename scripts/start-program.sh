@@ -71,7 +71,10 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
     # that SIGTERM reaches it too and its status is the run's. A keeper in a session of its own
     # stops the stand-in and clears the work folder once descriptor 4 closes: at the program's end
     # however it comes, or at this script's when the program does not start.
-    if [ "${#standin_options[@]}" -eq 0 ]; then exec 3>"$work/standin.log"; else exec 3>&2; fi
+    if [ "${#standin_options[@]}" -eq 0 ]; then exec 3>"$work/standin.log"; else
+        # Its notes go to the program (descriptor 5), which logs them as its own, above the line typed.
+        mkfifo "$work/notes" && exec 5<>"$work/notes" 3>&5 && export TRACKER_STANDIN_NOTES_FD=5
+    fi
     setsid "$build"/tools/tracker-standin --port-file "$work/port" "${standin_options[@]}" </dev/null 2>&3 3>&- &
     standin=$!
     exec 3>&- 4> >(exec setsid sh -c 'cat >/dev/null; kill "$1" 2>/dev/null; rm -rf "$2"' keeper "$standin" "$work" >/dev/null 2>&1)
@@ -82,6 +85,7 @@ if [ -z "${TRACKER_SERVICE_HOST:-}" ] && ! configured service_host; then
     done
     if [ ! -s "$work/port" ]; then
         [ ! -f "$work/standin.log" ] || cat "$work/standin.log" >&2
+        [ ! -p "$work/notes" ] || while IFS= read -r -t 0.1 -u 5 note; do echo "$note" >&2; done
         echo "run.sh: the stand-in tracking service did not start" >&2
         exit 1
     fi

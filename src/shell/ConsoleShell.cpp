@@ -107,6 +107,19 @@ std::shared_ptr<TextField> entryField(const std::shared_ptr<View>& view) {
     return std::dynamic_pointer_cast<TextField>(view);
 }
 
+// The field a view that is none holds (a row's image over its password field): the one a name
+// that finds the view most likely meant.
+std::shared_ptr<TextField> fieldInside(const UiDriver& driver, const View& view) {
+    return std::dynamic_pointer_cast<TextField>(
+        driver.find([&view](const View& v) { return dynamic_cast<const TextField*>(&v) && v.isDescendantOf(view); }));
+}
+
+// The field as type takes it: by its placeholder, else its tag.
+std::string fieldName(const TextField& field) {
+    if (field.placeholder() && !field.placeholder()->empty()) return "\"" + *field.placeholder() + "\"";
+    return "#" + std::to_string(field.tag());
+}
+
 // The lines of a view and of what is shown inside it.
 void describeTree(View& view, std::vector<std::string>& out) {
     if (view.isHidden() || view.alpha() <= 0) return;
@@ -416,7 +429,11 @@ bool ConsoleShell::runCommand(const std::string& command, std::string_view rest)
         const std::string text = unquoted(rest);
         auto view = typingTarget(driver, name);
         if (!view) return fail("no view named " + quoted(name));
-        if (!entryField(view)) return fail("cannot type into " + quoted(name) + ": it is no field");
+        if (!entryField(view)) {
+            const auto inside = fieldInside(driver, *view);
+            return fail("cannot type into " + quoted(name) + ": it is no field" +
+                        (inside ? "; the field in it is " + fieldName(*inside) : ""));
+        }
         if (!driver.typeText(view, text)) return fail("cannot type into " + quoted(name) + coverNote(driver, view.get()));
     } else if (command == "row") {
         const auto position = rowPosition(rest);
@@ -606,10 +623,13 @@ std::string ConsoleShell::echoed(std::string_view line) const {
     std::string_view rest = line;
     if (takeToken(rest) != "type" || !keyWindow()) return std::string(line);
     std::string_view text = rest;
-    const auto target = typingTarget(UiDriver(keyWindow()), takeToken(text));
-    const auto field = entryField(target);
+    const UiDriver driver(keyWindow());
+    const auto target = typingTarget(driver, takeToken(text));
+    auto field = entryField(target);
+    if (target && !field) field = fieldInside(driver, *target);
     // Nothing found may well be the password field misnamed: its text is not shown either.
-    // Anything else that is found (a plain field, a label, a button) is no password field.
+    // Anything else that is found (a plain field, a label, a button) holding no password field is
+    // none.
     if (target && !(field && field->isSecureTextEntry())) return std::string(line);
     return std::string(line.substr(0, line.size() - text.size())) + TextField::secureText(unquoted(text));
 }

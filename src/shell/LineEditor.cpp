@@ -3,11 +3,16 @@
 #include <readline/readline.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/ui/TextField.h"
+#include "shell/CommandCompletion.h"
+#include "shell/InputLines.h"
 
 namespace tracker::shell {
 
@@ -21,13 +26,21 @@ LineEditor* current = nullptr;
 void keepTerminalMode(int) {}
 void keepTerminalModeBack() {}
 
+// Everything the program reads and writes is UTF-8, and so is the line whatever the locale says:
+// readline sets the character type from the environment at each line, and it is set again after.
+// Whether the line is UTF-8.
+bool editAsUtf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 || std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 constexpr char kCtrlD = 4;
 constexpr char kCtrlU = 0x15;
 constexpr char kErase = 0x7f;
 
 }  // namespace
 
-LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log) : in_(in), out_(out), log_(log) {
+LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log)
+    : in_(in), out_(out), log_(log), keys_(fileno(in)), previousCharacterType_(std::setlocale(LC_CTYPE, nullptr)) {
     current = this;
     rl_instream = in;
     rl_outstream = out;
@@ -36,7 +49,15 @@ LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log) : in_(in),
     rl_catch_signals = 0;
     rl_catch_sigwinch = 0;
     rl_change_environment = 0;
+    rl_getc_function = keyByte;
+    rl_input_available_hook = keyBytesLeft;
+    rl_attempted_completion_function = CommandCompletion::complete;
     rl_initialize();
+    if (!editAsUtf8()) {
+        platform::log("terminal: no UTF-8 locale (C.UTF-8) is installed, so the line typed is edited byte by byte");
+    }
+    // Keys come whole: no wait for the rest of a sequence.
+    rl_variable_bind("keyseq-timeout", "0");
     // Pasted lines are run one by one, as typed; the bytes of any text pass as they are.
     rl_variable_bind("enable-bracketed-paste", "off");
     rl_variable_bind("input-meta", "on");
@@ -59,6 +80,10 @@ LineEditor::~LineEditor() {
     rl_deprep_terminal();
     rl_prep_term_function = rl_prep_terminal;
     rl_deprep_term_function = rl_deprep_terminal;
+    rl_getc_function = rl_getc;
+    rl_input_available_hook = nullptr;
+    rl_attempted_completion_function = nullptr;
+    std::setlocale(LC_CTYPE, previousCharacterType_.c_str());
     current = nullptr;
 }
 
@@ -67,12 +92,14 @@ void LineEditor::ask(std::string prompt, bool secret) {
     prompt_ = std::move(prompt);
     secret_ = secret;
     asking_ = shown_ = true;
+    full_ = false;
     ended_.reset();
     if (secret_) {
         secretText_.clear();
         drawSecret();
     } else {
         rl_callback_handler_install(prompt_.c_str(), lineEnded);
+        editAsUtf8();
     }
 }
 
@@ -88,14 +115,78 @@ bool LineEditor::closed() const {
 
 std::optional<std::string> LineEditor::readKey() {
     const std::lock_guard lock(mutex_);
-    if (!asking_) return std::nullopt;
-    if (secret_) {
-        if (!secretKey()) return std::nullopt;
-        asking_ = shown_ = false;
-        return std::exchange(secretText_, {});
+    // All the terminal has is read at once: a paste costs one turn of the loop, not one a chunk.
+    while (asking_) {
+        if (!keys_.hasKey()) {
+            const auto got = keys_.read();
+            if (!got) {
+                closed_ = true;
+                leave();
+                return std::nullopt;
+            }
+            if (*got == 0) break;
+        }
+        const auto key = keys_.next();
+        if (!key) continue;
+        if (secret_ ? secretKey(*key) : lineKey(*key)) {
+            asking_ = shown_ = false;
+            return secret_ ? std::exchange(secretText_, {}) : *std::exchange(ended_, std::nullopt);
+        }
     }
-    rl_callback_read_char();
-    return std::exchange(ended_, std::nullopt);
+    return std::nullopt;
+}
+
+bool LineEditor::hasKeys() const {
+    const std::lock_guard lock(mutex_);
+    return keys_.hasKey();
+}
+
+bool LineEditor::lineKey(const TypedKeys::Key& key) {
+    if (key.kind == TypedKeys::Key::Kind::Sequence) {
+        // A sequence readline has no use for is no text either.
+        int type = 0;
+        const auto bound = rl_function_of_keyseq_len(key.bytes.data(), key.bytes.size(), rl_get_keymap(), &type);
+        if (!bound || type == ISKMAP) return false;
+    }
+    if (!fits(static_cast<std::size_t>(rl_end), key)) return false;
+    keyBytes_ = key.bytes;
+    keyBytesRead_ = 0;
+    while (asking_ && keyBytesRead_ < keyBytes_.size()) rl_callback_read_char();
+    return ended_.has_value();
+}
+
+bool LineEditor::fits(std::size_t lineBytes, const TypedKeys::Key& key) {
+    if (key.kind != TypedKeys::Key::Kind::Text || lineBytes + key.bytes.size() <= InputLines::kMostLineBytes) {
+        full_ = false;
+        return true;
+    }
+    // Once, however many keys a paste brings.
+    if (!std::exchange(full_, true)) rl_ding();
+    return false;
+}
+
+int LineEditor::keyByte(std::FILE* stream) {
+    LineEditor& editor = *current;
+    if (editor.keyBytesRead_ == editor.keyBytes_.size() && editor.textFollows()) {
+        editor.keyBytes_ = editor.keys_.next()->bytes;
+        editor.keyBytesRead_ = 0;
+    }
+    if (editor.keyBytesRead_ < editor.keyBytes_.size()) {
+        return static_cast<unsigned char>(editor.keyBytes_[editor.keyBytesRead_++]);
+    }
+    // Readline asks for no more than it is told there is; should it, the terminal has the rest.
+    return rl_getc(stream);
+}
+
+int LineEditor::keyBytesLeft() {
+    const LineEditor& editor = *current;
+    return editor.keyBytesRead_ < editor.keyBytes_.size() || editor.textFollows() ? 1 : 0;
+}
+
+bool LineEditor::textFollows() const {
+    const auto next = keys_.peek();
+    return next && next->kind == TypedKeys::Key::Kind::Text &&
+           static_cast<std::size_t>(rl_end) + next->bytes.size() <= InputLines::kMostLineBytes;
 }
 
 void LineEditor::lineEnded(char* line) {
@@ -109,20 +200,19 @@ void LineEditor::lineEnded(char* line) {
     rl_callback_handler_remove();
     editor.ended_ = editor.typedLine_ ? *std::exchange(editor.typedLine_, std::nullopt) : std::string(line);
     std::free(line);
+    editor.history_.add(editor.shownLine_);
     editor.asking_ = editor.shown_ = false;
 }
 
 int LineEditor::acceptLine(int count, int key) {
     LineEditor& editor = *current;
-    if (editor.shownAs_) {
-        std::string typed(rl_line_buffer, static_cast<std::size_t>(rl_end));
-        const std::string shown = editor.shownAs_(typed);
-        if (shown != typed) {
-            editor.typedLine_ = std::move(typed);
-            rl_replace_line(shown.c_str(), 1);
-            rl_point = rl_end;
-            rl_redisplay();
-        }
+    std::string typed(rl_line_buffer, static_cast<std::size_t>(rl_end));
+    editor.shownLine_ = editor.shownAs_ ? editor.shownAs_(typed) : typed;
+    if (editor.shownLine_ != typed) {
+        editor.typedLine_ = std::move(typed);
+        rl_replace_line(editor.shownLine_.c_str(), 1);
+        rl_point = rl_end;
+        rl_redisplay();
     }
     return rl_newline(count, key);
 }
@@ -132,33 +222,31 @@ void LineEditor::showEndedLinesAs(std::function<std::string(std::string_view)> s
     shownAs_ = std::move(shownAs);
 }
 
-bool LineEditor::secretKey() {
-    char key = 0;
-    ssize_t got = 0;
-    do {
-        got = read(fileno(in_), &key, 1);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0 || (key == kCtrlD && secretText_.empty())) {
+bool LineEditor::secretKey(const TypedKeys::Key& key) {
+    using Kind = TypedKeys::Key::Kind;
+    const char first = key.bytes.front();
+    if (key.kind == Kind::Control && first == kCtrlD && secretText_.empty()) {
         closed_ = true;
         leave();
         return false;
     }
-    if (key == '\r' || key == '\n') {
+    if (key.kind == Kind::Control && (first == '\r' || first == '\n')) {
         std::fputc('\n', out_);
         std::fflush(out_);
         return true;
     }
-    if (key == kErase || key == '\b') {
+    if (key.kind == Kind::Control && (first == kErase || first == '\b')) {
         // A character goes whole: its continuation bytes, then its lead byte.
         while (!secretText_.empty() && (static_cast<unsigned char>(secretText_.back()) & 0xC0) == 0x80) {
             secretText_.pop_back();
         }
         if (!secretText_.empty()) secretText_.pop_back();
-    } else if (key == kCtrlU) {
+    } else if (key.kind == Kind::Control && first == kCtrlU) {
         secretText_.clear();
-    } else if (static_cast<unsigned char>(key) >= 0x20) {
-        secretText_ += key;
+    } else if (key.kind == Kind::Text && fits(secretText_.size(), key)) {
+        secretText_ += key.bytes;
     }
+    // Any other key (an arrow, Home, Delete) leaves the secret as it is: it is typed on at its end.
     drawSecret();
     return false;
 }
@@ -180,6 +268,8 @@ void LineEditor::leave() {
     bool typed = !secretText_.empty();
     if (!secret_) {
         typed = rl_end > 0;
+        // An incremental search (Ctrl-R) under way ends with the line.
+        rl_callback_sigcleanup();
         rl_point = rl_end;
         rl_redisplay();
         rl_callback_handler_remove();

@@ -8,13 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "shell/RunHistory.h"
+#include "shell/TypedKeys.h"
+
 namespace tracker::shell {
 
 // The line a person types at a terminal, edited as it is typed (GNU readline). What the program
 // writes meanwhile, through output() or log(), goes above it, and the line is drawn again under
 // it. A secret line shows as dots. While this lives the terminal sends each key as it is typed
-// and echoes none: keys typed while a command runs are shown at the next line. One at a time in
-// the process.
+// and echoes none: keys typed while a command runs are shown at the next line. A key is taken
+// whole (an arrow's sequence, a character's bytes), and a line holds at most as many bytes as a
+// command line may: keys past that are refused. The line is edited as UTF-8 whatever the locale.
+// The lines ended are kept, as they were left on the screen, for Up, Ctrl-P and Ctrl-R; Tab
+// completes as CommandCompletion does. One at a time in the process.
 class LineEditor {
 public:
     LineEditor(std::FILE* in, std::FILE* out, std::FILE* log);
@@ -27,9 +33,11 @@ public:
     void ask(std::string prompt, bool secret = false);
     // Whether a line is being typed.
     bool asking() const;
-    // Reads a key the terminal has: the line when the key ends it (Enter), else none. The input
-    // closes at its end or at Ctrl-D on an empty line.
+    // Reads the keys the terminal has, up to the one that ends the line (Enter): the line then,
+    // else none. The input closes at its end or at Ctrl-D on an empty line.
     std::optional<std::string> readKey();
+    // Whether keys read with an earlier line wait for this one.
+    bool hasKeys() const;
     bool closed() const;
     // The line typed so far stays as it is and the cursor goes under it: no key goes to it again.
     void leaveLine();
@@ -62,8 +70,17 @@ private:
     static void lineEnded(char* line);
     // Readline's Enter: the line is drawn as it is to be left, then ends.
     static int acceptLine(int count, int key);
+    // Readline's input: the bytes of the key being handed to it, and of the text typed on after
+    // it, which readline inserts with it (a paste then costs one redisplay, not one a key).
+    static int keyByte(std::FILE* stream);
+    static int keyBytesLeft();
+    bool textFollows() const;
+    // The line's key, handed to readline; true when it ends the line.
+    bool lineKey(const TypedKeys::Key& key);
     // The secret line's key; true when it ends the line.
-    bool secretKey();
+    bool secretKey(const TypedKeys::Key& key);
+    // Whether a key that adds text fits in the line.
+    bool fits(std::size_t lineBytes, const TypedKeys::Key& key);
     void drawSecret();
     // The line is taken off the terminal, or drawn again; no-ops when it is not being typed.
     void hide();
@@ -74,16 +91,27 @@ private:
     std::FILE* out_;
     std::FILE* log_;
     Output output_{*this};
+    TypedKeys keys_;
+    // The key readline reads, and how much of it it has.
+    std::string keyBytes_;
+    std::size_t keyBytesRead_ = 0;
+    RunHistory history_;
+    // The locale's character type as it was: the editor's is UTF-8.
+    std::string previousCharacterType_;
     mutable std::mutex mutex_;
     bool asking_ = false;
     bool shown_ = false;
     bool secret_ = false;
     bool closed_ = false;
+    // A key was refused for the line's bound since one was taken: the bell has rung.
+    bool full_ = false;
     std::string prompt_;
     std::string secretText_;
     std::function<std::string(std::string_view)> shownAs_;
     // The line as typed, where it is left on the screen otherwise.
     std::optional<std::string> typedLine_;
+    // The line as it is left on the screen.
+    std::string shownLine_;
     std::optional<std::string> ended_;
 };
 

@@ -73,7 +73,8 @@ int ShellSession::finalStatus(int endStatus) const {
 }
 
 void ShellSession::readKeys() {
-    while (keysWaiting_ && !running_ && editor_->asking()) {
+    // Keys read with an earlier line wait in the editor.
+    while ((keysWaiting_ || editor_->hasKeys()) && !running_ && editor_->asking()) {
         keysWaiting_ = false;
         auto line = editor_->readKey();
         keys_->taken();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <csignal>
 #include <iostream>
@@ -35,6 +36,7 @@
 #include "shell/ConsoleShell.h"
 #include "shell/InputLines.h"
 #include "shell/LineEditor.h"
+#include "shell/LoggedLines.h"
 #include "shell/ManualClockWait.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ProgramUsage.h"
@@ -76,6 +78,16 @@ void reportMissingResources() {
                   "source tree)");
 }
 
+// The stand-in service's notes, on the descriptor start-program.sh hands on, go where the program's
+// own log lines go: at a terminal, above the line typed, not into it.
+std::optional<tracker::shell::LoggedLines> serviceNotes() {
+    const char* named = std::getenv("TRACKER_STANDIN_NOTES_FD");
+    const std::string_view text = named ? named : "";
+    int fd = -1;
+    if (std::from_chars(text.data(), text.data() + text.size(), fd).ec != std::errc{} || fd < 0) return std::nullopt;
+    return std::optional<tracker::shell::LoggedLines>(std::in_place, fd);
+}
+
 // Nothing the person does is kept in a configuration folder that cannot be written: said once,
 // in the transcript, before anything is typed.
 void tellUnwritableConfiguration() {
@@ -97,6 +109,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (auto status = tracker::shell::ProgramUsage::answer(arguments, std::cout, std::cerr)) return *status;
 
+    const auto notes = serviceNotes();
     platform::installSettings(platform::Settings::load());
     platform::kits::reportPaymentKeyFiles(platform::settings());
     reportMissingResources();

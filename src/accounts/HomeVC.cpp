@@ -178,8 +178,6 @@ void HomeVC::listAnswer(const GpsEnvelope& envelope, RecordTicket asked) {
     if (isBinding_ && isPull_) showBindingPrompt();
     const std::size_t shownBefore = homeList_.size();
     showDevices(std::move(homeArr), asked, Car::Answer::list);
-    // The list is in name order again, so the next sort press sorts by time and says so.
-    isDesc_ = false;
 
     if (!isPull_) {
         isPull_ = true;
@@ -219,6 +217,7 @@ void HomeVC::getListSort() {
     platform::ui::GifHud::setGifWithImageName(kLoadingGif);
     platform::ui::GifHud::showWithOverlay();
     const bool byTime = !isDesc_;
+    isDesc_ = byTime;
     const std::string order = byTime ? "addtime desc" : "tname asc";
     Banner::showInfo(byTime ? "按时间排序" : "按字母排序");
 
@@ -235,7 +234,7 @@ void HomeVC::getListSort() {
     auto screen = self();
     const RecordTicket asked = listRequests_.next();
     request->success(
-        [screen, request, byTime, asked] {
+        [screen, request, asked] {
             platform::ui::GifHud::dismiss();
             // A reload asked after the sort answers for the list: this answer is no longer wanted.
             if (!screen->listRequests_.isLatest(asked)) return;
@@ -245,7 +244,7 @@ void HomeVC::getListSort() {
                 return;
             }
             result->xmlParse().setDataSource(result->filterXml());
-            screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"), byTime, asked);
+            screen->sortAnswer(result->xmlParse().soapMessageResultXml("getTerminalB"), asked);
         },
         [screen, asked] {
             platform::ui::GifHud::dismiss();
@@ -253,7 +252,7 @@ void HomeVC::getListSort() {
         });
 }
 
-void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked) {
+void HomeVC::sortAnswer(const SoapResult& result, RecordTicket asked) {
     const auto* cars = std::get_if<CarList>(&result);
     // An answer without the result element is a broken answer, not an account without devices.
     if (!cars) {
@@ -261,7 +260,6 @@ void HomeVC::sortAnswer(const SoapResult& result, bool byTime, RecordTicket aske
         return;
     }
     showDevices(*cars, asked, Car::Answer::soapTerminalList);
-    isDesc_ = byTime;
     isBinding_ = homeList_.empty();
     if (isBinding_) showBindingPrompt();
     homeTable_->reloadData();

@@ -49,7 +49,8 @@ public:
     // Pull-to-refresh and load-more: the request goes 2 seconds after the gesture.
     void insertRowAtTop();
     void insertRowAtBottom();
-    // Sorts by time, then by name, alternately; a reload shows name order and starts over.
+    // Sorts by time, then by name, alternately: each press asks for the other order than the last
+    // press did, whatever answered since.
     void getListSort();
     // Also the search button.
     void toolbarBtn(int tag) override;
@@ -80,8 +81,7 @@ private:
     void setUpTable();
     void showSortItem();
     void listAnswer(const GpsEnvelope& envelope, RecordTicket asked);
-    // A list in time order where `byTime`, else in name order.
-    void sortAnswer(const SoapResult& result, bool byTime, RecordTicket asked);
+    void sortAnswer(const SoapResult& result, RecordTicket asked);
     void showBindingPrompt();
     // Stores the number of shown devices under the preference "count".
     static void saveUserID(const std::string& count);
@@ -97,8 +97,7 @@ private:
     long currentPage_ = 0;
     bool isPull_ = true;
     bool isBinding_ = false;
-    // The list shown is in time order: set by the answer that shows it, so that a failed sort
-    // leaves it and the next press asks for the other order again.
+    // The last sort press asked for time order.
     bool isDesc_ = false;
     bool isSelect_ = true;
     std::optional<std::string> temNumber_;

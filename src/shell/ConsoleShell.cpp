@@ -54,7 +54,8 @@ constexpr const char* kHelp =
     "                        placeholder or image; on a map, a marker's image or title; a segment\n"
     "                        by its title); a text or image is tapped where a finger on it lands,\n"
     "                        a row's text as row taps the row; of several views showing it, the\n"
-    "                        first in reading order (an alert's first), all of them named\n"
+    "                        first in reading order (an alert's first), all of them named; a\n"
+    "                        button showing nothing by \"<blank N>\" as show prints it\n"
     "  tap map               tap the map away from its markers\n"
     "  press X               press and hold a view (as tap finds it)\n"
     "  type X TEXT           type TEXT into the field X (#TAG, its placeholder or its label)\n"
@@ -582,7 +583,7 @@ std::shared_ptr<View> ConsoleShell::findByHandle(const UiDriver& driver, const s
     if (name == "slider") {
         if (auto slider = driver.first<Slider>()) return slider;
     }
-    return nullptr;
+    return driver.findBlank(name);
 }
 
 std::shared_ptr<View> ConsoleShell::findByLook(const UiDriver& driver, const std::string& name) const {

@@ -143,6 +143,12 @@ int main(int argc, char** argv) {
                                        loop.waitForPost(from + step);
                                        loop.advance(std::chrono::steady_clock::now() - from);
                                    });
+    // Memory that runs out where no answer can fail in its place ends the program through its end,
+    // which names the changes not answered.
+    platform::mainLoop().setOutOfMemoryHandler([&end, &out] {
+        out << "not enough memory to go on: the program ends\n" << std::flush;
+        end.request();
+    });
     // A configuration folder another program keeps locked is waited for in real time, and no
     // longer once the end is asked for: a signal ends the program meanwhile.
     platform::FolderLock::installWait(std::make_shared<platform::SteadyClock>(), [&end](platform::Duration step) {
@@ -186,5 +192,6 @@ int main(int argc, char** argv) {
     platform::net::installHttp(nullptr);
     platform::mainLoop().runUntilIdle();
     platform::FolderLock::installWait(nullptr, {});
+    platform::mainLoop().setOutOfMemoryHandler(nullptr);
     return status;
 }

@@ -263,7 +263,8 @@ TEST_F(HomeVCSort, ARenameAcceptedWhileTheListIsAskedForStandsOverItsAnswer) {
 }
 
 // Back on the list its reload goes out, and the user sorts before it answers: the sort stands
-// whichever answer arrives first, and the banner names the order shown, also after a reload.
+// whichever answer arrives first. The order pressed for alternates by the presses alone: a reload
+// that shows name order again does not start it over.
 TEST_F(HomeVCSort, ASortPressedWhileTheReloadIsOutStandsInEitherOrderOfTheAnswers) {
     for (const bool reloadFirst : {false, true}) {
         SCOPED_TRACE(reloadFirst ? "the reload answers first" : "the sort answers first");
@@ -281,16 +282,17 @@ TEST_F(HomeVCSort, ASortPressedWhileTheReloadIsOutStandsInEitherOrderOfTheAnswer
         EXPECT_EQ(shownNames(), kByTime);
         EXPECT_EQ(platform::ui::GifHud::current(), nullptr);
 
-        // A pull shows name order again, and the next press sorts by time and says so.
+        // A pull shows name order again; the next press still asks for name order and says so.
         pullToRefresh();
         EXPECT_EQ(queryOf(listRequests().back())["order"], "tname%20asc");
         answerList(devicesNamed(kByName));
         EXPECT_EQ(shownNames(), kByName);
 
         pressSort();
-        EXPECT_EQ(bannerText(), "按时间排序");
-        answerSort({200, "text/xml", sortAnswer(terminalList(kByTime))});
-        EXPECT_EQ(shownNames(), kByTime);
+        EXPECT_EQ(bannerText(), "按字母排序");
+        EXPECT_NE(http->lastRequest().body.find("<order>tname asc</order>"), std::string::npos);
+        answerSort({200, "text/xml", sortAnswer(terminalList(kByName))});
+        EXPECT_EQ(shownNames(), kByName);
     }
 }
 
@@ -322,8 +324,8 @@ TEST_F(HomeVCSort, AReloadAskedAfterTheSortAnswersForTheListInEitherOrder) {
 }
 
 // A sort that fails or is refused leaves the list in its order, and the next press asks for the
-// other order again, not the one shown.
-TEST_F(HomeVCSort, AFailedSortLeavesTheOrderTheNextPressAsksFor) {
+// other order than the failed one, as after any press.
+TEST_F(HomeVCSort, AFailedSortStillTurnsTheOrderTheNextPressAsksFor) {
     for (const auto& failed : {support::Answer::failing(FailureKind::ConnectFailed),
                                support::Answer{200, "text/xml", sortAnswer("")}}) {
         nav->popToRootViewControllerAnimated(false);
@@ -334,14 +336,14 @@ TEST_F(HomeVCSort, AFailedSortLeavesTheOrderTheNextPressAsksFor) {
         answerSort(failed);
         EXPECT_EQ(shownNames(), kByName);
         pressSort();
+        EXPECT_EQ(bannerText(), "按字母排序");
+        EXPECT_NE(http->lastRequest().body.find("<order>tname asc</order>"), std::string::npos);
+        answerSort({200, "text/xml", sortAnswer(terminalList(kByName))});
+        pressSort();
         EXPECT_EQ(bannerText(), "按时间排序");
         EXPECT_NE(http->lastRequest().body.find("<order>addtime desc</order>"), std::string::npos);
         answerSort({200, "text/xml", sortAnswer(terminalList(kByTime))});
         EXPECT_EQ(shownNames(), kByTime);
-        pressSort();
-        EXPECT_EQ(bannerText(), "按字母排序");
-        EXPECT_NE(http->lastRequest().body.find("<order>tname asc</order>"), std::string::npos);
-        answerSort({200, "text/xml", sortAnswer(terminalList(kByName))});
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "platform/core/FileKeychain.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/FilePreferences.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/MemoryPreferences.h"
@@ -69,6 +72,34 @@ TEST_F(StoredLoginTest, ANameIsNotRememberedWhenItsPasswordCannotBeStored) {
     platform::AtomicFile failing([](const std::filesystem::path&, const std::filesystem::path&) { return false; });
     platform::installKeychain(std::make_shared<platform::FileKeychain>(platform::FileKeychain::defaultFile(), failing));
     StoredLogin::save("bob", "bob-password");
+    EXPECT_EQ(StoredLogin::userName(), "alice");
+    EXPECT_EQ(StoredLogin::password(), "alice-password");
+}
+
+// Another program keeps the folder locked through a login: the login waits for it once, keeps
+// nothing of the new account, and says so.
+TEST_F(StoredLoginTest, ALoginWhileAnotherProgramHoldsTheFolderWaitsOnceAndIsNotKept) {
+    useFileStores();
+    StoredLogin::save("alice", "alice-password");
+    auto clock = std::make_shared<platform::ManualClock>();
+    platform::Duration waited{};
+    platform::FolderLock::installWait(clock, [&](platform::Duration step) {
+        clock->set(clock->now() + step);
+        waited += step;
+        return true;
+    });
+    // A lock of its own open file stands for another program's.
+    const int held = ::open((folder / ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    log.clear();
+    StoredLogin::save("bob", "bob-password");
+    ::close(held);
+    platform::FolderLock::installWait(nullptr, {});
+
+    EXPECT_EQ(waited, platform::FolderLock::kPatience);
+    EXPECT_NE(log.text().find("the login is not kept"), std::string::npos) << log.text();
+    useFileStores();
     EXPECT_EQ(StoredLogin::userName(), "alice");
     EXPECT_EQ(StoredLogin::password(), "alice-password");
 }

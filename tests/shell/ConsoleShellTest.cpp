@@ -357,6 +357,21 @@ TEST_F(ConsoleShellTest, ACommandThatRunsOutOfMemoryIsRefusedAndTheShellGoesOn) 
     EXPECT_THAT(transcript, HasSubstr("banner (error): 请输入您的账号"));
 }
 
+// Buttons that show no title or image and carry no tag (an opened menu's panel): show names each
+// by its place in reading order, and tap takes that name.
+TEST_F(ConsoleShellTest, AButtonShowingNothingIsTappedByTheNameShowPrints) {
+    std::vector<int> tapped;
+    for (const int place : {1, 2}) {
+        auto blank = std::make_shared<Button>(Rect{40.0 * place, 400, 30, 30});
+        blank->addTarget(ControlEvent::TouchUpInside, [&tapped, place](Control&) { tapped.push_back(place); });
+        signIn->view()->addSubview(blank);
+    }
+    const std::string transcript = run("show\ntap \"<blank 2>\"\ntap \"<blank 1>\"\n");
+    EXPECT_THAT(transcript, HasSubstr("button: <blank 1>\nbutton: <blank 2>\n"));
+    EXPECT_THAT(transcript, Not(HasSubstr("no view named")));
+    EXPECT_EQ(tapped, (std::vector<int>{2, 1}));
+}
+
 TEST_F(ConsoleShellTest, MistakesAreReportedAndTheShellGoesOn) {
     const std::string transcript = run(
         "fly away\n"

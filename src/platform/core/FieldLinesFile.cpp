@@ -76,7 +76,8 @@ bool FieldLinesFile::update(const std::function<void(std::vector<FieldLines::Row
     const auto folder = file_.parent_path();
     if (!AtomicFile::makeFolders(folder)) return failed("cannot make the folder of " + file_.string());
     const FolderLock lock(folder);
-    if (lock.busy()) return failed("another program holds the lock of the folder of " + file_.string() + "; not written");
+    // The lock has told it, once for all the files of the folder.
+    if (lock.busy()) return false;
     if (!lock.held()) return failed("cannot lock the folder of " + file_.string() + "; not written");
     auto rows = load();
     change(rows);

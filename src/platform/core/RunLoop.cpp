@@ -1,6 +1,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/core/Seam.h"
 
@@ -57,8 +58,21 @@ bool RunLoop::runPostedTasks() {
         std::lock_guard lock(mutex_);
         tasks.swap(posted_);
     }
-    for (auto& task : tasks) task();
+    for (auto& task : tasks) runGuarded(task);
     return !tasks.empty();
+}
+
+void RunLoop::setOutOfMemoryHandler(std::function<void()> handler) { outOfMemory_ = std::move(handler); }
+
+void RunLoop::runGuarded(const std::function<void()>& work) {
+    if (!outOfMemory_) return work();
+    try {
+        work();
+        return;
+    } catch (const std::bad_alloc&) {
+        // What the work held is freed on the way here.
+    }
+    outOfMemory_();
 }
 
 TimePoint RunLoop::nextFireDate() const {
@@ -94,7 +108,7 @@ void RunLoop::fire(const std::shared_ptr<Timer>& timer, TimePoint now) {
         timer->action_ = nullptr;
         unschedule(timer.get());
     }
-    if (action) action();
+    if (action) runGuarded(action);
 }
 
 void RunLoop::runUntilIdle() {

@@ -40,6 +40,10 @@ public:
     // Manual clock only: moves time forward by d, firing everything due in time order.
     void advance(Duration d);
 
+    // A task or timer that runs out of memory is left there and `handler` runs in its place (the
+    // program ends through its end); the loop goes on with the rest. Without a handler it goes up.
+    void setOutOfMemoryHandler(std::function<void()> handler);
+
     // Blocks until a task is posted (or one waits already), or until the real moment `until`,
     // whatever the loop's clock; false when it timed out. With a manual clock this waits for
     // work of other threads without letting the loop's time pass.
@@ -52,10 +56,12 @@ private:
     bool fireNextDueTimer(TimePoint now);
     TimePoint nextFireDate() const;
     void fire(const std::shared_ptr<Timer>& timer, TimePoint now);
+    void runGuarded(const std::function<void()>& work);
 
     std::shared_ptr<Clock> clock_;
     std::vector<std::shared_ptr<Timer>> timers_;
     unsigned long long nextOrder_ = 0;
+    std::function<void()> outOfMemory_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -46,6 +46,7 @@ Outcome CurlHttp::blockingGet(const std::string& url, Duration timeout) {
     setup.inactivityTimeout = std::min(options_.inactivityTimeout, timeout);
     setup.deadline = std::min(options_.requestDeadline, timeout);
     setup.answerLimit = options_.answerLimit;
+    setup.answersXml = false;
     worker_->add(std::make_shared<CurlTransfer>(
         std::move(setup), [promise](Outcome outcome) { promise->set_value(std::move(outcome)); }));
     return answer.get();

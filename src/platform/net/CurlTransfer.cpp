@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <system_error>
 #include <utility>
+
+#include "platform/core/Log.h"
 
 namespace platform::net {
 
@@ -46,6 +50,26 @@ FailureKind kindOf(CURLcode code) {
         default:
             return FailureKind::Other;
     }
+}
+
+// The request as the log names it: its method, host and path, and the SOAP method it calls;
+// never its query (digests, signed parameters) nor the user and password a URL may carry.
+std::string logged(const TransferSetup& setup) {
+    std::string_view url = setup.url;
+    url = url.substr(0, url.find_first_of("?#"));
+    if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    if (const auto user = url.find('@'); user != std::string_view::npos && user < url.find('/')) {
+        url.remove_prefix(user + 1);
+    }
+    std::string named = setup.method + " " + std::string(url);
+    if (const auto action = headerValue(setup.headers, "SOAPAction")) named += " " + *action;
+    return named;
+}
+
+bool looksLikeXml(std::string_view body) {
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    const auto first = body.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && body[first] == '<';
 }
 
 }  // namespace
@@ -193,7 +217,16 @@ Outcome CurlTransfer::outcome(CURLcode result) {
         case Stop::None:
             break;
     }
-    if (result != CURLE_OK) return Error{kindOf(result), curl_easy_strerror(result), status};
+    if (result != CURLE_OK) {
+        // "Connection refused" says more than libcurl's "Couldn't connect to server".
+        long osError = 0;
+        curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osError);
+        const auto kind = kindOf(result);
+        if (kind == FailureKind::ConnectFailed && osError != 0) {
+            return Error{kind, std::generic_category().message(static_cast<int>(osError)), status};
+        }
+        return Error{kind, curl_easy_strerror(result), status};
+    }
     Response response = std::move(response_);
     response.status = status;
     setContentType(response, headerValue(response.headers, "Content-Type").value_or(""));
@@ -201,7 +234,21 @@ Outcome CurlTransfer::outcome(CURLcode result) {
 }
 
 void CurlTransfer::finish(Outcome outcome) {
-    if (auto done = std::exchange(done_, nullptr)) done(std::move(outcome));
+    auto done = std::exchange(done_, nullptr);
+    if (!done) return;
+    if (auto why = failure(outcome)) log(logged(setup_) + " failed: " + *why);
+    done(std::move(outcome));
+}
+
+std::optional<std::string> CurlTransfer::failure(const Outcome& outcome) const {
+    if (const auto* error = std::get_if<Error>(&outcome)) {
+        if (error->kind == FailureKind::Cancelled) return std::nullopt;
+        return error->message;
+    }
+    const auto& response = std::get<Response>(outcome);
+    if (response.status < 200 || response.status > 299) return "HTTP status " + std::to_string(response.status);
+    if (setup_.answersXml && !looksLikeXml(response.body)) return std::string("the answer is no XML");
+    return std::nullopt;
 }
 
 }  // namespace platform::net

@@ -22,6 +22,7 @@ struct TransferSetup {
     Duration inactivityTimeout = std::chrono::seconds(60);
     Duration deadline = std::chrono::seconds(120);  // for the whole request, connecting included
     std::size_t answerLimit = 32 * 1024 * 1024;      // bytes of headers and body
+    bool answersXml = true;                           // an answer of another kind fails the request
 };
 
 // One libcurl easy handle and what it gathers. Created on any thread; from add() on, the
@@ -44,7 +45,8 @@ public:
     // monotonic clock, whatever clock the run loop has.
     WallClock::time_point inactivityDeadline() const;
     Outcome outcome(CURLcode result);
-    // Runs the completion at most once.
+    // Runs the completion at most once. A request that fails (not one cancelled) leaves one log
+    // line: its method, host and path, and why.
     void finish(Outcome outcome);
     bool finished() const { return !done_; }
 
@@ -58,6 +60,8 @@ private:
     static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
                           curl_off_t upNow) noexcept;
     std::optional<Error> buildHeaderList();
+    // Why the request failed, as the log says it; none for an answer taken and for a cancel.
+    std::optional<std::string> failure(const Outcome& outcome) const;
     // False, stopping the transfer, when `bytes` more would take the answer past its limit.
     bool admit(size_t bytes) noexcept;
 

@@ -83,7 +83,11 @@ std::optional<std::string> describeLine(View& v, SecureFields shown) {
         return "label: " + label->text() + tag;
     }
     if (auto* button = dynamic_cast<Button*>(&v)) {
-        std::string line = "button: " + buttonText(*button) + tag;
+        std::string name = buttonText(*button);
+        if (auto* window = v.window(); name.empty() && window) {
+            name = UiDriver(std::static_pointer_cast<Window>(window->shared_from_this())).blankName(v).value_or("");
+        }
+        std::string line = "button: " + name + tag;
         if (button->isSelected()) line += " [selected]";
         if (!button->isEnabled()) line += " [disabled]";
         return line;

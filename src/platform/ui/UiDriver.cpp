@@ -380,6 +380,39 @@ bool UiDriver::showsImage(const View& v, std::string_view name) {
     return false;
 }
 
+namespace {
+
+bool isBlank(const View& view) {
+    const auto* button = dynamic_cast<const Button*>(&view);
+    if (!button || view.tag() != 0 || view.accessibilityIdentifier()) return false;
+    const auto title = button->currentTitle();
+    return (!title || title->empty()) && !button->currentImage() && !button->currentBackgroundImage();
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<View>> UiDriver::blanks() const {
+    auto views = findEvery(isBlank);
+    std::stable_sort(views.begin(), views.end(), [](const auto& a, const auto& b) { return readsBefore(*a, *b); });
+    return views;
+}
+
+std::optional<std::string> UiDriver::blankName(const View& view) const {
+    if (!isBlank(view)) return std::nullopt;
+    const auto views = blanks();
+    const auto it = std::find_if(views.begin(), views.end(), [&view](const auto& v) { return v.get() == &view; });
+    if (it == views.end()) return std::nullopt;
+    return "<blank " + std::to_string(it - views.begin() + 1) + ">";
+}
+
+std::shared_ptr<View> UiDriver::findBlank(std::string_view name) const {
+    const auto views = blanks();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (name == "<blank " + std::to_string(i + 1) + ">") return views[i];
+    }
+    return nullptr;
+}
+
 std::shared_ptr<View> UiDriver::findField(std::string_view name) const {
     if (name.empty()) return nullptr;
     const auto views = visibleViews();

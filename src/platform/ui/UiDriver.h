@@ -45,6 +45,10 @@ public:
     // Image view image, button image or background image in the current state.
     std::shared_ptr<View> findByImage(std::string_view name) const;
     static bool showsImage(const View& view, std::string_view name);
+    // A button showing no title or image and carrying no tag or identifier is named by its place
+    // among such buttons in reading order, "<blank 1>", so that what show prints, tap finds.
+    std::optional<std::string> blankName(const View& view) const;
+    std::shared_ptr<View> findBlank(std::string_view name) const;
     // The text field a user would type into by that name: its text, its placeholder or its label
     // (with or without the label's closing colon).
     std::shared_ptr<View> findField(std::string_view name) const;
@@ -170,6 +174,8 @@ public:
 
 private:
     std::shared_ptr<TableView> tableOrTop(std::shared_ptr<TableView> table) const;
+    // The blank buttons in reading order.
+    std::vector<std::shared_ptr<View>> blanks() const;
     // Whether `above`, drawn over the view, hides what of it lies under it (see unhiddenPart).
     static bool hides(const View& above, const View& view);
     // Where the view draws in the window: what shows of it, and for a navigation bar what it draws

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/RunLoop.h"
+#include "platform/net/AnswerIntake.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/clients/Unanswered.h"
 #include "service/soap/SoapText.h"
@@ -119,9 +120,20 @@ void ASIServiceHTTPRequest::finish(platform::net::Outcome outcome) {
     completion_ = nullptr;
     failure_ = nullptr;
     releaseSelf();
+    const auto fail = [&] {
+        if (failure) failure();
+    };
+    // An answer that cannot be held is a failed one: what waits finds the error in place of it.
+    const auto unheld = [&](platform::net::Error error) {
+        reply_->response.reset();
+        reply_->error = std::move(error);
+        result_.reset();
+        if (!write_) return fail();
+        write_->failed(*reply_->error, fail);
+    };
     const auto run = [&] {
-        if (reply_->response && completion) completion();
-        if (reply_->error && failure) failure();
+        if (reply_->error) return fail();
+        if (completion) platform::net::takeAnswer(completion, unheld);
     };
     if (!write_) return run();
     if (reply_->error) return write_->failed(*reply_->error, run);

@@ -1,6 +1,7 @@
 #include "service/clients/ServiceRequest.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/net/AnswerIntake.h"
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/Unanswered.h"
 
@@ -86,8 +87,18 @@ void ServiceRequest::finish(platform::net::Outcome outcome) {
     clearCallbacks();
     auto keep = std::move(self_);
     if (keep) platform::mainLoop().post([keep] {});
-    if (response_ && finished) finished(*this);
-    if (error_ && failed) failed(*this);
+    if (error_) {
+        if (failed) failed(*this);
+        return;
+    }
+    if (!finished) return;
+    // An answer that cannot be held is a failed one: what waits finds the error in place of it.
+    platform::net::takeAnswer([&] { finished(*this); },
+                              [&](platform::net::Error error) {
+                                  response_.reset();
+                                  error_ = std::move(error);
+                                  if (failed) failed(*this);
+                              });
 }
 
 }  // namespace tracker

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/net/AnswerIntake.h"
 #include "service/soap/SoapText.h"
 #include "service/soap/SoapXmlParseHelper.h"
 
@@ -91,8 +92,12 @@ void WebServices::finished(const std::string& soapAction, platform::net::Respons
     }
     receivedData_ = std::move(response.body);
     platform::log("data string (" + std::to_string(receivedData_->size()) + " bytes)");
-    const auto result = read(*receivedData_, methodFromAction(soapAction));
-    if (auto delegate = delegate_.lock()) delegate->requestFinishedMessage(result);
+    platform::net::takeAnswer(
+        [&] {
+            const auto result = read(*receivedData_, methodFromAction(soapAction));
+            if (auto delegate = delegate_.lock()) delegate->requestFinishedMessage(result);
+        },
+        [this](platform::net::Error error) { failed(std::move(error)); });
 }
 
 void WebServices::failed(platform::net::Error error) {

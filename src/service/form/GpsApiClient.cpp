@@ -1,8 +1,10 @@
 #include "service/form/GpsApiClient.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/net/AnswerIntake.h"
 #include "service/ledger/LedgerWrite.h"
 #include "util/ServiceSettings.h"
 #include "util/StringExtensions.h"
@@ -57,9 +59,12 @@ void GpsApiClient::requestMethod(const std::string& method, Params params, Succe
     const LedgerWrite write(method, params);
     platform::net::GetRequest request{ServiceSettings::formBaseURL() + method, query(std::move(params)),
                                       acceptableContentTypes()};
+    const auto failed = [write, failure](platform::net::Error error) {
+        write.failed(error, [&] { failure(std::move(error)); });
+    };
     platform::net::http().get(
         std::move(request),
-        [method, write, success, failure](platform::net::Response response) {
+        [method, write, success, failure, failed](platform::net::Response response) {
             if (!accepted(response)) {
                 bool statusOk = response.status >= 200 && response.status <= 299;
                 platform::net::Error error{statusOk ? platform::net::FailureKind::BadContentType
@@ -68,16 +73,18 @@ void GpsApiClient::requestMethod(const std::string& method, Params params, Succe
                 write.answered(Change::Outcome::lost, [&] { failure(std::move(error)); });
                 return;
             }
-            GpsEnvelope envelope = GpsEnvelope::parse(response.body);
+            std::optional<GpsEnvelope> envelope;
+            platform::net::takeAnswer([&] { envelope = GpsEnvelope::parse(response.body); }, failed);
+            if (!envelope) return;
             // The answer's bytes are not held while its records are made.
             std::string().swap(response.body);
             const auto outcome =
-                WriteMethods::takes(method, envelope.result()) ? Change::Outcome::taken : Change::Outcome::refused;
-            write.answered(outcome, [&] { success(std::move(envelope)); });
+                WriteMethods::takes(method, envelope->result()) ? Change::Outcome::taken : Change::Outcome::refused;
+            // Records that cannot be made fail the answer within the write's change, which stays the
+            // current one only while the answer runs.
+            write.answered(outcome, [&] { platform::net::takeAnswer([&] { success(std::move(*envelope)); }, failed); });
         },
-        [write, failure](platform::net::Error error) {
-            write.failed(error, [&] { failure(std::move(error)); });
-        });
+        failed);
 }
 
 }  // namespace tracker

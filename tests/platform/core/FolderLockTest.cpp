@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/FileKeychain.h"
+#include "platform/core/FilePreferences.h"
+#include "platform/core/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/ChildProcess.h"
 #include "support/ProgramEndInput.h"
@@ -64,6 +67,7 @@ TEST_F(FolderLockTest, GivesUpOnAnotherProgramsLockAfterItsPatienceOrOnceTheProg
         EXPECT_TRUE(lock.busy());
         EXPECT_EQ(waited, FolderLock::kPatience);
     }
+    clock->set(clock->now() + FolderLock::kBusySpell);
     waited = {};
     onPause = [] { return false; };
     {
@@ -84,6 +88,39 @@ TEST_F(FolderLockTest, TakesTheLockOnceTheHolderLetsGoMeanwhile) {
     EXPECT_TRUE(lock.held());
     EXPECT_FALSE(lock.busy());
     EXPECT_EQ(waited, 3 * FolderLock::kRetry);
+}
+
+// A login writes the preferences and the keychain several times in one turn: with the folder
+// busy, the first write waits and tells it, and the writes of the next few seconds give up at
+// once, untold; after them a write waits again.
+TEST_F(FolderLockTest, OneWaitInVainServesTheWritesOfTheNextFewSeconds) {
+    LogCapture log;
+    FilePreferences preferences(folder / "preferences");
+    FileKeychain keychain(folder / "keychain");
+    for (int write = 0; write < 3; ++write) {
+        preferences.set("UserName", "demo");
+        EXPECT_FALSE(preferences.synchronize());
+        EXPECT_FALSE(keychain.set("tracker.login", "password", "secret"));
+    }
+    EXPECT_EQ(waited, FolderLock::kPatience);
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_EQ(log.lines().front(), "settings: another program holds the lock of " + folder.path().string() +
+                                       "; what changes meanwhile is not written");
+
+    clock->set(clock->now() + FolderLock::kBusySpell - FolderLock::kRetry);
+    EXPECT_FALSE(FolderLock(folder.path()).held());
+    EXPECT_EQ(waited, FolderLock::kPatience);
+    clock->set(clock->now() + FolderLock::kRetry);
+    EXPECT_FALSE(FolderLock(folder.path()).held());
+    EXPECT_EQ(waited, 2 * FolderLock::kPatience);
+    EXPECT_EQ(log.lines().size(), 2u);
+
+    // A holder gone is found at once, spell or not.
+    letGo();
+    waited = {};
+    preferences.set("UserName", "demo");
+    EXPECT_TRUE(preferences.synchronize());
+    EXPECT_EQ(waited, Duration::zero());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +115,19 @@ TEST_F(RunLoopTest, DelayPastTheClockRangeNeverFires) {
     loop.after(Duration::max(), record("never"));
     loop.advance(24h);
     EXPECT_TRUE(events.empty());
+}
+
+// A task and a timer that run out of memory each call the handler; the work beside them runs.
+TEST_F(RunLoopTest, WorkThatRunsOutOfMemoryCallsTheHandlerAndTheLoopGoesOn) {
+    int outOfMemory = 0;
+    loop.setOutOfMemoryHandler([&] { ++outOfMemory; });
+    loop.post([] { throw std::bad_alloc(); });
+    loop.post(record("after the task"));
+    loop.after(10ms, [] { throw std::bad_alloc(); });
+    loop.after(10ms, record("after the timer"));
+    loop.advance(10ms);
+    EXPECT_EQ(outOfMemory, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"after the task@0", "after the timer@10"}));
 }
 
 TEST(RunLoopLifetime, TimerOutlivingItsLoopCanStillBeInvalidated) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/LogCapture.h"
 #include "platform/core/RunLoop.h"
 #include "standin/StandinServer.h"
 #include "support/AwaitOutcome.h"
@@ -45,6 +46,25 @@ Reply reply(int status, std::string contentType, std::string body) {
     r.body = std::move(body);
     return r;
 }
+
+// A port held by a socket that does not listen refuses, and no other process can take it.
+struct RefusingPort {
+    RefusingPort() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    ~RefusingPort() { ::close(socket); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    std::string host;  // "127.0.0.1:PORT"
+};
 
 // Real sockets on 127.0.0.1; the test waits by running the real main loop, with a bound.
 class CurlHttpWireTest : public ::testing::Test {
@@ -233,22 +253,14 @@ TEST_F(CurlHttpWireTest, TransportFailuresAreTheirOwnKinds) {
     trickle.trickle = 120ms;
     server.route("/trickle", trickle);
 
-    // A port held by a socket that does not listen refuses, and no other process can take it.
-    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/gone";
+    const RefusingPort holder;
+    const std::string refused = "http://" + holder.host + "/gone";
 
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(errorOf(get({url("/silent"), {}, {}})).kind, FailureKind::TimedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     EXPECT_EQ(errorOf(get({url("/cut"), {}, {}})).kind, FailureKind::ConnectionClosed);
     EXPECT_EQ(errorOf(get({refused, {}, {}})).kind, FailureKind::ConnectFailed);
-    ::close(holder);
     EXPECT_EQ(responseOf(get({url("/trickle"), {}, {}})).body, std::string(400, 'b'));
 
     // A request object counts inactivity with its own time-out when that is the shorter.
@@ -259,6 +271,40 @@ TEST_F(CurlHttpWireTest, TransportFailuresAreTheirOwnKinds) {
     spec.url = url("/trickle");
     spec.timeout = 2s;
     EXPECT_EQ(responseOf(send(spec)).status, 200);
+}
+
+// Someone pointing the program at a service that fails learns from the log where and why: one line
+// per failed request, naming neither the query nor the user of the URL, none for an answer taken.
+TEST_F(CurlHttpWireTest, EachFailedRequestLeavesOneLogLineSayingWhereAndWhy) {
+    useOptions({.connectTimeout = 2s, .inactivityTimeout = 300ms, .answerLimit = 64 * 1024});
+    Reply silent;
+    silent.silent = true;
+    server.route("/silent", silent);
+    server.route("/fault", reply(500, "text/xml", "<soap:Fault/>"));
+    Reply endless = reply(200, "text/xml", std::string(16 * 1024, 'e'));
+    endless.endless = true;
+    server.route("/big", endless);
+    server.route("/busy", reply(200, "text/plain", "busy"));
+    server.route("/ok", reply(200, "text/xml", "\xEF\xBB\xBF <GPS/>"));
+    const RefusingPort holder;
+    const std::string& refused = holder.host;
+    const std::string host = server.baseUrl().substr(server.baseUrl().find("://") + 3);
+
+    platform::LogCapture log;
+    get({"http://demo:secret@" + refused + "/api/userLogin", {{"password", "digest"}}, {}});
+    get({url("/silent"), {{"jm", "signed"}}, {}});
+    send({url("/fault"), "POST", {{"SOAPAction", "http://tempuri.org/getTerminalB"}}, "<call/>", 60s});
+    get({url("/big"), {}, {}});
+    get({url("/busy"), {}, {}});
+    get({url("/ok"), {}, {}});
+    EXPECT_TRUE(std::holds_alternative<Response>(http->blockingGet(url("/busy"), 2s))) << "the clock answers no XML";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "GET " + refused + "/api/userLogin failed: Connection refused",
+                               "GET " + host + "/silent failed: no data moved in time",
+                               "POST " + host + "/fault http://tempuri.org/getTerminalB failed: HTTP status 500",
+                               "GET " + host + "/big failed: answer over 65536 bytes",
+                               "GET " + host + "/busy failed: the answer is no XML",
+                           }));
 }
 
 // The transport's inactivity setting reaches every kind of request, also those with a longer

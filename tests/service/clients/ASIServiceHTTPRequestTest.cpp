@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "service/clients/ASIServiceResult.h"
 #include "support/ServiceFixtures.h"
 
@@ -210,6 +212,22 @@ TEST_F(ASIServiceHTTPRequestTest, AnswerTextIsDecodedByItsCharsetElseTheDefault)
         loop->runUntilIdle();
         EXPECT_EQ(request->ServiceResult()->xmlString(), c.text);
     }
+}
+
+// A completion the memory left cannot hold (an injected failure) makes the answer a failed one:
+// the failure callback runs, and the request holds the error in place of the answer.
+TEST_F(ASIServiceHTTPRequestTest, AnAnswerThatCannotBeHeldIsAFailedAnswer) {
+    http->respondTo("127.0.0.1", support::Answer(200, "text/xml", selTerAnswer()));
+    auto request = ASIServiceHTTPRequest::requestWithArgs(selTerArgs());
+    int failures = 0;
+    request->success([] { throw std::bad_alloc(); }, [&failures, request] {
+        ++failures;
+        EXPECT_FALSE(request->ServiceResult()->success());
+    });
+    loop->runUntilIdle();
+    EXPECT_EQ(failures, 1);
+    ASSERT_TRUE(request->error());
+    EXPECT_EQ(request->error()->kind, FailureKind::TooLarge);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "support/ServiceFixtures.h"
 
 namespace tracker {
@@ -154,6 +156,20 @@ TEST_F(ServiceHelperTest, GoingSenderCancelsItsRequest) {
     EXPECT_TRUE(http->requests()[0].cancelled);
     loop->runUntilIdle();
     EXPECT_EQ(recorder->events, std::vector<std::string>{"progress http://soap.example/svc"});
+}
+
+// An answer its receiver cannot hold for want of memory (an injected failure) is a failed one.
+TEST_F(ServiceHelperTest, AnAnswerThatCannotBeHeldIsAFailedAnswer) {
+    ServiceHelper helper(recorder);
+    std::vector<std::string> outcomes;
+    http->respondTo("soap.example", reply(200, "<a/>"));
+    helper.asynServiceSuccessFailed(
+        argsFor("upWL"), [](const std::shared_ptr<ServiceResult>&) { throw std::bad_alloc(); },
+        [&](const platform::net::Error& e, const UserInfo&) {
+            outcomes.push_back(e.kind == platform::net::FailureKind::TooLarge ? "too large" : "?");
+        });
+    loop->runUntilIdle();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"too large"}));
 }
 
 }  // namespace

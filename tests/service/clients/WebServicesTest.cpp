@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/core/LogCapture.h"
 #include "support/ServiceFixtures.h"
 
@@ -128,6 +130,22 @@ TEST_F(WebServicesTest, GoneClientOrDelegateGetsNoCallback) {
     delegate.reset();
     loop->runUntilIdle();  // no delegate to tell, and nothing breaks
     EXPECT_EQ(client.receivedData()->empty(), false);
+}
+
+// A delegate that cannot hold the answer for want of memory (an injected failure) hears of it as
+// a failed request.
+TEST_F(WebServicesTest, AnAnswerThatCannotBeHeldIsAFailedAnswer) {
+    class Exhausted : public RecordingDelegate {
+    public:
+        void requestFinishedMessage(const SoapResult&) override { throw std::bad_alloc(); }
+    };
+    auto exhausted = std::make_shared<Exhausted>();
+    WebServices client(exhausted);
+    http->respondTo("second.example", reply(200, answer("upInfo", "1")));
+    client.asyncServiceMethod("upInfo", "<e/>");
+    loop->runUntilIdle();
+    ASSERT_EQ(exhausted->failures.size(), 1u);
+    EXPECT_EQ(exhausted->failures.front().kind, platform::net::FailureKind::TooLarge);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/LogCapture.h"
+#include "service/ledger/ChangeLedger.h"
 #include "support/ServiceFixtures.h"
 
 namespace tracker {
@@ -152,6 +154,29 @@ TEST_F(GpsApiClientTest, NeitherTheLoginQueryNorAnswerBodiesAreLogged) {
     for (const char* hidden : {"E10ADC3949BA59ABBE56E057F20F883E", "demo-user", "secret-vid", "private-page"}) {
         EXPECT_EQ(text.find(hidden), std::string::npos) << hidden;
     }
+}
+
+// Records the memory left cannot hold (an injected failure) fail the answer as the transport would,
+// within the write's change: the change ends unanswered and is current no longer.
+TEST_F(GpsApiClientTest, AnAnswerThatCannotBeHeldFailsWithinItsChange) {
+    ChangeLedger::reset();
+    http->respondTo("commCQ", Answer(200, "text/xml", "<GPS><result>1</result></GPS>"));
+    std::vector<std::optional<FailureKind>> failures;
+    ChangeLedger::within(ChangeLedger::open("868", "868: restart"), [&] {
+        GpsApiClient::requestMethod(
+            "commCQ", {{"sn", "868"}}, [](GpsEnvelope) { throw std::bad_alloc(); },
+            [&](platform::net::Error error) {
+                failures.push_back(error.kind);
+                EXPECT_NE(ChangeLedger::current(), nullptr) << "the failure runs within the change";
+            });
+    });
+    loop->runUntilIdle();
+    EXPECT_EQ(failures, (std::vector<std::optional<FailureKind>>{FailureKind::TooLarge}));
+    EXPECT_EQ(ChangeLedger::current(), nullptr);
+    const auto unheld = ChangeLedger::unheld();
+    ASSERT_EQ(unheld.size(), 1u);
+    EXPECT_EQ(unheld.front().outcome, Change::Outcome::unanswered);
+    ChangeLedger::reset();
 }
 
 }  // namespace

@@ -238,7 +238,12 @@ void DeviceMoveVC::getMoveDevice() {
             const auto parsed = result.xmlParse().soapMessageResultXml("upTerChange");
             const auto* text = std::get_if<std::string>(&parsed);
             if (!text || *text != "1") {
-                ChangeLedger::answerRefused();
+                // "0": the device is not the sender's, maybe since an earlier try of this transfer.
+                if (text && *text == "0") {
+                    ChangeLedger::answerDoneAlready();
+                } else {
+                    ChangeLedger::answerRefused();
+                }
                 platform::ui::Banner::showError(kNetworkFailure);
                 return;
             }

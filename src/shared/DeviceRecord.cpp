@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shared/SharedRecords.h"
+
 namespace tracker {
 
 namespace {
@@ -11,9 +13,8 @@ constexpr RecordTicket kUnknownAge = 0;
 
 }  // namespace
 
-DeviceRecord::DeviceRecord(std::string sn, std::string account)
+DeviceRecord::DeviceRecord(std::string sn)
     : sn_(std::move(sn)),
-      subject_(account + "/" + sn_),
       infoMoves_(info_.watch([this](const DeviceFields&) { tellWhereMoved(); })),
       ownerMoves_(owner_.watch([this](const DeviceFields&) { tellWhereMoved(); })) {}
 
@@ -39,7 +40,7 @@ void DeviceRecord::tellWhereMoved() {
 
 SaveSequence& DeviceRecord::saves(const std::string& name) {
     auto& sequence = saves_[name];
-    if (!sequence) sequence = std::make_shared<SaveSequence>(subject_ + " " + name, weak_from_this());
+    if (!sequence) sequence = SharedRecords::deviceSaves(sn_, name, weak_from_this());
     return *sequence;
 }
 
@@ -48,7 +49,7 @@ std::string DeviceRecord::heldName(const std::string& otherwise) const {
 }
 
 const std::shared_ptr<DeviceFence>& DeviceRecord::fence() {
-    if (!fence_) fence_ = std::make_shared<DeviceFence>(subject_ + " fence", weak_from_this());
+    if (!fence_) fence_ = std::make_shared<DeviceFence>(SharedRecords::deviceSaves(sn_, "fence", weak_from_this()));
     return fence_;
 }
 

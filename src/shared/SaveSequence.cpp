@@ -35,13 +35,11 @@ void SaveSequence::sendNext() {
     waiting_.pop_front();
     sending_ = true;
     next.change->start();
-    if (ChangeLedger::anyGivenUpIn(subject_)) next.change->followGivenUp();
     // The save's change lives until its end comes (or the save is dropped unanswered).
     auto onItsWay = std::make_shared<std::shared_ptr<Change>>(next.change);
     ChangeLedger::within(next.change, [&] {
         next.send([self = shared_from_this(), keeps = keeps_.lock(), onItsWay] {
             if (!*onItsWay) return;
-            if ((*onItsWay)->givenUp()) ChangeLedger::givenUpIn(self->subject_);
             onItsWay->reset();
             self->sendNext();
         });

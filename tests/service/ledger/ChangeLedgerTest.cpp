@@ -111,6 +111,39 @@ TEST_F(ChangeLedgerTest, ALaterChangeOfTheSameSubjectReplacesTheEarlier) {
                                                                          {"X5: fence alarm off again", Outcome::lost}}));
 }
 
+// A write given up unanswered may land after any later change of its subject, whatever kind of
+// change it is: the later one taken is named as one it may overwrite, unless it sent the same
+// values, and whether it went out after the give-up or while the given-up write was still out.
+// Changes of another subject (another setting of the device) are not marked.
+TEST_F(ChangeLedgerTest, AChangeGivenUpMarksTheLaterChangesOfItsSubjectThatSendOtherValues) {
+    const auto send = [](const std::string& subject, const std::string& method, const std::string& value,
+                         std::optional<Outcome> outcome) {
+        auto change = ChangeLedger::open(subject, method + " " + value);
+        const auto write = change->sending(method, {{"sn", "9"}, {"mode", value}});
+        if (outcome) change->answered(write, *outcome);
+        return change;
+    };
+    const std::string workMode = WriteMethods::subject("commGZ", {{"sn", "9"}});
+    send(workMode, "commGZ", "1", Outcome::unanswered);
+    send(workMode, "commGZ", "1", Outcome::taken);
+    EXPECT_EQ(ChangeLedger::unheld(), std::vector<ChangeLedger::Unheld>{}) << "the same value sent again";
+    send(workMode, "commGZ", "12", Outcome::taken);
+    send(WriteMethods::subject("commDD", {{"sn", "9"}}), "commDD", "12", Outcome::taken);
+    send(WriteMethods::subject("commGZ", {{"sn", "8"}}), "commGZ", "12", Outcome::taken);
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"commGZ 12", Outcome::overwritable}}));
+
+    const std::string fence = WriteMethods::subject("upBtnWL", {{"t_id", "3"}});
+    auto earlier = send(fence, "upBtnWL", "0", std::nullopt);
+    auto later = send(fence, "upBtnWL", "1", std::nullopt);
+    earlier->answered(0, Outcome::unanswered);
+    earlier.reset();
+    later->answered(0, Outcome::taken);
+    later.reset();
+    EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"commGZ 12", Outcome::overwritable},
+                                                                         {"upBtnWL 1", Outcome::overwritable}}));
+}
+
 // No write can go out past the ledger: one sent outside any change opens its own, named by its
 // method and record; one sent within a change, or from the answer of a read sent within it while
 // the change is held (by the poll the read is of), belongs to it.

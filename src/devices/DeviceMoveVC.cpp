@@ -232,6 +232,7 @@ void DeviceMoveVC::getMoveDevice() {
     const std::string name = device->heldName(car_->get(Car::tName).value_or(std::string()));
     const auto change =
         ChangeLedger::open(WriteMethods::subject("upTerChange", params), WriteMethods::named(name, "upTerChange"));
+    change->ofDevice(device->sn());
     ChangeLedger::within(change, [&] {
         sendUnderOverlay("upTerChange", std::move(params), [weak, car = car_, device, owner,
                                                            sent](ASIServiceResult& result) {

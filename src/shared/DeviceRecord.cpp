@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "service/ledger/ChangeLedger.h"
 #include "shared/SharedRecords.h"
 
 namespace tracker {
@@ -29,6 +30,7 @@ void DeviceRecord::resumeWatchers() {
 
 void DeviceRecord::tellWhereMoved() {
     if (pauses_ > 0) return;
+    if (const auto name = info_.taken().get(Car::tName); name && !sn_.empty()) ChangeLedger::deviceHeldAs(sn_, *name);
     const auto told = [](const std::pair<DeviceFields, DeviceFields>& was, const ValueRecord<DeviceFields>& now) {
         return was.first == now.value() && was.second == now.taken();
     };

@@ -68,7 +68,7 @@ std::shared_ptr<DeviceRecord> SharedRecords::device(const std::string& sn) {
 
 std::shared_ptr<SaveSequence> SharedRecords::deviceSaves(const std::string& sn, const std::string& name,
                                                          std::weak_ptr<const void> keeps) {
-    const auto make = [&] { return std::make_shared<SaveSequence>("device " + sn + " " + name, std::move(keeps)); };
+    const auto make = [&] { return std::make_shared<SaveSequence>("device " + sn + " " + name, std::move(keeps), sn); };
     if (sn.empty()) return make();
     return records().deviceSaves.find({sn, name}, make);
 }

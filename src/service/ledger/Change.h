@@ -29,9 +29,13 @@ public:
     Change& operator=(const Change&) = delete;
 
     const std::string& subject() const { return subject_; }
-    const std::string& description() const { return description_; }
-    // Names it anew where what names it moved since the tap (the name the service holds its device by).
-    void describe(std::string description) { description_ = std::move(description); }
+    // Its description, with the name of its device as the service holds it now (ChangeLedger::deviceHeldAs).
+    std::string description() const;
+    // It changes the device `sn`, whose name its description begins with ("宝马X5: ..."): it is named
+    // by the name the service holds once the answers are in, whatever a rename on its way made the
+    // screen show at the tap. A change that has a device keeps it.
+    void ofDevice(const std::string& sn);
+    const std::string& device() const { return device_; }
     const std::string& account() const { return account_; }
 
     // A write of `method` goes out with `params`; the number to tell its outcome by.
@@ -56,7 +60,8 @@ public:
     // The last try of each method counts: the worst of them; a change that sent nothing is lost; one
     // taken after a change given up is overwritable.
     Outcome outcome() const;
-    // As the end names it once it ended not held: by its description, and where a write after its
+    // As the end names it once it ended not held, by the device's name at the tap (the ledger names
+    // it anew): by its description, and where a write after its
     // first failed (the store after a command, the note after a registration), by that write too,
     // e.g. "小电驴: remote cut on, then the state store".
     std::string told() const;
@@ -73,6 +78,7 @@ private:
 
     std::string subject_;
     std::string description_;
+    std::string device_;
     std::string account_;
     std::vector<Write> writes_;
     std::optional<std::size_t> lastAnswered_;

@@ -13,6 +13,7 @@ struct Ledger {
     std::vector<std::weak_ptr<Change>> open;
     struct Ended {
         std::string subject;
+        std::string device;
         std::string account;
         ChangeLedger::Unheld change;
     };
@@ -21,6 +22,8 @@ struct Ledger {
     std::map<std::string, Change::Outcome, std::less<>> lastTries;
     std::shared_ptr<Change> current;
     std::string account;
+    // The names the service holds devices by, by serial number.
+    std::map<std::string, std::string, std::less<>> deviceNames;
     // The accounts that made changes.
     std::set<std::string, std::less<>> accounts;
     // The writes given up unanswered, by their change's subject: method and parameters.
@@ -99,7 +102,7 @@ std::vector<ChangeLedger::Pending> ChangeLedger::pending() {
 std::vector<ChangeLedger::Unheld> ChangeLedger::unheld() {
     std::vector<Unheld> changes;
     for (const auto& ended : ledger().unheld) {
-        changes.push_back({named(ended.change.description, ended.account), ended.change.outcome});
+        changes.push_back({named(namedNow(ended.change.description, ended.device), ended.account), ended.change.outcome});
     }
     return changes;
 }
@@ -108,7 +111,7 @@ void ChangeLedger::settled(const Change& change) {
     const auto outcome = change.outcome();
     if (change.started()) ledger().lastTries[change.subject()] = outcome;
     if (change.replaced() || outcome == Change::Outcome::taken) return;
-    ledger().unheld.push_back({change.subject(), change.account(), {change.told(), outcome}});
+    ledger().unheld.push_back({change.subject(), change.device(), change.account(), {change.told(), outcome}});
 }
 
 void ChangeLedger::givenUp(const Change& change, const std::string& method, const WriteMethods::Params& params) {
@@ -131,6 +134,17 @@ bool ChangeLedger::givenUpOtherwise(const std::string& subject, const std::strin
     return std::ranges::any_of(found->second, [&](const auto& write) {
         return write.first == method && write.second != params;
     });
+}
+
+void ChangeLedger::deviceHeldAs(const std::string& sn, std::string name) {
+    ledger().deviceNames[sn] = std::move(name);
+}
+
+std::string ChangeLedger::namedNow(const std::string& description, const std::string& sn) {
+    const auto held = ledger().deviceNames.find(sn);
+    const auto nameEnds = description.find(": ");
+    if (sn.empty() || held == ledger().deviceNames.end() || nameEnds == std::string::npos) return description;
+    return held->second + description.substr(nameEnds);
 }
 
 void ChangeLedger::reset() { ledger() = Ledger{}; }

@@ -69,6 +69,11 @@ public:
     // Whether a write of `subject` given up sent `method` with values other than `params`.
     static bool givenUpOtherwise(const std::string& subject, const std::string& method,
                                  const WriteMethods::Params& params);
+    // The device `sn` goes by `name` at the service, as last read or taken: its changes are named by it.
+    static void deviceHeldAs(const std::string& sn, std::string name);
+    // `description`, which begins with the name of the device `sn` ("宝马X5: ..."), with the name the
+    // service holds the device by now; as it is where no name is known.
+    static std::string namedNow(const std::string& description, const std::string& sn);
     // Forgets every change (a test's start).
     static void reset();
 };

@@ -228,10 +228,10 @@ void DeviceMoveVC::getMoveDevice() {
     const RecordTicket sent = recordTicket();
     std::weak_ptr<DeviceMoveVC> weak = std::static_pointer_cast<DeviceMoveVC>(shared_from_this());
     SoapParams params{{"vip_id", target}, {"t_id", tid}, {"jm", GpsApiClient::jmWithFields({target, tid})}};
-    // The user knows the device by its name, not by the id the request carries.
-    const std::string name = device->heldName(car_->get(Car::tName).value_or(std::string()));
-    const auto change =
-        ChangeLedger::open(WriteMethods::subject("upTerChange", params), WriteMethods::named(name, "upTerChange"));
+    // The user knows the device by its name, not by the id the request carries: the name the
+    // service holds it by once the answers are in.
+    const auto change = ChangeLedger::open(WriteMethods::subject("upTerChange", params),
+                                           WriteMethods::named(car_->get(Car::tName).value_or(tid), "upTerChange"));
     change->ofDevice(device->sn());
     ChangeLedger::within(change, [&] {
         sendUnderOverlay("upTerChange", std::move(params), [weak, car = car_, device, owner,

@@ -388,6 +388,75 @@ TEST_P(ReorderGivenUpSession, ASaveGivenUpAtTheDeadlineLandsAfterTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderGivenUpSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
+// A change given up at the deadline and made again: its request lands after the next one.
+class ReorderRetrySession : public ReorderGivenUpSession {
+protected:
+    // Lets answers come until the transport has none out: the one held at the service given up.
+    void untilNoneOut() {
+        until([&] { return transport.lock()->requestsInFlight() == 0; }, "every request answered or given up");
+    }
+};
+
+// 摩托车's work mode set to one hour, the command given up at the deadline, then set to twelve hours
+// and taken; the one-hour command lands after it. The end names the twelve hours as a choice the
+// late command may have overwritten, with status 1.
+TEST_P(ReorderRetrySession, AStoredCommandGivenUpLandsAfterTheNextChoice) {
+    constexpr const char* kSn = "868120001000008";
+    giveUpAfter(std::chrono::seconds(1));
+    logIn();
+    command("row 摩托车");
+    wait(2);
+    command("tap @orderButton");
+    wait(2);
+    auto late = holdNext("commGZ", standin::Moment::BeforeHandling);
+    command("row 工作模式");
+    command("tap #32");
+    command("alert 确定");
+    until([&] { return late->holding(); }, "the one-hour command at the service");
+    untilNoneOut();
+    untilUncovered();
+    command("row 工作模式");
+    command("tap #35");
+    command("alert 确定");
+    untilNoneOut();
+    ASSERT_EQ(held(kSn, "gztime"), "12") << transcript.str();
+    late->release();
+    until([&] { return held(kSn, "gztime") == "1"; }, "the one-hour command landing late");
+    endBy(Ending::quit, nullptr, 1);
+    EXPECT_NE(ended.find("摩托车: work mode"), std::string::npos) << ended;
+    EXPECT_NE(ended.find("(taken, but an earlier save left without answer may land after it)\n"), std::string::npos)
+        << ended;
+}
+
+// A device added, the add given up at the deadline and landing late, then added again: the
+// service answers that the device is bound already, by the first add. The end does not call the
+// add refused: nothing tells whether the first add was this account's, so it had no answer.
+TEST_P(ReorderRetrySession, AnAddGivenUpThenTriedAgainIsNotRefused) {
+    constexpr const char* kAdded = "868120009000001";
+    giveUpAfter(std::chrono::seconds(1));
+    logIn();
+    command("tap #4");
+    wait(1);
+    command(std::string("type 扫一扫添加或手动输入IMEI编号 ") + kAdded);
+    command("type 请输入设备名称:可用车牌号 新车一号");
+    auto late = holdNext("addter", standin::Moment::BeforeHandling);
+    command("tap 完成");
+    until([&] { return late->holding(); }, "the add at the service");
+    untilNoneOut();
+    late->release();
+    until([&] { return !service.deviceFields(kAdded).empty(); }, "the add landing late");
+    untilUncovered();
+    command("tap 完成");
+    wait(1);
+    expectShown("此设备已被使用", "the second add is answered as bound already");
+    command("alert 确定");
+    endBy(Ending::quit, nullptr, 1);
+    EXPECT_NE(ended.find(std::string("  ") + kAdded + ": device added (no answer)\n"), std::string::npos) << ended;
+    EXPECT_EQ(ended.find("(refused)"), std::string::npos) << ended;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderRetrySession, ::testing::ValuesIn(reorderSeeds("3,7")), seedName);
+
 
 // The program itself, signalled while 宝马X5's fence alarm save is on its way (its answer held):
 // the signal cuts the command's wait short, and the end waits for the answer, or, signalled again,

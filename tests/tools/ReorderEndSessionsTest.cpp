@@ -352,6 +352,48 @@ TEST_P(ReorderSignInSession, ASwitchOnItsWayThenSignedOutAndInAndSwitchedAgain) 
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderSignInSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
+// A device two accounts reach, one after the other.
+class ReorderTwoAccountSession : public ReorderSignInSession {};
+
+// 宝马X5's fence alarm switched off by demo, the switch-off held at the service before it is
+// carried out; the device then transferred to demo_shop, who signs in and switches the alarm on.
+// The service holds one state per device, so the other account's saves wait for demo's: it ends
+// holding on.
+TEST_P(ReorderTwoAccountSession, ASwitchOnItsWayThenTheDeviceTransferredAndSwitchedByTheOtherAccount) {
+    openTheFenceAlarm();
+    auto alarm = watch("the fence alarm", {"upBtnWL", "upWL"}, "aco", [this] { return alarmHeld(); });
+    ASSERT_EQ(alarmHeld(), "1");
+    auto first = holdNext("upBtnWL", standin::Moment::BeforeHandling);
+    choose(alarm, "0");
+    command("tap #6");
+    until([&] { return first->holding(); }, "the switch-off at the service");
+    leaveForTheList();
+    step("row 宝马X5", "@orderButton");
+    step("tap 设备转移", "请选择");
+    command("tap 请选择");
+    command("tap 转移");
+    command("alert 确定");
+    until([&] { return held("868120001000002", "parent") == "demo_shop"; }, "the transfer taken");
+    leaveForTheList();
+    step("tap about.png", "注销账户");
+    step("tap 注销账户.png", "登录45.png");
+    command("type 请输入账号 demo_shop");
+    command("type 请输入密码 shop123");
+    // The device is demo_shop's only one: its tracking screen opens at once.
+    step("tap 登录45.png", "@orderButton");
+    step("tap @orderButton", "围栏报警 | <image wlAlarm.png>");
+    // Off as demo's switch-off on its way has it, or on as the service holds it: switched off first.
+    if (shell.screenText().find("<on #6>") != std::string::npos) command("tap #6");
+    choose(alarm, "1");
+    command("tap #6");
+    // Whatever of demo_shop's saves may go out now is answered before demo's switch-off lands.
+    until([&] { return transport.lock()->requestsInFlight() <= 1; }, "every answer but the held one");
+    endBy(Ending::quit, first);
+    EXPECT_EQ(alarmHeld(), "1") << "the service keeps the user's last choice\n" << transcript.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderTwoAccountSession, ::testing::ValuesIn(reorderSeeds("3,7")), seedName);
+
 // The fence alarm switched off and on again at once, the switch-off given up at the program's
 // deadline: the switch-on goes out and is taken, and the switch-off lands after it. The end names
 // the switch-on as a choice the late save may have overwritten, with status 1.

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/DeviceList.h"
 #include "shared/SharedRecords.h"
 #include "shared/StoredLogin.h"
@@ -94,6 +95,8 @@ void LogonVC::viewWillAppear(bool /*animated*/) {
         bar.setTranslucent(false);
         bar.setTitleTextAttributes({Color::white(), platform::ui::Font::system(20), Color::rgb(0, 0, 0, 0.8), {0, 1}});
     }
+    // Nobody is signed in here: a registration made now is no account's change.
+    ChangeLedger::signedIn({});
     auto& prefs = platform::preferences();
     if (prefs.get("Check") == "check") {
         userNameTF_->setText(StoredLogin::userName().value_or(""));

@@ -277,7 +277,8 @@ void RegisterVC::sendAdd(const std::shared_ptr<ASIServiceArgs>& args, const std:
             if (text && *text == "True") {
                 self->registered(name, password);
             } else {
-                ChangeLedger::answerRefused();
+                // The name may be taken by an earlier try of this registration.
+                ChangeLedger::answerDoneAlready();
                 platform::ui::Banner::showError("用户注册失败！");
             }
         },

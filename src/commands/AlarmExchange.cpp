@@ -112,8 +112,10 @@ void AlarmExchange::send(const std::string& method, GpsApiClient::Params params,
 
 std::shared_ptr<Change> AlarmExchange::change(const Car& device, const std::string& method) {
     const std::string id = device.get(Car::t_id).value_or("");
-    return ChangeLedger::currentOr(WriteMethods::subject(method, {{"t_id", id}}),
-                                   WriteMethods::named(device.get(Car::tName).value_or(id), method));
+    auto change = ChangeLedger::currentOr(WriteMethods::subject(method, {{"t_id", id}}),
+                                          WriteMethods::named(device.get(Car::tName).value_or(id), method));
+    change->ofDevice(device.get(Car::sn).value_or(""));
+    return change;
 }
 
 void AlarmExchange::saveStored(const StoredFlag& flag, const std::string& method, GpsApiClient::Params params,

@@ -174,6 +174,8 @@ private:
                  FailureHandler onFailure);
     // The device and what a command or store of it sets, as the program's end names it.
     std::string choiceMade(const std::string& what, const Params& params) const;
+    // `change`, made of this screen's device: named by the name the service holds it by.
+    std::shared_ptr<Change> commandChange(std::shared_ptr<Change> change) const;
     // Hears whether the service took a store, tried twice where the first try failed.
     using StoreHandler = std::function<void(OrderVC&, bool taken)>;
     // A store of the device's `record` ("state" bits, "channels") after its stores on their way, one

@@ -39,9 +39,14 @@ void OrderVC::request(const std::string& method, Params params, const std::strin
     }
     // A command is one change of the user's until its answer, its poll and its stores are in (or
     // part of the change the check before it, or the poll that resends it, belongs to).
-    ChangeLedger::within(ChangeLedger::currentOr(WriteMethods::subject(method, params), choiceMade(method, params)), [&] {
+    ChangeLedger::within(commandChange(ChangeLedger::currentOr(WriteMethods::subject(method, params), choiceMade(method, params))), [&] {
         signedRequest<OrderVC>(self(), method, std::move(params), subject, std::move(onAnswer), std::move(onFailure));
     });
+}
+
+std::shared_ptr<Change> OrderVC::commandChange(std::shared_ptr<Change> change) const {
+    change->ofDevice(car_->get(Car::sn).value_or(""));
+    return change;
 }
 
 std::string OrderVC::choiceMade(const std::string& what, const Params& params) const {
@@ -99,7 +104,7 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
         const OwnerNumberStore store{pending_.content, type, pending_.sent};
         Params params{{"sn", sn}, {"tel", store.number}, {"type", type}};
         // Part of its command's change, whose answer sends it.
-        ChangeLedger::within(ChangeLedger::currentOr(WriteMethods::subject(url, params), choiceMade(url, params)), [&] {
+        ChangeLedger::within(commandChange(ChangeLedger::currentOr(WriteMethods::subject(url, params), choiceMade(url, params))), [&] {
             signedStore<OrderVC>(
                 this->self(), url, std::move(params), sn,
                 [store](OrderVC& screen, bool taken) { screen.ownerNumberStored(store, taken); }, storeUnheard);
@@ -119,8 +124,8 @@ void OrderVC::loadDataWithPar(const std::string& par, const std::string& type, c
     } else if (url == "selWXBD") {
         // The vibration command's change, from the check it waits for.
         const WeChatCheck check{weChatChecks_.next(), par, type, issend,
-                                ChangeLedger::open(WriteMethods::subject("commZD", {{"sn", sn}}),
-                                                   choiceMade("commZD", {{"type", type}}))};
+                                commandChange(ChangeLedger::open(WriteMethods::subject("commZD", {{"sn", sn}}),
+                                                                 choiceMade("commZD", {{"type", type}})))};
         request(
             url, {{"vip_id", vipId}}, vipId,
             [check](OrderVC& screen, const GpsEnvelope& answer) { screen.weChatReadAnswer(check, answer); },

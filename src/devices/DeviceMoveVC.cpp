@@ -228,17 +228,23 @@ void DeviceMoveVC::getMoveDevice() {
     const RecordTicket sent = recordTicket();
     std::weak_ptr<DeviceMoveVC> weak = std::static_pointer_cast<DeviceMoveVC>(shared_from_this());
     SoapParams params{{"vip_id", target}, {"t_id", tid}, {"jm", GpsApiClient::jmWithFields({target, tid})}};
-    // The user knows the device by its name, not by the id the request carries.
-    const std::string name = device->heldName(car_->get(Car::tName).value_or(std::string()));
-    const auto change =
-        ChangeLedger::open(WriteMethods::subject("upTerChange", params), WriteMethods::named(name, "upTerChange"));
+    // The user knows the device by its name, not by the id the request carries: the name the
+    // service holds it by once the answers are in.
+    const auto change = ChangeLedger::open(WriteMethods::subject("upTerChange", params),
+                                           WriteMethods::named(car_->get(Car::tName).value_or(tid), "upTerChange"));
+    change->ofDevice(device->sn());
     ChangeLedger::within(change, [&] {
         sendUnderOverlay("upTerChange", std::move(params), [weak, car = car_, device, owner,
                                                            sent](ASIServiceResult& result) {
             const auto parsed = result.xmlParse().soapMessageResultXml("upTerChange");
             const auto* text = std::get_if<std::string>(&parsed);
             if (!text || *text != "1") {
-                ChangeLedger::answerRefused();
+                // "0": the device is not the sender's, maybe since an earlier try of this transfer.
+                if (text && *text == "0") {
+                    ChangeLedger::answerDoneAlready();
+                } else {
+                    ChangeLedger::answerRefused();
+                }
                 platform::ui::Banner::showError(kNetworkFailure);
                 return;
             }

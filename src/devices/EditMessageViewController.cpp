@@ -12,7 +12,6 @@
 #include "service/clients/ASIServiceHTTPRequest.h"
 #include "service/clients/ASIServiceResult.h"
 #include "service/form/GpsApiClient.h"
-#include "service/ledger/ChangeLedger.h"
 #include "shared/SaveSequence.h"
 #include "shared/SharedRecords.h"
 #include "shared/ValueRecord.h"
@@ -231,21 +230,19 @@ void EditMessageViewController::sendInfo(const std::weak_ptr<EditMessageViewCont
                 if (auto me = weak.lock()) me->pop();
                 return;
             }
-            notTaken(*device, *car, saved, sent);
+            notTaken(*device, *car, sent);
             platform::ui::Banner::showError(result == "3" ? "终端名重复" : "修改失败");
         },
-        [device, car, saved, sent, done](platform::net::Error) {
+        [device, car, sent, done](platform::net::Error) {
             done();
-            notTaken(*device, *car, saved, sent);
+            notTaken(*device, *car, sent);
             platform::ui::Banner::showError(kNetworkFailure);
         });
 }
 
-void EditMessageViewController::notTaken(DeviceRecord& device, Car& car, const DeviceFields& saved, RecordTicket sent) {
+void EditMessageViewController::notTaken(DeviceRecord& device, Car& car, RecordTicket sent) {
     device.info().putBack(sent);
     device.writeInto(car);
-    // The end names the edit by the name the service holds now, which an older edit may have set.
-    if (auto change = ChangeLedger::current()) change->describe(described(device, saved));
 }
 
 std::string EditMessageViewController::described(const DeviceRecord& device, const DeviceFields& saved) {

@@ -68,8 +68,8 @@ private:
     static void sendInfo(const std::weak_ptr<EditMessageViewController>& weak, const std::shared_ptr<DeviceRecord>& device,
                          const std::shared_ptr<Car>& car, const std::string& tid, const DeviceFields& saved,
                          RecordTicket sent, SaveSequence::Done done);
-    // The service did not take the edit `saved`, made at `sent`: the record and `car` go back.
-    static void notTaken(DeviceRecord& device, Car& car, const DeviceFields& saved, RecordTicket sent);
+    // The service did not take the edit made at `sent`: the record and `car` go back.
+    static void notTaken(DeviceRecord& device, Car& car, RecordTicket sent);
     // The edit as the program's end names it, by the device's name as the service holds it.
     static std::string described(const DeviceRecord& device, const DeviceFields& saved);
 

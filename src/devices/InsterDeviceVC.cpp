@@ -162,7 +162,12 @@ void InsterDeviceVC::addDevice(const std::string& sn, const std::string& vipID, 
 }
 
 void InsterDeviceVC::showResult(const std::optional<std::string>& code) {
-    if (code != "2") ChangeLedger::answerRefused();
+    // "5": bound already, maybe by an earlier try of this add.
+    if (code == "5") {
+        ChangeLedger::answerDoneAlready();
+    } else if (code != "2") {
+        ChangeLedger::answerRefused();
+    }
     // An answer without the result tells no more than a failed request.
     if (!code) {
         platform::ui::Banner::showError(kAddFailure);

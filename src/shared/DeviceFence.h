@@ -28,9 +28,8 @@ struct FenceShape {
 // keeps it alive, a save waiting in its sequence must not. Main loop only.
 class DeviceFence {
 public:
-    // `subject` and `keeps` as for the fence's save sequence.
-    explicit DeviceFence(std::string subject, std::weak_ptr<const void> keeps = {})
-        : saves_(std::make_shared<SaveSequence>(std::move(subject), std::move(keeps))) {}
+    // `saves` is the device's sequence the fence's saves go out in.
+    explicit DeviceFence(std::shared_ptr<SaveSequence> saves) : saves_(std::move(saves)) {}
 
     // The fence's alarm switch, keeping its fence alive.
     static std::shared_ptr<ValueRecord<bool>> alarmOf(const std::shared_ptr<DeviceFence>& fence);

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "service/ledger/ChangeLedger.h"
+#include "shared/SharedRecords.h"
+
 namespace tracker {
 
 namespace {
@@ -11,9 +14,8 @@ constexpr RecordTicket kUnknownAge = 0;
 
 }  // namespace
 
-DeviceRecord::DeviceRecord(std::string sn, std::string account)
+DeviceRecord::DeviceRecord(std::string sn)
     : sn_(std::move(sn)),
-      subject_(account + "/" + sn_),
       infoMoves_(info_.watch([this](const DeviceFields&) { tellWhereMoved(); })),
       ownerMoves_(owner_.watch([this](const DeviceFields&) { tellWhereMoved(); })) {}
 
@@ -28,6 +30,7 @@ void DeviceRecord::resumeWatchers() {
 
 void DeviceRecord::tellWhereMoved() {
     if (pauses_ > 0) return;
+    if (const auto name = info_.taken().get(Car::tName); name && !sn_.empty()) ChangeLedger::deviceHeldAs(sn_, *name);
     const auto told = [](const std::pair<DeviceFields, DeviceFields>& was, const ValueRecord<DeviceFields>& now) {
         return was.first == now.value() && was.second == now.taken();
     };
@@ -39,7 +42,7 @@ void DeviceRecord::tellWhereMoved() {
 
 SaveSequence& DeviceRecord::saves(const std::string& name) {
     auto& sequence = saves_[name];
-    if (!sequence) sequence = std::make_shared<SaveSequence>(subject_ + " " + name, weak_from_this());
+    if (!sequence) sequence = SharedRecords::deviceSaves(sn_, name, weak_from_this());
     return *sequence;
 }
 
@@ -48,7 +51,7 @@ std::string DeviceRecord::heldName(const std::string& otherwise) const {
 }
 
 const std::shared_ptr<DeviceFence>& DeviceRecord::fence() {
-    if (!fence_) fence_ = std::make_shared<DeviceFence>(subject_ + " fence", weak_from_this());
+    if (!fence_) fence_ = std::make_shared<DeviceFence>(SharedRecords::deviceSaves(sn_, "fence", weak_from_this()));
     return fence_;
 }
 

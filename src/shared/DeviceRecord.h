@@ -27,8 +27,7 @@ public:
     // What a transfer moves.
     static constexpr Car::Field kOwnerFields[] = {Car::vip_id, Car::parent};
 
-    // `account` is the one whose list holds the device: its saves are that account's.
-    explicit DeviceRecord(std::string sn, std::string account = {});
+    explicit DeviceRecord(std::string sn);
     DeviceRecord(const DeviceRecord&) = delete;
     DeviceRecord& operator=(const DeviceRecord&) = delete;
 
@@ -40,7 +39,8 @@ public:
     // `otherwise` (a screen's copy's) while no read has told the record.
     std::string heldName(const std::string& otherwise) const;
     const std::shared_ptr<DeviceFence>& fence();
-    // The sequence the saves of the device's record `name` go out in ("deviceInfo", "state", ...).
+    // The sequence the saves of the device's record `name` go out in ("deviceInfo", "state", ...):
+    // the device's, whichever account's record asks, since the service holds one state per device.
     SaveSequence& saves(const std::string& name);
 
     // A read of the device asked at `asked` brought `answer`, of `kind`: the record takes the
@@ -68,8 +68,6 @@ private:
     static void take(ValueRecord<DeviceFields>& record, RecordTicket asked, const DeviceFields& carried);
 
     std::string sn_;
-    // What the record's saves are of, in every session of its account.
-    std::string subject_;
     ValueRecord<DeviceFields> info_;
     ValueRecord<DeviceFields> owner_;
     std::shared_ptr<DeviceFence> fence_;

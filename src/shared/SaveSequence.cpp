@@ -6,12 +6,13 @@
 
 namespace tracker {
 
-SaveSequence::SaveSequence(std::string subject, std::weak_ptr<const void> keeps)
-    : subject_(std::move(subject)), keeps_(std::move(keeps)) {}
+SaveSequence::SaveSequence(std::string subject, std::weak_ptr<const void> keeps, std::string device)
+    : subject_(std::move(subject)), keeps_(std::move(keeps)), device_(std::move(device)) {}
 
 void SaveSequence::submit(const std::string& kind, std::string description, Send send) {
     // A store that follows a command belongs to the command's change; a save of its own is one.
     auto change = ChangeLedger::currentOr(subject_ + " " + kind, std::move(description));
+    change->ofDevice(device_);
     std::erase_if(waiting_, [&](const Waiting& waiting) { return waiting.kind == kind; });
     waiting_.push_back({kind, std::move(change), std::move(send)});
     if (!sending()) sendNext();
@@ -35,13 +36,11 @@ void SaveSequence::sendNext() {
     waiting_.pop_front();
     sending_ = true;
     next.change->start();
-    if (ChangeLedger::anyGivenUpIn(subject_)) next.change->followGivenUp();
     // The save's change lives until its end comes (or the save is dropped unanswered).
     auto onItsWay = std::make_shared<std::shared_ptr<Change>>(next.change);
     ChangeLedger::within(next.change, [&] {
         next.send([self = shared_from_this(), keeps = keeps_.lock(), onItsWay] {
             if (!*onItsWay) return;
-            if ((*onItsWay)->givenUp()) ChangeLedger::givenUpIn(self->subject_);
             onItsWay->reset();
             self->sendNext();
         });

@@ -24,7 +24,9 @@ public:
     // of it replaces an earlier one however long ago it was made; `keeps` is what holds the sequence
     // (its record), kept alive while a save is on its way or waits, so that a save made after every
     // screen of the record has gone still finds the sequence of the saves before it.
-    explicit SaveSequence(std::string subject, std::weak_ptr<const void> keeps = {});
+    // `device`: the serial number of the device whose record it is, if any, whose name the
+    // descriptions of its saves begin with.
+    explicit SaveSequence(std::string subject, std::weak_ptr<const void> keeps = {}, std::string device = {});
 
     // Ends the save on its way; call it once, when its answer or failure is in.
     using Done = std::function<void()>;
@@ -53,6 +55,7 @@ private:
 
     const std::string subject_;
     const std::weak_ptr<const void> keeps_;
+    const std::string device_;
     bool sending_ = false;
     std::deque<Waiting> waiting_;
     std::vector<std::function<void()>> idle_;

@@ -44,6 +44,7 @@ private:
 struct Records {
     std::string account;
     WeakRecords<std::pair<std::string, std::string>, DeviceRecord> devices;  // by account and sn
+    WeakRecords<std::pair<std::string, std::string>, SaveSequence> deviceSaves;  // by sn and record
     WeakRecords<std::string, SaveSequence> accounts;
 };
 
@@ -61,8 +62,15 @@ void SharedRecords::signIn(const std::string& account) {
 
 std::shared_ptr<DeviceRecord> SharedRecords::device(const std::string& sn) {
     const std::string& account = records().account;
-    if (sn.empty()) return std::make_shared<DeviceRecord>(sn, account);
-    return records().devices.find({account, sn}, [&] { return std::make_shared<DeviceRecord>(sn, account); });
+    if (sn.empty()) return std::make_shared<DeviceRecord>(sn);
+    return records().devices.find({account, sn}, [&] { return std::make_shared<DeviceRecord>(sn); });
+}
+
+std::shared_ptr<SaveSequence> SharedRecords::deviceSaves(const std::string& sn, const std::string& name,
+                                                         std::weak_ptr<const void> keeps) {
+    const auto make = [&] { return std::make_shared<SaveSequence>("device " + sn + " " + name, std::move(keeps), sn); };
+    if (sn.empty()) return make();
+    return records().deviceSaves.find({sn, name}, make);
 }
 
 std::shared_ptr<SaveSequence> SharedRecords::accountSaves(const std::string& name) {

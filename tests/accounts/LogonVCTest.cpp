@@ -9,6 +9,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/ui/ImageView.h"
 #include "service/form/GpsApiClient.h"
+#include "service/ledger/ChangeLedger.h"
 #include "shared/StoredLogin.h"
 #include "util/SystemUtil.h"
 #include "LogonVCTestFixture.h"
@@ -166,6 +167,23 @@ TEST_F(LogonVCTest, TheFormIsRefilledOnlyOnceALoginWasTried) {
     EXPECT_EQ(logon->userNameTF()->text(), "demo");
     EXPECT_EQ(logon->passwordTF()->text(), "secret1");
     EXPECT_TRUE(http->requests().empty()) << "a refill alone sends nothing";
+}
+
+// Back on the login screen nobody is signed in: a change made there (a registration) is no
+// account's, though accounts signed in before made changes.
+TEST_F(LogonVCTest, AChangeMadeOnTheLoginScreenBelongsToNoAccount) {
+    ChangeLedger::reset();
+    {
+        ChangeLedger::signedIn("demo");
+        const auto demo = ChangeLedger::open("upBtnWL 2", "宝马X5: fence alarm off");
+        ChangeLedger::signedIn("demo_fleet");
+        const auto fleet = ChangeLedger::open("upBtnWL 9", "货车: fence alarm off");
+        show();
+        const auto registration = ChangeLedger::open("account newuser2 AddUser", "account newuser2: new account");
+        EXPECT_EQ(ChangeLedger::pending().front().description, "[demo] 宝马X5: fence alarm off");
+        EXPECT_EQ(ChangeLedger::pending().back().description, "account newuser2: new account");
+    }
+    ChangeLedger::reset();
 }
 
 TEST_F(LogonVCTest, LoginYesLogsInOnceWithTheStoredAccount) {

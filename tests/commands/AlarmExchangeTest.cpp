@@ -191,6 +191,13 @@ TEST_F(AlarmExchangeTest, SavesMadeWhileARenameIsOutNameTheDeviceAsTheServiceHol
             EXPECT_NE(query(save).find(taken ? "&tname=car8&" : "&tname=car7&"), std::string::npos)
                 << at << ": " << query(save);
         }
+        // The program's end names them so too, though the screen showed the new name at the tap.
+        const auto pending = ChangeLedger::pending();
+        EXPECT_EQ(pending.size(), std::size(saves)) << at;
+        for (const auto& change : pending) {
+            EXPECT_TRUE(change.description.starts_with(taken ? "car8: " : "car7: ")) << at << ": " << change.description;
+        }
+        for (const char* save : saves) ASSERT_TRUE(answer(save, "1")) << at << ": " << save;
     }
 }
 

@@ -86,6 +86,22 @@ TEST_F(OrderVCSenderTest, ACommandKeptWhoseStoreFailedIsNamedByTheStore) {
                                           {"car7: remote cut on, then the state store", Change::Outcome::refused}}));
 }
 
+// The screen's copy carries a rename on its way, which the service then refuses: a command made
+// meanwhile is named by the name the service holds once the answers are in.
+TEST_F(OrderVCSenderTest, ACommandMadeWhileARenameIsOnItsWayIsNamedByTheHeldName) {
+    const auto record = SharedRecords::device(kSn);
+    Car read;
+    read.set(Car::tName, "car7");
+    record->read(recordTicket(), read, Car::Answer::live);
+    record->info().change(DeviceFields{{Car::tName, "car7X"}});
+    open({{Car::model, "GT02D"}, {Car::tName, "car7X"}});
+    screen->loadDataWithPar("", "KQ", "0", "", "", "", "commDD");
+    ASSERT_TRUE(answer("commDD", "0"));
+    record->info().putBack();
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"car7: power-cut alarm on", Change::Outcome::refused}}));
+}
+
 struct AnswerCase {
     const char* name;
     CarFields device;

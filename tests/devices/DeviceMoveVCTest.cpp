@@ -10,9 +10,12 @@
 #include "platform/ui/GifHud.h"
 #include "service/ledger/ChangeLedger.h"
 #include "service/soap/ASIServiceArgs.h"
+#include "shared/SharedRecords.h"
 
 namespace tracker {
 namespace {
+
+constexpr const char* kSn = "868120001000007";
 
 std::string vips(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string list = "<viplist>";
@@ -28,7 +31,7 @@ protected:
     }
     std::shared_ptr<DeviceMoveVC> openMove(const std::optional<support::Answer>& list) {
         auto screen = std::make_shared<DeviceMoveVC>();
-        screen->setCar(carWith({{Car::t_id, "7"}, {Car::tName, "小车"}, {Car::model, "GT06"}}));
+        screen->setCar(carWith({{Car::t_id, "7"}, {Car::sn, kSn}, {Car::tName, "小车"}, {Car::model, "GT06"}}));
         open(screen);
         if (list) {
             answer(*list);
@@ -142,18 +145,21 @@ TEST_F(DeviceMoveVCTest, TransferResults) {
         bool moved;
         std::vector<ChangeLedger::Unheld> unheld;
     };
-    const ChangeLedger::Unheld refused{"小车: device transfer", Outcome::refused};
+    // The service holds the device by another name than the screen's copy shows: a rename since.
+    const ChangeLedger::Unheld refused{"大车: device transfer", Outcome::refused};
     const std::vector<Case> cases = {
         {"1", soap("upTerChange", "1"), true, {}},
         {"0", soap("upTerChange", "0"), false, {refused}},
         {"no result", {200, "text/xml", "<x/>"}, false, {refused}},
         {"status 500", {500, "text/xml", soapAnswer("upTerChange", "1")}, false, {refused}},
-        {"failure", failing(), false, {{"小车: device transfer", Outcome::lost}}},
+        {"failure", failing(), false, {{"大车: device transfer", Outcome::lost}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         nav->popToRootViewControllerAnimated(false);
         ChangeLedger::reset();
+        const auto record = SharedRecords::device(kSn);
+        record->read(recordTicket(), *carWith({{Car::tName, "大车"}}), Car::Answer::live);
         auto screen = openMove(threeEntries());
         ASSERT_TRUE(driver.tapText("请选择"));
         loop->advance(DeviceMoveVC::kSheetMove);

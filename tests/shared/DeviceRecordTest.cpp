@@ -114,6 +114,27 @@ TEST_F(DeviceRecordTest, ASaveOnItsWayKeepsItsRecordAcrossSignIns) {
     EXPECT_TRUE(sent);
 }
 
+// The service holds one state per device: a save made from another account waits for the one on
+// its way, of the record and of the fence, though each account shows the device from a record of
+// its own.
+TEST_F(DeviceRecordTest, ADevicesSavesKeepOneOrderWhicheverAccountMakesThem) {
+    SharedRecords::signIn("demo");
+    auto demo = SharedRecords::device(kSn);
+    SaveSequence::Done ended;
+    const auto held = [&](SaveSequence::Done done) { ended = std::move(done); };
+    demo->fence()->saves().submit("alarm", "", held);
+    SharedRecords::signIn("demo_fleet");
+    auto fleet = SharedRecords::device(kSn);
+    ASSERT_NE(fleet, demo);
+    bool sent = false;
+    fleet->fence()->saves().submit("alarm", "", [&](SaveSequence::Done) { sent = true; });
+    EXPECT_FALSE(sent) << "the other account's switch waits for the one on its way";
+    ended();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(&fleet->saves("deviceInfo"), &demo->saves("deviceInfo"));
+    SharedRecords::signIn("");
+}
+
 // A record nothing holds is let go, and so is its key once the records have grown: a service that
 // names new devices on every reload grows the program no further than the list it shows.
 TEST_F(DeviceRecordTest, ARecordNothingHoldsIsLetGo) {

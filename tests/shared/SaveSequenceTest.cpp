@@ -78,26 +78,30 @@ TEST_F(SaveSequenceTest, EverySaveNotYetAnsweredIsFoundUntilItsAnswerComes) {
     EXPECT_TRUE(ChangeLedger::pending().empty());
 }
 
-// A save given up at its deadline may still land, after any later save of the record: a later
-// save taken is named as one the earlier may overwrite, also after the user chose again.
+// A save given up at its deadline may still land, after any later save of the same kind: a later
+// save taken that sent another value is named as one the earlier may overwrite, also after the
+// user chose again; one that sent the given-up value is not, nor is a save of another kind or record.
 TEST_F(SaveSequenceTest, ASaveTakenAfterOneGivenUpMayBeOverwritten) {
     ChangeLedger::reset();
-    const auto answered = [](Change::Outcome outcome) {
-        return [outcome](SaveSequence::Done done) {
+    const auto answered = [](const std::string& aco, Change::Outcome outcome) {
+        return [aco, outcome](SaveSequence::Done done) {
             const auto change = ChangeLedger::current();
-            change->answered(change->sending("upBtnWL"), outcome);
+            change->answered(change->sending("upBtnWL", {{"t_id", "3"}, {"aco", aco}}), outcome);
             done();
         };
     };
-    sequence->submit("alarm", "X5: fence alarm off", answered(Change::Outcome::unanswered));
-    sequence->submit("alarm", "X5: fence alarm on", answered(Change::Outcome::taken));
+    sequence->submit("alarm", "X5: fence alarm off", answered("0", Change::Outcome::unanswered));
+    sequence->submit("alarm", "X5: fence alarm on", answered("1", Change::Outcome::taken));
     EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"X5: fence alarm on", Change::Outcome::overwritable}}));
-    sequence->submit("alarm", "X5: fence alarm off again", answered(Change::Outcome::taken));
+    sequence->submit("alarm", "X5: fence alarm off again", answered("0", Change::Outcome::taken));
+    EXPECT_TRUE(ChangeLedger::unheld().empty()) << "whatever lands, the service holds the switch off";
+    sequence->submit("alarm", "X5: fence alarm on again", answered("1", Change::Outcome::taken));
     EXPECT_EQ(ChangeLedger::unheld(),
-              (std::vector<ChangeLedger::Unheld>{{"X5: fence alarm off again", Change::Outcome::overwritable}}));
+              (std::vector<ChangeLedger::Unheld>{{"X5: fence alarm on again", Change::Outcome::overwritable}}));
+    sequence->submit("fence", "X5: fence", answered("1", Change::Outcome::taken));
     auto other = std::make_shared<SaveSequence>("X6 alarms");
-    other->submit("alarm", "X6: fence alarm on", answered(Change::Outcome::taken));
-    EXPECT_EQ(ChangeLedger::unheld().size(), 1u) << "another record's saves are not overwritten";
+    other->submit("alarm", "X6: fence alarm on", answered("1", Change::Outcome::taken));
+    EXPECT_EQ(ChangeLedger::unheld().size(), 1u) << "another kind's and another record's saves are not overwritten";
     ChangeLedger::reset();
 }
 

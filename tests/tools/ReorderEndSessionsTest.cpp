@@ -352,6 +352,48 @@ TEST_P(ReorderSignInSession, ASwitchOnItsWayThenSignedOutAndInAndSwitchedAgain) 
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderSignInSession, ::testing::ValuesIn(reorderSeeds()), seedName);
 
+// A device two accounts reach, one after the other.
+class ReorderTwoAccountSession : public ReorderSignInSession {};
+
+// 宝马X5's fence alarm switched off by demo, the switch-off held at the service before it is
+// carried out; the device then transferred to demo_shop, who signs in and switches the alarm on.
+// The service holds one state per device, so the other account's saves wait for demo's: it ends
+// holding on.
+TEST_P(ReorderTwoAccountSession, ASwitchOnItsWayThenTheDeviceTransferredAndSwitchedByTheOtherAccount) {
+    openTheFenceAlarm();
+    auto alarm = watch("the fence alarm", {"upBtnWL", "upWL"}, "aco", [this] { return alarmHeld(); });
+    ASSERT_EQ(alarmHeld(), "1");
+    auto first = holdNext("upBtnWL", standin::Moment::BeforeHandling);
+    choose(alarm, "0");
+    command("tap #6");
+    until([&] { return first->holding(); }, "the switch-off at the service");
+    leaveForTheList();
+    step("row 宝马X5", "@orderButton");
+    step("tap 设备转移", "请选择");
+    command("tap 请选择");
+    command("tap 转移");
+    command("alert 确定");
+    until([&] { return held("868120001000002", "parent") == "demo_shop"; }, "the transfer taken");
+    leaveForTheList();
+    step("tap about.png", "注销账户");
+    step("tap 注销账户.png", "登录45.png");
+    command("type 请输入账号 demo_shop");
+    command("type 请输入密码 shop123");
+    // The device is demo_shop's only one: its tracking screen opens at once.
+    step("tap 登录45.png", "@orderButton");
+    step("tap @orderButton", "围栏报警 | <image wlAlarm.png>");
+    // Off as demo's switch-off on its way has it, or on as the service holds it: switched off first.
+    if (shell.screenText().find("<on #6>") != std::string::npos) command("tap #6");
+    choose(alarm, "1");
+    command("tap #6");
+    // Whatever of demo_shop's saves may go out now is answered before demo's switch-off lands.
+    until([&] { return transport.lock()->requestsInFlight() <= 1; }, "every answer but the held one");
+    endBy(Ending::quit, first);
+    EXPECT_EQ(alarmHeld(), "1") << "the service keeps the user's last choice\n" << transcript.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderTwoAccountSession, ::testing::ValuesIn(reorderSeeds("3,7")), seedName);
+
 // The fence alarm switched off and on again at once, the switch-off given up at the program's
 // deadline: the switch-on goes out and is taken, and the switch-off lands after it. The end names
 // the switch-on as a choice the late save may have overwritten, with status 1.
@@ -387,6 +429,75 @@ TEST_P(ReorderGivenUpSession, ASaveGivenUpAtTheDeadlineLandsAfterTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReorderGivenUpSession, ::testing::ValuesIn(reorderSeeds()), seedName);
+
+// A change given up at the deadline and made again: its request lands after the next one.
+class ReorderRetrySession : public ReorderGivenUpSession {
+protected:
+    // Lets answers come until the transport has none out: the one held at the service given up.
+    void untilNoneOut() {
+        until([&] { return transport.lock()->requestsInFlight() == 0; }, "every request answered or given up");
+    }
+};
+
+// 摩托车's work mode set to one hour, the command given up at the deadline, then set to twelve hours
+// and taken; the one-hour command lands after it. The end names the twelve hours as a choice the
+// late command may have overwritten, with status 1.
+TEST_P(ReorderRetrySession, AStoredCommandGivenUpLandsAfterTheNextChoice) {
+    constexpr const char* kSn = "868120001000008";
+    giveUpAfter(std::chrono::seconds(1));
+    logIn();
+    command("row 摩托车");
+    wait(2);
+    command("tap @orderButton");
+    wait(2);
+    auto late = holdNext("commGZ", standin::Moment::BeforeHandling);
+    command("row 工作模式");
+    command("tap #32");
+    command("alert 确定");
+    until([&] { return late->holding(); }, "the one-hour command at the service");
+    untilNoneOut();
+    untilUncovered();
+    command("row 工作模式");
+    command("tap #35");
+    command("alert 确定");
+    untilNoneOut();
+    ASSERT_EQ(held(kSn, "gztime"), "12") << transcript.str();
+    late->release();
+    until([&] { return held(kSn, "gztime") == "1"; }, "the one-hour command landing late");
+    endBy(Ending::quit, nullptr, 1);
+    EXPECT_NE(ended.find("摩托车: work mode"), std::string::npos) << ended;
+    EXPECT_NE(ended.find("(taken, but an earlier save left without answer may land after it)\n"), std::string::npos)
+        << ended;
+}
+
+// A device added, the add given up at the deadline and landing late, then added again: the
+// service answers that the device is bound already, by the first add. The end does not call the
+// add refused: nothing tells whether the first add was this account's, so it had no answer.
+TEST_P(ReorderRetrySession, AnAddGivenUpThenTriedAgainIsNotRefused) {
+    constexpr const char* kAdded = "868120009000001";
+    giveUpAfter(std::chrono::seconds(1));
+    logIn();
+    command("tap #4");
+    wait(1);
+    command(std::string("type 扫一扫添加或手动输入IMEI编号 ") + kAdded);
+    command("type 请输入设备名称:可用车牌号 新车一号");
+    auto late = holdNext("addter", standin::Moment::BeforeHandling);
+    command("tap 完成");
+    until([&] { return late->holding(); }, "the add at the service");
+    untilNoneOut();
+    late->release();
+    until([&] { return !service.deviceFields(kAdded).empty(); }, "the add landing late");
+    untilUncovered();
+    command("tap 完成");
+    wait(1);
+    expectShown("此设备已被使用", "the second add is answered as bound already");
+    command("alert 确定");
+    endBy(Ending::quit, nullptr, 1);
+    EXPECT_NE(ended.find(std::string("  ") + kAdded + ": device added (no answer)\n"), std::string::npos) << ended;
+    EXPECT_EQ(ended.find("(refused)"), std::string::npos) << ended;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReorderRetrySession, ::testing::ValuesIn(reorderSeeds("3,7")), seedName);
 
 
 // The program itself, signalled while 宝马X5's fence alarm save is on its way (its answer held):

@@ -28,11 +28,12 @@
 namespace tracker::testing {
 
 // The seeds a reorder session runs under: TRACKER_REORDER_SEEDS ("1-200", "3,17,40" or both
-// mixed, e.g. "1-50,77"), else the few that CI runs.
-inline std::vector<std::uint64_t> reorderSeeds() {
+// mixed, e.g. "1-50,77"), else the few that CI runs (`ci`: fewer, for a session whose order
+// matters less than its outcome).
+inline std::vector<std::uint64_t> reorderSeeds(std::string_view ci = "3,7,8,38") {
     std::vector<std::uint64_t> seeds;
     const char* given = std::getenv("TRACKER_REORDER_SEEDS");
-    std::string_view text = given && *given ? given : "3,7,8,38";
+    std::string_view text = given && *given ? given : ci;
     while (!text.empty()) {
         const auto comma = text.find(',');
         const std::string part(text.substr(0, comma));

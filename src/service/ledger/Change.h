@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "service/ledger/WriteMethods.h"
+
 namespace tracker {
 
 // One change the user made: from the tap, through any read it waits for, to the answers of its
@@ -14,7 +16,8 @@ namespace tracker {
 // change tells the ledger its outcome. Main loop only.
 class Change {
 public:
-    // `overwritable`: taken, but a save of the same record given up before it may land after it.
+    // `overwritable`: taken, but a change of the same subject given up before it, which sent other
+    // values, may land after it.
     enum class Outcome { taken, refused, lost, unanswered, overwritable };
 
     // `subject` is what it changes: a later change of the same subject carries the user's newer
@@ -26,33 +29,39 @@ public:
     Change& operator=(const Change&) = delete;
 
     const std::string& subject() const { return subject_; }
-    const std::string& description() const { return description_; }
-    // Names it anew where what names it moved since the tap (the name the service holds its device by).
-    void describe(std::string description) { description_ = std::move(description); }
+    // Its description, with the name of its device as the service holds it now (ChangeLedger::deviceHeldAs).
+    std::string description() const;
+    // It changes the device `sn`, whose name its description begins with ("宝马X5: ..."): it is named
+    // by the name the service holds once the answers are in, whatever a rename on its way made the
+    // screen show at the tap. A change that has a device keeps it.
+    void ofDevice(const std::string& sn);
+    const std::string& device() const { return device_; }
     const std::string& account() const { return account_; }
 
-    // A write of `method` goes out; the number to tell its outcome by.
-    std::size_t sending(const std::string& method);
+    // A write of `method` goes out with `params`; the number to tell its outcome by.
+    std::size_t sending(const std::string& method, WriteMethods::Params params = {});
+    // A write given up unanswered is told to the ledger, which marks the later changes of the
+    // subject that send other values.
     void answered(std::size_t write, Outcome outcome);
-    // The write answered last said in its answer that it was not taken, which only its receiver
-    // can read (a SOAP answer's result).
-    void refuseAnswered();
+    // The write answered last had `outcome` by what its answer said, which only its receiver can
+    // read (a SOAP answer's result).
+    void answeredAs(Outcome outcome);
     // The user chose again since: the newer change's outcome is what counts.
     void replace() { replaced_ = true; }
     bool replaced() const { return replaced_; }
     // It has gone out: a write, or the first step of a save that waited its turn.
     void start() { started_ = true; }
     bool started() const { return started_; }
-    // A write of it was given up without an answer (its deadline passed, its connection closed):
-    // the service may still carry it out, at any time.
-    bool givenUp() const;
-    // An earlier change of the same record was given up, and may land after this one.
+    // An earlier change of the same subject was given up, and may land after this one.
     void followGivenUp() { followsGivenUp_ = true; }
+    // Whether it sent `method` with values other than `params`.
+    bool sentOtherwise(const std::string& method, const WriteMethods::Params& params) const;
 
     // The last try of each method counts: the worst of them; a change that sent nothing is lost; one
     // taken after a change given up is overwritable.
     Outcome outcome() const;
-    // As the end names it once it ended not held: by its description, and where a write after its
+    // As the end names it once it ended not held, by the device's name at the tap (the ledger names
+    // it anew): by its description, and where a write after its
     // first failed (the store after a command, the note after a registration), by that write too,
     // e.g. "小电驴: remote cut on, then the state store".
     std::string told() const;
@@ -60,6 +69,7 @@ public:
 private:
     struct Write {
         std::string method;
+        WriteMethods::Params params;
         std::optional<Outcome> outcome;
     };
 
@@ -68,6 +78,7 @@ private:
 
     std::string subject_;
     std::string description_;
+    std::string device_;
     std::string account_;
     std::vector<Write> writes_;
     std::optional<std::size_t> lastAnswered_;

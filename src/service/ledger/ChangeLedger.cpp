@@ -1,6 +1,7 @@
 #include "service/ledger/ChangeLedger.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace tracker {
@@ -12,16 +13,21 @@ struct Ledger {
     std::vector<std::weak_ptr<Change>> open;
     struct Ended {
         std::string subject;
+        std::string device;
         std::string account;
         ChangeLedger::Unheld change;
     };
     std::vector<Ended> unheld;
+    // The outcome of the last change of each subject that ended having sent a write.
+    std::map<std::string, Change::Outcome, std::less<>> lastTries;
     std::shared_ptr<Change> current;
     std::string account;
+    // The names the service holds devices by, by serial number.
+    std::map<std::string, std::string, std::less<>> deviceNames;
     // The accounts that made changes.
     std::set<std::string, std::less<>> accounts;
-    // The save sequences with a save given up unanswered.
-    std::set<std::string, std::less<>> givenUp;
+    // The writes given up unanswered, by their change's subject: method and parameters.
+    std::map<std::string, std::vector<std::pair<std::string, WriteMethods::Params>>, std::less<>> givenUp;
 };
 
 // Never destroyed: a change held by a static object may end after every static is gone.
@@ -56,7 +62,20 @@ std::shared_ptr<Change> ChangeLedger::open(std::string subject, std::string desc
 std::shared_ptr<Change> ChangeLedger::current() { return ledger().current; }
 
 void ChangeLedger::answerRefused() {
-    if (auto change = current()) change->refuseAnswered();
+    if (auto change = current()) change->answeredAs(Change::Outcome::refused);
+}
+
+void ChangeLedger::answerDoneAlready() {
+    auto change = current();
+    if (!change) return;
+    using enum Change::Outcome;
+    const bool earlierOut = std::ranges::any_of(ledger().open, [&](const std::weak_ptr<Change>& entry) {
+        const auto earlier = entry.lock();
+        return earlier && earlier != change && earlier->subject() == change->subject() && earlier->started();
+    });
+    const auto ended = ledger().lastTries.find(change->subject());
+    const auto earlier = earlierOut ? unanswered : ended == ledger().lastTries.end() ? refused : ended->second;
+    change->answeredAs(earlier == lost ? refused : earlier);
 }
 
 std::shared_ptr<Change> ChangeLedger::currentOr(std::string subject, std::string description) {
@@ -83,20 +102,50 @@ std::vector<ChangeLedger::Pending> ChangeLedger::pending() {
 std::vector<ChangeLedger::Unheld> ChangeLedger::unheld() {
     std::vector<Unheld> changes;
     for (const auto& ended : ledger().unheld) {
-        changes.push_back({named(ended.change.description, ended.account), ended.change.outcome});
+        changes.push_back({named(namedNow(ended.change.description, ended.device), ended.account), ended.change.outcome});
     }
     return changes;
 }
 
 void ChangeLedger::settled(const Change& change) {
     const auto outcome = change.outcome();
+    if (change.started()) ledger().lastTries[change.subject()] = outcome;
     if (change.replaced() || outcome == Change::Outcome::taken) return;
-    ledger().unheld.push_back({change.subject(), change.account(), {change.told(), outcome}});
+    ledger().unheld.push_back({change.subject(), change.device(), change.account(), {change.told(), outcome}});
 }
 
-void ChangeLedger::givenUpIn(const std::string& sequence) { ledger().givenUp.insert(sequence); }
+void ChangeLedger::givenUp(const Change& change, const std::string& method, const WriteMethods::Params& params) {
+    auto& writes = ledger().givenUp[change.subject()];
+    if (std::ranges::find(writes, std::pair(method, params)) == writes.end()) writes.emplace_back(method, params);
+    // A later change of the subject may have gone out already: the earlier ones are replaced.
+    for (const auto& entry : ledger().open) {
+        auto later = entry.lock();
+        if (later && later.get() != &change && later->subject() == change.subject() && !later->replaced() &&
+            later->sentOtherwise(method, params)) {
+            later->followGivenUp();
+        }
+    }
+}
 
-bool ChangeLedger::anyGivenUpIn(const std::string& sequence) { return ledger().givenUp.contains(sequence); }
+bool ChangeLedger::givenUpOtherwise(const std::string& subject, const std::string& method,
+                                    const WriteMethods::Params& params) {
+    const auto found = ledger().givenUp.find(subject);
+    if (found == ledger().givenUp.end()) return false;
+    return std::ranges::any_of(found->second, [&](const auto& write) {
+        return write.first == method && write.second != params;
+    });
+}
+
+void ChangeLedger::deviceHeldAs(const std::string& sn, std::string name) {
+    ledger().deviceNames[sn] = std::move(name);
+}
+
+std::string ChangeLedger::namedNow(const std::string& description, const std::string& sn) {
+    const auto held = ledger().deviceNames.find(sn);
+    const auto nameEnds = description.find(": ");
+    if (sn.empty() || held == ledger().deviceNames.end() || nameEnds == std::string::npos) return description;
+    return held->second + description.substr(nameEnds);
+}
 
 void ChangeLedger::reset() { ledger() = Ledger{}; }
 

@@ -45,6 +45,11 @@ public:
     // Told by the receiver of a write's answer, while it runs: the answer says the service did not
     // take the write (a SOAP answer's result, which the route cannot read).
     static void answerRefused();
+    // As `answerRefused`, for an answer that refuses the write as done already (the device bound,
+    // the name taken, the device no longer the sender's), which an earlier try of the same subject
+    // in this run may have done: the write's outcome is that try's where it was taken or may have
+    // landed (one still out, or given up, may have), else refused.
+    static void answerDoneAlready();
     // Runs `work` with `change` current (none: no change is).
     static void within(std::shared_ptr<Change> change, const std::function<void()>& work);
 
@@ -56,10 +61,19 @@ public:
     static std::vector<Unheld> unheld();
     // Told by an ending change.
     static void settled(const Change& change);
-    // A save of the records whose saves `sequence` names was given up unanswered: it may land after
-    // any later save of them, for as long as the program runs.
-    static void givenUpIn(const std::string& sequence);
-    static bool anyGivenUpIn(const std::string& sequence);
+    // A write of `change`, of `method` with `params`, was given up unanswered: the service may carry
+    // it out at any time while the program runs, after any later change of the same subject. Such
+    // a change that sends other values with `method` may be overwritten; one that sends the same
+    // leaves the service holding the user's last choice whatever lands.
+    static void givenUp(const Change& change, const std::string& method, const WriteMethods::Params& params);
+    // Whether a write of `subject` given up sent `method` with values other than `params`.
+    static bool givenUpOtherwise(const std::string& subject, const std::string& method,
+                                 const WriteMethods::Params& params);
+    // The device `sn` goes by `name` at the service, as last read or taken: its changes are named by it.
+    static void deviceHeldAs(const std::string& sn, std::string name);
+    // `description`, which begins with the name of the device `sn` ("宝马X5: ..."), with the name the
+    // service holds the device by now; as it is where no name is known.
+    static std::string namedNow(const std::string& description, const std::string& sn);
     // Forgets every change (a test's start).
     static void reset();
 };

@@ -10,7 +10,7 @@ LedgerWrite::LedgerWrite(std::string_view method, const WriteMethods::Params& pa
         return;
     }
     change_ = ChangeLedger::currentOr(WriteMethods::subject(method, params), WriteMethods::description(method, params));
-    write_ = change_->sending(std::string(method));
+    write_ = change_->sending(std::string(method), params);
 }
 
 void LedgerWrite::answered(Change::Outcome outcome, const std::function<void()>& then) const {

@@ -111,6 +111,89 @@ TEST_F(ChangeLedgerTest, ALaterChangeOfTheSameSubjectReplacesTheEarlier) {
                                                                          {"X5: fence alarm off again", Outcome::lost}}));
 }
 
+// A write given up unanswered may land after any later change of its subject, whatever kind of
+// change it is: the later one taken is named as one it may overwrite, unless it sent the same
+// values, and whether it went out after the give-up or while the given-up write was still out.
+// Changes of another subject (another setting of the device) are not marked.
+TEST_F(ChangeLedgerTest, AChangeGivenUpMarksTheLaterChangesOfItsSubjectThatSendOtherValues) {
+    const auto send = [](const std::string& subject, const std::string& method, const std::string& value,
+                         std::optional<Outcome> outcome) {
+        auto change = ChangeLedger::open(subject, method + " " + value);
+        const auto write = change->sending(method, {{"sn", "9"}, {"mode", value}});
+        if (outcome) change->answered(write, *outcome);
+        return change;
+    };
+    const std::string workMode = WriteMethods::subject("commGZ", {{"sn", "9"}});
+    send(workMode, "commGZ", "1", Outcome::unanswered);
+    send(workMode, "commGZ", "1", Outcome::taken);
+    EXPECT_EQ(ChangeLedger::unheld(), std::vector<ChangeLedger::Unheld>{}) << "the same value sent again";
+    send(workMode, "commGZ", "12", Outcome::taken);
+    send(WriteMethods::subject("commDD", {{"sn", "9"}}), "commDD", "12", Outcome::taken);
+    send(WriteMethods::subject("commGZ", {{"sn", "8"}}), "commGZ", "12", Outcome::taken);
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"commGZ 12", Outcome::overwritable}}));
+
+    const std::string fence = WriteMethods::subject("upBtnWL", {{"t_id", "3"}});
+    auto earlier = send(fence, "upBtnWL", "0", std::nullopt);
+    auto later = send(fence, "upBtnWL", "1", std::nullopt);
+    earlier->answered(0, Outcome::unanswered);
+    earlier.reset();
+    later->answered(0, Outcome::taken);
+    later.reset();
+    EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"commGZ 12", Outcome::overwritable},
+                                                                         {"upBtnWL 1", Outcome::overwritable}}));
+}
+
+// A refusal that says the thing is done already (bound, the name taken, the device moved) does not
+// replace an earlier try of the same subject: the outcome is that try's where it was taken or may
+// have landed; with no such try in this run, or after one refused or lost, it is a refusal.
+TEST_F(ChangeLedgerTest, ARefusalAsDoneAlreadyTakesTheEarlierTrysOutcome) {
+    const auto tryAgain = [](const std::string& subject, std::optional<Outcome> earlier, bool earlierStillOut = false) {
+        std::shared_ptr<Change> first;
+        if (earlier || earlierStillOut) {
+            first = ChangeLedger::open(subject, subject);
+            const auto write = first->sending("addter");
+            if (earlier) first->answered(write, *earlier);
+            if (!earlierStillOut) first.reset();
+        }
+        auto again = ChangeLedger::open(subject, subject);
+        again->answered(again->sending("addter"), Outcome::taken);
+        ChangeLedger::within(again, [] { ChangeLedger::answerDoneAlready(); });
+    };
+    tryAgain("given up", Outcome::unanswered);
+    tryAgain("taken", Outcome::taken);
+    tryAgain("still out", std::nullopt, true);
+    tryAgain("refused", Outcome::refused);
+    tryAgain("lost", Outcome::lost);
+    tryAgain("none", std::nullopt);
+    EXPECT_EQ(ChangeLedger::unheld(), (std::vector<ChangeLedger::Unheld>{{"given up", Outcome::unanswered},
+                                                                         {"still out", Outcome::unanswered},
+                                                                         {"refused", Outcome::refused},
+                                                                         {"lost", Outcome::refused},
+                                                                         {"none", Outcome::refused}}));
+}
+
+// A change of a device is named by the name the service holds the device by once the answers are
+// in, not by what a screen showed at the tap (a rename on its way), whether still out or ended.
+TEST_F(ChangeLedgerTest, AChangeOfADeviceIsNamedByTheNameTheServiceHolds) {
+    ChangeLedger::deviceHeldAs("9", "小电驴");
+    auto refused = ChangeLedger::open("commDD 9", "小电驴X: power-cut alarm on");
+    refused->ofDevice("9");
+    refused->answered(refused->sending("commDD"), Outcome::refused);
+    refused.reset();
+    auto out = ChangeLedger::open("commGZ 9", "小电驴X: work mode 1");
+    out->ofDevice("9");
+    auto unnamed = ChangeLedger::open("commGZ 8", "8: work mode 1");
+    unnamed->ofDevice("8");
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"小电驴: power-cut alarm on", Outcome::refused}}));
+    EXPECT_EQ(ChangeLedger::pending(), (std::vector<ChangeLedger::Pending>{{"小电驴: work mode 1", false, false},
+                                                                           {"8: work mode 1", false, false}}));
+    ChangeLedger::deviceHeldAs("9", "小电驴X");
+    EXPECT_EQ(ChangeLedger::unheld(),
+              (std::vector<ChangeLedger::Unheld>{{"小电驴X: power-cut alarm on", Outcome::refused}}));
+}
+
 // No write can go out past the ledger: one sent outside any change opens its own, named by its
 // method and record; one sent within a change, or from the answer of a read sent within it while
 // the change is held (by the poll the read is of), belongs to it.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/TerminalMode.h"
+
 namespace tracker::shell {
 
 // The line a person types at a terminal, edited as it is typed (GNU readline). What the program
@@ -43,6 +45,12 @@ public:
     // Any thread: a line of the program's log, above the line typed.
     void log(std::string_view line);
 
+    // The window's size changed: the line is drawn again for it.
+    void fitWindow();
+    // The line is drawn again from the start of the cursor's row (the job was stopped and went on,
+    // and its shell wrote meanwhile).
+    void redraw();
+
 private:
     // Writes to the terminal's output, hiding the line first.
     class Output : public std::streambuf {
@@ -73,6 +81,8 @@ private:
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* log_;
+    // Before readline sets its own.
+    TerminalMode mode_;
     Output output_{*this};
     mutable std::mutex mutex_;
     bool asking_ = false;
@@ -81,6 +91,9 @@ private:
     bool closed_ = false;
     std::string prompt_;
     std::string secretText_;
+    // The row of the secret's line the cursor stands on, below its first: a line wider than the
+    // window wraps.
+    std::size_t secretRow_ = 0;
     std::function<std::string(std::string_view)> shownAs_;
     // The line as typed, where it is left on the screen otherwise.
     std::optional<std::string> typedLine_;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tracker::shell {
@@ -25,6 +28,7 @@ public:
     PseudoTerminal() {
         winsize size{24, 80, 0, 0};
         EXPECT_EQ(openpty(&typed_, &shown_, nullptr, nullptr, &size), 0);
+        EXPECT_EQ(pipe(hangUp_), 0);
         in_ = fdopen(dup(shown_), "r");
         out_ = fdopen(dup(shown_), "w");
         reader_ = std::thread([this] { readShown(); });
@@ -34,14 +38,22 @@ public:
         std::fclose(out_);
         close(shown_);
         // The master's reads end once the terminal has no other side.
-        reader_.join();
-        close(typed_);
+        if (reader_.joinable()) reader_.join();
+        if (typed_ >= 0) close(typed_);
+        close(hangUp_[0]);
+        close(hangUp_[1]);
     }
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     std::FILE* in() const { return in_; }
     std::FILE* out() const { return out_; }
+
+    // The terminal closes, as a closed window's does: its master side goes, which hangs it up.
+    void hangUp() {
+        ASSERT_EQ(write(hangUp_[1], "x", 1), 1);
+        reader_.join();
+    }
 
     void type(std::string_view keys) const {
         ASSERT_EQ(write(typed_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
@@ -65,14 +77,24 @@ private:
         return text;
     }
 
+    // Until the terminal has no other side, or hangs up: the master is closed by the thread that
+    // reads it, as a read under way would hold it open.
     void readShown() {
         char chunk[1024];
-        ssize_t got = 0;
-        while ((got = read(typed_, chunk, sizeof chunk)) > 0) {
+        pollfd watched[] = {{typed_, POLLIN, 0}, {hangUp_[0], POLLIN, 0}};
+        for (;;) {
+            if (poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (watched[1].revents & POLLIN) break;
+            const auto got = read(typed_, chunk, sizeof chunk);
+            if (got <= 0) return;
             const std::lock_guard lock(mutex_);
             for (const char c : std::string_view(chunk, static_cast<std::size_t>(got))) take(c);
             changed_.notify_all();
         }
+        close(std::exchange(typed_, -1));
     }
 
     void take(char c) {
@@ -109,6 +131,7 @@ private:
 
     int typed_ = -1;
     int shown_ = -1;
+    int hangUp_[2] = {-1, -1};
     std::FILE* in_ = nullptr;
     std::FILE* out_ = nullptr;
     std::thread reader_;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -24,6 +25,8 @@
 #include "shell/LineEditor.h"
 #include "shell/ProgramEnd.h"
 #include "shell/PseudoTerminal.h"
+#include "service/ledger/ChangeLedger.h"
+#include "support/FreshLedger.h"
 #include "support/KeyWindowFixture.h"
 
 namespace tracker::shell {
@@ -56,38 +59,53 @@ protected:
     }
 
     // The session's status; `typist` types meanwhile on a thread of its own.
-    int runAtTerminal(const std::function<void()>& typist) {
-        InputLines lines(fileno(terminal.in()));
-        LineEditor editor(terminal.in(), terminal.out(), terminal.out());
+    int runAtTerminal(const std::function<void()>& typist) { return runAt(terminal, typist); }
+    int runAt(PseudoTerminal& at, const std::function<void()>& typist) {
+        InputLines lines(fileno(at.in()));
+        LineEditor editor(at.in(), at.out(), at.out());
+        editorInUse = &editor;
         std::istringstream unused;
         std::ostream out(&editor.output());
         ConsoleShell shell(unused, out, {.echo = false, .wait = {}});
-        ProgramEnd programEnd(*loop, out, std::chrono::seconds(10), [this](platform::Duration d) { loop->advance(d); });
+        // The end waits for answers posted to the loop as a real wait does, its time the loop's.
+        ProgramEnd programEnd(*loop, out, std::chrono::seconds(10), [this](platform::Duration d) {
+            loop->waitForPost(std::chrono::steady_clock::now() + d);
+            loop->advance(d);
+        });
         end = &programEnd;
-        ShellSession session(shell, lines, programEnd);
         std::mutex mutex;
         std::condition_variable ended;
         bool over = false;
-        std::thread typing([&] {
-            typist();
-            // A typist that went wrong leaves no session waiting long.
-            std::unique_lock lock(mutex);
-            if (!ended.wait_for(lock, std::chrono::seconds(10), [&] { return over; })) programEnd.request();
-        });
-        const int status = session.runAtTerminal(*loop, editor);
+        int status = 0;
         {
-            const std::lock_guard lock(mutex);
-            over = true;
+            ShellSession session(shell, lines, programEnd);
+            std::thread typing([&] {
+                typist();
+                // A typist that went wrong leaves no session waiting long.
+                std::unique_lock lock(mutex);
+                if (!ended.wait_for(lock, std::chrono::seconds(10), [&] { return over; })) programEnd.request();
+            });
+            status = session.runAtTerminal(*loop, editor);
+            {
+                const std::lock_guard lock(mutex);
+                over = true;
+            }
+            ended.notify_one();
+            typing.join();
         }
-        ended.notify_one();
-        typing.join();
+        // Every request the session's signals made is in.
+        endedAtOnce = programEnd.atOnce();
+        editorInUse = nullptr;
         return status;
     }
 
     PseudoTerminal terminal;
     std::shared_ptr<TextField> password = std::make_shared<TextField>(Rect{20, 20, 280, 30});
+    // Set on the main loop by the tap, and run there.
     std::function<void()> answer;
     ProgramEnd* end = nullptr;
+    LineEditor* editorInUse = nullptr;
+    bool endedAtOnce = false;
 };
 
 // An answer that comes while a command is half typed goes above it, and the line typed so far
@@ -98,7 +116,8 @@ TEST_F(ShellAtTerminalTest, AChangeWhileTypingGoesAboveTheLineTyped) {
         ASSERT_TRUE(terminal.showsAtCursor("(nothing changed)\n> "));
         terminal.type("sho");
         ASSERT_TRUE(terminal.showsAtCursor("> sho"));
-        loop->post(answer);
+        // The answer is read where it was set.
+        loop->post([this] { answer(); });
         ASSERT_TRUE(terminal.showsAtCursor("~ label: 已登录\n> sho"));
         terminal.type("w 已登录\n");
         ASSERT_TRUE(terminal.showsAtCursor("label: 已登录\n> "));
@@ -172,6 +191,45 @@ TEST_F(ShellAtTerminalTest, AnEndWhileTypingLeavesTheLineAsTyped) {
         end->request();
     });
     EXPECT_EQ(terminal.screenOnceItIs("> sho\n"), "> sho\n");
+}
+
+// A closed terminal reaches the program as the end of its input and as SIGHUP, from the terminal
+// and, under an interactive shell, once more as the shell passes it on and leaves, in any order:
+// that is one request, and the end waits for the change on its way, its status still telling.
+TEST_F(ShellAtTerminalTest, AClosedTerminalIsOneRequestAndTheEndWaits) {
+    const support::FreshLedger freshLedger;
+    // A hang-up that comes after the session, as one raised too late would, is nobody's.
+    struct sigaction previous = {};
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &previous);
+    for (int run = 0; run < 40; ++run) {
+        const int hangUps = 1 + run % 2;
+        SCOPED_TRACE("run " + std::to_string(run) + ", SIGHUP " + std::to_string(hangUps) + " times");
+        std::shared_ptr<Change> change = ChangeLedger::open("upBtnWL 2", "宝马X5: fence alarm off");
+        const auto write = change->sending("upBtnWL");
+        // The answer comes once the program has read the end of the input.
+        std::function<void()> answerOnceRead = [&] {
+            if (!editorInUse || editorInUse->closed()) {
+                change->answered(write, Change::Outcome::taken);
+                change.reset();
+            } else {
+                loop->post(answerOnceRead);
+            }
+        };
+        PseudoTerminal closing;
+        const int status = runAt(closing, [&] {
+            ASSERT_TRUE(closing.showsAtCursor("> "));
+            std::thread window([&closing] { closing.hangUp(); });
+            for (int i = 0; i < hangUps; ++i) std::raise(SIGHUP);
+            window.join();
+            loop->post(answerOnceRead);
+        });
+        loop->runUntilIdle();
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(endedAtOnce);
+    }
+    sigaction(SIGHUP, &previous, nullptr);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <readline/readline.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -101,6 +105,31 @@ protected:
 
     PseudoTerminal terminal;
     std::shared_ptr<TextField> password = std::make_shared<TextField>(Rect{20, 20, 280, 30});
+    // The window narrows to `columns`, and the editor has been told (on the loop, where it is read)
+    // before the typist goes on.
+    void narrowTo(unsigned short columns) {
+        terminal.resize(columns);
+        std::raise(SIGWINCH);
+        auto told = std::make_shared<std::promise<void>>();
+        auto look = std::make_shared<std::function<void()>>();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        *look = [this, told, look, columns, until] {
+            int rows = 0;
+            int width = 0;
+            rl_get_screen_size(&rows, &width);
+            if (width == columns) {
+                told->set_value();
+            } else if (std::chrono::steady_clock::now() < until) {
+                loop->post(*look);
+                return;
+            }
+            *look = {};
+        };
+        loop->post(*look);
+        EXPECT_EQ(told->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "the editor was not told of the width";
+    }
+
     // Set on the main loop by the tap, and run there.
     std::function<void()> answer;
     ProgramEnd* end = nullptr;
@@ -191,6 +220,104 @@ TEST_F(ShellAtTerminalTest, AnEndWhileTypingLeavesTheLineAsTyped) {
         end->request();
     });
     EXPECT_EQ(terminal.screenOnceItIs("> sho\n"), "> sho\n");
+}
+
+// Keys typed while a command runs, read by no line, are read once the end asks for one: a second
+// quit typed then ends the end's wait at once.
+TEST_F(ShellAtTerminalTest, AQuitTypedWhileACommandRunsIsHeardByTheEnd) {
+    const support::FreshLedger freshLedger;
+    std::shared_ptr<Change> change = ChangeLedger::open("upBtnWL 2", "宝马X5: fence alarm off");
+    change->sending("upBtnWL");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool running = false;
+    auto hold = std::make_shared<Button>(Rect{20, 200, 280, 44});
+    hold->setTitle("等待");
+    hold->addTarget(ControlEvent::TouchUpInside, [&](Control&) {
+        {
+            const std::lock_guard lock(mutex);
+            running = true;
+        }
+        changed.notify_all();
+        // The loop runs under the command until the keys typed meanwhile are told of; then the end
+        // is asked for (SIGTERM).
+        loop->waitForPost(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        loop->runUntilIdle();
+        end->request();
+    });
+    window->rootViewController()->view()->addSubview(hold);
+    const int status = runAtTerminal([&] {
+        terminal.type("tap 等待\n");
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return running; }));
+        terminal.type("quit\n");
+    });
+    EXPECT_TRUE(endedAtOnce);
+    EXPECT_EQ(status, 1);
+    const std::string screen = "> tap 等待\n(nothing changed)\nquit\n"
+                               "ending: waiting for the answers of 1 change (quit again, or Ctrl-C, to end at once):\n"
+                               "  宝马X5: fence alarm off (on its way)\n"
+                               "ending at once; the service may not hold:\n"
+                               "  宝马X5: fence alarm off\n";
+    EXPECT_EQ(terminal.screenOnceItIs(screen), screen);
+}
+
+// The window narrowed to 30 columns: the line typed wraps, and a change told above it takes all of
+// its rows away before it is drawn again under it.
+TEST_F(ShellAtTerminalTest, TheLineFollowsTheWindowsWidth) {
+    runAtTerminal([this] {
+        narrowTo(30);
+        terminal.type("show " + std::string(40, 'x'));
+        ASSERT_TRUE(terminal.showsAtCursor(std::string(15, 'x')));
+        platform::log("arrival");
+        const std::string wrapped = "> show " + std::string(23, 'x') + "\n" + std::string(17, 'x');
+        EXPECT_EQ(terminal.screenOnceItIs("arrival\n" + wrapped), "arrival\n" + wrapped);
+        end->request();
+    });
+}
+
+// A password prompt wider than the window is drawn again in place at each key, its wrapped dots
+// under its first row, not a row a key.
+TEST_F(ShellAtTerminalTest, AWrappedPasswordIsDrawnInPlace) {
+    runAtTerminal([this] {
+        narrowTo(20);
+        terminal.type("type 请输入密码\n");
+        ASSERT_TRUE(terminal.showsAtCursor("请输入密码: "));
+        terminal.type("abcdefghijklmnopqrst");
+        const std::string dots = "请输入密码: ••••••••\n••••••••••••";
+        EXPECT_EQ(terminal.screenOnceItIs("> type 请输入密码\n" + dots), "> type 请输入密码\n" + dots);
+        terminal.type("\n");
+        ASSERT_TRUE(terminal.showsAtCursor("\n> "));
+        terminal.type("quit\n");
+    });
+    EXPECT_EQ(password->text(), "abcdefghijklmnopqrst");
+}
+
+// The job stopped (Ctrl-Z) and brought back (fg): its shell left the terminal echoing whole lines
+// and wrote under the line typed; going on, the editor's mode comes back and the line shows again
+// under the shell's lines, to be typed on.
+TEST_F(ShellAtTerminalTest, AJobBroughtBackGetsItsModeAndLineAgain) {
+    runAtTerminal([this] {
+        terminal.type("sho");
+        ASSERT_TRUE(terminal.showsAtCursor("> sho"));
+        const int fd = fileno(terminal.in());
+        termios mode = {};
+        ASSERT_EQ(tcgetattr(fd, &mode), 0);
+        mode.c_lflag |= ICANON | ECHO;
+        ASSERT_EQ(tcsetattr(fd, TCSANOW, &mode), 0);
+        const std::string shellLines = "\n[1]+  Stopped    tracker\n$ fg\n";
+        ASSERT_EQ(write(fileno(terminal.out()), shellLines.data(), shellLines.size()),
+                  static_cast<ssize_t>(shellLines.size()));
+        std::raise(SIGCONT);
+        ASSERT_TRUE(terminal.showsAtCursor("$ fg\n> sho"));
+        ASSERT_EQ(tcgetattr(fd, &mode), 0);
+        EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), 0u);
+        terminal.type("w 已登录\n");
+        ASSERT_TRUE(terminal.showsAtCursor("\n> "));
+        terminal.type("quit\n");
+    });
+    const std::string screen = "> sho\n[1]+  Stopped    tracker\n$ fg\n> show 已登录\nno view named \"已登录\"\n> quit\n";
+    EXPECT_EQ(terminal.screenOnceItIs(screen), screen);
 }
 
 // A closed terminal reaches the program as the end of its input and as SIGHUP, from the terminal

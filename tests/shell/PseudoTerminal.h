@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
@@ -51,6 +52,14 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     std::FILE* in() const { return in_; }
+    // The program's side, to open as a session's terminal.
+    std::string name() const { return ttyname(shown_); }
+    // Its mode now.
+    termios mode() const {
+        termios now = {};
+        EXPECT_EQ(tcgetattr(shown_, &now), 0);
+        return now;
+    }
     std::FILE* out() const { return out_; }
 
     // The window takes `columns`: the program is told as a terminal tells it (SIGWINCH, which the

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -33,9 +35,12 @@ public:
     PseudoTerminal() {
         winsize size{24, 80, 0, 0};
         EXPECT_EQ(openpty(&typed_, &shown_, nullptr, nullptr, &size), 0);
-        EXPECT_EQ(pipe(hangUp_), 0);
-        in_ = fdopen(dup(shown_), "r");
-        out_ = fdopen(dup(shown_), "w");
+        // A program started on the terminal holds no master side of it: closing ours hangs it up.
+        fcntl(typed_, F_SETFD, FD_CLOEXEC);
+        fcntl(shown_, F_SETFD, FD_CLOEXEC);
+        EXPECT_EQ(pipe2(hangUp_, O_CLOEXEC), 0);
+        in_ = fdopen(fcntl(shown_, F_DUPFD_CLOEXEC, 0), "r");
+        out_ = fdopen(fcntl(shown_, F_DUPFD_CLOEXEC, 0), "w");
         reader_ = std::thread([this] { readShown(); });
     }
     ~PseudoTerminal() {
@@ -128,7 +133,8 @@ private:
             const bool ends = sequence_.size() == 2 ? c != '[' : (c >= 0x40 && c <= 0x7e);
             if (!ends) return;
             // The erases, and the cursor's moves: ESC [ N C forward, ESC [ N D back, ESC [ N A up.
-            const std::size_t count = sequence_.size() > 3 ? std::stoul(sequence_.substr(2)) : 1;
+            const bool counted = sequence_.size() > 3 && std::isdigit(static_cast<unsigned char>(sequence_[2]));
+            const std::size_t count = counted ? std::stoul(sequence_.substr(2)) : 1;
             auto& line = lines_[row_];
             if (c == 'K' || c == 'J') line.resize(std::min(column_, line.size()));
             if (c == 'J') lines_.resize(row_ + 1);

@@ -5,9 +5,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "StandinServiceFixture.h"
 #include "shell/PseudoTerminal.h"
@@ -28,12 +32,14 @@ protected:
     }
 
     // The shell leads the session whose terminal is ours.
-    void startShell() {
-        shell = std::make_unique<support::ChildProcess>(
-            "/bin/sh", std::vector<std::string>{"-i"},
-            programEnvironment(config.path(), {{"TERM", "xterm"}, {"PS1", "$ "}, {"ENV", ""}}),
-            [this](posix_spawn_file_actions_t& actions) {
-                posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminal.name().c_str(), O_RDWR, 0);
+    void startShell() { shell = leadSession(terminal, "/bin/sh", {"-i"}); }
+    // `path` leads the session whose terminal is `at`.
+    std::unique_ptr<support::ChildProcess> leadSession(const shell::PseudoTerminal& at, const std::string& path,
+                                                       const std::vector<std::string>& arguments) const {
+        return std::make_unique<support::ChildProcess>(
+            path, arguments, programEnvironment(config.path(), {{"TERM", "xterm"}, {"PS1", "$ "}, {"ENV", ""}}),
+            [&at](posix_spawn_file_actions_t& actions) {
+                posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, at.name().c_str(), O_RDWR, 0);
                 posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
                 posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
             },
@@ -78,6 +84,61 @@ TEST_F(ProgramAtATerminalTest, AStopAndAQuitLeaveTheTerminalAsFound) {
     terminal.type("exit 0\n");
     EXPECT_EQ(shell->exitStatus(), 0);
 }
+
+struct Leader {
+    const char* name;
+    // None: the program leads the session itself.
+    std::vector<std::string> shell;
+};
+
+void PrintTo(const Leader& leader, std::ostream* out) { *out << leader.name; }
+
+class ClosedTerminalTest : public ProgramAtATerminalTest, public ::testing::WithParamInterface<Leader> {};
+
+// The terminal closed while a registration is on its way: the program hears a hang-up as the end
+// of its input and a SIGHUP, under an interactive shell another as the shell passes it on and one
+// more as the shell goes; however they come, it waits for the answer and ends with status 0.
+TEST_P(ClosedTerminalTest, TheEndWaitsForTheChangeOnItsWay) {
+    const std::string program = StandinServiceFixture::program().string();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        auto held = holdNext("AddUser");
+        shell::PseudoTerminal closing;
+        const auto status = config.path() / ("status" + std::to_string(run));
+        std::unique_ptr<support::ChildProcess> leader;
+        if (GetParam().shell.empty()) {
+            leader = leadSession(closing, program, {});
+        } else {
+            leader = leadSession(closing, GetParam().shell[0], {GetParam().shell.begin() + 1, GetParam().shell.end()});
+            ASSERT_TRUE(closing.showsAtCursor("$ "));
+            // The shell's job keeps the program's status; it outlives the hang-up.
+            closing.type("sh -c 'trap \"\" HUP; \"$0\"; echo $? >\"$1\"' '" + program + "' '" + status.string() + "'\n");
+        }
+        ASSERT_TRUE(closing.showsAtCursor("> "));
+        closing.type("tap 注册45.png\ntype 账号名称 新用户_0" + std::to_string(run) +
+                     "\ntype 账号密码： abc.123\ntype 确认密码 abc.123\ntype 联系电话 0574-83033377\ntap 下一步\n");
+        ASSERT_TRUE(eventually([&] { return held->holding(); })) << closing.screenOnceItIs("");
+        closing.hangUp();
+        if (GetParam().shell.empty()) {
+            held->release();
+            EXPECT_EQ(leader->exitStatus(), 0);
+            continue;
+        }
+        leader->exitStatus();
+        held->release();
+        std::string said;
+        EXPECT_TRUE(eventually([&] {
+            std::getline(std::ifstream(status), said);
+            return !said.empty();
+        }));
+        EXPECT_EQ(said, "0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaders, ClosedTerminalTest,
+                         ::testing::Values(Leader{"TheProgram", {}}, Leader{"Dash", {"/bin/sh", "-i"}},
+                                           Leader{"Bash", {"/bin/bash", "--norc", "--noprofile", "-i"}}),
+                         [](const ::testing::TestParamInfo<Leader>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tracker::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -141,7 +142,8 @@ private:
     // What the kits reported during the command.
     std::vector<std::string> kitReports_;
     bool inCommand_ = false;
-    int refused_ = 0;
+    // Read by an end that cannot wait for the main thread.
+    std::atomic<int> refused_ = 0;
     ScreenChanges changes_;
     platform::kits::KitReportSink previousKitSink_;
 };

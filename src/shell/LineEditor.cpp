@@ -13,6 +13,7 @@
 #include "platform/ui/TextField.h"
 #include "shell/CommandCompletion.h"
 #include "shell/InputLines.h"
+#include "shell/TerminalColumns.h"
 
 namespace tracker::shell {
 
@@ -40,7 +41,8 @@ constexpr char kErase = 0x7f;
 }  // namespace
 
 LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log)
-    : in_(in), out_(out), log_(log), keys_(fileno(in)), previousCharacterType_(std::setlocale(LC_CTYPE, nullptr)) {
+    : in_(in), out_(out), log_(log), mode_(fileno(in)), keys_(fileno(in)),
+      previousCharacterType_(std::setlocale(LC_CTYPE, nullptr)) {
     current = this;
     rl_instream = in;
     rl_outstream = out;
@@ -68,6 +70,7 @@ LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log)
         rl_bind_key_in_map('\n', acceptLine, map);
     }
     rl_prep_terminal(1);
+    mode_.keepEditing();
     rl_prep_term_function = keepTerminalMode;
     rl_deprep_term_function = keepTerminalModeBack;
 }
@@ -96,6 +99,7 @@ void LineEditor::ask(std::string prompt, bool secret) {
     ended_.reset();
     if (secret_) {
         secretText_.clear();
+        secretRow_ = 0;
         drawSecret();
     } else {
         rl_callback_handler_install(prompt_.c_str(), lineEnded);
@@ -252,9 +256,17 @@ bool LineEditor::secretKey(const TypedKeys::Key& key) {
 }
 
 void LineEditor::drawSecret() {
-    const std::string dots = platform::ui::TextField::secureText(secretText_);
-    std::fprintf(out_, "\r%s%s\x1b[K", prompt_.c_str(), dots.c_str());
+    const std::string line = prompt_ + platform::ui::TextField::secureText(secretText_);
+    // Drawn again in place from its first row, whatever rows a longer one took.
+    if (secretRow_ > 0) std::fprintf(out_, "\x1b[%zuA", secretRow_);
+    std::fprintf(out_, "\r\x1b[J%s", line.c_str());
     std::fflush(out_);
+    int rows = 0;
+    int columns = 0;
+    rl_get_screen_size(&rows, &columns);
+    const std::size_t width = terminalColumns(line);
+    // The cursor stays on the row a line as wide as the window ends on.
+    secretRow_ = columns > 0 && width > 0 ? (width - 1) / static_cast<std::size_t>(columns) : 0;
 }
 
 void LineEditor::leaveLine() {
@@ -282,7 +294,8 @@ void LineEditor::leave() {
 void LineEditor::hide() {
     if (!asking_ || !shown_) return;
     if (secret_) {
-        std::fputs("\r\x1b[K", out_);
+        if (secretRow_ > 0) std::fprintf(out_, "\x1b[%zuA", std::exchange(secretRow_, 0));
+        std::fputs("\r\x1b[J", out_);
     } else {
         rl_clear_visible_line();
     }
@@ -298,6 +311,29 @@ void LineEditor::show() {
     } else {
         rl_forced_update_display();
     }
+}
+
+void LineEditor::fitWindow() {
+    const std::lock_guard lock(mutex_);
+    if (asking_ && shown_ && !secret_) {
+        rl_resize_terminal();
+        return;
+    }
+    rl_reset_screen_size();
+    if (asking_ && shown_) drawSecret();
+}
+
+void LineEditor::redraw() {
+    const std::lock_guard lock(mutex_);
+    if (!asking_ || !shown_) return;
+    std::fputc('\r', out_);
+    if (secret_) {
+        secretRow_ = 0;
+        drawSecret();
+    } else {
+        rl_forced_update_display();
+    }
+    std::fflush(out_);
 }
 
 void LineEditor::log(std::string_view line) {

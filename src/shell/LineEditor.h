@@ -10,6 +10,7 @@
 
 #include "shell/RunHistory.h"
 #include "shell/TypedKeys.h"
+#include "shell/TerminalMode.h"
 
 namespace tracker::shell {
 
@@ -51,6 +52,12 @@ public:
     // Any thread: a line of the program's log, above the line typed.
     void log(std::string_view line);
 
+    // The window's size changed: the line is drawn again for it.
+    void fitWindow();
+    // The line is drawn again from the start of the cursor's row (the job was stopped and went on,
+    // and its shell wrote meanwhile).
+    void redraw();
+
 private:
     // Writes to the terminal's output, hiding the line first.
     class Output : public std::streambuf {
@@ -90,6 +97,8 @@ private:
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* log_;
+    // Before readline sets its own.
+    TerminalMode mode_;
     Output output_{*this};
     TypedKeys keys_;
     // The key readline reads, and how much of it it has.
@@ -107,6 +116,9 @@ private:
     bool full_ = false;
     std::string prompt_;
     std::string secretText_;
+    // The row of the secret's line the cursor stands on, below its first: a line wider than the
+    // window wraps.
+    std::size_t secretRow_ = 0;
     std::function<std::string(std::string_view)> shownAs_;
     // The line as typed, where it is left on the screen otherwise.
     std::optional<std::string> typedLine_;

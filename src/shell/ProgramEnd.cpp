@@ -41,6 +41,14 @@ ProgramEnd::ProgramEnd(platform::RunLoop& loop, std::ostream& out, platform::Dur
 
 void ProgramEnd::request() {
     ++requests_;
+    wake();
+}
+
+void ProgramEnd::hangUp() {
+    if (!hungUp_.exchange(true)) request();
+}
+
+void ProgramEnd::wake() {
     loop_.stop();
     // Wakes a wait for answers.
     loop_.post([] {});
@@ -55,6 +63,8 @@ std::function<void(platform::Duration)> ProgramEnd::cutShort(std::function<void(
 void ProgramEnd::refuseCommand() {
     out_ << "ending: no more commands; quit again, or Ctrl-C, to end at once\n" << std::flush;
 }
+
+int ProgramEnd::statusAtOnce() { return ChangeLedger::anyInDoubt() ? 1 : 0; }
 
 int ProgramEnd::finish() {
     loop_.runUntilIdle();

@@ -27,6 +27,9 @@ public:
     // Any thread: asks for the end, or, asked already, for the end at once. The loop's run (a
     // terminal's, a script's wait) stops.
     void request();
+    // Any thread: the terminal hung up, a request as above. It is one request however many ways and
+    // times it arrives: SIGHUP, the end of the terminal's input, the SIGHUP a shell passes on.
+    void hangUp();
     bool requested() const { return requests_ > 0; }
     bool atOnce() const { return requests_ > 1; }
     // A command's wait that lets the loop run no longer once the end is asked for.
@@ -37,13 +40,19 @@ public:
     // Main loop: waits as above; the program's exit status: 0 when the service took every change,
     // 1 when it may not hold some.
     int finish();
+    // Any thread: the status an end at once would give now.
+    static int statusAtOnce();
 
 private:
+    // The loop's run and its wait for answers stop.
+    void wake();
+
     platform::RunLoop& loop_;
     std::ostream& out_;
     platform::Duration bound_;
     std::function<void(platform::Duration)> wait_;
     std::atomic<int> requests_ = 0;
+    std::atomic<bool> hungUp_ = false;
 };
 
 }  // namespace tracker::shell

@@ -1,6 +1,8 @@
 #include "shell/ShellSession.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,14 +15,21 @@
 #include "shell/LineEditor.h"
 #include "shell/ProgramEnd.h"
 #include "shell/TerminalKeys.h"
+#include "shell/TerminalMode.h"
+#include "shell/TerminalSignals.h"
 
 namespace tracker::shell {
 
 ShellSession::ShellSession(ConsoleShell& shell, InputLines& lines, ProgramEnd& end)
-    : shell_(shell), lines_(lines), end_(end), signals_([this] {
-          end_.request();
+    : shell_(shell), lines_(lines), end_(end), signals_({SIGINT, SIGTERM, SIGHUP}, [this](int signal) {
+          if (signal == SIGHUP) {
+              end_.hangUp();
+          } else {
+              end_.request();
+          }
           // A script's wait for its next line ends too.
           lines_.wake();
+          if (end_.atOnce()) endAtOnceWithoutWaiting();
       }) {}
 
 int ShellSession::runScript() {
@@ -33,7 +42,7 @@ int ShellSession::runScript() {
         }
         if (!shell_.execute(*line)) end_.request();
     }
-    return finalStatus(end_.finish());
+    return over(finalStatus(end_.finish()));
 }
 
 int ShellSession::runAtTerminal(platform::RunLoop& loop, LineEditor& editor) {
@@ -45,6 +54,7 @@ int ShellSession::runAtTerminal(platform::RunLoop& loop, LineEditor& editor) {
         readKeys();
     });
     keys_ = &keys;
+    const TerminalSignals terminalSignals(loop, editor);
     editor.ask(kPrompt);
     while (!end_.requested()) {
         loop.runFor(platform::Duration::zero());
@@ -64,12 +74,30 @@ int ShellSession::runAtTerminal(platform::RunLoop& loop, LineEditor& editor) {
     editor.leaveLine();
     editor.showEndedLinesAs({});
     platform::setLogSink(previousLog);
-    return status;
+    return over(status);
 }
 
 int ShellSession::finalStatus(int endStatus) const {
     if (endStatus != 0) return endStatus;
     return shell_.refusedCommands() > 0 ? kCommandRefused : 0;
+}
+
+void ShellSession::endAtOnceWithoutWaiting() {
+    std::unique_lock lock(overMutex_);
+    if (overChanged_.wait_for(lock, kAtOnceGrace, [this] { return over_; })) return;
+    // Whatever holds the main thread, the end is what it would be: nothing more is said, and no
+    // terminal is left in the editor's mode.
+    TerminalMode::restoreFound();
+    std::_Exit(finalStatus(end_.statusAtOnce()));
+}
+
+int ShellSession::over(int status) {
+    {
+        const std::lock_guard lock(overMutex_);
+        over_ = true;
+    }
+    overChanged_.notify_all();
+    return status;
 }
 
 void ShellSession::readKeys() {
@@ -81,7 +109,8 @@ void ShellSession::readKeys() {
         if (line) {
             typed(std::move(*line));
         } else if (editor_->closed() && !end_.requested()) {
-            end_.request();
+            // Ctrl-D, or the terminal closed: whichever way the hang-up came first.
+            end_.hangUp();
         }
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 
-#include "shell/EndSignals.h"
+#include "shell/SignalWatcher.h"
 
 namespace platform {
 class RunLoop;
@@ -44,10 +46,17 @@ private:
     static constexpr const char* kPrompt = "> ";
     // How long the loop waits for an answer before it looks at its timers again.
     static constexpr std::chrono::milliseconds kGlance{50};
+    // How long an end at once waits for the main thread, which a write nobody reads may hold,
+    // before it ends the program without it.
+    static constexpr std::chrono::seconds kAtOnceGrace{1};
 
     // The program's status: the end's when it names a change the service may not hold, else
     // kCommandRefused when any command was refused.
     int finalStatus(int endStatus) const;
+    // The signals' thread: asked again, the end comes at once even with the main thread held.
+    void endAtOnceWithoutWaiting();
+    // Main loop: the run has ended; an end at once has nothing more to do.
+    int over(int status);
     // Main loop: reads the keys waiting, unless a command runs; they wait for its end then.
     void readKeys();
     // Main loop: a line typed at the terminal.
@@ -56,7 +65,8 @@ private:
     ConsoleShell& shell_;
     InputLines& lines_;
     ProgramEnd& end_;
-    EndSignals signals_;
+    // SIGINT, SIGTERM and SIGHUP ask for the end.
+    SignalWatcher signals_;
     // At a terminal.
     LineEditor* editor_ = nullptr;
     TerminalKeys* keys_ = nullptr;
@@ -64,6 +74,9 @@ private:
     bool running_ = false;
     // The command that waits for the secret being typed, without its text.
     std::optional<std::string> secretFor_;
+    std::mutex overMutex_;
+    std::condition_variable overChanged_;
+    bool over_ = false;
 };
 
 }  // namespace tracker::shell

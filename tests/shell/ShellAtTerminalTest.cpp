@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <readline/readline.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,6 +34,8 @@
 #include "shell/LoggedLines.h"
 #include "shell/ProgramEnd.h"
 #include "shell/PseudoTerminal.h"
+#include "service/ledger/ChangeLedger.h"
+#include "support/FreshLedger.h"
 #include "support/KeyWindowFixture.h"
 #include "support/TempFolder.h"
 
@@ -84,38 +91,78 @@ protected:
     }
 
     // The session's status; `typist` types meanwhile on a thread of its own.
-    int runAtTerminal(const std::function<void()>& typist) {
-        InputLines lines(fileno(terminal.in()));
-        LineEditor editor(terminal.in(), terminal.out(), terminal.out());
+    int runAtTerminal(const std::function<void()>& typist) { return runAt(terminal, typist); }
+    int runAt(PseudoTerminal& at, const std::function<void()>& typist) {
+        InputLines lines(fileno(at.in()));
+        LineEditor editor(at.in(), at.out(), at.out());
+        editorInUse = &editor;
         std::istringstream unused;
         std::ostream out(&editor.output());
         ConsoleShell shell(unused, out, {.echo = false, .wait = {}});
-        ProgramEnd programEnd(*loop, out, std::chrono::seconds(10), [this](platform::Duration d) { loop->advance(d); });
+        // The end waits for answers posted to the loop as a real wait does, its time the loop's.
+        ProgramEnd programEnd(*loop, out, std::chrono::seconds(10), [this](platform::Duration d) {
+            loop->waitForPost(std::chrono::steady_clock::now() + d);
+            loop->advance(d);
+        });
         end = &programEnd;
-        ShellSession session(shell, lines, programEnd);
         std::mutex mutex;
         std::condition_variable ended;
         bool over = false;
-        std::thread typing([&] {
-            typist();
-            // A typist that went wrong leaves no session waiting long.
-            std::unique_lock lock(mutex);
-            if (!ended.wait_for(lock, std::chrono::seconds(10), [&] { return over; })) programEnd.request();
-        });
-        const int status = session.runAtTerminal(*loop, editor);
+        int status = 0;
         {
-            const std::lock_guard lock(mutex);
-            over = true;
+            ShellSession session(shell, lines, programEnd);
+            std::thread typing([&] {
+                typist();
+                // A typist that went wrong leaves no session waiting long.
+                std::unique_lock lock(mutex);
+                if (!ended.wait_for(lock, std::chrono::seconds(10), [&] { return over; })) programEnd.request();
+            });
+            status = session.runAtTerminal(*loop, editor);
+            {
+                const std::lock_guard lock(mutex);
+                over = true;
+            }
+            ended.notify_one();
+            typing.join();
         }
-        ended.notify_one();
-        typing.join();
+        // Every request the session's signals made is in.
+        endedAtOnce = programEnd.atOnce();
+        editorInUse = nullptr;
         return status;
     }
 
     PseudoTerminal terminal;
     std::shared_ptr<TextField> password = std::make_shared<TextField>(Rect{20, 20, 280, 30});
+    // The window narrows to `columns`, and the editor has been told (on the loop, where it is read)
+    // before the typist goes on.
+    void narrowTo(unsigned short columns) {
+        terminal.resize(columns);
+        std::raise(SIGWINCH);
+        auto told = std::make_shared<std::promise<void>>();
+        auto look = std::make_shared<std::function<void()>>();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        *look = [this, told, look, columns, until] {
+            int rows = 0;
+            int width = 0;
+            rl_get_screen_size(&rows, &width);
+            if (width == columns) {
+                told->set_value();
+            } else if (std::chrono::steady_clock::now() < until) {
+                loop->post(*look);
+                return;
+            }
+            *look = {};
+        };
+        loop->post(*look);
+        EXPECT_EQ(told->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "the editor was not told of the width";
+    }
+
+    // Set on the main loop by the tap, and run there.
     std::function<void()> answer;
     ProgramEnd* end = nullptr;
+    LineEditor* editorInUse = nullptr;
+    bool endedAtOnce = false;
 };
 
 // An answer that comes while a command is half typed goes above it, and the line typed so far
@@ -126,7 +173,8 @@ TEST_F(ShellAtTerminalTest, AChangeWhileTypingGoesAboveTheLineTyped) {
         ASSERT_TRUE(terminal.showsAtCursor("(nothing changed)\n> "));
         terminal.type("sho");
         ASSERT_TRUE(terminal.showsAtCursor("> sho"));
-        loop->post(answer);
+        // The answer is read where it was set.
+        loop->post([this] { answer(); });
         ASSERT_TRUE(terminal.showsAtCursor("~ label: 已登录\n> sho"));
         terminal.type("w 已登录\n");
         ASSERT_TRUE(terminal.showsAtCursor("label: 已登录\n> "));
@@ -352,6 +400,143 @@ TEST(LineEditorTest, ALineLeftDuringASearchEndsTheSearch) {
     editor.ask("");
     EXPECT_EQ(lineTyped("quit\r"), "quit");
     editor.leaveLine();
+}
+
+// Keys typed while a command runs, read by no line, are read once the end asks for one: a second
+// quit typed then ends the end's wait at once.
+TEST_F(ShellAtTerminalTest, AQuitTypedWhileACommandRunsIsHeardByTheEnd) {
+    const support::FreshLedger freshLedger;
+    std::shared_ptr<Change> change = ChangeLedger::open("upBtnWL 2", "宝马X5: fence alarm off");
+    change->sending("upBtnWL");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool running = false;
+    auto hold = std::make_shared<Button>(Rect{20, 200, 280, 44});
+    hold->setTitle("等待");
+    hold->addTarget(ControlEvent::TouchUpInside, [&](Control&) {
+        {
+            const std::lock_guard lock(mutex);
+            running = true;
+        }
+        changed.notify_all();
+        // The loop runs under the command until the keys typed meanwhile are told of; then the end
+        // is asked for (SIGTERM).
+        loop->waitForPost(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        loop->runUntilIdle();
+        end->request();
+    });
+    window->rootViewController()->view()->addSubview(hold);
+    const int status = runAtTerminal([&] {
+        terminal.type("tap 等待\n");
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return running; }));
+        terminal.type("quit\n");
+    });
+    EXPECT_TRUE(endedAtOnce);
+    EXPECT_EQ(status, 1);
+    const std::string screen = "> tap 等待\n(nothing changed)\nquit\n"
+                               "ending: waiting for the answers of 1 change (quit again, or Ctrl-C, to end at once):\n"
+                               "  宝马X5: fence alarm off (on its way)\n"
+                               "ending at once; the service may not hold:\n"
+                               "  宝马X5: fence alarm off\n";
+    EXPECT_EQ(terminal.screenOnceItIs(screen), screen);
+}
+
+// The window narrowed to 30 columns: the line typed wraps, and a change told above it takes all of
+// its rows away before it is drawn again under it.
+TEST_F(ShellAtTerminalTest, TheLineFollowsTheWindowsWidth) {
+    runAtTerminal([this] {
+        narrowTo(30);
+        terminal.type("show " + std::string(40, 'x'));
+        ASSERT_TRUE(terminal.showsAtCursor(std::string(15, 'x')));
+        platform::log("arrival");
+        const std::string wrapped = "> show " + std::string(23, 'x') + "\n" + std::string(17, 'x');
+        EXPECT_EQ(terminal.screenOnceItIs("arrival\n" + wrapped), "arrival\n" + wrapped);
+        end->request();
+    });
+}
+
+// A password prompt wider than the window is drawn again in place at each key, its wrapped dots
+// under its first row, not a row a key.
+TEST_F(ShellAtTerminalTest, AWrappedPasswordIsDrawnInPlace) {
+    runAtTerminal([this] {
+        narrowTo(20);
+        terminal.type("type 请输入密码\n");
+        ASSERT_TRUE(terminal.showsAtCursor("请输入密码: "));
+        terminal.type("abcdefghijklmnopqrst");
+        const std::string dots = "请输入密码: ••••••••\n••••••••••••";
+        EXPECT_EQ(terminal.screenOnceItIs("> type 请输入密码\n" + dots), "> type 请输入密码\n" + dots);
+        terminal.type("\n");
+        ASSERT_TRUE(terminal.showsAtCursor("\n> "));
+        terminal.type("quit\n");
+    });
+    EXPECT_EQ(password->text(), "abcdefghijklmnopqrst");
+}
+
+// The job stopped (Ctrl-Z) and brought back (fg): its shell left the terminal echoing whole lines
+// and wrote under the line typed; going on, the editor's mode comes back and the line shows again
+// under the shell's lines, to be typed on.
+TEST_F(ShellAtTerminalTest, AJobBroughtBackGetsItsModeAndLineAgain) {
+    runAtTerminal([this] {
+        terminal.type("sho");
+        ASSERT_TRUE(terminal.showsAtCursor("> sho"));
+        const int fd = fileno(terminal.in());
+        termios mode = {};
+        ASSERT_EQ(tcgetattr(fd, &mode), 0);
+        mode.c_lflag |= ICANON | ECHO;
+        ASSERT_EQ(tcsetattr(fd, TCSANOW, &mode), 0);
+        const std::string shellLines = "\n[1]+  Stopped    tracker\n$ fg\n";
+        ASSERT_EQ(write(fileno(terminal.out()), shellLines.data(), shellLines.size()),
+                  static_cast<ssize_t>(shellLines.size()));
+        std::raise(SIGCONT);
+        ASSERT_TRUE(terminal.showsAtCursor("$ fg\n> sho"));
+        ASSERT_EQ(tcgetattr(fd, &mode), 0);
+        EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), 0u);
+        terminal.type("w 已登录\n");
+        ASSERT_TRUE(terminal.showsAtCursor("\n> "));
+        terminal.type("quit\n");
+    });
+    const std::string screen = "> sho\n[1]+  Stopped    tracker\n$ fg\n> show 已登录\nno view named \"已登录\"\n> quit\n";
+    EXPECT_EQ(terminal.screenOnceItIs(screen), screen);
+}
+
+// A closed terminal reaches the program as the end of its input and as SIGHUP, from the terminal
+// and, under an interactive shell, once more as the shell passes it on and leaves, in any order:
+// that is one request, and the end waits for the change on its way, its status still telling.
+TEST_F(ShellAtTerminalTest, AClosedTerminalIsOneRequestAndTheEndWaits) {
+    const support::FreshLedger freshLedger;
+    // A hang-up that comes after the session, as one raised too late would, is nobody's.
+    struct sigaction previous = {};
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &previous);
+    for (int run = 0; run < 40; ++run) {
+        const int hangUps = 1 + run % 2;
+        SCOPED_TRACE("run " + std::to_string(run) + ", SIGHUP " + std::to_string(hangUps) + " times");
+        std::shared_ptr<Change> change = ChangeLedger::open("upBtnWL 2", "宝马X5: fence alarm off");
+        const auto write = change->sending("upBtnWL");
+        // The answer comes once the program has read the end of the input.
+        std::function<void()> answerOnceRead = [&] {
+            if (!editorInUse || editorInUse->closed()) {
+                change->answered(write, Change::Outcome::taken);
+                change.reset();
+            } else {
+                loop->post(answerOnceRead);
+            }
+        };
+        PseudoTerminal closing;
+        const int status = runAt(closing, [&] {
+            ASSERT_TRUE(closing.showsAtCursor("> "));
+            std::thread window([&closing] { closing.hangUp(); });
+            for (int i = 0; i < hangUps; ++i) std::raise(SIGHUP);
+            window.join();
+            loop->post(answerOnceRead);
+        });
+        loop->runUntilIdle();
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(endedAtOnce);
+    }
+    sigaction(SIGHUP, &previous, nullptr);
 }
 
 }  // namespace

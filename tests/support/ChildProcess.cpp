@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace support {
 
@@ -29,6 +31,8 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
     if (group == Group::own) {
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
+    } else if (group == Group::session) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     }
     pid_t pid = 0;
     const int failure = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), envp.data());
@@ -37,7 +41,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
     started_ = failure == 0 && pid > 0;
     if (started_) {
         pid_ = pid;
-        leadsGroup_ = group == Group::own;
+        leadsGroup_ = group != Group::test;
     } else {
         ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(failure);
     }
@@ -55,6 +59,22 @@ bool ChildProcess::signal(int number) const {
 bool ChildProcess::signalGroup(int number) const {
     if (!leadsGroup_ || !started_ || reaped_ || pid_ <= 0) return false;
     return ::kill(-pid_, number) == 0;
+}
+
+std::string ChildProcess::waitChannel() const {
+    if (!started_ || reaped_ || pid_ <= 0) return {};
+    std::string channel;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid_) + "/wchan"), channel);
+    return channel;
+}
+
+bool ChildProcess::signalPending(int number) const {
+    if (!started_ || reaped_ || pid_ <= 0) return false;
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("ShdPnd:")) return (std::stoull(line.substr(7), nullptr, 16) >> (number - 1)) & 1;
+    }
+    return false;
 }
 
 int ChildProcess::exitStatus() {

@@ -16,8 +16,9 @@ class ChildProcess {
 public:
     // Sets up the child's standard streams before it starts.
     using Streams = std::function<void(posix_spawn_file_actions_t&)>;
-    // The test's own process group, or a new one that the child leads, as a terminal's job.
-    enum class Group { test, own };
+    // The test's own process group, or a new one that the child leads, as a terminal's job, or a
+    // new session it leads (whose terminal is the first it opens, as a terminal window's shell's).
+    enum class Group { test, own, session };
 
     ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, const Streams& streams, Group group = Group::test);
@@ -35,6 +36,12 @@ public:
     // Waits for the child's end: its exit code, 128 plus the signal that ended it, or -1 when it
     // never started.
     int exitStatus();
+    // What the kernel says the running child waits in (e.g. "anon_pipe_write"); empty when there
+    // is no live child of ours.
+    std::string waitChannel() const;
+    // Whether signal `number` was sent to the live child but not yet taken by it: a second one sent
+    // meanwhile would merge with it.
+    bool signalPending(int number) const;
 
 private:
     pid_t pid_ = 0;

@@ -9,16 +9,19 @@
 namespace support {
 
 RunningProgram::RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                               const std::vector<std::string>& environment, ChildProcess::Group group)
-    : RunningProgram(executable, arguments, environment, group, outputPipe()) {}
+                               const std::vector<std::string>& environment, ChildProcess::Group group,
+                               int standardOutput)
+    : RunningProgram(executable, arguments, environment, group, standardOutput, outputPipe()) {}
 
 RunningProgram::RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                               const std::vector<std::string>& environment, ChildProcess::Group group, OutputPipe out)
+                               const std::vector<std::string>& environment, ChildProcess::Group group,
+                               int standardOutput, OutputPipe out)
     : child_(std::make_unique<ChildProcess>(
           executable.string(), arguments, environment,
           [&](posix_spawn_file_actions_t& actions) {
               posix_spawn_file_actions_adddup2(&actions, input_.reading(), STDIN_FILENO);
-              posix_spawn_file_actions_adddup2(&actions, out.writing, STDOUT_FILENO);
+              posix_spawn_file_actions_adddup2(&actions, standardOutput >= 0 ? standardOutput : out.writing,
+                                               STDOUT_FILENO);
               posix_spawn_file_actions_adddup2(&actions, out.writing, STDERR_FILENO);
           },
           group)) {
@@ -54,6 +57,11 @@ void RunningProgram::signal(int number) const { EXPECT_TRUE(child_->signal(numbe
 
 void RunningProgram::signalGroup(int number) const {
     EXPECT_TRUE(child_->signalGroup(number)) << "the program does not run, or leads no group";
+}
+
+bool RunningProgram::signalTaken(int number) {
+    signal(number);
+    return until([&](const std::string&) { return !child_->signalPending(number); });
 }
 
 bool RunningProgram::until(const std::function<bool(const std::string& output)>& done) {

@@ -15,11 +15,13 @@
 namespace support {
 
 // A program run as a child process, its input a pipe and its output (standard error too) read as
-// it comes, so that a test can signal it at a given step.
+// it comes, so that a test can signal it at a given step. Its standard output may go elsewhere
+// instead (`standardOutput`, a file descriptor), standard error still read.
 class RunningProgram {
 public:
     RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment, ChildProcess::Group group = ChildProcess::Group::test);
+                   const std::vector<std::string>& environment, ChildProcess::Group group = ChildProcess::Group::test,
+                   int standardOutput = -1);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -28,6 +30,8 @@ public:
     // Fail the test, signalling nothing, when the program is not running (or leads no group).
     void signal(int number) const;
     void signalGroup(int number) const;
+    // Sends `number`, then waits, as `until` does, until the program has taken it.
+    bool signalTaken(int number);
     // Waits until `done` holds, looking again whenever output comes (or every 50 ms), for at most
     // a minute: a sanitized program logs in and opens its screens in seconds.
     bool until(const std::function<bool(const std::string& output)>& done);
@@ -36,6 +40,7 @@ public:
     bool outputCloses();
     // Waits for the program's end.
     int exitStatus() { return child_->exitStatus(); }
+    std::string waitChannel() const { return child_->waitChannel(); }
     std::string output();
 
 private:
@@ -45,7 +50,8 @@ private:
     };
     static OutputPipe outputPipe();
     RunningProgram(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment, ChildProcess::Group group, OutputPipe out);
+                   const std::vector<std::string>& environment, ChildProcess::Group group, int standardOutput,
+                   OutputPipe out);
 
     InputPipe input_;
     std::unique_ptr<ChildProcess> child_;

@@ -1,6 +1,7 @@
 #include "service/ledger/ChangeLedger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -36,6 +37,15 @@ Ledger& ledger() {
     return *theLedger;
 }
 
+// Whether a change is open or ended not held, for other threads; the main loop keeps it.
+std::atomic<bool> inDoubt = false;
+
+void updateDoubt() {
+    const auto& all = ledger();
+    inDoubt = !all.unheld.empty() ||
+              std::any_of(all.open.begin(), all.open.end(), [](const auto& change) { return !change.expired(); });
+}
+
 // The change as the end names it: with its account, where more than one account made changes.
 std::string named(const std::string& description, const std::string& account) {
     if (ledger().accounts.size() < 2 || account.empty()) return description;
@@ -56,6 +66,7 @@ std::shared_ptr<Change> ChangeLedger::open(std::string subject, std::string desc
     auto change = std::make_shared<Change>(std::move(subject), std::move(description), all.account);
     if (!all.account.empty()) all.accounts.insert(all.account);
     all.open.push_back(change);
+    inDoubt = true;
     return change;
 }
 
@@ -110,9 +121,13 @@ std::vector<ChangeLedger::Unheld> ChangeLedger::unheld() {
 void ChangeLedger::settled(const Change& change) {
     const auto outcome = change.outcome();
     if (change.started()) ledger().lastTries[change.subject()] = outcome;
-    if (change.replaced() || outcome == Change::Outcome::taken) return;
-    ledger().unheld.push_back({change.subject(), change.device(), change.account(), {change.told(), outcome}});
+    if (!change.replaced() && outcome != Change::Outcome::taken) {
+        ledger().unheld.push_back({change.subject(), change.device(), change.account(), {change.told(), outcome}});
+    }
+    updateDoubt();
 }
+
+bool ChangeLedger::anyInDoubt() { return inDoubt; }
 
 void ChangeLedger::givenUp(const Change& change, const std::string& method, const WriteMethods::Params& params) {
     auto& writes = ledger().givenUp[change.subject()];
@@ -147,6 +162,9 @@ std::string ChangeLedger::namedNow(const std::string& description, const std::st
     return held->second + description.substr(nameEnds);
 }
 
-void ChangeLedger::reset() { ledger() = Ledger{}; }
+void ChangeLedger::reset() {
+    ledger() = Ledger{};
+    inDoubt = false;
+}
 
 }  // namespace tracker

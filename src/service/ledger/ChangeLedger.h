@@ -15,7 +15,8 @@ namespace tracker {
 // command's whose answer it follows), else in a change of its own; and they run its answer within
 // that change, so that a follow-up store or a second try sent there belongs to it. Code that
 // carries a change past a wait (a read, a turn in line, a poll) holds it and sends within it. The
-// program's end waits for the open changes and names those the service may not hold. Main loop only.
+// program's end waits for the open changes and names those the service may not hold. Main loop only,
+// but for anyInDoubt().
 class ChangeLedger {
 public:
     // The account whose changes are opened from now on (a sign-in).
@@ -59,6 +60,9 @@ public:
     // The changes that ended refused, lost or unanswered and that no later change of their subject
     // has replaced, in the order they ended, named as `pending` names them.
     static std::vector<Unheld> unheld();
+    // Any thread: whether an end now would name a change the service may not hold, one still
+    // open or one ended not held.
+    static bool anyInDoubt();
     // Told by an ending change.
     static void settled(const Change& change);
     // A write of `change`, of `method` with `params`, was given up unanswered: the service may carry

@@ -69,6 +69,12 @@ LineEditor::LineEditor(std::FILE* in, std::FILE* out, std::FILE* log)
         rl_bind_key_in_map('\r', acceptLine, map);
         rl_bind_key_in_map('\n', acceptLine, map);
     }
+    // Readline counts a terminal as still set up when putting it back failed (it had hung up), and
+    // would then leave this one as found: it is put down first, then set up from the mode found.
+    if (RL_ISSTATE(RL_STATE_TERMPREPPED)) {
+        rl_deprep_terminal();
+        TerminalMode::restoreFound();
+    }
     rl_prep_terminal(1);
     mode_.keepEditing();
     rl_prep_term_function = keepTerminalMode;

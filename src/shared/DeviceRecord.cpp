@@ -19,6 +19,10 @@ DeviceRecord::DeviceRecord(std::string sn)
       infoMoves_(info_.watch([this](const DeviceFields&) { tellWhereMoved(); })),
       ownerMoves_(owner_.watch([this](const DeviceFields&) { tellWhereMoved(); })) {}
 
+DeviceRecord::~DeviceRecord() {
+    if (!sn_.empty()) ChangeLedger::deviceForgotten(sn_);
+}
+
 platform::Observation DeviceRecord::watch(std::function<void()> moved) {
     auto watching = std::make_shared<platform::Observation>(watchers_.add(std::move(moved)));
     return platform::Observation([watching, held = weak_from_this().lock()] { watching->reset(); });

@@ -28,6 +28,7 @@ public:
     static constexpr Car::Field kOwnerFields[] = {Car::vip_id, Car::parent};
 
     explicit DeviceRecord(std::string sn);
+    ~DeviceRecord();
     DeviceRecord(const DeviceRecord&) = delete;
     DeviceRecord& operator=(const DeviceRecord&) = delete;
 

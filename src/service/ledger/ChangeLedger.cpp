@@ -155,6 +155,17 @@ void ChangeLedger::deviceHeldAs(const std::string& sn, std::string name) {
     ledger().deviceNames[sn] = std::move(name);
 }
 
+void ChangeLedger::deviceForgotten(const std::string& sn) {
+    auto& all = ledger();
+    const bool named =
+        std::ranges::any_of(all.open, [&](const auto& entry) {
+            const auto change = entry.lock();
+            return change && change->device() == sn;
+        }) ||
+        std::ranges::any_of(all.unheld, [&](const Ledger::Ended& ended) { return ended.device == sn; });
+    if (!named) all.deviceNames.erase(sn);
+}
+
 std::string ChangeLedger::namedNow(const std::string& description, const std::string& sn) {
     const auto held = ledger().deviceNames.find(sn);
     const auto nameEnds = description.find(": ");

@@ -75,6 +75,9 @@ public:
                                  const WriteMethods::Params& params);
     // The device `sn` goes by `name` at the service, as last read or taken: its changes are named by it.
     static void deviceHeldAs(const std::string& sn, std::string name);
+    // No record holds the device `sn` any more: its name is kept only while a change names it, so
+    // that a service naming new devices at every reload cannot grow the names without bound.
+    static void deviceForgotten(const std::string& sn);
     // `description`, which begins with the name of the device `sn` ("宝马X5: ..."), with the name the
     // service holds the device by now; as it is where no name is known.
     static std::string namedNow(const std::string& description, const std::string& sn);

@@ -194,6 +194,21 @@ TEST_F(ChangeLedgerTest, AChangeOfADeviceIsNamedByTheNameTheServiceHolds) {
               (std::vector<ChangeLedger::Unheld>{{"小电驴X: power-cut alarm on", Outcome::refused}}));
 }
 
+// A device no record holds is named by what its changes were told, unless a change names it: the
+// names of every device ever listed are not kept.
+TEST_F(ChangeLedgerTest, TheNameOfADeviceNoRecordHoldsIsKeptOnlyWhileAChangeNamesIt) {
+    ChangeLedger::deviceHeldAs("8", "旧名");
+    ChangeLedger::deviceHeldAs("9", "小电驴");
+    auto out = ChangeLedger::open("commGZ 9", "小电驴X: work mode 1");
+    out->ofDevice("9");
+    ChangeLedger::deviceForgotten("8");
+    ChangeLedger::deviceForgotten("9");
+    auto later = ChangeLedger::open("commGZ 8", "新名: work mode 1");
+    later->ofDevice("8");
+    EXPECT_EQ(ChangeLedger::pending(), (std::vector<ChangeLedger::Pending>{{"小电驴: work mode 1", false, false},
+                                                                           {"新名: work mode 1", false, false}}));
+}
+
 // No write can go out past the ledger: one sent outside any change opens its own, named by its
 // method and record; one sent within a change, or from the answer of a read sent within it while
 // the change is held (by the poll the read is of), belongs to it.

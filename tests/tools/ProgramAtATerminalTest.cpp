@@ -1,16 +1,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <functional>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "StandinServiceFixture.h"
@@ -45,14 +46,18 @@ protected:
             },
             support::ChildProcess::Group::session);
     }
-    // Waits, at most a bound, until `done` holds, looking every few milliseconds.
-    static bool eventually(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The first line written into the FIFO `path`, waiting at most a bound for it.
+    static std::string firstLineOf(const std::filesystem::path& path) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return {};
+        std::string line;
+        pollfd ready{fd, POLLIN, 0};
+        char byte = 0;
+        while (line.find('\n') == std::string::npos && poll(&ready, 1, 30'000) > 0 && read(fd, &byte, 1) == 1) {
+            line += byte;
         }
-        return true;
+        close(fd);
+        return line.substr(0, line.find('\n'));
     }
     bool editing() const { return (terminal.mode().c_lflag & (ICANON | ECHO)) == 0; }
 
@@ -77,7 +82,8 @@ TEST_F(ProgramAtATerminalTest, AStopAndAQuitLeaveTheTerminalAsFound) {
     EXPECT_EQ(terminal.mode().c_lflag, found);
     terminal.type("fg\n");
     ASSERT_TRUE(terminal.showsAtCursor("$ fg\n\"" + StandinServiceFixture::program().string() + "\"\n> sho"));
-    EXPECT_TRUE(eventually([&] { return editing(); }));
+    // The editor's mode comes back before the line is drawn again.
+    EXPECT_TRUE(editing());
     terminal.type("\x1c");
     ASSERT_TRUE(terminal.showsAtCursor("$ "));
     EXPECT_EQ(terminal.mode().c_lflag, found);
@@ -109,6 +115,7 @@ TEST_P(ClosedTerminalTest, TheEndWaitsForTheChangeOnItsWay) {
         if (GetParam().shell.empty()) {
             leader = leadSession(closing, program, {});
         } else {
+            ASSERT_EQ(mkfifo(status.c_str(), 0600), 0);
             leader = leadSession(closing, GetParam().shell[0], {GetParam().shell.begin() + 1, GetParam().shell.end()});
             ASSERT_TRUE(closing.showsAtCursor("$ "));
             // The shell's job keeps the program's status; it outlives the hang-up.
@@ -117,7 +124,7 @@ TEST_P(ClosedTerminalTest, TheEndWaitsForTheChangeOnItsWay) {
         ASSERT_TRUE(closing.showsAtCursor("> "));
         closing.type("tap 注册45.png\ntype 账号名称 新用户_0" + std::to_string(run) +
                      "\ntype 账号密码： abc.123\ntype 确认密码 abc.123\ntype 联系电话 0574-83033377\ntap 下一步\n");
-        ASSERT_TRUE(eventually([&] { return held->holding(); })) << closing.screenOnceItIs("");
+        ASSERT_TRUE(held->waitHolding(std::chrono::seconds(30))) << closing.screenOnceItIs("");
         closing.hangUp();
         if (GetParam().shell.empty()) {
             held->release();
@@ -126,11 +133,7 @@ TEST_P(ClosedTerminalTest, TheEndWaitsForTheChangeOnItsWay) {
         }
         leader->exitStatus();
         held->release();
-        std::string said;
-        EXPECT_TRUE(eventually([&] {
-            std::getline(std::ifstream(status), said);
-            return !said.empty();
-        }));
+        const std::string said = firstLineOf(status);
         EXPECT_EQ(said, "0");
     }
 }

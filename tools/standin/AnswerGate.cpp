@@ -9,6 +9,11 @@ bool AnswerGate::holding() const {
     return static_cast<bool>(waiting_);
 }
 
+bool AnswerGate::waitHolding(std::chrono::milliseconds bound) const {
+    std::unique_lock lock(mutex_);
+    return came_.wait_for(lock, bound, [this] { return static_cast<bool>(waiting_); });
+}
+
 void AnswerGate::release() {
     std::function<void()> go;
     {
@@ -24,6 +29,7 @@ void AnswerGate::pass(std::function<void()> go) {
         std::lock_guard lock(mutex_);
         if (!open_) {
             waiting_ = std::move(go);
+            came_.notify_all();
             return;
         }
     }

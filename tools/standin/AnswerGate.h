@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -11,6 +13,8 @@ class AnswerGate {
 public:
     // Whether the call has come and waits at the gate.
     bool holding() const;
+    // Waits at most `bound` for the call to come to the gate; whether it holds it.
+    bool waitHolding(std::chrono::milliseconds bound) const;
     // Lets the call go; a gate released before its call comes lets it straight through.
     void release();
     // The call's side: `go` runs once the gate is released, at once when it already is.
@@ -18,6 +22,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable came_;
     std::function<void()> waiting_;
     bool open_ = false;
 };

@@ -402,6 +402,20 @@ TEST(LineEditorTest, ALineLeftDuringASearchEndsTheSearch) {
     editor.leaveLine();
 }
 
+// Readline cannot put back a terminal that hung up, and still counts it as set up: an editor on
+// the next terminal sets that one up all the same, keys unechoed and read one by one.
+TEST(LineEditorTest, AnEditorAfterAHungUpTerminalSetsUpItsOwn) {
+    setenv("TERM", "xterm", 1);
+    {
+        PseudoTerminal closed;
+        LineEditor editor(closed.in(), closed.out(), closed.out());
+        closed.hangUp();
+    }
+    PseudoTerminal terminal;
+    const LineEditor editor(terminal.in(), terminal.out(), terminal.out());
+    EXPECT_EQ(terminal.mode().c_lflag & (ICANON | ECHO), 0u);
+}
+
 // Keys typed while a command runs, read by no line, are read once the end asks for one: a second
 // quit typed then ends the end's wait at once.
 TEST_F(ShellAtTerminalTest, AQuitTypedWhileACommandRunsIsHeardByTheEnd) {

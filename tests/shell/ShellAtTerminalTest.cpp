@@ -136,6 +136,8 @@ protected:
     // The window narrows to `columns`, and the editor has been told (on the loop, where it is read)
     // before the typist goes on.
     void narrowTo(unsigned short columns) {
+        // The session hears the window's signals once it asks for its first line.
+        ASSERT_TRUE(terminal.showsAtCursor("> "));
         terminal.resize(columns);
         std::raise(SIGWINCH);
         auto told = std::make_shared<std::promise<void>>();
